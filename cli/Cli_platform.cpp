@@ -1,0 +1,18 @@
+#include "cli/Cli_platform.h"
+
+#include <QCoreApplication>
+
+#include <iostream>
+
+namespace tamvik::cli {
+
+void Stdout_messages::Append(std::string_view text) {
+    for (char c : text)
+        if (c != '\r')
+            std::cout << c;
+    std::cout.flush();
+}
+
+void Qt_core_pump::Process_events() { QCoreApplication::processEvents(); }
+
+} // namespace tamvik::cli

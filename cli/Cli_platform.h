@@ -1,0 +1,47 @@
+// What a tamvik-cli run stands on: the user's real settings store and folders, the
+// real clock, and the message list printed to standard output.
+#pragma once
+
+#include "platform/Event_pump.h"
+#include "platform/Message_sink.h"
+#include "platform/Mouse_pointer.h"
+#include "platform/Progress_gauge.h"
+#include "platform/qt/Qt_clock.h"
+#include "platform/qt/Qt_documents_folder.h"
+#include "platform/qt/Qt_locale.h"
+#include "platform/qt/Qt_settings_store.h"
+
+namespace tamvik::cli {
+
+// Messages go to standard output as they are appended (CR LF becomes LF).
+struct Stdout_messages : Message_sink {
+    void Append(std::string_view text) override;
+};
+
+struct No_progress : Progress_gauge {
+    void Set_maximum(int) override {}
+    void Set_value(int) override {}
+    void Redraw() override {}
+};
+
+struct No_pointer : Mouse_pointer {
+    void Show_busy() override {}
+    void Show_default() override {}
+};
+
+struct Qt_core_pump : Event_pump {
+    void Process_events() override;
+};
+
+struct Cli_platform {
+    Qt_settings_store Store;
+    Qt_documents_folder Documents;
+    Qt_locale Locale;
+    Qt_clock Clock;
+    Qt_core_pump Pump;
+    Stdout_messages Messages;
+    No_progress Progress;
+    No_pointer Pointer;
+};
+
+} // namespace tamvik::cli

@@ -1,0 +1,33 @@
+// tamvik-cli: the program's logic behind a command line, for batch work and tests.
+#include "cli/Commands.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <iostream>
+
+using tamvik::cli::Registered_commands;
+
+static void Print_help() {
+    std::cout << "Usage: tamvik-cli COMMAND [ARGS...]\n\nCommands:\n";
+    auto commands = Registered_commands();
+    std::sort(commands.begin(), commands.end(),
+              [](const auto &a, const auto &b) { return a.Name < b.Name; });
+    for (const auto &command : commands)
+        std::cout << "  " << command.Usage << "\n";
+}
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("Tamvik");
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+        Print_help();
+        return args.empty() ? 2 : 0;
+    }
+    for (const auto &command : Registered_commands())
+        if (command.Name == args[0])
+            return command.Run(std::vector<std::string>(args.begin() + 1, args.end()));
+    std::cerr << "tamvik-cli: unknown command '" << args[0] << "' (see tamvik-cli --help)\n";
+    return 2;
+}

@@ -1,0 +1,171 @@
+#include "Numbers.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+// Every conversion here uses from_chars/to_chars: they ignore the C locale, which Qt
+// sets from the environment, so a decimal comma can never leak into G-code.
+
+namespace tamvik {
+
+double Leading_number(std::string_view text) {
+    std::string digits;
+    size_t i = 0;
+    auto skip_blanks = [&] {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+            ++i;
+    };
+    skip_blanks();
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        digits += text[i++];
+    bool any_digit = false;
+    bool seen_point = false;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= '0' && c <= '9') {
+            digits += c;
+            any_digit = true;
+        } else if (c == '.' && !seen_point) {
+            digits += c;
+            seen_point = true;
+        } else if (c == ' ' || c == '\t') {
+            continue; // blanks between digits are ignored
+        } else {
+            break;
+        }
+    }
+    if (!any_digit)
+        return 0.0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        size_t j = i + 1;
+        std::string exponent = "e";
+        if (j < text.size() && (text[j] == '+' || text[j] == '-'))
+            exponent += text[j++];
+        size_t first_digit = j;
+        while (j < text.size() && text[j] >= '0' && text[j] <= '9')
+            exponent += text[j++];
+        if (j > first_digit)
+            digits += exponent;
+    }
+    const char *begin = digits.c_str();
+    if (*begin == '+')
+        ++begin;
+    double value = 0.0;
+    std::from_chars(begin, digits.c_str() + digits.size(), value);
+    return std::isfinite(value) ? value : 0.0;
+}
+
+double Round_half_even(double value) { return std::nearbyint(value); }
+
+template <typename T> static T Round_clamped(double value) {
+    if (std::isnan(value))
+        return 0;
+    double r = std::nearbyint(value);
+    if (r <= static_cast<double>(std::numeric_limits<T>::min()))
+        return std::numeric_limits<T>::min();
+    if (r >= static_cast<double>(std::numeric_limits<T>::max()))
+        return std::numeric_limits<T>::max();
+    return static_cast<T>(r);
+}
+
+int64_t Round_to_int64(double value) { return Round_clamped<int64_t>(value); }
+int32_t Round_to_int32(double value) { return Round_clamped<int32_t>(value); }
+int16_t Round_to_int16(double value) { return Round_clamped<int16_t>(value); }
+
+std::string Fixed_digits(int64_t value, int width) {
+    std::string out(static_cast<size_t>(width), '0');
+    uint64_t v = value < 0 ? 0 : static_cast<uint64_t>(value);
+    for (int k = width - 1; k >= 0 && v > 0; --k) {
+        out[static_cast<size_t>(k)] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    }
+    return out;
+}
+
+std::string Coordinate_text(double value) {
+    if (!std::isfinite(value) || value == 0.0)
+        return "0";
+    // 15 significant digits as mantissa and exponent, then laid out in plain digits.
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    std::string s(buf, res.ptr);
+    bool negative = s[0] == '-';
+    if (negative)
+        s.erase(0, 1);
+    size_t e_pos = s.find('e');
+    int exponent = 0;
+    const char *exp_begin = s.c_str() + e_pos + 1;
+    if (*exp_begin == '+')
+        ++exp_begin;
+    std::from_chars(exp_begin, s.c_str() + s.size(), exponent);
+    std::string mantissa = s.substr(0, 1) + s.substr(2, e_pos - 2); // 15 digits
+    while (mantissa.size() > 1 && mantissa.back() == '0')
+        mantissa.pop_back();
+    std::string out;
+    if (exponent < 0) {
+        out = "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + mantissa;
+    } else if (static_cast<size_t>(exponent) + 1 >= mantissa.size()) {
+        out = mantissa + std::string(static_cast<size_t>(exponent) + 1 - mantissa.size(), '0');
+    } else {
+        out = mantissa.substr(0, static_cast<size_t>(exponent) + 1) + "." +
+              mantissa.substr(static_cast<size_t>(exponent) + 1);
+    }
+    return negative ? "-" + out : out;
+}
+
+std::string Locale_number_text(double value, std::string_view decimal_separator) {
+    std::string text = Coordinate_text(value);
+    size_t point = text.find('.');
+    if (point != std::string::npos)
+        text.replace(point, 1, decimal_separator);
+    return text;
+}
+
+bool Locale_number_value(std::string_view text, std::string_view decimal_separator,
+                         double &value) {
+    std::string s(text);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\r' || s.back() == '\n'))
+        s.pop_back();
+    size_t start = s.find_first_not_of(' ');
+    if (start == std::string::npos)
+        return false;
+    s.erase(0, start);
+    if (!decimal_separator.empty() && decimal_separator != ".") {
+        if (s.find('.') != std::string::npos)
+            return false;
+        size_t sep = s.find(decimal_separator);
+        if (sep != std::string::npos)
+            s.replace(sep, decimal_separator.size(), ".");
+    }
+    const char *begin = s.c_str();
+    if (*begin == '+')
+        ++begin;
+    double v = 0.0;
+    auto res = std::from_chars(begin, s.c_str() + s.size(), v);
+    if (res.ec != std::errc() || res.ptr != s.c_str() + s.size() || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
+
+std::string Fixed_pattern(double value, int int_digits, int decimals,
+                          std::string_view decimal_separator) {
+    if (!std::isfinite(value))
+        value = 0.0;
+    char buf[400];
+    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed,
+                             decimals);
+    std::string text(buf, res.ptr);
+    size_t int_len = text.find('.') == std::string::npos ? text.size() : text.find('.');
+    if (static_cast<int>(int_len) < int_digits)
+        text.insert(0, static_cast<size_t>(int_digits) - int_len, '0');
+    if (value < 0 && text.find_first_not_of("0.") != std::string::npos)
+        text.insert(0, "-");
+    size_t point = text.find('.');
+    if (point != std::string::npos)
+        text.replace(point, 1, decimal_separator);
+    return text;
+}
+
+} // namespace tamvik

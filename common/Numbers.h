@@ -1,0 +1,42 @@
+// Number reading and writing shared by every subsystem: the leading-number rule
+// for settings and list items, rounding, fixed-width fields and the G-code coordinate text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tamvik {
+
+// Leading decimal number of a text: blanks skipped, "." the only decimal separator,
+// optional exponent, reading stops at the first other character; no number reads 0.
+double Leading_number(std::string_view text);
+
+// Rounds to the nearest whole number, halves to the even neighbour.
+double Round_half_even(double value);
+
+// Round_half_even, then clamped into the range of the integer type (no overflow trap).
+int64_t Round_to_int64(double value);
+int32_t Round_to_int32(double value);
+int16_t Round_to_int16(double value);
+
+// The `width` low-order decimal digits of a non-negative value, zero-padded on the left.
+std::string Fixed_digits(int64_t value, int width);
+
+// Shortest decimal text with at most 15 significant digits, "." as separator,
+// never in exponent form (Grbl cannot read exponents).
+std::string Coordinate_text(double value);
+
+// The same text with the user's decimal separator: how numbers are written where the
+// user's locale applies both ways (resume file, fold length).
+std::string Locale_number_text(double value, std::string_view decimal_separator);
+
+// Reads a number written by Locale_number_text; false when the text is not a number.
+bool Locale_number_value(std::string_view text, std::string_view decimal_separator, double &value);
+
+// Fixed pattern such as "0.00" or "00.000": at least `int_digits` digits before the
+// separator and exactly `decimals` after it, rounded half to even.
+std::string Fixed_pattern(double value, int int_digits, int decimals,
+                          std::string_view decimal_separator);
+
+} // namespace tamvik

@@ -1,0 +1,19 @@
+#include "layout/Layout_parameters.h"
+
+#include "common/Numbers.h"
+
+namespace tamvik {
+
+double Position_piste(int Piste, const Layout_parameters &p, const Reglages &record,
+                      const Scale_record &scale) {
+    if (!scale.Standard_KW)
+        return p.Axe_premiere_piste + Piste * p.Ecart_pistes;
+    const double D = record.Is_laser()
+                         ? (Leading_number(record.BassesKW) - Leading_number(record.Ldecoupe)) / 2
+                         : 0.0;
+    if (Piste <= 3)
+        return Piste * 1.5 * p.Ecart_pistes + p.Axe_premiere_piste - D;
+    return 3 * 1.5 * p.Ecart_pistes + p.Axe_premiere_piste + (Piste - 3) * p.Ecart_pistes;
+}
+
+} // namespace tamvik

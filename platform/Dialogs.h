@@ -1,0 +1,36 @@
+// Modal boxes and the open-file dialog.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tamvik {
+
+// What the open-file dialog returned: the chosen full paths (empty when cancelled),
+// and the dialog's file title (file name without folder of the first choice).
+struct Open_choice {
+    std::vector<std::string> Paths;
+    std::string Title;
+};
+
+// One filter entry of the open dialog: caption and its patterns ("*.mid", "*.rep").
+struct File_filter {
+    std::string Caption;
+    std::vector<std::string> Patterns;
+};
+
+class Dialogs {
+  public:
+    virtual ~Dialogs() = default;
+    // A message box with an OK button.
+    virtual void Message_box(const std::string &text) = 0;
+    // A Yes/No box with No as the default button; true for Yes.
+    virtual bool Yes_no(const std::string &text) = 0;
+    // An input box; returns the typed text (empty when cancelled).
+    virtual std::string Input_box(const std::string &prompt, const std::string &title,
+                                  const std::string &default_answer) = 0;
+    // The open-file dialog with multi-select; the first filter is preselected.
+    virtual Open_choice Open_files(const std::vector<File_filter> &filters) = 0;
+};
+
+} // namespace tamvik

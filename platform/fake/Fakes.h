@@ -1,0 +1,163 @@
+// Test doubles of the platform interfaces: a clock that moves when events are pumped,
+// a store in memory, scripted dialog answers, and recorders.
+#pragma once
+
+#include "platform/Browser.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Documents_folder.h"
+#include "platform/Event_pump.h"
+#include "platform/Message_sink.h"
+#include "platform/Mouse_pointer.h"
+#include "platform/Process_terminator.h"
+#include "platform/Progress_gauge.h"
+#include "platform/Settings_store.h"
+#include "platform/User_locale.h"
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace tamvik {
+
+struct Fake_clock : Clock {
+    int32_t Now = 1000;
+    int32_t Tick_ms() override { return Now; }
+    int32_t Multimedia_ms() override { return Now; }
+    void Sleep_ms(int ms) override { Advance(ms); }
+    void Advance(int ms) {
+        Now = static_cast<int32_t>(static_cast<uint32_t>(Now) + static_cast<uint32_t>(ms));
+    }
+};
+
+// Each pass advances the fake clock by Step_ms and then runs On_pass, where a test
+// plays the user or the machine.
+struct Fake_event_pump : Event_pump {
+    explicit Fake_event_pump(Fake_clock *clock = nullptr) : Clock_(clock) {}
+    Fake_clock *Clock_;
+    int Step_ms = 1;
+    long Passes = 0;
+    std::function<void()> On_pass;
+    void Process_events() override {
+        ++Passes;
+        if (Clock_)
+            Clock_->Advance(Step_ms);
+        if (On_pass)
+            On_pass();
+    }
+};
+
+struct Fake_messages : Message_sink {
+    std::string Text;
+    void Append(std::string_view text) override { Text += text; }
+};
+
+struct Fake_settings_store : Settings_store {
+    std::map<std::string, std::string> Values; // key "Section/Key"
+    std::set<std::string> Unreadable;          // keys whose read fails
+    bool Store_unreadable = false;
+    std::vector<std::pair<std::string, std::string>> Writes; // in write order
+    int Flushes = 0;
+    std::optional<std::string> Read(const std::string &section, const std::string &key,
+                                    const std::string &fallback) override {
+        std::string k = section + "/" + key;
+        if (Store_unreadable || Unreadable.count(k))
+            return std::nullopt;
+        auto it = Values.find(k);
+        return it == Values.end() ? fallback : it->second;
+    }
+    void Write(const std::string &section, const std::string &key,
+               const std::string &value) override {
+        Values[section + "/" + key] = value;
+        Writes.emplace_back(key, value);
+    }
+    void Flush() override { ++Flushes; }
+};
+
+struct Fake_progress : Progress_gauge {
+    int Maximum = 0, Value = 0, Redraws = 0;
+    void Set_maximum(int maximum) override { Maximum = maximum; }
+    void Set_value(int value) override { Value = value; }
+    void Redraw() override { ++Redraws; }
+};
+
+struct Fake_pointer : Mouse_pointer {
+    bool Busy = false;
+    int Busy_calls = 0;
+    void Show_busy() override {
+        Busy = true;
+        ++Busy_calls;
+    }
+    void Show_default() override { Busy = false; }
+};
+
+struct Fake_dialogs : Dialogs {
+    std::vector<std::string> Boxes;
+    std::deque<bool> Yes_no_answers;
+    std::deque<std::string> Input_answers;
+    std::vector<std::string> Input_prompts;
+    std::deque<Open_choice> Open_answers;
+    std::vector<std::vector<File_filter>> Open_filters;
+    void Message_box(const std::string &text) override { Boxes.push_back(text); }
+    bool Yes_no(const std::string &text) override {
+        Boxes.push_back(text);
+        if (Yes_no_answers.empty())
+            return false;
+        bool a = Yes_no_answers.front();
+        Yes_no_answers.pop_front();
+        return a;
+    }
+    std::string Input_box(const std::string &prompt, const std::string &title,
+                          const std::string &) override {
+        Input_prompts.push_back(title + ": " + prompt);
+        if (Input_answers.empty())
+            return "";
+        std::string a = Input_answers.front();
+        Input_answers.pop_front();
+        return a;
+    }
+    Open_choice Open_files(const std::vector<File_filter> &filters) override {
+        Open_filters.push_back(filters);
+        if (Open_answers.empty())
+            return {};
+        Open_choice a = Open_answers.front();
+        Open_answers.pop_front();
+        return a;
+    }
+};
+
+struct Fake_documents : Documents_folder {
+    explicit Fake_documents(std::string path) : Root(std::move(path)) {}
+    std::string Root;
+    std::string Path() override { return Root; }
+    bool Ensure_folder(const std::string &path) override {
+        std::error_code ec;
+        std::filesystem::create_directories(path, ec);
+        return std::filesystem::is_directory(path, ec);
+    }
+};
+
+struct Fake_terminator : Process_terminator {
+    int Calls = 0;
+    void Terminate_other_copies() override { ++Calls; }
+};
+
+struct Fake_browser : Browser {
+    std::vector<std::string> Urls;
+    bool Starts = true;
+    bool Open_url(const std::string &url) override {
+        Urls.push_back(url);
+        return Starts;
+    }
+};
+
+struct Fake_locale : User_locale {
+    std::string Separator = ".";
+    std::string Decimal_separator() override { return Separator; }
+};
+
+} // namespace tamvik

@@ -1,0 +1,51 @@
+#include "platform/qt/Qt_dialogs.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace tamvik {
+
+void Qt_dialogs::Message_box(const std::string &text) {
+    QMessageBox::information(Parent_, "Tamvik", QString::fromStdString(text));
+}
+
+bool Qt_dialogs::Yes_no(const std::string &text) {
+    return QMessageBox::question(Parent_, "Tamvik", QString::fromStdString(text),
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+std::string Qt_dialogs::Input_box(const std::string &prompt, const std::string &title,
+                                  const std::string &default_answer) {
+    bool ok = false;
+    const QString answer =
+        QInputDialog::getText(Parent_, QString::fromStdString(title), QString::fromStdString(prompt),
+                              QLineEdit::Normal, QString::fromStdString(default_answer), &ok);
+    return ok ? answer.toStdString() : std::string();
+}
+
+Open_choice Qt_dialogs::Open_files(const std::vector<File_filter> &filters) {
+    // Qt reads the patterns of an entry from its last bracketed group.
+    QStringList entries;
+    for (const File_filter &filter : filters) {
+        QStringList patterns;
+        for (const std::string &pattern : filter.Patterns)
+            patterns << QString::fromStdString(pattern);
+        entries << QString::fromStdString(filter.Caption) + " (" + patterns.join(' ') + ")";
+    }
+    QString selected = entries.value(0);
+    const QStringList paths =
+        QFileDialog::getOpenFileNames(Parent_, QString(), QString(), entries.join(";;"), &selected,
+                                      QFileDialog::DontUseNativeDialog);
+    Open_choice choice;
+    for (const QString &path : paths)
+        choice.Paths.push_back(path.toStdString());
+    if (!paths.isEmpty())
+        choice.Title = QFileInfo(paths.front()).fileName().toStdString();
+    return choice;
+}
+
+} // namespace tamvik

@@ -1,0 +1,23 @@
+// Message boxes, the input box and the open-file dialog as Qt widgets.
+#pragma once
+
+#include "platform/Dialogs.h"
+
+class QWidget;
+
+namespace tamvik {
+
+class Qt_dialogs : public Dialogs {
+  public:
+    explicit Qt_dialogs(QWidget *parent) : Parent_(parent) {}
+    void Message_box(const std::string &text) override;
+    bool Yes_no(const std::string &text) override;
+    std::string Input_box(const std::string &prompt, const std::string &title,
+                          const std::string &default_answer) override;
+    Open_choice Open_files(const std::vector<File_filter> &filters) override;
+
+  private:
+    QWidget *Parent_;
+};
+
+} // namespace tamvik

@@ -1,0 +1,11 @@
+#include "platform/qt/Qt_locale.h"
+
+#include <QLocale>
+
+namespace tamvik {
+
+std::string Qt_locale::Decimal_separator() {
+    return QLocale::system().decimalPoint().toStdString();
+}
+
+} // namespace tamvik

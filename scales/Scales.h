@@ -1,0 +1,38 @@
+// Organ scales: which MIDI note each track of the cardboard plays, the two built-in
+// scales, applying a scale to the settings, and the note-to-track lookup.
+#pragma once
+
+#include "platform/Message_sink.h"
+#include "settings/Form2.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace tamvik {
+
+inline constexpr const char *Varnel_name = "Varnel 27-29";
+inline constexpr const char *Kestrow_name = "Kestrow 20";
+
+// The scale data of the main window (the scale's name and dimensions are settings).
+struct Scale_record {
+    bool Standard_KW = false;
+    std::array<int16_t, 51> Notes_standard{};
+    std::array<int16_t, 21> Notes_KW{};
+    double Echelle_largeur = 0.0;
+    double Largeur_carton = 0.0;
+};
+
+// Writes the 29 Varnel notes into Notes_standard 0..28.
+void Def_notes_Varnel(Scale_record &scale);
+// Writes the 20 Kestrow notes into Notes_KW 0..19.
+void Def_notes_KW(Scale_record &scale);
+
+// Applies the built-in scale named in the dialog's scale input, with its message;
+// false when the name is not a built-in scale (a personal scale file is read instead).
+bool Def_standard(Form2 &dialog, Reglages &record, Scale_record &scale, Message_sink &messages);
+
+// The first track, in track order, whose note equals `note`; none when no track plays it.
+std::optional<int> Track_of_note(const Scale_record &scale, const Reglages &record, int note);
+
+} // namespace tamvik

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Sets up what is missing, builds and runs every test: a normal build, the same tests
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzzers for a bounded time.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+export QT_QPA_PLATFORM=offscreen
+jobs=$(nproc)
+
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build/test -j "$jobs"
+ctest --test-dir build/test --output-on-failure -j "$jobs"
+
+cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAMVIK_SANITIZE=ON -DTAMVIK_BENCH=OFF
+cmake --build build/sanitize -j "$jobs"
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
+
+if [ -d fuzz ]; then
+    CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+        -DTAMVIK_FUZZ=ON -DTAMVIK_BENCH=OFF
+    cmake --build build/fuzz -j "$jobs" --target fuzz_targets
+    bash fuzz/run.sh build/fuzz "${TAMVIK_FUZZ_SECONDS:-60}"
+fi

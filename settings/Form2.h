@@ -1,0 +1,76 @@
+// The settings dialog's inputs and their change rules. Every write to the settings
+// record goes through here (the user, start-up loading, the scales, the width search),
+// so the dialog and the record always agree.
+#pragma once
+
+#include "settings/Reglages.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tamvik {
+
+// What a change of the record starts elsewhere; the main window wires these.
+struct Form2_hooks {
+    // The record's machine type, bridge length or bridge spacing changed.
+    std::function<void()> Layout_setting_changed;
+    // The record's optimizing width changed.
+    std::function<void()> Fourchette_changed;
+    // A scale was picked from the list: apply it (the main window's Def_standard).
+    std::function<void()> Standard_picked;
+    // True while the optimizing-width search runs.
+    std::function<bool()> Search_running;
+};
+
+struct Form2_inputs {
+    std::string Type_machine, VitesseF, OrigineX, Laser_mode, L_poincon, Laser_power,
+        Fourchette, Standard, Vitcarton, Ldecoupe, BassesKW, Dist_notes, Talon, Lgponts,
+        Dist_ponts;
+    bool Gen_entete = true;
+};
+
+class Form2 {
+  public:
+    Form2(Reglages &record, Form2_hooks hooks);
+
+    // Fills every input from the record, in the dialog's load order.
+    void Form_Load(const std::vector<std::string> &personal_scales);
+
+    // Change rules: set an input's text as the user or the program does.
+    void Type_machine_Change(const std::string &text);
+    void VitesseF_Change(const std::string &text);
+    void OrigineX_Change(const std::string &text);
+    void Laser_power_Change(const std::string &text);
+    void Laser_mode_Change(const std::string &text);
+    void Fourchette_Change(const std::string &text);
+    void Gen_entete_Click(bool ticked);
+    void Standard_Change(const std::string &text);
+    void Standard_Pick(const std::string &text);
+    void L_poincon_Change(const std::string &text);
+    void Lgponts_Change(const std::string &text);
+    void Dist_ponts_Change(const std::string &text);
+    void Vitcarton_Change(const std::string &text);
+    void Ldecoupe_Change(const std::string &text);
+    void BassesKW_Change(const std::string &text);
+    void Dist_notes_Change(const std::string &text);
+    void Talon_Change(const std::string &text);
+
+    const Form2_inputs &Inputs() const { return Inputs_; }
+    const std::string &Standard_precedent() const { return Standard_precedent_; }
+    // The scale list: the two built-in scales, then the personal ones.
+    const std::vector<std::string> &Scale_list() const { return Scale_list_; }
+    bool Is_laser() const { return Inputs_.Type_machine == "Laser"; }
+
+  private:
+    void Set_record(std::string &field, const std::string &text,
+                    const std::function<void()> &on_change);
+
+    Reglages &Record_;
+    Form2_hooks Hooks_;
+    Form2_inputs Inputs_;
+    std::string Standard_precedent_;
+    std::vector<std::string> Scale_list_;
+};
+
+} // namespace tamvik

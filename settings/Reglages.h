@@ -1,0 +1,39 @@
+// The settings record: every persistent setting as the text the user typed, plus the
+// two values the organ scale sets. Numbers are read where used (Leading_number).
+#pragma once
+
+#include <string>
+
+namespace tamvik {
+
+struct Reglages {
+    std::string AdressePort = "3";
+    std::string Type_machine = "Laser";
+    std::string VitesseF = "955";
+    std::string OrigineX = "15";
+    std::string VitesseF_poin = "955";
+    std::string OrigineX_poin = "15";
+    std::string Laser_power = "1000";
+    std::string Lgponts = "1.5";
+    std::string Dist_ponts = "15";
+    std::string Fourchette = "7";
+    std::string Laser_mode = "M3";
+    std::string L_poincon = "3";
+    std::string Gen_entete = "1";
+    std::string Standard = "Varnel 27-29";
+    std::string Vitcarton = "60";
+    std::string Ldecoupe = "3";
+    std::string Dist_notes = "4.2";
+    std::string Talon = "6.3";
+    std::string BassesKW = "3";
+    std::string duree_trou_poincon = "999";
+    std::string duree_metre_laser = "999";
+    // Set by the organ scale, never stored.
+    std::string nb_notes = "29";
+    std::string longueur_pli = "160";
+
+    // Every text other than "Laser" selects the punch.
+    bool Is_laser() const { return Type_machine == "Laser"; }
+};
+
+} // namespace tamvik

@@ -1,0 +1,65 @@
+#include "common/Numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+
+using namespace tamvik;
+
+TEST(Leading_number, reads_the_number_at_the_start_of_a_text) {
+    const struct {
+        const char *text;
+        double value;
+    } cases[] = {{"4.2", 4.2},     {"4,2", 4},      {"250 mm", 250}, {"", 0},
+                 {"abc", 0},       {"  -1.5x", -1.5}, {"1 2", 12},   {"1e3", 1000},
+                 {"7e", 7},        {".5", 0.5},     {"+3", 3},      {"M3", 0}};
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(Leading_number(c.text), c.value) << c.text;
+}
+
+TEST(Rounding, halves_go_to_the_even_neighbour_and_integers_clamp) {
+    EXPECT_EQ(Round_half_even(2.5), 2);
+    EXPECT_EQ(Round_half_even(3.5), 4);
+    EXPECT_EQ(Round_half_even(-2.5), -2);
+    EXPECT_EQ(Round_to_int16(1e9), 32767);
+    EXPECT_EQ(Round_to_int32(-1e12), INT32_MIN);
+    EXPECT_EQ(Round_to_int32(std::nan("")), 0);
+}
+
+TEST(Fixed_digits, keeps_the_low_order_digits) {
+    EXPECT_EQ(Fixed_digits(500000, 7), "0500000");
+    EXPECT_EQ(Fixed_digits(123456, 5), "23456");
+    EXPECT_EQ(Fixed_digits(0, 3), "000");
+}
+
+TEST(Coordinate_text, is_shortest_plain_decimal_with_a_point_in_any_locale) {
+    std::setlocale(LC_ALL, "de_DE.UTF-8"); // a comma locale, where installed
+    const struct {
+        double value;
+        const char *text;
+    } cases[] = {{12.5, "12.5"},
+                 {30, "30"},
+                 {1.0 / 3, "0.333333333333333"},
+                 {74.04, "74.04"},
+                 {0.1 + 0.2, "0.3"},
+                 {-4.8, "-4.8"},
+                 {1e-7, "0.0000001"},
+                 {1.5e17, "150000000000000000"},
+                 {0, "0"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(Coordinate_text(c.value), c.text) << c.text;
+    std::setlocale(LC_ALL, "C");
+}
+
+TEST(Locale_numbers, round_trip_with_the_users_separator) {
+    EXPECT_EQ(Locale_number_text(1234.5, ","), "1234,5");
+    double v = 0;
+    EXPECT_TRUE(Locale_number_value("1234,5", ",", v));
+    EXPECT_DOUBLE_EQ(v, 1234.5);
+    EXPECT_FALSE(Locale_number_value("12x", ".", v));
+    EXPECT_FALSE(Locale_number_value("", ".", v));
+    EXPECT_EQ(Fixed_pattern(9.5, 1, 3, ","), "9,500");
+    EXPECT_EQ(Fixed_pattern(12.25, 2, 3, "."), "12.250");
+    EXPECT_EQ(Fixed_pattern(0.004, 1, 2, "."), "0.00");
+}
