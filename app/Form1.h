@@ -1,0 +1,90 @@
+// The main window's state and event handlers: start-up, shutdown, the settings record
+// and its dialog inputs, the scale, the message list. The Qt window only shows this.
+#pragma once
+
+#include "app/Message_list.h"
+#include "layout/Piece_state.h"
+#include "platform/Browser.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Documents_folder.h"
+#include "platform/Event_pump.h"
+#include "platform/Mouse_pointer.h"
+#include "platform/Process_terminator.h"
+#include "platform/Progress_gauge.h"
+#include "platform/Settings_store.h"
+#include "platform/User_locale.h"
+#include "scales/Scales.h"
+#include "settings/Form2.h"
+
+#include <string>
+
+namespace tamvik {
+
+inline constexpr const char *Main_caption = "Organ rolls perforator Grbl software       Tamvik";
+inline constexpr const char *Maker_web_page = "https://www.tamvik.org";
+
+// The services the main window reaches through the platform.
+struct Form1_platform {
+    Settings_store &Store;
+    Clock &Horloge;
+    Event_pump &Pump;
+    Dialogs &Boites;
+    Documents_folder &Documents;
+    Process_terminator &Terminator;
+    Browser &Navigateur;
+    User_locale &Locale;
+    Progress_gauge &Gauge;
+    Mouse_pointer &Pointer;
+};
+
+// What the window shows of its controls beyond the message list.
+struct Control_state {
+    std::string Text1 = "Grbl command";
+    std::string Text2 = "Time";
+    std::string Label4;
+    std::string Punch_button_caption = "Punch";
+    bool Punch_button_enabled = false;
+    bool Ouvre_midi_enabled = true;
+};
+
+class Form1 {
+  public:
+    Form1(Form1_platform platform, std::string program_folder);
+
+    // The start-up sequence; runs once before the window is first shown.
+    void Form_Load();
+    // The shutdown sequence: save, close, terminate the other copies. Runs once.
+    void quitter_Click();
+    // Closing the window runs the shutdown sequence; the close is never refused.
+    void Form_QueryUnload() { quitter_Click(); }
+    // The about box's link: opens the maker's web page.
+    void Label7_Click();
+
+    // Asks the documents folder and creates the program's folders below it.
+    void Lit_dossier_documents();
+    // The folder of the G-code and other working files, with a trailing "/".
+    std::string Dossier_temp() const { return Dossier_documents + "/Tamvik/Temp/"; }
+    std::string Dossier_instruments() const { return Dossier_documents + "/Tamvik/Instruments"; }
+
+    Form1_platform Platform;
+    Reglages Record;
+    Scale_record Echelle;
+    Form2 Dialogue;
+    Piece_state Piece;
+    Message_list Messages;
+    Control_state Controls;
+    std::string Dossier_programme;
+    std::string Dossier_documents;
+    bool Demarrage_fini = false;
+    bool Arret_fait = false;
+
+    // Applies the scale named in the dialog: a built-in one, or a personal scale file.
+    void Applique_standard();
+
+  private:
+    // What a change of the record starts: wired to the dialog's change rules.
+    Form2_hooks Dialog_hooks();
+};
+
+} // namespace tamvik

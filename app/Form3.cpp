@@ -1,0 +1,41 @@
+#include "app/Form3.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+namespace tamvik {
+
+// A strip of cardboard with a few holes: the box's picture, drawn rather than shipped.
+static QPixmap Roll_picture() {
+    QPixmap picture(240, 60);
+    picture.fill(QColor(216, 181, 141));
+    QPainter painter(&picture);
+    painter.setPen(QColor(133, 91, 46));
+    painter.setBrush(QColor(184, 208, 231));
+    const int holes[][3] = {{10, 8, 40}, {60, 20, 20}, {30, 32, 60}, {110, 14, 50}, {150, 40, 30},
+                            {180, 26, 45}, {200, 8, 25}};
+    for (const auto &h : holes)
+        painter.drawRect(h[0], h[1], h[2], 6);
+    return picture;
+}
+
+Form3::Form3(QWidget *parent, const QString &web_page, std::function<void()> Label7_Click)
+    : QDialog(parent) {
+    setWindowTitle("About");
+    auto *layout = new QVBoxLayout(this);
+    auto *picture = new QLabel(this);
+    picture->setPixmap(Roll_picture());
+    layout->addWidget(picture);
+    layout->addWidget(new QLabel("Organ roll perforator Grbl control software", this));
+    layout->addWidget(new QLabel("Version V1.0.14 / 26-06-2023 for Grbl 1.1", this));
+    layout->addWidget(new QLabel("The Tamvik developers", this));
+    auto *Label7 = new QLabel("<a href=\"" + web_page + "\">" + web_page + "</a>", this);
+    Label7->setObjectName("Label7");
+    Label7->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    connect(Label7, &QLabel::linkActivated, this, [Label7_Click](const QString &) { Label7_Click(); });
+    layout->addWidget(Label7);
+}
+
+} // namespace tamvik

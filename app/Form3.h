@@ -1,0 +1,15 @@
+// The about box: what the program is, its version, and the maker's web page.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+namespace tamvik {
+
+class Form3 : public QDialog {
+  public:
+    // `Label7_Click` opens the maker's web page (the main window's handler).
+    Form3(QWidget *parent, const QString &web_page, std::function<void()> Label7_Click);
+};
+
+} // namespace tamvik

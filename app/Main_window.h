@@ -1,0 +1,79 @@
+// The Qt main window: shows Form1's state and turns menus, clicks and the close
+// request into Form1's handlers.
+#pragma once
+
+#include "app/Form1.h"
+#include "platform/qt/Qt_browser.h"
+#include "platform/qt/Qt_clock.h"
+#include "platform/qt/Qt_dialogs.h"
+#include "platform/qt/Qt_documents_folder.h"
+#include "platform/qt/Qt_event_pump.h"
+#include "platform/qt/Qt_locale.h"
+#include "platform/qt/Qt_mouse_pointer.h"
+#include "platform/qt/Qt_process_terminator.h"
+#include "platform/qt/Qt_progress_gauge.h"
+#include "platform/qt/Qt_settings_store.h"
+
+#include <QMainWindow>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace tamvik {
+
+class Form3;
+
+class Main_window : public QMainWindow {
+  public:
+    // `terminator` replaces the real process terminator (tests must not end other copies).
+    explicit Main_window(Process_terminator *terminator = nullptr);
+    ~Main_window() override;
+
+    // Runs the start-up sequence, then shows the window.
+    void Start();
+    // Renders Form1's state into the widgets.
+    void Refresh();
+    Form1 &Form() { return *Form_; }
+
+  protected:
+    void closeEvent(QCloseEvent *event) override;
+
+  private:
+    void Build_left_panel(QWidget *panel);
+    void Build_menus();
+    void apropos_Click();
+
+    Qt_settings_store Store_;
+    Qt_clock Clock_;
+    Qt_event_pump Pump_;
+    Qt_documents_folder Documents_;
+    Qt_process_terminator Real_terminator_;
+    Qt_browser Browser_;
+    Qt_locale Locale_;
+    Qt_mouse_pointer Pointer_;
+    std::unique_ptr<Qt_dialogs> Dialogs_;
+    std::unique_ptr<Qt_progress_gauge> Gauge_;
+    std::unique_ptr<Form1> Form_;
+    Form3 *About_ = nullptr;
+
+    QLineEdit *AdressePort_ = nullptr;
+    QLabel *Label3_ = nullptr;
+    QLabel *Shape1_ = nullptr;
+    QLineEdit *Text1_ = nullptr;
+    QLineEdit *Text2_ = nullptr;
+    QPlainTextEdit *user_msg_list_ = nullptr;
+    QPushButton *Punch_button_ = nullptr;
+    QPushButton *Pause_button_ = nullptr;
+    QPushButton *Stop_button_ = nullptr;
+    QProgressBar *gauge1_ = nullptr;
+    QLabel *Label4_ = nullptr;
+    QAction *Ouvre_midi_ = nullptr;
+    size_t Shown_message_length_ = 0;
+};
+
+} // namespace tamvik

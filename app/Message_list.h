@@ -1,0 +1,25 @@
+// The message list of the main window: one growing text that every part appends to;
+// the caret stays just before the final line break so the last line is in view.
+#pragma once
+
+#include "platform/Message_sink.h"
+
+#include <functional>
+#include <string>
+
+namespace tamvik {
+
+struct Message_list : Message_sink {
+    std::string Texte;
+    size_t Caret = 0;
+    std::function<void()> On_change; // the window shows the new text
+
+    void Append(std::string_view text) override {
+        Texte += text;
+        Caret = Texte.empty() ? 0 : Texte.size() - 1;
+        if (On_change)
+            On_change();
+    }
+};
+
+} // namespace tamvik

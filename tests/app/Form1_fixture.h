@@ -1,0 +1,40 @@
+// A main window state over the fake platform, with its documents in a temporary folder.
+#pragma once
+
+#include "app/Form1.h"
+#include "platform/fake/Fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace tamvik::testing {
+
+struct Form1_fixture : ::testing::Test {
+    std::filesystem::path Home =
+        std::filesystem::temp_directory_path() /
+        ("tamvik-test-" + std::to_string(::getpid()) + "-" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    Fake_settings_store Store;
+    Fake_clock Clock;
+    Fake_event_pump Pump{&Clock};
+    Fake_dialogs Boxes;
+    Fake_documents Documents{(Home / "Documents").string()};
+    Fake_terminator Terminator;
+    Fake_browser Browser;
+    Fake_locale Locale;
+    Fake_progress Gauge;
+    Fake_pointer Pointer;
+    Form1 Form{Form1_platform{Store, Clock, Pump, Boxes, Documents, Terminator, Browser, Locale,
+                              Gauge, Pointer},
+               "/opt/tamvik"};
+
+    void Stored(const std::string &key, const std::string &value) {
+        Store.Values["Startup/" + key] = value;
+    }
+    std::string Written(const std::string &key) { return Store.Values["Startup/" + key]; }
+    void TearDown() override { std::filesystem::remove_all(Home); }
+};
+
+} // namespace tamvik::testing

@@ -1,0 +1,133 @@
+#include "tests/app/Form1_fixture.h"
+
+#include <filesystem>
+
+using namespace tamvik;
+using Startup = tamvik::testing::Form1_fixture;
+
+TEST_F(Startup, an_empty_store_gives_every_default_and_the_varnel_scale) {
+    Form.Form_Load();
+    const Reglages &r = Form.Record;
+    EXPECT_EQ(r.Type_machine, "Laser");
+    EXPECT_EQ(r.VitesseF, "800");
+    EXPECT_EQ(r.OrigineX, "5");
+    EXPECT_EQ(r.VitesseF_poin, "8000");
+    EXPECT_EQ(r.OrigineX_poin, "10.5");
+    EXPECT_EQ(r.Fourchette, "7");
+    EXPECT_EQ(r.Ldecoupe, "3");
+    EXPECT_EQ(r.BassesKW, "3");
+    EXPECT_EQ(r.Standard, "Varnel 27-29");
+    EXPECT_EQ(r.nb_notes, "29");
+    EXPECT_EQ(Form.Echelle.Notes_standard[28], 68);
+    EXPECT_EQ(Form.Messages.Texte, "Standard 27-29 notes Varnel\r\n");
+    EXPECT_EQ(Form.Messages.Caret, Form.Messages.Texte.size() - 1);
+    EXPECT_TRUE(Form.Demarrage_fini);
+}
+
+TEST_F(Startup, the_programs_folders_are_created_when_missing) {
+    Form.Form_Load();
+    EXPECT_EQ(Form.Dossier_documents, (Home / "Documents").string());
+    EXPECT_TRUE(std::filesystem::is_directory(Home / "Documents/Tamvik/Temp"));
+    EXPECT_TRUE(std::filesystem::is_directory(Home / "Documents/Tamvik/Instruments"));
+    EXPECT_EQ(Form.Dossier_temp(), (Home / "Documents/Tamvik/Temp/").string());
+    EXPECT_EQ(Form.Dossier_programme, "/opt/tamvik/");
+}
+
+TEST_F(Startup, a_punch_machine_shows_its_own_speed_and_keeps_the_laser_speed) {
+    Stored("Type_machine", "Punch");
+    Form.Form_Load();
+    EXPECT_EQ(Form.Dialogue.Inputs().VitesseF, "8000");
+    EXPECT_EQ(Form.Dialogue.Inputs().OrigineX, "10.5");
+    EXPECT_EQ(Form.Record.VitesseF, "800");
+    EXPECT_EQ(Form.Record.VitesseF_poin, "8000");
+}
+
+TEST_F(Startup, stored_values_pass_the_dialog_rules_and_are_written_back_as_held) {
+    Stored("Laser_power", "1500");
+    Stored("Laser_mode", "M4");
+    Stored("Dist_notes", "4,2"); // typed with a comma: kept as typed
+    Form.Form_Load();
+    EXPECT_EQ(Form.Record.Laser_power, "1000");
+    EXPECT_EQ(Form.Record.Laser_mode, "M4");
+    EXPECT_EQ(Form.Dialogue.Inputs().Laser_mode, "M4");
+    Form.quitter_Click();
+    EXPECT_EQ(Written("Laser_mode"), "M4");
+    EXPECT_EQ(Written("Laser_power"), "1000");
+    EXPECT_EQ(Written("Dist_notes"), "4,2");
+}
+
+TEST_F(Startup, the_kestrow_scale_reads_its_own_keys_with_their_defaults) {
+    Stored("Standard", "Kestrow 20");
+    Stored("Vitcarton", "75"); // a plain key belongs to the other scales
+    Form.Form_Load();
+    const Reglages &r = Form.Record;
+    EXPECT_EQ(r.Vitcarton, "60");
+    EXPECT_EQ(r.Ldecoupe, "4");
+    EXPECT_EQ(r.Dist_notes, "6");
+    EXPECT_EQ(r.Talon, "10");
+    EXPECT_EQ(r.BassesKW, "4");
+    EXPECT_TRUE(Form.Echelle.Standard_KW);
+    EXPECT_EQ(Form.Messages.Texte, "Standard Kestrow 20 notes\r\n");
+}
+
+TEST_F(Startup, switching_from_kestrow_to_varnel_saves_the_plain_keys_only) {
+    Stored("Standard", "Kestrow 20");
+    Stored("TalonKW", "11");
+    Form.Form_Load();
+    Form.Dialogue.Standard_Pick("Varnel 27-29");
+    Form.quitter_Click();
+    EXPECT_EQ(Written("Standard"), "Varnel 27-29");
+    EXPECT_EQ(Written("Talon"), "6.3");
+    EXPECT_EQ(Written("TalonKW"), "11");
+    for (const auto &[key, value] : Store.Writes)
+        EXPECT_EQ(key.find("KW"), std::string::npos) << key;
+}
+
+TEST_F(Startup, shutdown_writes_every_key_in_order_once_and_ends_the_other_copies) {
+    Form.Form_Load();
+    Form.quitter_Click();
+    Form.Form_QueryUnload(); // closing the window after Quit does not save twice
+    std::vector<std::string> keys;
+    for (const auto &[key, value] : Store.Writes)
+        keys.push_back(key);
+    const std::vector<std::string> expected = {
+        "Port",       "Type_machine", "VitesseF",  "OrigineX",  "VitesseF_poin",
+        "OrigineX_poin", "Lgponts",   "Dist_ponts", "Fourchette", "Laser_mode",
+        "L_poincon",  "Gen_entete",   "Standard",  "Laser_power", "Vitcarton",
+        "Ldecoupe",   "Dist_notes",   "Talon",     "duree_trou_poincon", "duree_metre_laser"};
+    EXPECT_EQ(keys, expected);
+    EXPECT_EQ(Written("Gen_entete"), "1");
+    EXPECT_EQ(Written("Port"), "3");
+    EXPECT_EQ(Terminator.Calls, 1);
+    EXPECT_GE(Store.Flushes, 1);
+}
+
+TEST_F(Startup, garbage_in_the_store_still_starts_with_a_scale_and_the_other_settings) {
+    Stored("Gen_entete", "yes");      // not a whole number: skipped
+    Stored("Lgponts", "abc");         // kept as typed, reads 0 where used
+    Stored("Standard", "Lost scale"); // a personal scale whose file is gone
+    Stored("L_poincon", "2.5");
+    Store.Unreadable.insert("Startup/Fourchette");
+    Form.Form_Load();
+    EXPECT_EQ(Form.Record.Gen_entete, "1");
+    EXPECT_EQ(Form.Record.Lgponts, "abc");
+    EXPECT_EQ(Form.Record.Fourchette, "7");
+    EXPECT_EQ(Form.Record.L_poincon, "2.5");
+    EXPECT_EQ(Form.Record.Standard, "Lost scale");
+    EXPECT_EQ(Form.Messages.Texte.find("Standard"), std::string::npos);
+    EXPECT_TRUE(Form.Demarrage_fini);
+}
+
+TEST_F(Startup, an_unreadable_store_starts_with_the_initial_values_and_the_scale) {
+    Store.Store_unreadable = true;
+    Form.Form_Load();
+    EXPECT_EQ(Form.Record.VitesseF, "955"); // initial value: nothing could be loaded
+    EXPECT_EQ(Form.Messages.Texte, "Standard 27-29 notes Varnel\r\n");
+}
+
+TEST_F(Startup, the_about_box_link_says_so_when_no_browser_starts) {
+    Browser.Starts = false;
+    Form.Label7_Click();
+    ASSERT_EQ(Browser.Urls.size(), 1u);
+    EXPECT_NE(Form.Messages.Texte.find("No web browser could be started"), std::string::npos);
+}
