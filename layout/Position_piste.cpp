@@ -16,4 +16,8 @@ double Position_piste(int Piste, const Layout_parameters &p, const Reglages &rec
     return 3 * 1.5 * p.Ecart_pistes + p.Axe_premiere_piste + (Piste - 3) * p.Ecart_pistes;
 }
 
+double Largeur_trou(int Piste, const Reglages &record, const Scale_record &scale) {
+    return Leading_number(scale.Standard_KW && Piste <= 3 ? record.BassesKW : record.Ldecoupe);
+}
+
 } // namespace tamvik

@@ -1,0 +1,258 @@
+#include "layout/Ecrit_gcode.h"
+
+#include "common/Numbers.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+namespace tamvik {
+
+namespace {
+
+// The file title goes into a comment line: a control character (a line break above all)
+// would start a line of its own that the machine executes, so it becomes a blank.
+std::string Sans_controle(std::string text) {
+    for (char &c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = ' ';
+    return text;
+}
+
+// What the hole loop measured, for the roll length and the report.
+struct Mesure {
+    double Y_max = 0.0;     // largest Y reached
+    double Y_dernier = 0.0; // Y of the last hole written
+};
+
+void Header(const Generation_context &c, std::string &out) {
+    const Reglages &r = c.Record;
+    const Piece_state &piece = c.Piece;
+    const bool laser = r.Is_laser();
+    out += laser ? ";Laser gcode of the file : " : ";Punch gcode of the file : ";
+    out += Sans_controle(piece.Titre_fichier) + "\r\n";
+    if (Leading_number(r.Gen_entete) == 1) {
+        const std::string X0 = Coordinate_text(c.State.Parametres.Origine_X);
+        out += "$HX ;X origin search\r\n";
+        if (piece.Marque_debut == 0) {
+            out += "G92 X" + X0 + " Y0 Z-1 ;Homing position at " + X0 + " mm from X origin\r\n";
+        } else {
+            const std::string Ym = Coordinate_text(
+                std::floor(piece.Marque_debut * c.State.Parametres.Vitesse_carton / 1000));
+            out += "G92 X" + X0 + " Y" + Ym + " Z-1 ;Homing position at " + X0 +
+                   " mm from X origin and at " + Ym + " mm from roll begining\r\n";
+        }
+    }
+    const std::string P = Sans_controle(r.Laser_power);
+    if (!laser)
+        out += "M3 S1000 F" + Coordinate_text(c.State.Parametres.Vitesse_F) + "\r\n";
+    else if (r.Laser_mode == "M3")
+        out += "M3 S" + P + " ;Laser power " + P + ". M3 = constant power\r\n";
+    else
+        out += "M4 S" + P + " ; M4 = Adaptative power according to speed up to " + P + "max\r\n";
+}
+
+// Writes (outside search mode) and measures every hole of the cutting order between marks.
+Mesure Holes(Generation_context &c, std::string *out) {
+    Generation_state &s = c.State;
+    const Layout_parameters &p = s.Parametres;
+    const Reglages &r = c.Record;
+    const bool laser = r.Is_laser();
+    const double Ldecoupe = Leading_number(r.Ldecoupe);
+    const double L_poincon = Leading_number(r.L_poincon);
+    const double debut = std::floor(c.Piece.Marque_debut);
+    // An unset end mark limits nothing, however long the piece.
+    const double fin = c.Piece.Has_end_mark() ? std::floor(c.Piece.Marque_fin)
+                                              : std::numeric_limits<double>::infinity();
+    const std::string F = " F" + Coordinate_text(p.Vitesse_F) + "\r\n";
+    // X texts of each track, made once: the writer's hot loop only formats the Y values.
+    std::vector<std::string> x1_text, x2_text;
+    std::vector<double> x1_value;
+    auto track_x = [&](int piste) {
+        for (int t = static_cast<int>(x1_value.size()); t <= piste; ++t) {
+            const double x1 = Position_piste(t, p, r, c.Scale);
+            x1_value.push_back(x1);
+            x1_text.push_back(Coordinate_text(x1));
+            x2_text.push_back(Coordinate_text(x1 + Largeur_trou(t, r, c.Scale)));
+        }
+    };
+    Mesure m;
+    m.Y_dernier = c.Piece.Marque_debut * p.Vitesse_carton / 1000;
+    bool premier_rectangle = true;
+    double x_prec = 0.0, y_prec = 0.0;
+    for (std::size_t i = 0; i < s.List_GC_Finale.size(); ++i) {
+        const Final_hole &h = s.List_GC_Finale[i];
+        if (h.Debut < debut || h.Debut >= fin)
+            continue;
+        track_x(h.Piste);
+        const double x = x1_value[static_cast<std::size_t>(h.Piste)];
+        double y;
+        if (laser) {
+            y = p.Vitesse_carton * h.Debut / 1000;
+            const double y2 = p.Vitesse_carton * h.Fin / 1000;
+            if (out) {
+                const std::string y1t = Coordinate_text(y);
+                const std::string &x1t = x1_text[static_cast<std::size_t>(h.Piste)];
+                *out += "G0 X" + x1t + " Y" + y1t + "\r\n";
+                *out += "G1 X" + x2_text[static_cast<std::size_t>(h.Piste)] + F;
+                *out += "G1 Y" + Coordinate_text(y2) + F;
+                *out += "G1 X" + x1t + F;
+                *out += "G1 Y" + y1t + F;
+                c.Progress.Set_value(static_cast<int>(i));
+            }
+            if (premier_rectangle) {
+                s.Debut_premier_trou = y;
+                premier_rectangle = false;
+            }
+            s.Longueur_coupes += 2 * (y2 - y) + 2 * Ldecoupe;
+            m.Y_max = std::max(m.Y_max, y2);
+        } else {
+            y = p.Vitesse_carton * h.Debut / 1000 + L_poincon / 2;
+            if (out) {
+                *out += "G0 X" + x1_text[static_cast<std::size_t>(h.Piste)] + " Y" +
+                        Coordinate_text(y) + "\r\n";
+                // The strike alternates its Z direction over the whole file.
+                *out += std::fmod(s.Nb_coups, 2) == 0 ? "G1 Z1\r\n" : "G1 Z-1\r\n";
+            }
+            s.Nb_coups += 1;
+            m.Y_max = std::max(m.Y_max, y);
+        }
+        s.Distance_totale += std::sqrt((x - x_prec) * (x - x_prec) + (y - y_prec) * (y - y_prec));
+        x_prec = x;
+        y_prec = y;
+        m.Y_dernier = y;
+    }
+    return m;
+}
+
+std::string Metres(double mm, std::string_view separator) {
+    return Fixed_pattern(mm / 1000, 1, 2, separator);
+}
+
+void Report(Generation_context &c, const Mesure &m) {
+    const Generation_state &s = c.State;
+    const Layout_parameters &p = s.Parametres;
+    const Reglages &r = c.Record;
+    const Piece_state &piece = c.Piece;
+    const std::string sep = c.Locale.Decimal_separator();
+    const bool laser = r.Is_laser();
+    if (laser) {
+        c.Messages.Append_line("   - Cuttings length : " + Metres(s.Longueur_coupes, sep) + " m");
+        c.Messages.Append_line("   - Overall length between holes : " +
+                               Metres(s.Distance_totale, sep) + " m");
+    } else {
+        c.Messages.Append_line("   - Overall distances : " + Metres(s.Distance_totale, sep) + " m");
+        c.Messages.Append_line("   - Number of punch strikes : " +
+                               Fixed_pattern(s.Nb_coups, 1, 0, sep));
+    }
+    if (s.Nb_hors_gamme > 0) {
+        c.Messages.Append_line("ATTENTION : ");
+        c.Messages.Append_line("--->  " + Fixed_pattern(s.Nb_hors_gamme, 1, 0, sep) +
+                               (s.Nb_hors_gamme == 1 ? " note is not in the organ scale"
+                                                     : " notes are not in the organ scale"));
+    }
+    double L;
+    if (piece.Marque_debut > 0) {
+        const double E = piece.Has_end_mark() ? p.Vitesse_carton * piece.Marque_fin / 1000
+                                              : m.Y_dernier;
+        L = (E - p.Vitesse_carton * piece.Marque_debut / 1000) / 1000;
+    } else {
+        L = m.Y_max / 1000;
+    }
+    if (!laser)
+        L += Leading_number(r.L_poincon) / 2000;
+    c.Messages.Append_line("Roll length : " + Fixed_pattern(L, L > 10 ? 2 : 1, 3, sep) + " m");
+    double duree;
+    if (laser) {
+        const double taux = Leading_number(r.duree_metre_laser);
+        const double mm = s.Longueur_coupes + s.Distance_totale;
+        duree = taux != 999 ? taux * mm : p.Vitesse_F != 0 ? mm / p.Vitesse_F * 60 : 0;
+    } else {
+        const double taux = Leading_number(r.duree_trou_poincon);
+        duree = taux != 999       ? taux * s.Nb_coups
+                : p.Vitesse_F != 0 ? s.Distance_totale / p.Vitesse_F * 1.5 * 60
+                                   : 0;
+    }
+    c.Messages.Append_line("Estimated punch duration : " + Duree_hhmmss(duree));
+    c.Messages.Append_line("Ready to punch");
+    c.Messages.Append_line("");
+}
+
+Generation_result Refuse(Generation_context &c, const std::string &path, const std::string &why) {
+    c.State.Punch_button_enabled = false;
+    c.State.Fichier_gcode.clear();
+    Generation_result result{Code_generation::Fichier_refuse,
+                             "G-code file " + path + " " + why + ": nothing to punch"};
+    c.Messages.Append_line(result.Message);
+    return result;
+}
+
+} // namespace
+
+std::string Chemin_gcode(const Generation_context &c) {
+    return c.Dossier_gcode + c.Piece.Titre_fichier +
+           (c.Piece.Has_marks() ? "_between marks.gcode" : ".gcode");
+}
+
+std::string Duree_hhmmss(double seconds) {
+    if (!std::isfinite(seconds))
+        seconds = 0;
+    int64_t t = Round_to_int64(seconds) % 86400;
+    if (t < 0)
+        t += 86400;
+    return Fixed_digits(t / 3600, 2) + ":" + Fixed_digits(t / 60 % 60, 2) + ":" +
+           Fixed_digits(t % 60, 2);
+}
+
+Generation_result Ecrit_gcode(Generation_context &c) {
+    Generation_state &s = c.State;
+    const bool ecrit = !s.Recherche_en_cours;
+    s.Distance_totale = 0.0;
+    s.Longueur_coupes = 0.0;
+
+    std::string path;
+    std::ofstream file;
+    std::string text;
+    if (ecrit) {
+        c.Progress.Set_maximum(static_cast<int>(s.List_GC_Finale.size()));
+        c.Progress.Redraw();
+        c.Progress.Set_value(0);
+        path = Chemin_gcode(c);
+        std::error_code ignored;
+        std::filesystem::create_directories(c.Dossier_gcode, ignored);
+        file.open(path, std::ios::binary | std::ios::trunc);
+        if (!file)
+            return Refuse(c, path, "cannot be created");
+        text.reserve(s.List_GC_Finale.size() * (c.Record.Is_laser() ? 110 : 30) + 256);
+        Header(c, text);
+    }
+    const Mesure m = Holes(c, ecrit ? &text : nullptr);
+    if (ecrit) {
+        text += "G0 M5 S0\r\n";
+        file.write(text.data(), static_cast<std::streamsize>(text.size()));
+        file.close();
+        if (!file) {
+            std::error_code ignored;
+            std::filesystem::remove(path, ignored); // a cut-off file must never be punched
+            return Refuse(c, path, "could not be written completely");
+        }
+    }
+
+    s.Longueur_roll_mm =
+        s.List_GC_Finale.empty() ? 0.0
+                                 : s.List_GC_Finale.back().Fin * s.Parametres.Vitesse_carton / 1000;
+    // An empty roll has no length to fit into the strips: no zooming in then.
+    s.Zoom_max = s.Longueur_roll_mm > 0 ? 81195.01 / s.Longueur_roll_mm : 0.0;
+    if (c.Redessine)
+        c.Redessine();
+
+    if (ecrit) {
+        Report(c, m);
+        s.Fichier_gcode = path;
+        s.Punch_button_enabled = true;
+    }
+    return {};
+}
+
+} // namespace tamvik

@@ -1,0 +1,23 @@
+// The G-code writer: the holes in cutting order between the marks become a G-code file
+// (laser rectangles or punch strikes), measured on the way and reported to the user.
+#pragma once
+
+#include "layout/Generation.h"
+
+#include <string>
+
+namespace tamvik {
+
+// Path of the G-code file of the open piece: the folder, the file title and ".gcode", or
+// "_between marks.gcode" when a mark is set. Used by the writer and the punch job.
+std::string Chemin_gcode(const Generation_context &context);
+
+// Steps 7 to 12 of a generation: accumulators, file, roll length and zoom limit, redraw,
+// report and Punch_button; in search mode only the measuring and the redraw.
+// Called by Genere_gcode.
+Generation_result Ecrit_gcode(Generation_context &context);
+
+// A duration in seconds as "hh:mm:ss", wrapping at 24 hours. Used by the report.
+std::string Duree_hhmmss(double seconds);
+
+} // namespace tamvik

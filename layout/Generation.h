@@ -1,0 +1,78 @@
+// The whole generation of a roll: from the event lines of the open piece to the hole
+// lists, the cutting order, the G-code file, the statistics and the report.
+#pragma once
+
+#include "layout/Hole_lists.h"
+#include "layout/Layout_parameters.h"
+#include "layout/Piece_state.h"
+#include "platform/Event_pump.h"
+#include "platform/Message_sink.h"
+#include "platform/Progress_gauge.h"
+#include "platform/User_locale.h"
+#include "scales/Scales.h"
+#include "settings/Reglages.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tamvik {
+
+// What a generation leaves for the roll view, the punch job, the playback and the next
+// generation. The main window owns one; a test builds exactly the one it needs.
+struct Generation_state {
+    Layout_parameters Parametres;
+    std::vector<Play_event> Liste_play;          // sorted, read by the playback
+    std::vector<Hole_record> List_GC_Ycroissant; // holes ordered by start time
+    List_GC_Finale_t List_GC_Finale;             // holes in cutting order
+    int Nb_hors_gamme = 0;   // notes on no track of the scale
+    double Nb_coups = 0.0;   // punch strikes written
+    double Distance_totale = 0.0; // mm of travel between the written holes
+    double Longueur_coupes = 0.0; // mm of laser cut
+    double Debut_premier_trou = 0.0; // Y of the first laser rectangle written
+    double Longueur_roll_mm = 0.0;
+    double Zoom_max = 0.0;   // largest zoom of the roll view; 0 while the roll is empty
+    bool Recherche_en_cours = false; // the width search runs: no file, no report
+    bool Punch_button_enabled = false;
+    std::string Fichier_gcode; // the G-code file last written: the one the punch job sends
+};
+
+// Everything a generation reads and writes, by reference. Record must be the record the
+// settings dialog (Form2) writes.
+struct Generation_context {
+    Reglages &Record;
+    const Scale_record &Scale;
+    Piece_state &Piece;
+    const std::vector<std::string> &Liste_tran; // the converter's event lines
+    Generation_state &State;
+    Message_sink &Messages;
+    Progress_gauge &Progress;
+    User_locale &Locale;
+    Event_pump &Pump;
+    std::string Dossier_gcode; // Dossier_documents + "/Tamvik/Temp/", ending with "/"
+    // Called after every generation, in search mode too: the main window redraws the roll,
+    // enables the mark clicks again and applies the scroll position.
+    std::function<void()> Redessine;
+};
+
+enum class Code_generation {
+    Ok,
+    Sans_piece,     // no piece open: only the layout parameters were read
+    Vitesse_nulle,  // the roll speed does not read above 0
+    Fichier_refuse, // the G-code file could not be created or written
+};
+
+struct Generation_result {
+    Code_generation Code = Code_generation::Ok;
+    std::string Message; // empty on success; else the line also put in the message list
+};
+
+// The whole generation. Sans_trace reuses the hole lists of the previous run,
+// Sans_optimisation also the cutting order. Called on opening a piece (False, False), by
+// the width search, on a change of the optimising width (True, False), of the machine type
+// or the bridges (False, False), and for the marks (True, True). On a failure the message
+// list says what failed and Punch_button is disabled, so no stale file can be punched.
+Generation_result Genere_gcode(Generation_context &context, bool Sans_trace,
+                               bool Sans_optimisation);
+
+} // namespace tamvik

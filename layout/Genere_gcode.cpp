@@ -1,0 +1,55 @@
+#include "layout/Generation.h"
+
+#include "common/Numbers.h"
+#include "layout/Ecrit_gcode.h"
+#include "layout/Optimise_trajet.h"
+#include "layout/Place_trous.h"
+
+namespace tamvik {
+
+// The search mode lays out the start of the piece only.
+static constexpr std::size_t Lignes_recherche = 100;
+
+Generation_result Genere_gcode(Generation_context &c, bool Sans_trace, bool Sans_optimisation) {
+    Generation_state &s = c.State;
+    const bool recherche = s.Recherche_en_cours;
+    s.Nb_coups = 0;
+    Lit_parametres(c.Record, recherche, s.Parametres);
+    if (c.Piece.Longueur_nom == 0)
+        return {Code_generation::Sans_piece, ""};
+    if (!(s.Parametres.Vitesse_carton > 0)) {
+        // Every length along the roll would be 0 or negative: nothing that matches can be cut.
+        s.Punch_button_enabled = false;
+        s.Fichier_gcode.clear();
+        Generation_result result{Code_generation::Vitesse_nulle,
+                                 "The roll speed (Vitcarton) reads " +
+                                     Coordinate_text(s.Parametres.Vitesse_carton) +
+                                     ": no G-code generated, nothing to punch"};
+        c.Messages.Append_line(result.Message);
+        return result;
+    }
+    if (c.Piece.Reprise)
+        c.Piece.Marque_debut = c.Piece.Reprise_temps;
+
+    if (!Sans_trace) {
+        const std::vector<Note_record> notes = Liste_notes(
+            c.Liste_tran, recherche ? Lignes_recherche : c.Liste_tran.size(), s.Liste_play);
+        const bool Avec_ponts = !(c.Record.Is_laser() && Leading_number(c.Record.Lgponts) == 0);
+        s.List_GC_Ycroissant = Place_trous(notes, Avec_ponts, s.Parametres, c.Record, c.Scale,
+                                           s.Nb_hors_gamme, recherche ? nullptr : &c.Progress);
+    }
+    if (!Sans_optimisation) {
+        if (!recherche) {
+            c.Progress.Set_maximum(static_cast<int>(s.List_GC_Ycroissant.size()));
+            c.Progress.Redraw();
+            c.Progress.Set_value(0);
+            c.Messages.Append_line("Travel optimizing (Width : " + c.Record.Fourchette + ")");
+            c.Pump.Process_events();
+        }
+        s.List_GC_Finale =
+            Optimise_trajet(s.List_GC_Ycroissant, s.Parametres, recherche ? nullptr : &c.Progress);
+    }
+    return Ecrit_gcode(c);
+}
+
+} // namespace tamvik

@@ -1,0 +1,60 @@
+// The hidden lists of a generation held as small records, each vector kept in the order
+// the text comparison of its items gives, and the items' text forms where one is needed.
+#pragma once
+
+#include "layout/Layout_parameters.h"
+
+#include <cstdint>
+#include <string>
+#include <tuple>
+
+namespace tamvik {
+
+// One item of Liste_play, "TTTTTTT NNN KKKK": event time, MIDI note, "NOTE" or "NOOF".
+struct Play_event {
+    int32_t Temps = 0;
+    int16_t Note = 0;
+    bool Note_on = false; // "NOOF" sorts before "NOTE"
+    friend bool operator<(const Play_event &a, const Play_event &b) {
+        return std::tie(a.Temps, a.Note, a.Note_on) < std::tie(b.Temps, b.Note, b.Note_on);
+    }
+    friend bool operator==(const Play_event &, const Play_event &) = default;
+};
+
+// One note of List_GC_Ycroissant before the layout, "SSSSSSS NNN EEEEEEE".
+struct Note_record {
+    int32_t Debut = 0;
+    int16_t Note = 0;
+    int32_t Fin = 0;
+    friend bool operator<(const Note_record &a, const Note_record &b) {
+        return std::tie(a.Debut, a.Note, a.Fin) < std::tie(b.Debut, b.Note, b.Fin);
+    }
+};
+
+// One hole record, "SSSSSSS TTT EEEEEEE": a laser rectangle or a punch strike on a track.
+struct Hole_record {
+    int32_t Debut = 0;
+    int16_t Piste = 0;
+    int32_t Fin = 0;
+    friend bool operator<(const Hole_record &a, const Hole_record &b) {
+        return std::tie(a.Debut, a.Piste, a.Fin) < std::tie(b.Debut, b.Piste, b.Fin);
+    }
+    friend bool operator==(const Hole_record &, const Hole_record &) = default;
+};
+
+// The order of "TTT SSSSSSS EEEEEEE" items: by track, then start, then end.
+inline bool Par_piste(const Hole_record &a, const Hole_record &b) {
+    return std::tie(a.Piste, a.Debut, a.Fin) < std::tie(b.Piste, b.Debut, b.Fin);
+}
+
+// The value a number takes once written as a zero-padded field of `width` digits and read
+// back: rounded half to even, negatives as 0, only the low-order digits kept.
+int32_t Field_value(double value, int width);
+
+// Text forms of the items, as the lists hold them (tests, roll drawing, punch job).
+std::string Text_of(const Play_event &item);
+std::string Text_of(const Note_record &item);
+std::string Text_of(const Hole_record &item);
+std::string Text_of(const Final_hole &item);
+
+} // namespace tamvik

@@ -1,0 +1,97 @@
+#include "layout/Place_trous.h"
+
+#include "common/Numbers.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace tamvik {
+
+// Characters `first` to `first + length - 1` (1-based) of a line, shorter near its end.
+static std::string_view Columns(const std::string &line, std::size_t first, std::size_t length) {
+    std::string_view view(line);
+    return first - 1 < view.size() ? view.substr(first - 1, length) : std::string_view();
+}
+
+std::vector<Note_record> Liste_notes(const std::vector<std::string> &Liste_tran,
+                                     std::size_t Nb_lignes, std::vector<Play_event> &Liste_play) {
+    std::vector<Note_record> notes;
+    Liste_play.clear();
+    const std::size_t count = std::min(Nb_lignes, Liste_tran.size());
+    bool pending = false;
+    Note_record note;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string &line = Liste_tran[i];
+        const std::string_view mnemonic = Columns(line, 1, 4);
+        const int32_t time = Field_value(Leading_number(Columns(line, 6, 7)), 7);
+        if (mnemonic == "NOTE") {
+            note.Debut = time;
+            note.Note = static_cast<int16_t>(Field_value(Leading_number(Columns(line, 29, 3)), 3));
+            pending = true;
+            Liste_play.push_back({time, note.Note, true});
+        } else if (mnemonic == "NOOF" && pending) {
+            // The converter writes each NOOF right after its NOTE; a stray one pairs with nothing.
+            note.Fin = time;
+            notes.push_back(note);
+            pending = false;
+            Liste_play.push_back({time, note.Note, false});
+        }
+    }
+    std::sort(notes.begin(), notes.end());
+    std::sort(Liste_play.begin(), Liste_play.end());
+    return notes;
+}
+
+std::vector<Hole_record> Place_trous(const std::vector<Note_record> &notes, bool Avec_ponts,
+                                     Layout_parameters &p, const Reglages &record,
+                                     const Scale_record &scale, int &Nb_hors_gamme,
+                                     Progress_gauge *gauge) {
+    if (gauge) {
+        gauge->Set_maximum(static_cast<int>(notes.size()));
+        gauge->Redraw();
+    }
+    Nb_hors_gamme = 0;
+    if (record.Is_laser()) {
+        p.Seuil_dernier_morceau = Round_to_int32(p.Lg_pont_ms + 50);
+    } else {
+        p.Pas_ponts_ms = p.Poincon_ms;
+        p.Seuil_dernier_morceau = 0;
+    }
+    // A step that does not move forward (bridge shorter than minus the piece) would never
+    // end the row of pieces: such notes are cut as one hole.
+    const double pas = p.Pas_ponts_ms + p.Lg_pont_ms;
+    const bool ponts = Avec_ponts && pas > 0;
+    std::vector<Hole_record> holes;
+    holes.reserve(notes.size() * 2);
+    auto add = [&holes](double debut, int piste, double fin) {
+        holes.push_back({Field_value(debut, 7), static_cast<int16_t>(piste), Field_value(fin, 7)});
+    };
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        double Debut_ms = notes[i].Debut;
+        const double Fin_ms = notes[i].Fin;
+        const double Duree_ms = Fin_ms - Debut_ms;
+        const std::optional<int> track = Track_of_note(scale, record, notes[i].Note);
+        if (!track) {
+            ++Nb_hors_gamme;
+        } else if (!ponts || Duree_ms < p.Pas_ponts_ms) {
+            add(Debut_ms, *track, Fin_ms);
+        } else {
+            double Reste = Duree_ms;
+            while (Reste > p.Seuil_dernier_morceau + p.Pas_ponts_ms) {
+                add(Debut_ms, *track, Debut_ms + p.Pas_ponts_ms);
+                Debut_ms += pas;
+                Reste -= pas;
+            }
+            if (record.Is_laser())
+                add(Debut_ms, *track, Fin_ms);
+            else
+                add(Fin_ms - p.Pas_ponts_ms, *track, Fin_ms);
+        }
+        if (gauge)
+            gauge->Set_value(static_cast<int>(i));
+    }
+    std::sort(holes.begin(), holes.end());
+    return holes;
+}
+
+} // namespace tamvik

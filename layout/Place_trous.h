@@ -1,0 +1,30 @@
+// Hole layout: event lines to notes and playback events, notes to hole records with
+// bridges (laser) or rows of strikes (punch).
+#pragma once
+
+#include "layout/Hole_lists.h"
+#include "layout/Layout_parameters.h"
+#include "platform/Progress_gauge.h"
+#include "scales/Scales.h"
+#include "settings/Reglages.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace tamvik {
+
+// Pairs the NOTE and NOOF lines among the first `Nb_lignes` event lines into notes
+// (sorted) and fills Liste_play (sorted). Called by Genere_gcode.
+std::vector<Note_record> Liste_notes(const std::vector<std::string> &Liste_tran,
+                                     std::size_t Nb_lignes, std::vector<Play_event> &Liste_play);
+
+// Lays out the notes on the tracks of the scale and returns the hole records ordered by
+// start time; counts the notes on no track in Nb_hors_gamme. On the punch it sets
+// Pas_ponts_ms to the punch length. Moves `gauge` when given. Called by Genere_gcode.
+std::vector<Hole_record> Place_trous(const std::vector<Note_record> &notes, bool Avec_ponts,
+                                     Layout_parameters &parameters, const Reglages &record,
+                                     const Scale_record &scale, int &Nb_hors_gamme,
+                                     Progress_gauge *gauge);
+
+} // namespace tamvik

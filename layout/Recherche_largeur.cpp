@@ -1,0 +1,78 @@
+#include "layout/Recherche_largeur.h"
+
+#include "common/Numbers.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace tamvik {
+
+// The quarter-note duration in ms of the last tempo line among the first 100 event lines
+// (the first four of its seven digits), 0 without one.
+static double Noire_ms(const std::vector<std::string> &Liste_tran) {
+    double T = 0;
+    const std::size_t count = std::min<std::size_t>(100, Liste_tran.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string &line = Liste_tran[i];
+        if (line.compare(0, 4, "TEMP") == 0)
+            T = line.size() > 20 ? Leading_number(std::string_view(line).substr(20, 4)) : 0;
+    }
+    return T;
+}
+
+Recherche_result Recherche_largeur(Generation_context &c, Form2 &dialog) {
+    Generation_state &s = c.State;
+    const double Vitcarton = Leading_number(c.Record.Vitcarton);
+    if (!(Vitcarton > 0)) {
+        Recherche_result result{Code_recherche::Vitesse_nulle,
+                                "Optimizing width kept at " + c.Record.Fourchette +
+                                    ": the roll speed (Vitcarton) reads " +
+                                    Coordinate_text(Vitcarton),
+                                static_cast<int64_t>(Leading_number(c.Record.Fourchette))};
+        c.Messages.Append_line(result.Message);
+        return result;
+    }
+    const int64_t W0 = static_cast<int64_t>(
+        std::floor(Noire_ms(c.Liste_tran) * s.Parametres.Vitesse_carton / 1000));
+    std::array<int64_t, 13> increments = {0, 15, -5, -4, -3, -2, -1, 1, 2, 3, 4, 5, 6};
+    if (W0 > 40) {
+        increments[1] = 20;
+        increments[2] = -10;
+    }
+    c.Messages.Append_line("Seeking for best optimizing width ");
+    c.Progress.Set_maximum(13);
+    c.Progress.Redraw();
+    c.Progress.Set_value(0);
+
+    s.Recherche_en_cours = true;
+    double best_distance = 10000;
+    bool kept = false;
+    int64_t best = W0, base = W0, w = W0;
+    bool base_moved = false;
+    for (int j = 1; j <= 13; ++j) {
+        s.Parametres.Fourchette_ms = Round_to_int32(static_cast<double>(w) * 1000 / Vitcarton);
+        const Generation_result trial = Genere_gcode(c, false, false);
+        if (trial.Code == Code_generation::Ok && s.Distance_totale < best_distance) {
+            best = w;
+            best_distance = s.Distance_totale;
+            kept = true;
+            if (!base_moved && j > 1) {
+                base = w;
+                base_moved = true;
+            }
+        }
+        w = base + increments[static_cast<std::size_t>(j - 1)];
+        c.Progress.Set_value(j);
+    }
+    const int64_t result = !kept || best < 20 ? W0 : best;
+    const std::string text = Coordinate_text(static_cast<double>(result));
+    // Still in search mode: the dialog's change rule leaves the record alone and starts
+    // no generation, and the main window's field is set here.
+    dialog.Fourchette_Change(text);
+    c.Record.Fourchette = text;
+    s.Recherche_en_cours = false;
+    return {Code_recherche::Ok, "", result};
+}
+
+} // namespace tamvik

@@ -1,0 +1,31 @@
+// The optimising-width search: thirteen trial generations on the start of the piece,
+// keeping the width that gives the shortest travel.
+#pragma once
+
+#include "layout/Generation.h"
+#include "settings/Form2.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tamvik {
+
+enum class Code_recherche {
+    Ok,
+    Vitesse_nulle, // no roll speed: the current width is kept
+};
+
+struct Recherche_result {
+    Code_recherche Code = Code_recherche::Ok;
+    std::string Message; // empty on success
+    int64_t Largeur = 0; // the width written into Fourchette (mm)
+};
+
+// Runs the search and writes the width as text into the dialog (Fourchette_Change) and
+// the record's Fourchette while search mode still holds, so no file is written; the
+// caller then runs Genere_gcode(False, False). Called when a piece is opened.
+// The main window wires Form2's hooks as: Search_running -> State.Recherche_en_cours,
+// Fourchette_changed -> Genere_gcode(True, False).
+Recherche_result Recherche_largeur(Generation_context &context, Form2 &dialog);
+
+} // namespace tamvik
