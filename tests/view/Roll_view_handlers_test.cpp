@@ -1,0 +1,261 @@
+#include "View_fixture.h"
+
+#include "view/Roll_colours.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace tamvik;
+using namespace tamvik::test;
+
+namespace {
+
+// Records every placement the handlers ask for, as scroll values.
+struct Placements {
+    std::vector<double> Values;
+    int Repaints = 0;
+    void Hook(Roll_view_context &ctx) {
+        ctx.Hooks.Panneaux_deplaces = [this, &ctx] {
+            ++Repaints;
+            Values.push_back(-ctx.Vue.Gauche_panneau[1] / Unites_par_pas);
+        };
+    }
+};
+
+// About 12 m of roll in bands of two holes: three strips at zoom 3.
+void Long_piece(View_fixture &f) {
+    for (int32_t s = 0; s < 200000; s += 2000) {
+        f.Holes.push_back({s, int16_t(s / 2000 % 29), s + 700, true});
+        f.Holes.push_back({s + 100, int16_t((s / 2000 + 7) % 29), s + 1500, false});
+    }
+}
+
+} // namespace
+
+TEST(Picture_MouseDown, a_left_click_turns_the_strip_position_into_a_mark) {
+    struct Case {
+        int Strip;
+        bool Modifier;
+        double Expected_mm; // (x + drawn lengths of the strips before) / zoom
+    };
+    const Case cases[] = {{1, false, 100}, {1, true, 100}, {3, false, (300 + 15000 + 12000) / 3.0}};
+    for (const Case &c : cases) {
+        View_fixture f;
+        f.Vue.Largeur_panneau[1] = 15000;
+        f.Vue.Largeur_panneau[2] = 12000;
+        auto ctx = f.Context();
+        Picture_MouseDown(ctx, c.Strip, Bouton_souris::Gauche, c.Modifier, 300);
+        const double t = c.Expected_mm * 1000 / 60;
+        EXPECT_DOUBLE_EQ(c.Modifier ? f.Piece.Marque_fin : f.Piece.Marque_debut, t);
+        EXPECT_EQ(c.Modifier ? f.Piece.Marque_debut : f.Piece.Marque_fin, c.Modifier ? 0.0 : Marque_fin_unset);
+        EXPECT_EQ(f.Messages.Text, ""); // no piece open: nothing is written
+    }
+}
+
+TEST(Picture_MouseDown, with_a_piece_open_it_redraws_and_writes_between_the_marks) {
+    View_fixture f;
+    f.Piece.Longueur_nom = 5;
+    f.Holes = {{0, 0, 100, true}, {3000, 1, 3100, true}};
+    int generations = 0;
+    auto ctx = f.Context();
+    ctx.Hooks.Genere_entre_marques = [&] {
+        ++generations;
+        // the redraw came first and already shows the new mark: the first hole is outside
+        EXPECT_EQ(f.Dessin.Panneaux[0].Items()[0].Couleur, Couleur_trou_blanc);
+    };
+    Picture_MouseDown(ctx, 1, Bouton_souris::Gauche, false, 150); // 50 mm: 833 ms
+    EXPECT_EQ(generations, 1);
+    EXPECT_EQ(f.Messages.Text, "Gcode writing between marks\r\n");
+}
+
+TEST(Picture_MouseDown, refusals_and_the_right_button) {
+    View_fixture f;
+    f.Piece.Longueur_nom = 5;
+    int menus = 0, generations = 0;
+    auto ctx = f.Context();
+    ctx.Hooks.Menu_zoom = [&] { ++menus; };
+    ctx.Hooks.Genere_entre_marques = [&] { ++generations; };
+
+    Picture_MouseDown(ctx, 1, Bouton_souris::Droit, false, 300);
+    EXPECT_EQ(menus, 1);
+    Picture_MouseDown(ctx, 1, Bouton_souris::Autre, false, 300);
+
+    f.Punch_en_cours = true; // a job runs: neither button does anything
+    Picture_MouseDown(ctx, 1, Bouton_souris::Droit, false, 300);
+    Picture_MouseDown(ctx, 1, Bouton_souris::Gauche, true, 300);
+    EXPECT_EQ(menus, 1);
+    f.Punch_en_cours = false;
+
+    f.Parametres.Vitesse_carton = 0; // no generation yet: no roll speed, no time to mark
+    Picture_MouseDown(ctx, 1, Bouton_souris::Gauche, false, 300);
+    EXPECT_EQ(f.Piece.Marque_debut, 0.0);
+    EXPECT_EQ(f.Piece.Marque_fin, Marque_fin_unset);
+    EXPECT_EQ(generations, 0);
+    EXPECT_EQ(f.Messages.Text, "");
+}
+
+TEST(HScroll1_Change, places_the_strips_at_four_units_a_step) {
+    View_fixture f;
+    f.Vue.Largeur_panneau = {0, 15000, 12000, 9000, 6000};
+    auto ctx = f.Context();
+    Change_HScroll1(ctx, 25000); // past the bar's end
+    EXPECT_EQ(f.Vue.HScroll1, HScroll1_max);
+    const double P = 4.0 * HScroll1_max;
+    EXPECT_EQ(f.Vue.Gauche_panneau[1], -P);
+    EXPECT_EQ(f.Vue.Gauche_panneau[3], 27000 - P);
+    EXPECT_EQ(f.Vue.Gauche_panneau[5], 42000 - P);
+}
+
+TEST(HScroll1_Change, glides_over_the_last_40_steps_during_a_job) {
+    struct Case {
+        int From, To;
+        double First, Last;
+    };
+    for (const Case c : {Case{100, 300, 260, 300}, Case{300, 100, 140, 100}}) {
+        View_fixture f;
+        f.Job_actif = true;
+        f.Vue.HScroll1 = c.From;
+        f.Vue.Dernier_defilement = int16_t(c.From);
+        auto ctx = f.Context();
+        Placements seen;
+        seen.Hook(ctx);
+        const int32_t start = f.Clock.Now;
+        Change_HScroll1(ctx, c.To);
+        ASSERT_EQ(seen.Values.size(), 41u);
+        for (std::size_t k = 0; k < 41; ++k)
+            EXPECT_EQ(seen.Values[k], c.First + (c.Last > c.First ? 1.0 : -1.0) * double(k));
+        EXPECT_EQ(f.Vue.Dernier_defilement, c.To);
+        EXPECT_GE(f.Clock.Now - start, 41 * 10);
+        EXPECT_LE(f.Clock.Now - start, 41 * 11 + 41); // 10 ms a step on the fake clock
+    }
+}
+
+TEST(HScroll1_Change, a_newer_value_during_a_glide_takes_over) {
+    View_fixture f;
+    f.Job_actif = true;
+    auto ctx = f.Context();
+    Placements seen;
+    seen.Hook(ctx);
+    bool moved = false;
+    f.Pump.On_pass = [&] { // the user drags the bar again while the view glides
+        if (!moved && seen.Values.size() == 5) {
+            moved = true;
+            Change_HScroll1(ctx, 1000);
+        }
+    };
+    Change_HScroll1(ctx, 30);
+    EXPECT_EQ(seen.Values.back(), 1000);
+    EXPECT_EQ(f.Vue.Dernier_defilement, 1000);
+    EXPECT_EQ(f.Vue.Gauche_panneau[1], -4000);
+}
+
+TEST(Zoom, in_keeps_the_roll_place_and_stops_at_the_largest_zoom_yet_redraws) {
+    View_fixture f;
+    f.Zoom_max = 5; // 4 + 1 is not above 5 - 1
+    f.Vue.HScroll1 = 300;
+    f.Holes = {{0, 0, 100, true}};
+    auto ctx = f.Context();
+    Placements seen;
+    seen.Hook(ctx);
+    zoom_plus_Click(ctx);
+    EXPECT_EQ(f.Vue.Facteur_zoom, 4);
+    EXPECT_EQ(f.Vue.HScroll1, 400);
+    f.Dessin.Panneaux[0].Clear(Colour{1, 2, 3});
+    zoom_plus_Click(ctx);
+    EXPECT_EQ(f.Vue.Facteur_zoom, 4);
+    EXPECT_EQ(f.Vue.HScroll1, 400);
+    EXPECT_EQ(f.Dessin.Panneaux[0].Background(), Couleur_fond); // redrawn all the same
+    EXPECT_EQ(f.Dessin.Panneaux[0].Items().size(), 4u); // fill, outline, travel, start mark
+    EXPECT_EQ(seen.Values.back(), 400);
+}
+
+TEST(Zoom, out_stops_at_1_playback_blocks_in_and_out_but_not_default) {
+    View_fixture f;
+    f.Vue.Facteur_zoom = 1;
+    f.Vue.HScroll1 = 300;
+    auto ctx = f.Context();
+    zoom_moins_Click(ctx);
+    EXPECT_EQ(f.Vue.Facteur_zoom, 1);
+    EXPECT_EQ(f.Vue.HScroll1, 300);
+
+    f.Vue.Facteur_zoom = 4.28; // set by the playback
+    f.Lecture_en_cours = true;
+    Placements seen;
+    seen.Hook(ctx);
+    zoom_plus_Click(ctx);
+    zoom_moins_Click(ctx);
+    EXPECT_EQ(f.Vue.Facteur_zoom, 4.28);
+    EXPECT_EQ(seen.Repaints, 0); // not even redrawn
+    zoom_defaut_Click(ctx);
+    EXPECT_EQ(f.Vue.Facteur_zoom, 3);
+    EXPECT_EQ(f.Vue.HScroll1, 300); // the default zoom keeps the scroll value
+    EXPECT_GT(seen.Repaints, 0);
+}
+
+TEST(Zoom, a_scaled_scroll_value_stays_inside_the_bar) {
+    View_fixture f;
+    f.Vue.HScroll1 = 20000;
+    auto ctx = f.Context();
+    zoom_plus_Click(ctx); // 20000 x 4 / 3 = 26667
+    EXPECT_EQ(f.Vue.HScroll1, HScroll1_max);
+    EXPECT_EQ(f.Vue.Gauche_panneau[1], -4.0 * HScroll1_max);
+}
+
+TEST(Zoom, strips_join_without_gap_or_overlap_after_every_command) {
+    View_fixture f;
+    Long_piece(f);
+    f.Vue.HScroll1 = 300;
+    auto ctx = f.Context();
+    Redessine(ctx);
+    ASSERT_GT(f.Vue.Largeur_panneau[2], 0.0); // the piece spans three strips at zoom 3
+    using Command = void (*)(Roll_view_context &);
+    const Command commands[] = {zoom_plus_Click, zoom_plus_Click,  zoom_moins_Click, zoom_defaut_Click,
+                                zoom_moins_Click, zoom_moins_Click, zoom_moins_Click};
+    for (Command command : commands) {
+        command(ctx);
+        const double zoom = f.Vue.Facteur_zoom, P = 4.0 * f.Vue.HScroll1;
+        SCOPED_TRACE(zoom);
+        // Each strip stands where its roll stretch begins, so every hole of the band is at
+        // zoom x its position along the roll, minus the scroll position.
+        for (int k = 1; k <= 5; ++k) {
+            const auto i = static_cast<std::size_t>(k);
+            if (k == 1 || f.Vue.Debut_panneau[i] > 0)
+                EXPECT_NEAR(f.Vue.Gauche_panneau[i], zoom * f.Vue.Debut_panneau[i] - P, 1e-6) << k;
+        }
+        Fake_surface band(400);
+        Dessine_bande(f.Dessin, f.Vue, band);
+        std::vector<double> starts;
+        for (const auto &c : band.Of_kind(Fake_surface::Kind::Filled_rectangle))
+            if (c.Couleur == Couleur_trou)
+                starts.push_back(c.X1);
+        ASSERT_EQ(starts.size(), f.Holes.size());
+        for (std::size_t h = 0; h < f.Holes.size(); ++h)
+            EXPECT_NEAR(starts[h], zoom * f.Holes[h].Debut * 0.06, 0.01) << h;
+    }
+    EXPECT_EQ(f.Vue.Facteur_zoom, 1);
+}
+
+TEST(Touche_vue, arrows_scroll_by_ten_and_letters_zoom) {
+    View_fixture f;
+    auto ctx = f.Context();
+    f.Vue.HScroll1 = 5;
+    EXPECT_TRUE(Touche_vue(ctx, 37, false));
+    EXPECT_EQ(f.Vue.HScroll1, 5);
+    f.Vue.HScroll1 = 15;
+    Touche_vue(ctx, 37, false);
+    EXPECT_EQ(f.Vue.HScroll1, 5);
+    Touche_vue(ctx, 39, false);
+    EXPECT_EQ(f.Vue.HScroll1, 15);
+    EXPECT_EQ(f.Vue.Gauche_panneau[1], -60);
+    EXPECT_FALSE(Touche_vue(ctx, 39, true)); // Alt+arrow jogs the machine
+    EXPECT_EQ(f.Vue.HScroll1, 15);
+    Touche_vue(ctx, 72, false);
+    EXPECT_EQ(f.Vue.Facteur_zoom, 4);
+    Touche_vue(ctx, 71, false);
+    Touche_vue(ctx, 71, false);
+    EXPECT_EQ(f.Vue.Facteur_zoom, 2);
+    Touche_vue(ctx, 74, false);
+    EXPECT_EQ(f.Vue.Facteur_zoom, 3);
+    EXPECT_FALSE(Touche_vue(ctx, 80, false)); // P plays: not the view's key
+}

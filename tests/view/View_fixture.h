@@ -1,0 +1,83 @@
+// A small roll for the view tests: Varnel or Kestrow settings, the layout parameters a
+// generation would derive from them, a cutting list built by hand, five recording strips.
+#pragma once
+
+#include "common/Numbers.h"
+#include "platform/fake/Fake_surface.h"
+#include "platform/fake/Fakes.h"
+#include "view/Dessine_carton.h"
+#include "view/Roll_view_handlers.h"
+#include "view/Roll_window.h"
+
+#include <array>
+
+namespace tamvik::test {
+
+struct View_fixture {
+    Reglages Record;
+    Scale_record Echelle;
+    Layout_parameters Parametres;
+    Piece_state Piece;
+    List_GC_Finale_t Holes;
+    bool Punch_en_cours = false;
+    int32_t Index_fait = 0;
+    bool Job_actif = false;
+    bool Lecture_en_cours = false;
+    double Zoom_max = 100;
+    Roll_view Vue;
+    Roll_drawing Dessin;
+    std::array<Fake_surface, 5> Strips;
+    Fake_clock Clock;
+    Fake_event_pump Pump{&Clock};
+    Fake_messages Messages;
+
+    View_fixture() {
+        Echelle.Echelle_largeur = 3.0;
+        Use_settings();
+    }
+
+    // What the generation reads from the settings: the part of Genere_gcode the view needs.
+    void Use_settings() {
+        const double talon = Leading_number(Record.Talon), cut = Leading_number(Record.Ldecoupe);
+        Parametres.Vitesse_carton = Leading_number(Record.Vitcarton);
+        Parametres.Largeur_coupe = cut;
+        Parametres.Ecart_pistes = Leading_number(Record.Dist_notes);
+        Parametres.Axe_premiere_piste = Record.Is_laser() ? talon - cut / 2 : talon;
+    }
+    void Punch() {
+        Record.Type_machine = "Poinçon";
+        Use_settings();
+    }
+    void Kestrow(const char *basses) {
+        Echelle.Standard_KW = true;
+        Echelle.Echelle_largeur = 2.7;
+        Record.BassesKW = basses;
+        Use_settings();
+    }
+
+    Roll_sources Sources() {
+        return {Holes, Parametres, Record, Echelle, Piece, Punch_en_cours, Index_fait};
+    }
+    std::array<Surface *, 5> Fakes() {
+        return {&Strips[0], &Strips[1], &Strips[2], &Strips[3], &Strips[4]};
+    }
+    void Draw() { Dessine_carton(Vue, Fakes(), Sources()); }
+
+    Roll_view_context Context() {
+        return {Vue, Dessin, Sources(), Piece, Job_actif, Lecture_en_cours, Zoom_max, Messages, Clock, Pump, {}};
+    }
+
+    // Filled rectangles of strip k (1..5) in drawing order.
+    std::vector<Fake_surface::Call> Fills(int k) const {
+        return Strips[static_cast<std::size_t>(k - 1)].Of_kind(Fake_surface::Kind::Filled_rectangle);
+    }
+    std::vector<Fake_surface::Call> Lines(int k, Colour colour) const {
+        std::vector<Fake_surface::Call> out;
+        for (const auto &c : Strips[static_cast<std::size_t>(k - 1)].Of_kind(Fake_surface::Kind::Line))
+            if (c.Couleur == colour)
+                out.push_back(c);
+        return out;
+    }
+};
+
+} // namespace tamvik::test

@@ -1,0 +1,162 @@
+#include "view/Dessine_carton.h"
+
+#include "common/Numbers.h"
+#include "view/Roll_colours.h"
+
+#include <charconv>
+
+namespace tamvik {
+
+namespace {
+
+// Horizontal position in a strip of a point Y mm along the roll.
+double Strip_x(const Roll_view &view, double Y, double origin) { return (Y - origin) * view.Facteur_zoom; }
+
+// Vertical position in a strip of a point X mm across the roll (X = 0 on the bottom edge).
+double Strip_y(const Surface &strip, const Roll_sources &in, double X) {
+    return strip.Height() - in.Echelle.Echelle_largeur * X;
+}
+
+// The strip rule: a new strip is begun only at a band-start hole.
+void Choose_strip(Roll_view &view, double Y2, bool band_start) {
+    const double L = view.Longueur_panneau;
+    auto &on = view.Panneau_actif;
+    if (Y2 <= L && !on[2]) {
+        on[1] = true;
+    } else if (Y2 <= 2 * L && !on[3]) {
+        if (band_start)
+            on[1] = false, on[2] = true;
+    } else if (Y2 <= 3 * L && !on[4]) {
+        if (band_start)
+            on[2] = false, on[3] = true;
+    } else if (Y2 <= 4 * L && !on[5]) {
+        if (band_start)
+            on[3] = false, on[4] = true;
+    } else if (band_start) {
+        on[4] = false, on[5] = true;
+    }
+}
+
+int First_active(const Roll_view &view) {
+    for (int k = 1; k <= 5; ++k)
+        if (view.Panneau_actif[static_cast<std::size_t>(k)])
+            return k;
+    return 1; // the rule always leaves one strip on; strip 1 is the safe default
+}
+
+} // namespace
+
+void Dessine_trou(const Roll_view &view, Surface &strip, double origin, double s, double Y2,
+                  int16_t p, bool outside, const Roll_sources &in) {
+    const double position = Position_piste(p, in.Parametres, in.Record, in.Echelle);
+    double XL = position, XR = 0.0;
+    if (!in.Record.Is_laser()) {
+        XL = position - in.Parametres.Largeur_coupe / 2;
+        XR = XL + Leading_number(in.Record.Ldecoupe);
+    } else if (in.Echelle.Standard_KW && p >= 0 && p <= 3) {
+        XR = XL + Leading_number(in.Record.BassesKW);
+    } else {
+        XR = XL + in.Parametres.Largeur_coupe;
+    }
+    const double Y1 = s * in.Parametres.Vitesse_carton / 1000;
+    Colour fill = outside || in.Piece.Reprise ? Couleur_trou_blanc : Couleur_trou;
+    if (in.Punch_en_cours && view.Trou_courant <= in.Index_fait)
+        fill = Couleur_trou_fait;
+    const double x1 = Strip_x(view, Y1, origin), x2 = Strip_x(view, Y2, origin);
+    const double y1 = Strip_y(strip, in, XL), y2 = Strip_y(strip, in, XR);
+    strip.Filled_rectangle(x1, y1, x2, y2, fill);
+    strip.Outlined_rectangle(x1, y1, x2, y2, Couleur_contour);
+}
+
+void Dessine_marques(const Roll_view &view, Surface &strip, double origin, double s,
+                     const Roll_sources &in) {
+    if (in.Piece.Reprise)
+        return;
+    auto mark = [&](double ms) {
+        const double x = Strip_x(view, ms * in.Parametres.Vitesse_carton / 1000, origin);
+        strip.Line(x, 0, x, strip.Height(), Couleur_marque);
+    };
+    if (in.Piece.Marque_debut >= s) {
+        strip.Set_line_style(Line_style::Dotted);
+        mark(in.Piece.Marque_debut);
+        strip.Set_line_style(Line_style::Solid);
+    }
+    if (in.Piece.Marque_fin >= s)
+        mark(in.Piece.Marque_fin);
+}
+
+void Dessine_carton(Roll_view &view, const std::array<Surface *, 5> &strips, const Roll_sources &in) {
+    for (Surface *strip : strips)
+        strip->Clear(Couleur_fond);
+    view.Debut_panneau.fill(0.0);
+    view.Largeur_panneau.fill(0.0); // rebuilt below: a strip left unused has no drawn length
+    view.Panneau_actif.fill(false);
+    view.Panneau_actif[1] = true;
+    view.Longueur_panneau = Round_to_int16(Longueur_picture / view.Facteur_zoom - 200);
+    view.Trous_hors_vue = 0;
+    double Xp = 0.0, Ytp = 0.0;
+    bool earlier = false;
+
+    const bool laser = in.Record.Is_laser();
+    const double speed = in.Parametres.Vitesse_carton;
+    const double punch = Leading_number(in.Record.L_poincon);
+    const auto &list = in.List_GC_Finale;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Final_hole &hole = list[i];
+        view.Trou_courant = static_cast<int32_t>(i);
+        const double s = hole.Debut;
+        const double X = Position_piste(hole.Piste, in.Parametres, in.Record, in.Echelle);
+        const double Y2 = laser ? hole.Fin * speed / 1000 : s * speed / 1000 + punch;
+        const double Yt = laser ? s * speed / 1000 : s * speed / 1000 + punch / 2;
+        Choose_strip(view, Y2, hole.Debut_bande);
+        const bool outside = s >= in.Piece.Marque_fin || s < in.Piece.Marque_debut;
+
+        const int k = First_active(view);
+        Surface &strip = *strips[static_cast<std::size_t>(k - 1)];
+        const double origin = view.Debut_panneau[static_cast<std::size_t>(k)];
+        Dessine_trou(view, strip, origin, s, Y2, hole.Piste, outside, in);
+        if (Strip_x(view, Y2, origin) > Longueur_picture)
+            ++view.Trous_hors_vue;
+        auto travel = [&](Surface &on, double from) {
+            on.Line(Strip_x(view, Ytp, from), Strip_y(on, in, Xp), Strip_x(view, Yt, from),
+                    Strip_y(on, in, X), Couleur_deplacement);
+        };
+        travel(strip, origin);
+        if (k >= 2 && earlier)
+            travel(*strips[static_cast<std::size_t>(k - 2)], view.Debut_panneau[static_cast<std::size_t>(k - 1)]);
+        Ytp = Yt;
+        if (k <= 4) {
+            double &next = view.Debut_panneau[static_cast<std::size_t>(k + 1)];
+            if (Y2 >= next)
+                next = Y2;
+            double before = 0.0;
+            for (int j = 1; j < k; ++j)
+                before += view.Largeur_panneau[static_cast<std::size_t>(j)];
+            view.Largeur_panneau[static_cast<std::size_t>(k)] = view.Facteur_zoom * next - before;
+            earlier = true;
+        } else {
+            earlier = false;
+        }
+        Dessine_marques(view, strip, origin, s, in);
+        Xp = X;
+    }
+    if (view.Trous_hors_vue > 0) { // the band ends before the roll: say so where it ends
+        Surface &last = *strips[4];
+        last.Filled_rectangle(Longueur_picture - 8, 0, Longueur_picture, last.Height(), Couleur_fin_vue);
+    }
+}
+
+std::string Message_fin_vue(const Roll_view &view) {
+    if (view.Trous_hors_vue <= 0)
+        return {};
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, view.Trous_hors_vue).ptr;
+    std::string text = "The roll is longer than the view: ";
+    text.append(digits, end);
+    text += view.Trous_hors_vue == 1 ? " hole lies past its end" : " holes lie past its end";
+    if (view.Facteur_zoom > 1)
+        text += " (zoom out with g to see more)";
+    return text;
+}
+
+} // namespace tamvik

@@ -1,0 +1,30 @@
+// Draws the roll as it will be cut: every hole of the cutting order at its place on one of
+// five strips, the tool travel between holes and the mark lines.
+#pragma once
+
+#include "view/Roll_view.h"
+
+#include <array>
+#include <string>
+
+namespace tamvik {
+
+// Clears and redraws the five strips (index 0 = strip 1) and rebuilds the strip state.
+// Called after every generation, by the zoom commands, the marks and the playback.
+void Dessine_carton(Roll_view &view, const std::array<Surface *, 5> &strips, const Roll_sources &in);
+
+// Draws one hole (start s ms, end position Y2 mm, track p) on a strip whose roll position
+// begins at `origin` mm. Called by Dessine_carton for every hole.
+void Dessine_trou(const Roll_view &view, Surface &strip, double origin, double s, double Y2,
+                  int16_t p, bool outside, const Roll_sources &in);
+
+// Draws the mark lines that lie at or after the start s of the hole being drawn, on a strip
+// beginning at `origin` mm; nothing for a resume piece. Called by Dessine_carton.
+void Dessine_marques(const Roll_view &view, Surface &strip, double origin, double s,
+                     const Roll_sources &in);
+
+// The line that tells the user the last redraw left holes past the end of the view; empty
+// when everything fits. The main window shows it after a generation.
+std::string Message_fin_vue(const Roll_view &view);
+
+} // namespace tamvik

@@ -1,0 +1,61 @@
+// The recording of one strip picture: the primitives drawn on it, kept in drawing order,
+// so the window paints only those that meet the visible part instead of holding a bitmap.
+#pragma once
+
+#include "platform/Surface.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace tamvik {
+
+enum class Primitive_kind : uint8_t { Line, Filled_rectangle, Outlined_rectangle };
+
+struct Primitive {
+    float X1, Y1, X2, Y2;
+    Colour Couleur;
+    Primitive_kind Kind;
+    Line_style Style;
+    friend bool operator==(const Primitive &, const Primitive &) = default;
+};
+
+// A Surface of fixed size that records what is drawn on it. What lies wholly outside the
+// surface is dropped (a picture clips it), and a line drawn again over itself is kept once,
+// at its latest place in the order, which paints the same pixels.
+class Display_list final : public Surface {
+  public:
+    Display_list(int width, int height) : Largeur(width), Hauteur(height) {}
+
+    void Clear(Colour background) override;
+    int Height() const override { return Hauteur; }
+    int Width() const { return Largeur; }
+    void Set_line_style(Line_style style) override { Style = style; }
+    void Line(double x1, double y1, double x2, double y2, Colour colour) override;
+    void Filled_rectangle(double x1, double y1, double x2, double y2, Colour colour) override;
+    void Outlined_rectangle(double x1, double y1, double x2, double y2, Colour colour) override;
+
+    Colour Background() const { return Fond; }
+    const std::vector<Primitive> &Items() const { return Items_; }
+    // Right end of what was drawn (0 when nothing), at most the width: the drawn extent.
+    double Extent() const { return Etendue; }
+
+    // Paints onto `target` the primitives that meet the range [x0, x1) of this surface,
+    // clipped to it and shifted right by `dx`. Called by the window and band painting.
+    void Replay(Surface &target, double x0, double x1, double dx) const;
+
+  private:
+    void Record(Primitive p);
+    void Build_index() const;
+
+    int Largeur;
+    int Hauteur;
+    Colour Fond;
+    Line_style Style = Line_style::Solid;
+    std::vector<Primitive> Items_;
+    double Etendue = 0.0;
+    // Index of the items by horizontal bucket, built at the first replay after a change.
+    mutable std::vector<std::vector<uint32_t>> Buckets;
+    mutable bool Indexed = false;
+};
+
+} // namespace tamvik

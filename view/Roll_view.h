@@ -1,0 +1,59 @@
+// The roll view's state: zoom, the strip state rebuilt by every redraw, the scroll bar and
+// where the five strips stand; and the five recorded strip pictures it shows.
+#pragma once
+
+#include "layout/Layout_parameters.h"
+#include "layout/Piece_state.h"
+#include "scales/Scales.h"
+#include "settings/Reglages.h"
+#include "view/Display_list.h"
+
+#include <array>
+#include <cstdint>
+
+namespace tamvik {
+
+inline constexpr int Longueur_picture = 16384; // drawing units along one strip picture
+inline constexpr int Hauteur_picture = 400;    // drawing units across: 133 mm at 3 units/mm
+inline constexpr int HScroll1_max = 20480;     // 20480 x 4 = the five strips end to end
+inline constexpr int Unites_par_pas = 4;       // drawing units per scroll bar unit
+inline constexpr int Pas_fleche = 10;          // scroll bar arrows and arrow keys: 40 units
+
+struct Roll_view {
+    double Facteur_zoom = 3.0; // drawing units per mm along the roll
+    // Strip state, indexed as the strips are numbered (index 0 unused).
+    std::array<bool, 6> Panneau_actif{};     // 1..5
+    std::array<double, 6> Debut_panneau{};   // 2..5, mm along the roll; strip 1 begins at 0
+    std::array<double, 5> Largeur_panneau{}; // 1..4, drawn length in drawing units
+    int16_t Longueur_panneau = 0;            // nominal roll length per strip, mm
+    int32_t Trou_courant = 0;                // index in List_GC_Finale of the hole being drawn
+    int32_t HScroll1 = 0;                    // scroll bar value, 0..HScroll1_max
+    int16_t Dernier_defilement = 0;          // value reached by the last animated scroll
+    std::array<double, 6> Gauche_panneau{};  // 1..5, left edge of each strip in the window
+    int32_t Trous_hors_vue = 0;              // holes of the last redraw past their strip's end
+};
+
+// The five strip pictures Picture2..Picture6 as recordings; index 0 is strip 1.
+struct Roll_drawing {
+    std::array<Display_list, 5> Panneaux{
+        Display_list(Longueur_picture, Hauteur_picture), Display_list(Longueur_picture, Hauteur_picture),
+        Display_list(Longueur_picture, Hauteur_picture), Display_list(Longueur_picture, Hauteur_picture),
+        Display_list(Longueur_picture, Hauteur_picture)};
+    std::array<Surface *, 5> Surfaces() {
+        return {&Panneaux[0], &Panneaux[1], &Panneaux[2], &Panneaux[3], &Panneaux[4]};
+    }
+};
+
+// What a redraw reads, owned elsewhere: the cutting order, the last generation's
+// parameters, the settings, the scale, the piece (marks, resume) and the job's progress.
+struct Roll_sources {
+    const List_GC_Finale_t &List_GC_Finale;
+    const Layout_parameters &Parametres;
+    const Reglages &Record;
+    const Scale_record &Echelle;
+    const Piece_state &Piece;
+    const bool &Punch_en_cours;
+    const int32_t &Index_fait;
+};
+
+} // namespace tamvik

@@ -1,0 +1,62 @@
+// The roll view's event handlers: the scroll bar (with the animated glide during a job),
+// the zoom commands, the keys of the view and the mouse press that sets the marks.
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/Event_pump.h"
+#include "platform/Message_sink.h"
+#include "view/Roll_view.h"
+
+#include <functional>
+
+namespace tamvik {
+
+// What the main window provides to the handlers; an empty hook does nothing.
+struct Roll_view_hooks {
+    std::function<void()> Genere_entre_marques; // runs Genere_gcode(True, True)
+    std::function<void()> Menu_zoom;            // opens the context menu "Zoom" at the mouse
+    std::function<void()> Panneaux_deplaces;    // strips moved or redrawn: repaint the view
+};
+
+// Everything the handlers read and change; the main window builds it once over its fields.
+struct Roll_view_context {
+    Roll_view &Vue;
+    Roll_drawing &Dessin;
+    Roll_sources Sources;
+    Piece_state &Piece;             // the marks are written here
+    const bool &Job_actif;          // a punch job runs: scrolling glides
+    const bool &Lecture_en_cours;   // a playback runs: zoom in and out do nothing
+    const double &Zoom_max;         // largest zoom at which the roll fits, from the generation
+    Message_sink &Messages;
+    Clock &Horloge;
+    Event_pump &Pompe;
+    Roll_view_hooks Hooks;
+};
+
+enum class Bouton_souris { Gauche, Droit, Autre };
+
+// Redraws the roll (Dessine_carton over the context's strips) and asks for a repaint.
+void Redessine(Roll_view_context &ctx);
+
+// The scroll bar's change handler: places the strips for its value, gliding over the last
+// 40 steps during a job. Called when the value changes and by the G-code writer.
+void HScroll1_Change(Roll_view_context &ctx);
+
+// Gives the scroll bar a new value, kept within 0..HScroll1_max, and runs HScroll1_Change
+// when it changed, as the control does. Called by the widget's bar and the arrow keys.
+void Change_HScroll1(Roll_view_context &ctx, int32_t value);
+
+// Context menu "Zoom + (h)", "Zoom - (g)" and "Default (j)".
+void zoom_plus_Click(Roll_view_context &ctx);
+void zoom_moins_Click(Roll_view_context &ctx);
+void zoom_defaut_Click(Roll_view_context &ctx);
+
+// Mouse press on strip k (1..5) at x drawing units from its left edge; `modifier` is
+// Shift, Ctrl or Alt held. Right: the zoom menu; left: sets a mark and writes between marks.
+void Picture_MouseDown(Roll_view_context &ctx, int k, Bouton_souris button, bool modifier, double x);
+
+// The view's keys from the main key table (codes 37 and 39 for the arrows, 71 G, 72 H,
+// 74 J); false when the key is not the view's (Alt with an arrow is a jog).
+bool Touche_vue(Roll_view_context &ctx, int key_code, bool alt);
+
+} // namespace tamvik

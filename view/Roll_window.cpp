@@ -1,0 +1,59 @@
+#include "view/Roll_window.h"
+
+#include "view/Roll_colours.h"
+
+#include <algorithm>
+
+namespace tamvik {
+
+void Place_panneaux(Roll_view &view, double P) {
+    double left = -P;
+    for (std::size_t k = 1; k <= 5; ++k) {
+        view.Gauche_panneau[k] = left;
+        if (k <= 4)
+            left += view.Largeur_panneau[k];
+    }
+}
+
+void Dessine_fenetre(const Roll_drawing &drawing, const Roll_view &view, Surface &target,
+                     double x0, double x1) {
+    if (x0 >= x1)
+        return;
+    const double height = target.Height();
+    target.Filled_rectangle(x0, 0, x1, height, Couleur_hors_bande);
+    for (std::size_t k = 1; k <= 5; ++k) {
+        const double left = view.Gauche_panneau[k];
+        const double a = std::max(x0, left), b = std::min(x1, left + Longueur_picture);
+        if (a >= b)
+            continue;
+        const Display_list &strip = drawing.Panneaux[k - 1];
+        target.Filled_rectangle(a, 0, b, height, strip.Background());
+        strip.Replay(target, a - left, b - left, left);
+    }
+}
+
+int Panneau_sous(const Roll_view &view, double x, double &x_in_strip) {
+    for (int k = 5; k >= 1; --k) { // the later strip lies on top
+        const double left = view.Gauche_panneau[static_cast<std::size_t>(k)];
+        if (x >= left && x < left + Longueur_picture) {
+            x_in_strip = x - left;
+            return k;
+        }
+    }
+    return 0;
+}
+
+double Longueur_bande(const Roll_drawing &drawing, const Roll_view &view) {
+    double length = 0.0;
+    for (std::size_t k = 1; k <= 4; ++k)
+        length += view.Largeur_panneau[k];
+    return std::max(length + drawing.Panneaux[4].Extent(), 0.0);
+}
+
+void Dessine_bande(const Roll_drawing &drawing, const Roll_view &view, Surface &target) {
+    Roll_view placed = view;
+    Place_panneaux(placed, 0.0);
+    Dessine_fenetre(drawing, placed, target, 0.0, Longueur_bande(drawing, view));
+}
+
+} // namespace tamvik
