@@ -1,0 +1,72 @@
+#include "machine/Console.h"
+
+#include "machine/Acknowledgement.h"
+#include "machine/Grbl_comments.h"
+
+namespace tamvik {
+
+Console::Console(Serial_link &link, Reglages &reglages, Dialogs &dialogs, Clock &clock,
+                 Event_pump &pump, Message_sink &messages, Console_hooks hooks)
+    : Link_(link), State_(link.State()), Reglages_(reglages), Dialogs_(dialogs), Clock_(clock),
+      Pump_(pump), Messages_(messages), Hooks_(std::move(hooks)) {}
+
+bool Console::Text1_KeyPress(int KeyAscii) {
+    if (!Link_.Port().Is_open()) {
+        Dialogs_.Message_box(Message_non_connecte);
+        return false;
+    }
+    State_.Text1_grise = false;
+    if (KeyAscii == 13) {
+        Entree_console();
+        return false;
+    }
+    if (State_.Commande_envoyee) {
+        State_.Commande_envoyee = false;
+        State_.Text1.clear();
+    }
+    return true;
+}
+
+Resultat_envoi Console::Entree_console() {
+    if (!Link_.Port().Is_open())
+        return Resultat_envoi::Port_ferme;
+    State_.Commande_envoyee = true;
+    const bool annotate = State_.Text1 == "$$";
+    size_t position = 1;
+    const std::string command = State_.Text1; // a nested command may change the field
+    Link_.Port().Write(command + "\r");
+    Messages_.Append_line(command);
+    State_.Text1_grise = true;
+
+    // The wait ends on an acknowledgement chunk, or on Grbl's "ok" or "error:" line
+    // anywhere in the replies (the "$$" listing arrives as one chunk beginning with "$").
+    const int32_t sent_ms = Clock_.Tick_ms();
+    std::string replies;
+    State_.Ok_recu = false;
+    while (!State_.Ok_recu && !Has_final_line(replies)) {
+        State_.Donnee_recue = false;
+        switch (Link_.Attend_donnee(100, sent_ms)) {
+        case Fin_attente::Coupure:
+            Link_.Annonce_coupure(false);
+            return Resultat_envoi::Lien_coupe;
+        case Fin_attente::Delai:
+            Link_.Annonce_delai(false);
+            return Resultat_envoi::Delai_depasse;
+        case Fin_attente::Donnee:
+            break;
+        }
+        replies += State_.Reponse_grbl;
+        Messages_.Append(annotate ? Annote_reponse(State_.Reponse_grbl,
+                                                   State_.Liste_commentaires_grbl, position)
+                                  : State_.Reponse_grbl);
+        State_.Reponse_grbl.clear();
+    }
+    return Resultat_envoi::Acquitte;
+}
+
+void Console::Text1_MouseDown(int Button) {
+    if (Link_.Port().Is_open() && Button == 1)
+        State_.Text1.clear();
+}
+
+} // namespace tamvik

@@ -1,0 +1,52 @@
+// The state of the serial link to Grbl and of the console, as the main window shows it:
+// the hand-over flags between the receive handler and the waits, the indicator, the menu.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tamvik {
+
+struct Indicator_colour {
+    int R = 0, G = 0, B = 0;
+    bool operator==(const Indicator_colour &) const = default;
+};
+inline constexpr Indicator_colour Vert_vif{0, 255, 0};
+inline constexpr Indicator_colour Rouge_vif{255, 0, 0};
+inline constexpr Indicator_colour Jaune_vif{255, 255, 0};
+
+// Timer1, the detection time-out, kept on the program's clock: it fires every
+// Interval_ms after Started_ms while enabled.
+struct Timer1_state {
+    bool Enabled = false;
+    int Interval_ms = 2500;
+    int32_t Started_ms = 0;
+};
+
+struct Link_state {
+    bool Connecte = false;
+    std::string Reponse_grbl;
+    bool Donnee_recue = false;
+    bool Ok_recu = false;
+    bool Delai_ecoule = false;
+    bool Recherche_port = false;
+    bool Simulation_active = false;
+    Timer1_state Timer1;
+
+    // What the main window shows: the connection indicator and "Open midi file...".
+    Indicator_colour Shape1 = Rouge_vif;
+    bool Ouvre_midi_enabled = true;
+
+    // The console: its text, whether it is greyed (a sent command), and the key state.
+    std::string Text1 = "Grbl command";
+    bool Text1_grise = false;
+    bool Commande_envoyee = false;
+    bool Laser_allume = false;
+    std::vector<std::string> Liste_commentaires_grbl;
+
+    // How long a sent command may go without its acknowledgement (a homing cycle fits).
+    int Delai_reponse_s = 60;
+};
+
+} // namespace tamvik

@@ -1,0 +1,209 @@
+#include "machine/Serial_link.h"
+
+#include "common/Numbers.h"
+#include "common/Waits.h"
+#include "machine/Acknowledgement.h"
+
+namespace tamvik {
+
+namespace {
+
+// Counts a running wait for as long as it lives, so a loss noticed inside a wait is
+// reported by the wait that it ends.
+struct Wait_guard {
+    explicit Wait_guard(int &count) : Count(count) { ++Count; }
+    ~Wait_guard() { --Count; }
+    int &Count;
+};
+
+int32_t Elapsed_ms(Clock &clock, int32_t since_ms) {
+    return static_cast<int32_t>(static_cast<uint32_t>(clock.Tick_ms()) -
+                                static_cast<uint32_t>(since_ms));
+}
+
+} // namespace
+
+Serial_link::Serial_link(Link_state &state, Reglages &reglages, Link_platform platform)
+    : State_(state), Reglages_(reglages), P_(platform) {
+    P_.Port.On_receive = [this](int event_code) { Reception_serie(event_code); };
+    P_.Port.On_lost = [this] { Port_perdu(); };
+}
+
+Serial_link::~Serial_link() {
+    P_.Port.On_receive = nullptr;
+    P_.Port.On_lost = nullptr;
+}
+
+void Serial_link::Reception_serie(int event_code) {
+    if (event_code != Evenement_reception || State_.Donnee_recue)
+        return;
+    std::string chunk = P_.Port.Read_all();
+    if (chunk.empty())
+        return; // a notification for bytes already taken
+    State_.Reponse_grbl = std::move(chunk);
+    State_.Donnee_recue = true;
+    if (Is_acknowledgement(State_.Reponse_grbl))
+        State_.Ok_recu = true;
+}
+
+// Qt notifies new data once: bytes that came while a chunk was still waiting are
+// fetched here as soon as the chunk has been taken.
+void Serial_link::Relance_reception() {
+    if (!State_.Donnee_recue && P_.Port.Is_open() && P_.Port.Bytes_waiting())
+        Reception_serie(Evenement_reception);
+}
+
+void Serial_link::Timer1_Timer() { State_.Delai_ecoule = true; }
+
+void Serial_link::Arme_timer1() {
+    State_.Timer1.Interval_ms = 2500;
+    State_.Timer1.Started_ms = P_.Clock_.Tick_ms();
+    State_.Timer1.Enabled = true;
+}
+
+void Serial_link::Verifie_timer1() {
+    auto &timer = State_.Timer1;
+    if (timer.Enabled && Elapsed_ms(P_.Clock_, timer.Started_ms) >= timer.Interval_ms) {
+        timer.Started_ms = static_cast<int32_t>(static_cast<uint32_t>(timer.Started_ms) +
+                                                static_cast<uint32_t>(timer.Interval_ms));
+        Timer1_Timer();
+    }
+}
+
+void Serial_link::Peint_indicateur(Indicator_colour colour) {
+    State_.Shape1 = State_.Simulation_active ? Jaune_vif : colour;
+}
+
+void Serial_link::Reglage_port() {
+    P_.Port.Configure(Line_settings{});
+    Attente_ms(P_.Clock_, P_.Pump, 200);
+}
+
+// One detection wait on Timer1: until a chunk came or the timer fired. False when the
+// port went away meanwhile.
+bool Serial_link::Attente_detection() {
+    Wait_guard guard(Attentes_);
+    Relance_reception();
+    while (!State_.Donnee_recue && !State_.Delai_ecoule) {
+        if (!P_.Port.Is_open())
+            break;
+        P_.Clock_.Sleep_ms(1);
+        P_.Pump.Process_events();
+        Relance_reception();
+        Verifie_timer1();
+    }
+    State_.Timer1.Enabled = false;
+    return P_.Port.Is_open();
+}
+
+Resultat_detection Serial_link::connexion_on() {
+    Coupure_annoncee_ = false;
+    State_.Donnee_recue = false;
+    State_.Reponse_grbl.clear(); // an old chunk must not pass for this board's reply
+    Reglage_port();
+    Peint_indicateur(Vert_vif);
+    P_.Pointer.Show_default();
+
+    State_.Delai_ecoule = false;
+    Arme_timer1();
+    if (!Attente_detection()) {
+        Annonce_coupure(false);
+        return Resultat_detection::Lien_coupe;
+    }
+    if (State_.Donnee_recue) {
+        P_.Messages.Append_line(State_.Reponse_grbl);
+        State_.Ouvre_midi_enabled = true;
+        State_.Connecte = true;
+        return Resultat_detection::Banniere;
+    }
+
+    P_.Port.Write("\r");
+    State_.Ok_recu = false;
+    State_.Delai_ecoule = false;
+    Arme_timer1();
+    if (!Attente_detection()) {
+        Annonce_coupure(false);
+        return Resultat_detection::Lien_coupe;
+    }
+    P_.Messages.Append(" < " + State_.Reponse_grbl);
+    State_.Connecte = true;
+    if (State_.Ok_recu)
+        return Resultat_detection::Acquittement;
+    P_.Messages.Append_line(Message_pas_de_grbl);
+    State_.Ouvre_midi_enabled = false;
+    return Resultat_detection::Pas_de_grbl;
+}
+
+void Serial_link::connexion_off() {
+    if (P_.Port.Is_open())
+        P_.Port.Close();
+    Peint_indicateur(Rouge_vif);
+    P_.Pointer.Show_default();
+    State_.Connecte = false;
+}
+
+void Serial_link::Port_perdu() {
+    connexion_off();
+    if (Attentes_ == 0)
+        Annonce_coupure(false); // inside a wait, the wait that ends says it
+}
+
+void Serial_link::Annonce_coupure(bool open_line) {
+    if (Coupure_annoncee_)
+        return;
+    Coupure_annoncee_ = true;
+    connexion_off();
+    if (open_line)
+        P_.Messages.Append("\r\n");
+    P_.Messages.Append_line(Message_coupure);
+}
+
+void Serial_link::Annonce_delai(bool open_line) {
+    if (open_line)
+        P_.Messages.Append("\r\n");
+    P_.Messages.Append_line("No answer from Grbl within " + Coordinate_text(State_.Delai_reponse_s) +
+                            " s; the command was given up");
+}
+
+Fin_attente Serial_link::Attend_donnee(int pause_ms, int32_t since_ms) {
+    Wait_guard guard(Attentes_);
+    const int32_t limit_ms = State_.Delai_reponse_s * 1000;
+    Relance_reception();
+    while (!State_.Donnee_recue) {
+        if (!P_.Port.Is_open())
+            return Fin_attente::Coupure;
+        if (Elapsed_ms(P_.Clock_, since_ms) >= limit_ms)
+            return Fin_attente::Delai;
+        P_.Clock_.Sleep_ms(pause_ms);
+        P_.Pump.Process_events();
+        Relance_reception();
+    }
+    return Fin_attente::Donnee;
+}
+
+Resultat_envoi Serial_link::Envoi_commande(const std::string &commande) {
+    if (!P_.Port.Is_open())
+        return Resultat_envoi::Port_ferme;
+    P_.Port.Write(commande + "\r");
+    P_.Messages.Append(commande);
+    const int32_t sent_ms = P_.Clock_.Tick_ms();
+    State_.Ok_recu = false;
+    while (!State_.Ok_recu) {
+        State_.Donnee_recue = false;
+        switch (Attend_donnee(10, sent_ms)) {
+        case Fin_attente::Coupure:
+            Annonce_coupure(true);
+            return Resultat_envoi::Lien_coupe;
+        case Fin_attente::Delai:
+            Annonce_delai(true);
+            return Resultat_envoi::Delai_depasse;
+        case Fin_attente::Donnee:
+            break;
+        }
+        P_.Messages.Append(" < " + State_.Reponse_grbl);
+        State_.Reponse_grbl.clear();
+    }
+    return Resultat_envoi::Acquitte;
+}
+
+} // namespace tamvik

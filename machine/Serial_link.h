@@ -1,0 +1,110 @@
+// The one serial link between the main window and the Grbl controller: opening and
+// choosing the port, detecting Grbl, following plugged and pulled boards, receiving
+// every reply chunk and sending single command lines.
+#pragma once
+
+#include "machine/Link_state.h"
+#include "platform/Clock.h"
+#include "platform/Device_notifier.h"
+#include "platform/Event_pump.h"
+#include "platform/Message_sink.h"
+#include "platform/Mouse_pointer.h"
+#include "platform/Serial_port.h"
+#include "settings/Reglages.h"
+
+#include <string>
+
+namespace tamvik {
+
+// What the link stands on; every wait goes through the clock and the event pump.
+struct Link_platform {
+    Serial_port &Port;
+    Clock &Clock_;
+    Event_pump &Pump;
+    Message_sink &Messages;
+    Mouse_pointer &Pointer;
+};
+
+enum class Resultat_detection { Banniere, Acquittement, Pas_de_grbl, Lien_coupe };
+enum class Resultat_envoi { Acquitte, Port_ferme, Delai_depasse, Lien_coupe };
+enum class Fin_attente { Donnee, Delai, Coupure };
+
+// The messages the link adds on its own.
+inline constexpr const char *Message_pas_de_grbl = "No Grbl on this board";
+inline constexpr const char *Message_arduino = "Arduino detected";
+inline constexpr const char *Message_coupure = "Connection to the machine lost";
+
+class Serial_link {
+  public:
+    // Takes over the port's receive and loss notifications. The port field is
+    // reglages.AdressePort (stored under "Port").
+    Serial_link(Link_state &state, Reglages &reglages, Link_platform platform);
+    ~Serial_link();
+    Serial_link(const Serial_link &) = delete;
+    Serial_link &operator=(const Serial_link &) = delete;
+
+    // Grbl detection on the freshly opened port: the banner, else a lone CR and an
+    // acknowledgement, else "No Grbl on this board". Start-up, port changes, arrivals.
+    Resultat_detection connexion_on();
+    // Closes the port if open and marks the link down (red).
+    void connexion_off();
+    // Sends one line followed by CR and waits for its acknowledgement, echoing the
+    // exchange as "line < reply"; nothing at all on a closed port. Gives up after
+    // Delai_reponse_s, or at once when the port goes away. Console keys, jobs.
+    Resultat_envoi Envoi_commande(const std::string &commande);
+
+    // Receive notification of the port: takes the next chunk unless one still waits.
+    void Reception_serie(int event_code);
+    // Timer1 fired: the detection wait is over.
+    void Timer1_Timer();
+    // The port field changed: reopen that port and detect, unless a search runs.
+    void AdressePort_Change();
+    // Sets the port field's text as the user or the program does; a real change runs
+    // AdressePort_Change. The main window calls it for every edit of the field.
+    void Change_AdressePort(const std::string &text);
+    // Click on "COM": tries ports 32 down to 0 until one opens. Also run at start-up.
+    void Label3_Click();
+    // A serial board was plugged in: its number goes into the port field and it connects.
+    void Device_arrival(const Device_event &event);
+    // Any device was removed: the link goes down.
+    void Device_removal(const Device_event &event);
+    // The open port vanished under us (plug pulled): link down, with a message.
+    void Port_perdu();
+    // Routes a notifier's arrivals and removals to the two handlers above.
+    void Listen_to(Device_notifier &notifier);
+
+    // Opens the port named by the port field and runs connexion_on; false when it does
+    // not open. Start-up steps 15 to 17, tamvik-cli.
+    bool Ouvre_et_detecte();
+    // The number at the start of the port field.
+    int Numero_port() const;
+
+    // Waits until Donnee_recue is set, sleeping pause_ms and pumping events between
+    // checks; ends early when Delai_reponse_s has passed since since_ms or the port
+    // closed. Used by Envoi_commande and the console.
+    Fin_attente Attend_donnee(int pause_ms, int32_t since_ms);
+    // Tells the user that the link was lost, once per loss; open_line first ends the
+    // exchange line being shown.
+    void Annonce_coupure(bool open_line);
+    // Tells the user that the command went unanswered for Delai_reponse_s.
+    void Annonce_delai(bool open_line);
+
+    Link_state &State() { return State_; }
+    Serial_port &Port() { return P_.Port; }
+
+  private:
+    void Reglage_port();
+    void Peint_indicateur(Indicator_colour colour);
+    void Arme_timer1();
+    void Verifie_timer1();
+    bool Attente_detection();
+    void Relance_reception();
+
+    Link_state &State_;
+    Reglages &Reglages_;
+    Link_platform P_;
+    int Attentes_ = 0; // waits running, nested
+    bool Coupure_annoncee_ = false;
+};
+
+} // namespace tamvik

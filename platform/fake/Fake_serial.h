@@ -1,0 +1,114 @@
+// Test doubles of the serial port and the device notifier: a port whose peer is a
+// script answering on the fake clock, and a notifier a test plugs and unplugs by hand.
+#pragma once
+
+#include "platform/Device_notifier.h"
+#include "platform/Serial_port.h"
+#include "platform/fake/Fakes.h"
+
+#include <deque>
+#include <set>
+#include <vector>
+
+namespace tamvik {
+
+// Only the numbers in Existing open. Bytes the peer sends arrive on a later Pump at
+// their due time, with one notification per pump that brought new data (as Qt does).
+struct Fake_serial_port : Serial_port {
+    explicit Fake_serial_port(Fake_clock &clock) : Clock_(clock) {}
+
+    Fake_clock &Clock_;
+    std::set<int> Existing;
+    int Number = 0;
+    bool Open_ = false;
+    std::vector<int> Open_attempts;  // port numbers, in order
+    std::vector<std::string> Writes; // each Write, in order
+    std::string Input;               // arrived, not yet read
+    int Configurations = 0;
+    // Called with each written text; answers with Send.
+    std::function<void(const std::string &written)> Peer;
+
+    struct Arrival {
+        int32_t Due;
+        std::string Bytes;
+    };
+    std::deque<Arrival> Pending;
+
+    // Schedules bytes from the peer, due after delay_ms on the fake clock.
+    void Send(std::string bytes, int delay_ms = 0) {
+        Pending.push_back({static_cast<int32_t>(static_cast<uint32_t>(Clock_.Now) +
+                                                static_cast<uint32_t>(delay_ms)),
+                           std::move(bytes)});
+    }
+    // Delivers what is due; call it from the event pump.
+    void Pump() {
+        bool arrived = false;
+        for (auto it = Pending.begin(); it != Pending.end();) {
+            if (Open_ && static_cast<int32_t>(static_cast<uint32_t>(Clock_.Now) -
+                                              static_cast<uint32_t>(it->Due)) >= 0) {
+                Input += it->Bytes;
+                it = Pending.erase(it);
+                arrived = true;
+            } else {
+                ++it;
+            }
+        }
+        if (arrived && On_receive)
+            On_receive(Evenement_reception);
+    }
+    // The plug is pulled: the port closes itself and says so.
+    void Pull_plug() {
+        Open_ = false;
+        Pending.clear();
+        Input.clear();
+        if (On_lost)
+            On_lost();
+    }
+
+    bool Set_port_number(int number) override {
+        if (Open_)
+            return false;
+        Number = number;
+        return true;
+    }
+    int Port_number() const override { return Number; }
+    bool Open() override {
+        Open_attempts.push_back(Number);
+        if (Open_ || !Existing.count(Number))
+            return false;
+        Open_ = true;
+        return true;
+    }
+    void Close() override {
+        Open_ = false;
+        Input.clear();
+        Pending.clear();
+    }
+    bool Is_open() const override { return Open_; }
+    std::string Last_error() const override { return "No such port"; }
+    void Configure(const Line_settings &) override { ++Configurations; }
+    void Write(std::string_view text) override {
+        Writes.emplace_back(text);
+        if (Peer)
+            Peer(Writes.back());
+    }
+    std::string Read_all() override {
+        std::string text;
+        text.swap(Input);
+        return text;
+    }
+    bool Bytes_waiting() const override { return !Input.empty(); }
+};
+
+struct Fake_device_notifier : Device_notifier {
+    void Plug(const std::string &name, int type = Type_port_serie, int identifier = 0) {
+        if (On_arrival)
+            On_arrival({type, identifier, name, 0});
+    }
+    void Unplug(const std::string &name, int type = Type_port_serie, int identifier = 0) {
+        if (On_removal)
+            On_removal({type, identifier, name, 0});
+    }
+};
+
+} // namespace tamvik

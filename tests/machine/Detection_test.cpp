@@ -1,0 +1,83 @@
+// Grbl detection on an opened port: the banner, the lone CR probe, and a silent board.
+#include "Link_rig.h"
+
+#include <gtest/gtest.h>
+
+using namespace tamvik;
+
+namespace {
+
+const std::string Banner = "\r\nGrbl 1.1h ['$' for help]\r\n";
+
+struct Detection_case {
+    const char *Name;
+    std::function<void(Link_rig &)> Board;
+    Resultat_detection Result;
+    std::string Messages;
+    std::vector<std::string> Writes;
+    bool Ouvre_midi;
+    int Duration_ms = -1; // checked when set
+};
+
+} // namespace
+
+TEST(connexion_on, the_three_detection_paths) {
+    const Detection_case cases[] = {
+        {"banner within 2.5 s", [](Link_rig &r) { r.Port.Send(Banner, 800); },
+         Resultat_detection::Banniere, Banner + "\r\n", {}, true},
+        {"silent board answering ok to the CR", [](Link_rig &r) { r.Answer_lines("ok\r\n"); },
+         Resultat_detection::Acquittement, " < ok\r\n", {"\r"}, false},
+        {"board that never answers", [](Link_rig &) {}, Resultat_detection::Pas_de_grbl,
+         " < No Grbl on this board\r\n", {"\r"}, false, 5200}, // set-up and two 2.5 s waits
+        {"board that answers with an error", [](Link_rig &r) { r.Answer_lines("error:1\r\n"); },
+         Resultat_detection::Pas_de_grbl, " < error:1\r\nNo Grbl on this board\r\n", {"\r"},
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Link_rig rig;
+        rig.State.Ouvre_midi_enabled = false; // only the banner path enables the menu
+        rig.State.Reponse_grbl = "ok\r\n";    // left over from an earlier board
+        rig.Open_port();
+        c.Board(rig);
+        const int32_t start = rig.Clock.Now;
+        EXPECT_EQ(rig.Link.connexion_on(), c.Result);
+        EXPECT_EQ(rig.Messages.Text, c.Messages);
+        EXPECT_EQ(rig.Port.Writes, c.Writes);
+        EXPECT_EQ(rig.State.Ouvre_midi_enabled, c.Ouvre_midi);
+        EXPECT_TRUE(rig.State.Connecte);
+        EXPECT_EQ(rig.State.Shape1, Vert_vif);
+        EXPECT_EQ(rig.Port.Configurations, 1);
+        EXPECT_FALSE(rig.State.Timer1.Enabled);
+        if (c.Duration_ms >= 0) {
+            EXPECT_NEAR(rig.Clock.Now - start, c.Duration_ms, 20);
+        }
+    }
+}
+
+TEST(connexion_on, keeps_the_indicator_yellow_while_simulating) {
+    Link_rig rig;
+    rig.State.Simulation_active = true;
+    rig.Open_port();
+    rig.Port.Send(Banner, 10);
+    rig.Link.connexion_on();
+    EXPECT_EQ(rig.State.Shape1, Jaune_vif);
+    rig.Link.connexion_off();
+    EXPECT_EQ(rig.State.Shape1, Jaune_vif);
+}
+
+TEST(connexion_on, a_plug_pulled_during_detection_ends_it_with_the_link_down) {
+    Link_rig rig;
+    rig.Open_port();
+    rig.On_pass = [&] {
+        if (rig.Clock.Now > 2000 && rig.Port.Is_open())
+            rig.Port.Pull_plug();
+    };
+    const int32_t start = rig.Clock.Now;
+    EXPECT_EQ(rig.Link.connexion_on(), Resultat_detection::Lien_coupe);
+    EXPECT_LT(rig.Clock.Now - start, 1100);
+    EXPECT_FALSE(rig.State.Connecte);
+    EXPECT_EQ(rig.State.Shape1, Rouge_vif);
+    EXPECT_EQ(rig.Messages.Text, "Connection to the machine lost\r\n");
+    EXPECT_TRUE(rig.Port.Writes.empty());
+}
