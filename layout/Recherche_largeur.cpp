@@ -33,6 +33,10 @@ Recherche_result Recherche_largeur(Generation_context &c, Form2 &dialog) {
         c.Messages.Append_line(result.Message);
         return result;
     }
+    // The quarter note's length on the roll at the roll speed of the latest generation;
+    // before any generation has read the settings, at the roll speed of the settings.
+    if (s.Parametres.Vitesse_carton == 0)
+        Lit_parametres(c.Record, true, s.Parametres);
     const int64_t W0 = static_cast<int64_t>(
         std::floor(Noire_ms(c.Liste_tran) * s.Parametres.Vitesse_carton / 1000));
     std::array<int64_t, 13> increments = {0, 15, -5, -4, -3, -2, -1, 1, 2, 3, 4, 5, 6};

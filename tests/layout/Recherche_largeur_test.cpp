@@ -1,0 +1,108 @@
+#include "Layout_harness.h"
+#include "layout/Recherche_largeur.h"
+
+#include <cmath>
+
+using namespace tamvik;
+
+namespace {
+
+// The settings dialog wired as the main window wires it.
+struct Search_harness : Layout_harness {
+    int Fourchette_changes = 0;
+    Form2 Dialog{Record, Form2_hooks{{}, [this] { ++Fourchette_changes; }, {},
+                                     [this] { return State.Recherche_en_cours; }}};
+    std::vector<int> Candidates; // widths (mm) of the trial generations, in order
+    std::function<double(int)> Distance; // replaces the measured travel when set
+
+    Search_harness() {
+        Dialog.Form_Load({});
+        Context.Redessine = [this] {
+            if (!State.Recherche_en_cours)
+                return;
+            const int w = static_cast<int>(
+                std::lround(State.Parametres.Fourchette_ms * State.Parametres.Vitesse_carton / 1000));
+            Candidates.push_back(w);
+            if (Distance)
+                State.Distance_totale = Distance(w);
+        };
+    }
+};
+
+} // namespace
+
+TEST(Recherche_largeur, tries_thirteen_widths_around_a_base_that_moves_once) {
+    const struct {
+        const char *name;
+        int tempo;
+        std::function<double(int)> distance;
+        std::vector<int> candidates;
+        int64_t result;
+    } cases[] = {
+        {"W0 30, no improvement", 500000, nullptr,
+         {30, 30, 45, 25, 26, 27, 28, 29, 31, 32, 33, 34, 35}, 30},
+        {"W0 45, wider steps", 750000, nullptr,
+         {45, 45, 65, 35, 41, 42, 43, 44, 46, 47, 48, 49, 50}, 45},
+        {"base moves to 45", 500000, [](int w) { return w == 45 ? 50.0 : 100.0; },
+         {30, 30, 45, 40, 41, 42, 43, 44, 46, 47, 48, 49, 50}, 45},
+        {"best below 20 falls back", 300000, [](int w) { return w == 13 ? 50.0 : 100.0; },
+         {18, 18, 33, 13, 9, 10, 11, 12, 14, 15, 16, 17, 18}, 18},
+        {"nothing below 10 m", 500000, [](int) { return 20000.0; },
+         {30, 30, 45, 25, 26, 27, 28, 29, 31, 32, 33, 34, 35}, 30},
+    };
+    for (const auto &c : cases) {
+        Search_harness h;
+        h.Distance = c.distance;
+        h.Tempo(c.tempo);
+        h.Note(1000, 1200, 50);
+        h.Note(1100, 1300, 60);
+        const Recherche_result result = Recherche_largeur(h.Context, h.Dialog);
+        EXPECT_EQ(result.Code, Code_recherche::Ok) << c.name;
+        EXPECT_EQ(h.Candidates, c.candidates) << c.name;
+        EXPECT_EQ(result.Largeur, c.result) << c.name;
+        const std::string text = std::to_string(c.result);
+        EXPECT_EQ(h.Record.Fourchette, text) << c.name;
+        EXPECT_EQ(h.Dialog.Inputs().Fourchette, text) << c.name;
+        // Written in search mode: no regeneration was started, no file, no report.
+        EXPECT_EQ(h.Fourchette_changes, 0) << c.name;
+        EXPECT_FALSE(h.State.Recherche_en_cours);
+        EXPECT_FALSE(std::filesystem::exists(h.Context.Dossier_gcode)) << c.name;
+        EXPECT_EQ(h.Messages.Text, "Seeking for best optimizing width \r\n") << c.name;
+        EXPECT_EQ(h.Progress.Value, 13);
+        // The full generation that follows reads the new width.
+        ASSERT_EQ(h.Generate().Code, Code_generation::Ok);
+        EXPECT_EQ(h.State.Parametres.Fourchette_ms, Round_to_int32(c.result * 1000.0 / 60));
+    }
+}
+
+TEST(Recherche_largeur, trials_lay_out_only_the_first_hundred_event_lines_quietly) {
+    Search_harness h;
+    h.Tempo(500000);
+    for (int k = 0; k < 60; ++k) // lines 2 to 121: the 50th note's NOOF is line 101
+        h.Note(100 * k, 100 * k + 50, 50);
+    std::vector<std::size_t> holes;
+    auto record = h.Context.Redessine;
+    h.Context.Redessine = [&] {
+        record();
+        holes.push_back(h.State.List_GC_Ycroissant.size());
+    };
+    Recherche_largeur(h.Context, h.Dialog);
+    EXPECT_EQ(holes, std::vector<std::size_t>(13, 49));
+    EXPECT_EQ(h.Progress.Redraws, 1); // the search's own gauge only
+    EXPECT_EQ(h.Pump.Passes, 0);
+    EXPECT_GT(h.State.Distance_totale, 0);
+}
+
+TEST(Recherche_largeur, a_roll_speed_of_zero_keeps_the_current_width) {
+    Search_harness h;
+    h.Record.Vitcarton = "0";
+    h.Tempo(500000);
+    h.Note(1000, 1200, 50);
+    const Recherche_result result = Recherche_largeur(h.Context, h.Dialog);
+    EXPECT_EQ(result.Code, Code_recherche::Vitesse_nulle);
+    EXPECT_EQ(h.Record.Fourchette, "7");
+    EXPECT_TRUE(h.Candidates.empty());
+    EXPECT_FALSE(h.State.Recherche_en_cours);
+    EXPECT_EQ(h.Messages.Text,
+              "Optimizing width kept at 7: the roll speed (Vitcarton) reads 0\r\n");
+}
