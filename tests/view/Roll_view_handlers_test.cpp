@@ -220,15 +220,17 @@ TEST(Zoom, strips_join_without_gap_or_overlap_after_every_command) {
         // zoom x its position along the roll, minus the scroll position.
         for (int k = 1; k <= 5; ++k) {
             const auto i = static_cast<std::size_t>(k);
-            if (k == 1 || f.Vue.Debut_panneau[i] > 0)
+            if (k == 1 || f.Vue.Debut_panneau[i] > 0) {
                 EXPECT_NEAR(f.Vue.Gauche_panneau[i], zoom * f.Vue.Debut_panneau[i] - P, 1e-6) << k;
+            }
         }
         Fake_surface band(400);
         Dessine_bande(f.Dessin, f.Vue, band);
         std::vector<double> starts;
         for (const auto &c : band.Of_kind(Fake_surface::Kind::Filled_rectangle))
-            if (c.Couleur == Couleur_trou)
+            if (c.Couleur == Couleur_trou) {
                 starts.push_back(c.X1);
+            }
         ASSERT_EQ(starts.size(), f.Holes.size());
         for (std::size_t h = 0; h < f.Holes.size(); ++h)
             EXPECT_NEAR(starts[h], zoom * f.Holes[h].Debut * 0.06, 0.01) << h;

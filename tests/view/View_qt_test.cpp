@@ -1,0 +1,116 @@
+// The roll drawn through the real Qt surface and the real widget, offscreen.
+#include "View_fixture.h"
+
+#include "app/Roll_view_widget.h"
+#include "platform/qt/Qt_png_writer.h"
+#include "platform/qt/Qt_surface.h"
+#include "view/Roll_colours.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace tamvik;
+using namespace tamvik::test;
+
+namespace {
+
+Colour Pixel(const QImage &image, int x, int y) {
+    const QColor c = image.pixelColor(x, y);
+    return {uint8_t(c.red()), uint8_t(c.green()), uint8_t(c.blue())};
+}
+
+// Two holes: track 2 from 60 to 180 mm, track 20 from 240 to 300 mm (laser, zoom 3).
+void Two_holes(View_fixture &f) { f.Holes = {{1000, 2, 3000, true}, {4000, 20, 5000, true}}; }
+
+bool Travel_near(const QImage &image, int x, double y) {
+    for (int dy = -2; dy <= 2; ++dy)
+        if (Pixel(image, x, int(y) + dy) == Couleur_deplacement)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST(Qt_surface, a_window_of_the_roll_shows_holes_background_and_travel_in_their_colours) {
+    View_fixture f;
+    Two_holes(f);
+    Dessine_carton(f.Vue, f.Dessin.Surfaces(), f.Sources());
+    Place_panneaux(f.Vue, 0);
+    QImage image(1200, Hauteur_picture, QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        Qt_surface surface(painter, image.width(), image.height());
+        Dessine_fenetre(f.Dessin, f.Vue, surface, 0, image.width());
+    }
+    EXPECT_EQ(Pixel(image, 300, 356), Couleur_trou);   // inside the first hole
+    EXPECT_EQ(Pixel(image, 180, 352), Couleur_contour); // its outline
+    EXPECT_EQ(Pixel(image, 700, 50), Couleur_fond);     // cardboard
+    // The travel line from the first hole's start (180, 360.4) to the second's (720, 133.6).
+    EXPECT_TRUE(Travel_near(image, 450, 360.4 + (133.6 - 360.4) * 0.5));
+}
+
+TEST(Qt_surface, the_band_as_a_png_file) {
+    View_fixture f;
+    Two_holes(f);
+    Dessine_carton(f.Vue, f.Dessin.Surfaces(), f.Sources());
+    const auto path = std::filesystem::temp_directory_path() / "tamvik_view_band.png";
+    std::string message;
+    const int width = int(Longueur_bande(f.Dessin, f.Vue)) + 1;
+    ASSERT_TRUE(Write_png(width, Hauteur_picture, [&](Surface &s) { Dessine_bande(f.Dessin, f.Vue, s); },
+                          path.string(), message))
+        << message;
+    const QImage image(QString::fromStdString(path.string()));
+    ASSERT_EQ(image.width(), width);
+    EXPECT_EQ(Pixel(image, 300, 356), Couleur_trou);
+    std::filesystem::remove(path);
+
+    EXPECT_FALSE(Write_png(width, Hauteur_picture, [](Surface &) {}, "/nonexistent-dir/roll.png", message));
+    EXPECT_NE(message.find("/nonexistent-dir/roll.png"), std::string::npos) << message;
+    EXPECT_FALSE(Write_png(0, Hauteur_picture, [](Surface &) {}, path.string(), message));
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(Roll_view_widget, paints_the_strips_scrolls_with_its_bar_and_clicks_set_marks) {
+    View_fixture f;
+    Two_holes(f);
+    auto ctx = f.Context();
+    Redessine(ctx);
+    Roll_view_widget widget;
+    widget.resize(1200, 430);
+    widget.Attach(ctx);
+    HScroll1_Change(ctx);
+    widget.show();
+    QImage shown = widget.Picture1()->grab().toImage();
+    EXPECT_EQ(Pixel(shown, 300, 356), Couleur_trou);
+
+    widget.HScroll1()->setValue(50); // 200 drawing units to the left
+    EXPECT_EQ(f.Vue.HScroll1, 50);
+    shown = widget.Picture1()->grab().toImage();
+    EXPECT_EQ(Pixel(shown, 100, 356), Couleur_trou);
+    EXPECT_EQ(widget.HScroll1()->singleStep(), Pas_fleche);
+
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(100, 200), QPointF(100, 200), Qt::LeftButton,
+                      Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(widget.Picture1(), &press);
+    EXPECT_DOUBLE_EQ(f.Piece.Marque_fin, (100 + 200) / 3.0 * 1000 / 60);
+
+    bool menu = false;
+    widget.Zoom_menu_requested = [&](const QPoint &) { menu = true; };
+    QMouseEvent right(QEvent::MouseButtonPress, QPointF(100, 200), QPointF(100, 200), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(widget.Picture1(), &right);
+    EXPECT_TRUE(menu);
+}
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
