@@ -1,0 +1,117 @@
+#include "midi/Midi_conversion.h"
+
+#include "common/Numbers.h"
+#include "midi/Event_lines.h"
+#include "midi/Midi_track.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <new>
+
+namespace tamvik {
+
+namespace {
+
+uint32_t Big_endian(std::span<const uint8_t> bytes, size_t at, size_t count) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < count; ++i)
+        value = value * 256 + bytes[at + i];
+    return value;
+}
+
+bool Starts_with_mthd(std::span<const uint8_t> bytes) {
+    return bytes.size() >= 4 && std::memcmp(bytes.data(), "MThd", 4) == 0;
+}
+
+// The whole file, or what could be read of it; a file that does not start like a MIDI
+// file is not read past its first block.
+std::vector<uint8_t> Read_file(const std::string &path) {
+    std::vector<uint8_t> bytes;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return bytes;
+    std::error_code ec;
+    auto size = std::filesystem::file_size(path, ec);
+    if (!ec)
+        bytes.reserve(static_cast<size_t>(size));
+    char block[65536];
+    while (in.read(block, sizeof block) || in.gcount() > 0) {
+        bytes.insert(bytes.end(), block, block + in.gcount());
+        if (!Starts_with_mthd(bytes))
+            break;
+    }
+    return bytes;
+}
+
+struct Busy_pointer {
+    explicit Busy_pointer(Mouse_pointer &pointer) : Pointer(pointer) { Pointer.Show_busy(); }
+    ~Busy_pointer() { Pointer.Show_default(); }
+    Mouse_pointer &Pointer;
+};
+
+void Convert(Midi_conversion &conversion, std::span<const uint8_t> bytes, Progress_gauge &gauge) {
+    Midi_reader in(bytes, gauge);
+    if (!Starts_with_mthd(bytes))
+        throw Midi_error(Midi_code::No_header_mthd);
+    if (bytes.size() < 14)
+        throw Midi_error(Midi_code::Header_incomplete);
+    uint32_t header_length = Big_endian(bytes, 4, 4);
+    int format = static_cast<int>(Big_endian(bytes, 8, 2));
+    uint32_t tracks = Big_endian(bytes, 10, 2);
+    uint32_t division = Big_endian(bytes, 12, 2);
+    if (division == 0)
+        throw Midi_error(Midi_code::Division_zero);
+    if (division & 0x8000)
+        throw Midi_error(Midi_code::Division_smpte);
+    in.Seek(8 + uint64_t{header_length});
+
+    auto &lines = conversion.Liste_tran;
+    // About one line per four bytes of a usual file; the cap keeps junk from reserving much.
+    lines.reserve(lines.size() + std::min<size_t>(bytes.size() / 4, size_t{1} << 20));
+    Track_state state(in, lines);
+    state.Format = format;
+    state.Clock.Division = static_cast<int32_t>(division);
+    for (uint32_t track = 0; track < tracks; ++track) {
+        state.First_track = track == 0;
+        Read_track(state);
+    }
+    std::string head = "HEAD ##10000  " + conversion.Fichier_midi;
+    Add_field(head, Round_to_int64(state.Latest_end_ms));
+    lines.push_back(std::move(head));
+    lines.emplace_back("ENDF 9999999");
+}
+
+void Record(Midi_conversion &conversion, Midi_failure failure) {
+    conversion.Code_erreur_midi = static_cast<int16_t>(failure.Code);
+    conversion.Erreur_midi = std::move(failure.Message);
+}
+
+} // namespace
+
+void Convertit_midi_octets(Midi_conversion &conversion, std::span<const uint8_t> file_bytes,
+                           Progress_gauge &gauge) {
+    conversion.Code_erreur_midi = 0;
+    conversion.Erreur_midi.clear();
+    try {
+        Convert(conversion, file_bytes, gauge);
+    } catch (Midi_failure &failure) {
+        Record(conversion, std::move(failure));
+    } catch (const std::bad_alloc &) {
+        Record(conversion, Midi_error(Midi_code::Out_of_memory));
+    }
+}
+
+void Convertit_midi(Midi_conversion &conversion, Progress_gauge &gauge, Mouse_pointer &pointer) {
+    Busy_pointer busy(pointer);
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = Read_file(conversion.Fichier_midi);
+    } catch (const std::bad_alloc &) {
+        Record(conversion, Midi_error(Midi_code::Out_of_memory));
+        return;
+    }
+    Convertit_midi_octets(conversion, bytes, gauge);
+}
+
+} // namespace tamvik

@@ -1,0 +1,35 @@
+// The MIDI file converter: turns one Standard MIDI File into the event lines of
+// Liste_tran (one fixed-column line per event, times in ms with every tempo change applied).
+#pragma once
+
+#include "platform/Mouse_pointer.h"
+#include "platform/Progress_gauge.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tamvik {
+
+// What one conversion reads and leaves behind.
+struct Midi_conversion {
+    Midi_conversion(std::string fichier_midi, std::vector<std::string> &liste_tran)
+        : Fichier_midi(std::move(fichier_midi)), Liste_tran(liste_tran) {}
+    std::string Fichier_midi;             // full path of the file to convert
+    std::vector<std::string> &Liste_tran; // receives the event lines, appended in order
+    int16_t Code_erreur_midi = 0;         // 0 after success, else the error code
+    std::string Erreur_midi;              // the error message, empty after success
+};
+
+// Converts the file named in Fichier_midi, showing the busy pointer meanwhile;
+// called by the opening of a piece and by tamvik-cli events.
+void Convertit_midi(Midi_conversion &conversion, Progress_gauge &gauge, Mouse_pointer &pointer);
+
+// Converts file bytes already in memory as if read from Fichier_midi; called by
+// Convertit_midi once the file is read, and by the fuzzer.
+void Convertit_midi_octets(Midi_conversion &conversion, std::span<const uint8_t> file_bytes,
+                           Progress_gauge &gauge);
+
+} // namespace tamvik

@@ -1,0 +1,78 @@
+// The timing model of the converter: the tempo map shared by all tracks, the time state of
+// one track, and the table of sounding notes, all in single-precision milliseconds.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace tamvik {
+
+struct Tempo_entry {
+    int64_t Tick = 0;
+    int32_t Tempo = 500000; // microseconds per quarter note
+};
+
+// Entry 0 is tick 0 at 500000; Count entries are real, the one after them is the end
+// marker, which is never reached. At most Max_entries can be stored.
+struct Tempo_map {
+    static constexpr int Max_entries = 999;
+    std::array<Tempo_entry, Max_entries + 2> Entries{};
+    int Count = 1;
+};
+
+struct Track_clock {
+    int32_t Division = 1;        // ticks per quarter note
+    int64_t Tick = 0;            // absolute tick in the track
+    int64_t Last_change_tick = 0;
+    float Elapsed_ms = 0;        // ms up to the last tempo change reached
+    int32_t Tempo = 500000;
+    float Ms_per_tick = 0;
+    int Next_entry = 0;          // next tempo entry to reach
+};
+
+struct Note_cell {
+    int64_t Start_tick = -1; // -1: no note sounding
+    int32_t Count = 0;       // note-ons not yet ended
+    float Elapsed_ms = 0;    // ms before the start tick was moved to a tempo change
+    float Velocity = 0;
+    uint16_t Slot = 0;       // place in Note_table::Sounding while the note sounds
+};
+
+// Cells by channel 0 .. 15 and key byte 0 .. 255 (a corrupt key byte still has a cell),
+// with the list of sounding cells so tempo changes and track starts touch only those.
+struct Note_table {
+    static constexpr int Keys = 256;
+    std::vector<Note_cell> Cells = std::vector<Note_cell>(16 * Keys);
+    std::vector<uint16_t> Sounding;
+
+    Note_cell &At(int channel, int key) { return Cells[static_cast<size_t>(channel * Keys + key)]; }
+    // Marks a cell as sounding from a tick.
+    void Start(int channel, int key, int64_t tick, float velocity);
+    // Empties a cell once its note is written.
+    void Stop(int channel, int key);
+    // Empties the table at the start of a track.
+    void Clear();
+};
+
+// tempo / division / 1000, each step in single precision.
+float Ms_per_tick(int32_t tempo, int32_t division);
+
+// ms_per_tick × (tick − from) + base, each step stored in single precision: the time of a
+// tick counted from a point whose time is base.
+float Ms_since(float ms_per_tick, int64_t tick, int64_t from, float base);
+
+// Resets the clock at the start of a track; the track starts with tempo entry 0.
+void Start_track(Track_clock &clock, const Tempo_map &map);
+
+// Reaches every tempo entry at or before the clock's tick, carrying the sounding notes
+// across each change; called after each delta time.
+void Reach_tempo_entries(Track_clock &clock, const Tempo_map &map, Note_table &notes);
+
+// Time in ms of the clock's current tick, not yet rounded.
+inline float Event_ms(const Track_clock &clock) {
+    return Ms_since(clock.Ms_per_tick, clock.Tick, clock.Last_change_tick, clock.Elapsed_ms);
+}
+
+} // namespace tamvik

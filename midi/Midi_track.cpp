@@ -1,0 +1,266 @@
+#include "midi/Midi_track.h"
+
+#include "common/Numbers.h"
+#include "midi/Event_lines.h"
+
+#include <cstring>
+#include <initializer_list>
+#include <string_view>
+
+namespace tamvik {
+
+namespace {
+
+// The reading of one track; `S` is the state shared with the other tracks.
+struct Track_reader {
+    Track_state &S;
+
+    int64_t Now_ms() const { return Round_to_int64(Event_ms(S.Clock)); }
+
+    void Write(std::string_view mnemonic, std::initializer_list<int64_t> fields) {
+        std::string line = Event_line(mnemonic, Now_ms(), S.Clock.Tick);
+        for (int64_t field : fields)
+            Add_field(line, field);
+        S.Lines.push_back(std::move(line));
+    }
+
+    void Read_delta_time() {
+        int64_t value = 0;
+        for (int i = 0;; ++i) {
+            uint8_t b = S.In.Get_byte();
+            if (!(b & 0x80)) {
+                value += b;
+                break;
+            }
+            if (i == 3)
+                throw Midi_error(Midi_code::Delta_time_invalid, S.In.Location());
+            value = (value + (b & 0x7F)) * 128;
+        }
+        S.Clock.Tick += value;
+    }
+
+    void Note_on(int channel, int key, uint8_t velocity) {
+        Note_cell &cell = S.Notes.At(channel, key);
+        if (cell.Start_tick == -1)
+            S.Notes.Start(channel, key, S.Clock.Tick, velocity);
+        ++cell.Count;
+    }
+
+    // Writes the note once the note-offs have matched all its note-ons.
+    void Note_off(int channel, int key) {
+        Note_cell &cell = S.Notes.At(channel, key);
+        if (cell.Start_tick == -1 || --cell.Count > 0)
+            return;
+        const Track_clock &c = S.Clock;
+        float start_sum = Ms_since(c.Ms_per_tick, cell.Start_tick, c.Last_change_tick, c.Elapsed_ms);
+        float start_ms = start_sum - cell.Elapsed_ms;
+        int64_t start = Round_to_int64(start_ms);
+        int64_t end = Now_ms();
+        std::string note = Event_line("NOTE", start, c.Tick);
+        Add_field(note, channel + 1);
+        Add_field(note, key);
+        Add_field(note, end - start);
+        Add_field(note, Round_to_int64(cell.Velocity));
+        Add_text(note, Note_name(key));
+        S.Lines.push_back(std::move(note));
+        std::string off = Event_line("NOOF", end, c.Tick);
+        Add_field(off, channel + 1);
+        Add_field(off, key);
+        S.Lines.push_back(std::move(off));
+        S.Notes.Stop(channel, key);
+        if (static_cast<float>(end) > S.Latest_end_ms)
+            S.Latest_end_ms = static_cast<float>(end);
+    }
+
+    void Channel_event(int status) {
+        int channel = status & 0x0F;
+        auto &in = S.In;
+        switch (status >> 4) {
+        case 0x8: {
+            uint8_t key = in.Get_byte();
+            in.Get_byte();
+            Note_off(channel, key);
+            break;
+        }
+        case 0x9: {
+            uint8_t key = in.Get_byte();
+            uint8_t velocity = in.Get_byte();
+            if (velocity == 0)
+                Note_off(channel, key);
+            else
+                Note_on(channel, key, velocity);
+            break;
+        }
+        case 0xA: {
+            uint8_t key = in.Get_byte();
+            uint8_t pressure = in.Get_byte();
+            Write("KAFT", {channel + 1, key, pressure});
+            break;
+        }
+        case 0xB: {
+            uint8_t controller = in.Get_byte();
+            uint8_t value = in.Get_byte();
+            Write("CONC", {channel + 1, controller, value});
+            break;
+        }
+        case 0xC:
+            Write("PRGC", {channel + 1, in.Get_byte()});
+            break;
+        case 0xD:
+            Write("CAFT", {channel + 1, in.Get_byte()});
+            break;
+        case 0xE: {
+            uint8_t low = in.Get_byte();
+            uint8_t high = in.Get_byte();
+            Write("PBEN", {channel + 1, low + 128 * high});
+            break;
+        }
+        }
+    }
+
+    void System_event(int status) {
+        auto &in = S.In;
+        switch (status) {
+        case 0xF0:
+            while (in.Get_byte() != 0xF7) {
+            }
+            break;
+        case 0xF1:
+            Write("MQTR", {in.Get_byte()});
+            break;
+        case 0xF2: {
+            uint8_t low = in.Get_byte();
+            uint8_t high = in.Get_byte();
+            Write("SNGP", {low + 128 * high});
+            break;
+        }
+        case 0xF3:
+            Write("SNGS", {in.Get_byte()});
+            break;
+        default: { // F4 .. FE: the status byte alone
+            static constexpr char Hex[] = "0123456789ABCDEF";
+            const char mnemonic[4] = {'F', Hex[status & 0x0F], 'X', 'X'};
+            Write(std::string_view(mnemonic, 4), {});
+            break;
+        }
+        }
+    }
+
+    void Tempo_event() {
+        auto &in = S.In;
+        if (S.Format == 1 && !S.First_track) {
+            in.Skip(3); // the tempo map belongs to the first track
+            return;
+        }
+        auto bytes = in.Take(3);
+        int32_t tempo = bytes[0] * 65536 + bytes[1] * 256 + bytes[2];
+        std::string line = Event_line("TEMP", Now_ms(), S.Clock.Tick);
+        Add_field(line, tempo, 7);
+        S.Lines.push_back(std::move(line));
+        // Format 1 appends to the map of its first track; formats 0 and 2 replace what
+        // this track has not reached yet.
+        int index = S.Format == 1 ? S.Map.Count : S.Clock.Next_entry;
+        if (index >= Tempo_map::Max_entries)
+            throw Midi_error(Midi_code::Tempo_map_full);
+        S.Map.Entries[static_cast<size_t>(index)] = {S.Clock.Tick, tempo};
+        S.Map.Count = index + 1;
+    }
+
+    // Returns false at the end-of-track event.
+    bool Meta_event() {
+        auto &in = S.In;
+        uint8_t type = in.Get_byte();
+        uint32_t length = in.Get_byte();
+        if (length > 127) {
+            uint8_t low = in.Get_byte();
+            if (low > 127)
+                throw Midi_error(Midi_code::Meta_too_long, in.Location());
+            length = (length - 128) * 128 + low;
+        }
+        switch (type) {
+        case 0x00: {
+            uint8_t b1 = in.Get_byte();
+            uint8_t b2 = in.Get_byte();
+            Write("SEQN", {b1 > 127 ? (b1 - 128) * 128 + b2 : b2});
+            break;
+        }
+        case 0x01: case 0x02: case 0x03: case 0x04: case 0x05: case 0x06: case 0x07: {
+            static constexpr std::string_view Text_mnemonics[] = {"TEXT", "AUTH", "TNAM", "INST",
+                                                                 "LYRC", "MARK", "CUEP"};
+            auto text = in.Take(length);
+            std::string line = Event_line(Text_mnemonics[type - 1], Now_ms(), S.Clock.Tick);
+            Add_text(line, std::string_view(reinterpret_cast<const char *>(text.data()), text.size()));
+            S.Lines.push_back(std::move(line));
+            break;
+        }
+        case 0x2F:
+            return false;
+        case 0x51:
+            Tempo_event();
+            break;
+        case 0x54: {
+            uint8_t hr = in.Get_byte(), mn = in.Get_byte(), se = in.Get_byte();
+            uint8_t fr = in.Get_byte(), ff = in.Get_byte();
+            Write("SMPT", {hr, mn, se, fr, ff});
+            break;
+        }
+        case 0x58: {
+            uint8_t nn = in.Get_byte(), dd = in.Get_byte(), cc = in.Get_byte(), bb = in.Get_byte();
+            if (dd <= 5)
+                S.Denominator = 1 << dd;
+            Write("TIME", {nn, S.Denominator, cc, bb});
+            break;
+        }
+        case 0x59: {
+            uint8_t sf = in.Get_byte(), mi = in.Get_byte();
+            Write("KEYS", {sf, mi});
+            break;
+        }
+        default:
+            in.Skip(length);
+            break;
+        }
+        return true;
+    }
+
+    // Returns false at the end-of-track event.
+    bool Event() {
+        auto &in = S.In;
+        in.Mark_location();
+        int status = in.Get_byte();
+        if (status < 0x80) {
+            // Running status: a data byte where a status byte is due.
+            if (S.Running_status < 0x80 || S.Running_status > 0xEF)
+                throw Midi_error(Midi_code::Running_status_error, in.Location());
+            in.Give_back();
+            status = S.Running_status;
+        } else {
+            S.Running_status = status;
+        }
+        if (status < 0xF0)
+            Channel_event(status);
+        else if (status < 0xFF)
+            System_event(status);
+        else
+            return Meta_event();
+        return true;
+    }
+};
+
+} // namespace
+
+void Read_track(Track_state &state) {
+    auto &in = state.In;
+    if (in.Remaining() < 4 || std::memcmp(in.Take(4).data(), "MTrk", 4) != 0)
+        throw Midi_error(Midi_code::No_header_mtrk);
+    in.Skip(4); // the chunk length: the track ends at its end-of-track event instead
+    state.Notes.Clear();
+    Start_track(state.Clock, state.Map);
+    Track_reader reader{state};
+    do {
+        reader.Read_delta_time();
+        Reach_tempo_entries(state.Clock, state.Map, state.Notes);
+    } while (reader.Event());
+}
+
+} // namespace tamvik
