@@ -110,6 +110,7 @@ TEST(Roll_view_widget, paints_the_strips_scrolls_with_its_bar_and_clicks_set_mar
 }
 
 int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
