@@ -1,0 +1,85 @@
+#include "platform/qt/Qt_serial_port.h"
+
+#include "platform/qt/Serial_device_rule.h"
+
+namespace tamvik {
+
+Qt_serial_port::Qt_serial_port() {
+    Configure(Line_settings{});
+    QObject::connect(&Port_, &QSerialPort::readyRead, [this] {
+        if (On_receive)
+            On_receive(Evenement_reception);
+    });
+    QObject::connect(&Port_, &QSerialPort::errorOccurred,
+                     [this](QSerialPort::SerialPortError error) { Error_occurred(error); });
+}
+
+Qt_serial_port::~Qt_serial_port() {
+    Port_.disconnect();
+    if (Port_.isOpen())
+        Port_.close();
+}
+
+bool Qt_serial_port::Set_port_number(int number) {
+    if (Port_.isOpen() || number < 0 || number > 32)
+        return false;
+    Number_ = number;
+    return true;
+}
+
+bool Qt_serial_port::Open() {
+    if (Port_.isOpen())
+        return false;
+    const std::string path = Serial_device_path(Number_);
+    Port_.setPortName(QString::fromStdString(path));
+    if (!Port_.open(QIODevice::ReadWrite)) {
+        Error_ = path + ": " + Port_.errorString().toStdString();
+        return false;
+    }
+    Error_.clear();
+    return true;
+}
+
+void Qt_serial_port::Close() {
+    if (Port_.isOpen())
+        Port_.close();
+}
+
+void Qt_serial_port::Configure(const Line_settings &settings) {
+    Port_.setBaudRate(settings.Baud);
+    Port_.setDataBits(settings.Data_bits == 7 ? QSerialPort::Data7 : QSerialPort::Data8);
+    Port_.setParity(settings.Parity == 'e'   ? QSerialPort::EvenParity
+                    : settings.Parity == 'o' ? QSerialPort::OddParity
+                                             : QSerialPort::NoParity);
+    Port_.setStopBits(settings.Stop_bits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
+    Port_.setFlowControl(settings.Handshake       ? QSerialPort::HardwareControl
+                         : settings.Software_flow ? QSerialPort::SoftwareControl
+                                                  : QSerialPort::NoFlowControl);
+    Port_.setReadBufferSize(settings.Read_limit);
+}
+
+void Qt_serial_port::Write(std::string_view text) {
+    if (!Port_.isOpen())
+        return;
+    Port_.write(text.data(), static_cast<qint64>(text.size()));
+    Port_.flush();
+}
+
+std::string Qt_serial_port::Read_all() {
+    const QByteArray bytes = Port_.readAll();
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+// A pulled USB plug shows as a resource error; a pseudo-terminal whose other end went
+// away reads end-of-file, which Qt reports as a read error. Either way the device is gone.
+void Qt_serial_port::Error_occurred(QSerialPort::SerialPortError error) {
+    if (!Port_.isOpen() ||
+        (error != QSerialPort::ResourceError && error != QSerialPort::ReadError))
+        return;
+    Error_ = Port_.errorString().toStdString();
+    Port_.close();
+    if (On_lost)
+        On_lost();
+}
+
+} // namespace tamvik
