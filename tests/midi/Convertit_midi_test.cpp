@@ -1,12 +1,154 @@
-// The conversion of real files: reading in chunks, the gauge, the pointer, long items
-// across chunk boundaries, and the tamvik-cli events command.
+// The conversion of real files: chunks and the gauge, long items across chunk ends,
+// the busy pointer, unreadable files, and the tamvik-cli events command.
 #include "Convert_bytes.h"
 #include "tests/support/Temporary_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
 namespace tamvik::test {
 namespace {
+
+struct File_result {
+    std::vector<std::string> Lines;
+    int Code = 0;
+    std::string Message;
+    Fake_progress Gauge;
+    Fake_pointer Pointer;
+};
+
+File_result Convert_file(const std::string &path, std::vector<std::string> lines = {}) {
+    File_result out;
+    out.Lines = std::move(lines);
+    Midi_conversion conversion(path, out.Lines);
+    conversion.Code_erreur_midi = 99; // left over from an earlier conversion
+    conversion.Erreur_midi = "old message";
+    Convertit_midi(conversion, out.Gauge, out.Pointer);
+    out.Code = conversion.Code_erreur_midi;
+    out.Message = conversion.Erreur_midi;
+    return out;
+}
+
+// Pads a track with program changes until its events reach `offset` in the file
+// (the track's events start at offset 22).
+void Pad_to(Midi_track &track, size_t offset) {
+    while (22 + track.Events.size() + 3 <= offset)
+        track.Channel(0, 0xC0, {0});
+}
+
+TEST(Convertit_midi, Long_items_across_chunk_ends_are_read_whole) {
+    Midi_track track;
+    Pad_to(track, 900);
+    std::string text(300, 'x');
+    text.front() = '<';
+    text.back() = '>';
+    track.Text(0, 1, text);                 // 900 .. 1203: over the first chunk end at 1000
+    Pad_to(track, 2050);
+    track.Meta(0, 0x7F, Bytes(200, 0x2F));  // two-byte length 200, over the chunk end at 2100
+    track.Note_on(5, 0, 60, 100).Note_off(480, 0, 60);
+    Pad_to(track, 5000);
+    track.End();
+    Temporary_folder folder;
+    std::string path = folder.Write("long items.mid", Midi_file(0, 480, {track}));
+
+    auto result = Convert_file(path);
+    ASSERT_EQ(result.Code, 0) << result.Message;
+    EXPECT_EQ(result.Message, "");
+    auto texts = std::count_if(result.Lines.begin(), result.Lines.end(),
+                               [&](const std::string &l) { return l == "TEXT 0000000 000000 " + text; });
+    EXPECT_EQ(texts, 1);
+    auto note = std::find_if(result.Lines.begin(), result.Lines.end(),
+                             [](const std::string &l) { return l.rfind("NOTE", 0) == 0; });
+    ASSERT_NE(note, result.Lines.end());
+    EXPECT_EQ(*note, "NOTE 0000005 000485 00001 00060 00500 00100 C3");
+    EXPECT_EQ(result.Lines[result.Lines.size() - 2], "HEAD ##10000  " + path + " 00505");
+    // One repaint per read of 1100 bytes: the file is read in five.
+    auto size = std::filesystem::file_size(path);
+    EXPECT_GT(size, 4400u);
+    EXPECT_LE(size, 5500u);
+    EXPECT_EQ(result.Gauge.Redraws, 5);
+    EXPECT_EQ(result.Pointer.Busy_calls, 1);
+    EXPECT_FALSE(result.Pointer.Busy);
+}
+
+TEST(Convertit_midi, Unreadable_files_give_code_5_and_restore_the_pointer) {
+    Temporary_folder folder;
+    const std::string paths[] = {
+        folder.Write("empty.mid", {}),
+        (folder.Path() / "missing.mid").string(),
+        folder.Path().string(), // a folder
+    };
+    for (const auto &path : paths) {
+        auto result = Convert_file(path, {"kept"});
+        EXPECT_EQ(result.Code, 5) << path;
+        EXPECT_EQ(result.Message, "Midifile corrupt: header MThd not in file.") << path;
+        EXPECT_EQ(result.Lines, std::vector<std::string>{"kept"}) << path;
+        EXPECT_EQ(result.Pointer.Busy_calls, 1);
+        EXPECT_FALSE(result.Pointer.Busy) << path;
+    }
+}
+
+TEST(Convertit_midi, Lines_are_appended_after_those_already_listed) {
+    Midi_track track;
+    track.Channel(0, 0xC0, {3}).End();
+    Temporary_folder folder;
+    std::string path = folder.Write("a.mid", Midi_file(0, 480, {track}));
+    auto result = Convert_file(path, {"earlier"});
+    EXPECT_EQ(result.Code, 0);
+    EXPECT_EQ(result.Lines, (std::vector<std::string>{"earlier", "PRGC 0000000 000000 00001 00003",
+                                                      "HEAD ##10000  " + path + " 00000",
+                                                      "ENDF 9999999"}));
+}
+
+#ifdef TAMVIK_CLI_PATH
+struct Cli_run {
+    int Exit = -1;
+    std::string Out, Err;
+};
+
+std::string Read_text(const std::filesystem::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+Cli_run Run_cli(const Temporary_folder &folder, const std::string &arguments) {
+    auto out = folder.Path() / "out.txt", err = folder.Path() / "err.txt";
+    std::string command = std::string("QT_QPA_PLATFORM=offscreen '") + TAMVIK_CLI_PATH + "' " +
+                          arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
+    int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read_text(out), Read_text(err)};
+}
+
+TEST(Cli_events, Prints_the_lines_and_on_error_the_message_and_code) {
+    Temporary_folder folder;
+    Midi_track track;
+    track.Note_on(0, 0, 60, 100).Note_off(480, 0, 60).End();
+    std::string good = folder.Write("good.mid", Midi_file(0, 480, {track}));
+    auto run = Run_cli(folder, "events '" + good + "'");
+    EXPECT_EQ(run.Exit, 0);
+    EXPECT_EQ(run.Out, "NOTE 0000000 000480 00001 00060 00500 00100 C3\n"
+                       "NOOF 0000500 000480 00001 00060\n"
+                       "HEAD ##10000  " + good + " 00500\n"
+                       "ENDF 9999999\n");
+    EXPECT_EQ(run.Err, "");
+
+    Bytes cut = Midi_file(0, 480, {track});
+    cut.resize(cut.size() - 3); // no end-of-track event
+    std::string bad = folder.Write("cut.mid", cut);
+    run = Run_cli(folder, "events '" + bad + "'");
+    EXPECT_EQ(run.Exit, 1);
+    EXPECT_EQ(run.Out, "NOTE 0000000 000480 00001 00060 00500 00100 C3\n"
+                       "NOOF 0000500 000480 00001 00060\n");
+    EXPECT_EQ(run.Err, "*** Midifile corrupt, unexpected EOF.\r\n"
+                       "    Events processed until loc hex: 20\n");
+
+    run = Run_cli(folder, "--help");
+    EXPECT_NE(run.Out.find("events FILE"), std::string::npos);
+}
+#endif
 
 } // namespace
 } // namespace tamvik::test
