@@ -11,11 +11,10 @@ namespace tamvik {
 
 int Serial_link::Numero_port() const { return Round_to_int32(Leading_number(Reglages_.AdressePort)); }
 
-bool Serial_link::Ouvre_et_detecte() {
+std::optional<Resultat_detection> Serial_link::Ouvre_et_detecte() {
     if (!P_.Port.Set_port_number(Numero_port()) || !P_.Port.Open())
-        return false;
-    connexion_on();
-    return true;
+        return std::nullopt;
+    return connexion_on();
 }
 
 void Serial_link::AdressePort_Change() {

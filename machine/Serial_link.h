@@ -12,6 +12,7 @@
 #include "platform/Serial_port.h"
 #include "settings/Reglages.h"
 
+#include <optional>
 #include <string>
 
 namespace tamvik {
@@ -73,9 +74,9 @@ class Serial_link {
     // Routes a notifier's arrivals and removals to the two handlers above.
     void Listen_to(Device_notifier &notifier);
 
-    // Opens the port named by the port field and runs connexion_on; false when it does
+    // Opens the port named by the port field and runs connexion_on; nothing when it does
     // not open. Start-up steps 15 to 17, tamvik-cli.
-    bool Ouvre_et_detecte();
+    std::optional<Resultat_detection> Ouvre_et_detecte();
     // The number at the start of the port field.
     int Numero_port() const;
 

@@ -1,0 +1,90 @@
+// tamvik-cli command: sends each line to Grbl the way Enter in the console does (so
+// "$$" comes back annotated) and prints what the console adds to the messages.
+#include "cli/Cli_platform.h"
+#include "cli/Commands.h"
+#include "machine/Console.h"
+#include "machine/Grbl_comments.h"
+#include "platform/qt/Qt_serial_port.h"
+#include "platform/qt/Serial_device_rule.h"
+#include "settings/Settings_io.h"
+
+#include <iostream>
+
+namespace tamvik::cli {
+
+namespace {
+
+// Holds back the detection's messages; they are shown (on standard error) only when
+// no Grbl answered.
+struct Held_messages : Message_sink {
+    explicit Held_messages(Message_sink &out) : Out(out) {}
+    Message_sink &Out;
+    bool Holding = true;
+    std::string Held;
+    void Append(std::string_view text) override {
+        if (Holding)
+            Held += text;
+        else
+            Out.Append(text);
+    }
+};
+
+// The console's message box, for a run without windows.
+struct Stderr_dialogs : Dialogs {
+    void Message_box(const std::string &text) override { std::cerr << text; }
+    bool Yes_no(const std::string &) override { return false; }
+    std::string Input_box(const std::string &, const std::string &, const std::string &) override {
+        return {};
+    }
+    Open_choice Open_files(const std::vector<File_filter> &) override { return {}; }
+};
+
+} // namespace
+
+static int Run_command(std::vector<std::string> args) {
+    Cli_platform platform;
+    Reglages record;
+    if (auto stored = Load_port(platform.Store))
+        record.AdressePort = *stored;
+    std::string device, error;
+    if (!Take_port_arguments(args, record.AdressePort, device, error) || args.empty()) {
+        std::cerr << "tamvik-cli command: " << (error.empty() ? "no command line given" : error)
+                  << "\nUsage: tamvik-cli command [--port N | --device PATH] LINE...\n";
+        return 2;
+    }
+    Qt_serial_port port;
+    Link_state state;
+    Remplit_commentaires(state.Liste_commentaires_grbl);
+    Held_messages messages(platform.Messages);
+    Serial_link link(state, record, {port, platform.Clock, platform.Pump, messages, platform.Pointer});
+    if (!device.empty())
+        Set_serial_device_override(link.Numero_port(), device);
+    const auto result = link.Ouvre_et_detecte();
+    if (!result) {
+        std::cerr << "tamvik-cli command: cannot open port " << record.AdressePort << " ("
+                  << port.Last_error() << ")\n";
+        return 1;
+    }
+    if (*result != Resultat_detection::Banniere && *result != Resultat_detection::Acquittement) {
+        for (char c : messages.Held)
+            if (c != '\r')
+                std::cerr << c;
+        std::cerr << "tamvik-cli command: no Grbl answered on port " << record.AdressePort << "\n";
+        return 1;
+    }
+    messages.Holding = false;
+    Stderr_dialogs dialogs;
+    Console console(link, record, dialogs, platform.Clock, platform.Pump, messages, {});
+    for (const auto &line : args) {
+        state.Text1 = line;
+        if (console.Entree_console() != Resultat_envoi::Acquitte)
+            return 1;
+    }
+    return 0;
+}
+
+static Command_registration Command_registration_{
+    {"command", "command [--port N | --device PATH] LINE...   send lines as the console does",
+     [](const std::vector<std::string> &args) { return Run_command(args); }}};
+
+} // namespace tamvik::cli

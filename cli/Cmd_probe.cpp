@@ -1,0 +1,46 @@
+// tamvik-cli probe: opens the machine's port and runs the Grbl detection, printing what
+// the program adds to its messages; exit 0 when a Grbl answered.
+#include "cli/Cli_platform.h"
+#include "cli/Commands.h"
+#include "machine/Serial_link.h"
+#include "platform/qt/Qt_serial_port.h"
+#include "platform/qt/Serial_device_rule.h"
+#include "settings/Settings_io.h"
+
+#include <iostream>
+
+namespace tamvik::cli {
+
+static int Run_probe(std::vector<std::string> args) {
+    Cli_platform platform;
+    Reglages record;
+    if (auto stored = Load_port(platform.Store))
+        record.AdressePort = *stored;
+    std::string device, error;
+    if (!Take_port_arguments(args, record.AdressePort, device, error) || !args.empty()) {
+        std::cerr << "tamvik-cli probe: " << (error.empty() ? "unexpected argument" : error)
+                  << "\nUsage: tamvik-cli probe [--port N | --device PATH]\n";
+        return 2;
+    }
+    Qt_serial_port port;
+    Link_state state;
+    Serial_link link(state, record,
+                     {port, platform.Clock, platform.Pump, platform.Messages, platform.Pointer});
+    if (!device.empty())
+        Set_serial_device_override(link.Numero_port(), device);
+    const auto result = link.Ouvre_et_detecte();
+    if (!result) {
+        std::cerr << "tamvik-cli probe: cannot open port " << record.AdressePort << " ("
+                  << port.Last_error() << ")\n";
+        return 1;
+    }
+    return *result == Resultat_detection::Banniere || *result == Resultat_detection::Acquittement
+               ? 0
+               : 1;
+}
+
+static Command_registration Probe_registration{
+    {"probe", "probe [--port N | --device PATH]   detect a Grbl on the machine's serial port",
+     [](const std::vector<std::string> &args) { return Run_probe(args); }}};
+
+} // namespace tamvik::cli
