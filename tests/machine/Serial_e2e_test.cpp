@@ -1,0 +1,168 @@
+// The link with the real QSerialPort code against fake-grbl on a pseudo-terminal.
+#include "machine/Console.h"
+#include "machine/Grbl_comments.h"
+#include "machine/Serial_link.h"
+#include "platform/fake/Fakes.h"
+#include "platform/qt/Qt_clock.h"
+#include "platform/qt/Qt_device_notifier.h"
+#include "platform/qt/Qt_serial_port.h"
+#include "platform/qt/Serial_device_rule.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+using namespace tamvik;
+
+namespace {
+
+struct Qt_pump : Event_pump {
+    void Process_events() override { QCoreApplication::processEvents(); }
+};
+
+// fake-grbl running with the given options; its terminal is port 7.
+struct Fake_board {
+    explicit Fake_board(const QStringList &options) {
+        Process.start(FAKE_GRBL_PATH, options);
+        if (Process.waitForReadyRead(5000))
+            Path = Process.readLine().trimmed().toStdString();
+        Set_serial_device_override(7, Path);
+    }
+    ~Fake_board() {
+        Process.kill();
+        Process.waitForFinished(2000);
+    }
+    QProcess Process;
+    std::string Path;
+};
+
+struct Qt_link_rig {
+    Qt_clock Clock;
+    Qt_pump Pump;
+    Qt_serial_port Port;
+    Fake_messages Messages;
+    Fake_pointer Pointer;
+    Fake_dialogs Dialogs;
+    Reglages Record;
+    Link_state State;
+    Serial_link Link{State, Record, {Port, Clock, Pump, Messages, Pointer}};
+    Console Text1{Link, Record, Dialogs, Clock, Pump, Messages, {}};
+    Qt_link_rig() {
+        Record.AdressePort = "7";
+        Remplit_commentaires(State.Liste_commentaires_grbl);
+    }
+};
+
+const std::string Banner = "\r\nGrbl 1.1h ['$' for help]\r\n";
+
+} // namespace
+
+TEST(Serial_e2e, detects_grbl_from_its_banner_then_lists_and_jogs) {
+    Fake_board board({});
+    ASSERT_FALSE(board.Path.empty());
+    Qt_link_rig rig;
+    ASSERT_EQ(rig.Link.Ouvre_et_detecte(), Resultat_detection::Banniere);
+    EXPECT_EQ(rig.Messages.Text, Banner + "\r\n");
+    EXPECT_TRUE(rig.State.Ouvre_midi_enabled);
+
+    rig.Messages.Text.clear();
+    rig.State.Text1 = "$$";
+    EXPECT_EQ(rig.Text1.Entree_console(), Resultat_envoi::Acquitte);
+    EXPECT_TRUE(rig.Messages.Text.starts_with("$$\r\n$0=10 (Step pulse time)\r\n"));
+    EXPECT_TRUE(rig.Messages.Text.ends_with("$132=200.000 (Z-axis max. travel)\r\nok \r\n"));
+
+    rig.Messages.Text.clear();
+    rig.Text1.Form_KeyDown(Touche_haut, Bit_alt, false);
+    EXPECT_EQ(rig.Messages.Text, "$J=G91X50F955 < ok\r\n");
+}
+
+TEST(Serial_e2e, a_board_without_banner_is_found_by_the_lone_cr) {
+    Fake_board board({"--no-banner"});
+    Qt_link_rig rig;
+    EXPECT_EQ(rig.Link.Ouvre_et_detecte(), Resultat_detection::Acquittement);
+    EXPECT_EQ(rig.Messages.Text, " < ok\r\n");
+}
+
+TEST(Serial_e2e, a_command_left_unanswered_is_given_up_after_the_time_out) {
+    Fake_board board({"--silent-after", "0"});
+    Qt_link_rig rig;
+    rig.State.Delai_reponse_s = 1;
+    ASSERT_EQ(rig.Link.Ouvre_et_detecte(), Resultat_detection::Banniere);
+    rig.Messages.Text.clear();
+    EXPECT_EQ(rig.Link.Envoi_commande("G0 X10"), Resultat_envoi::Delai_depasse);
+    EXPECT_EQ(rig.Messages.Text,
+              "G0 X10\r\nNo answer from Grbl within 1 s; the command was given up\r\n");
+    EXPECT_TRUE(rig.Port.Is_open());
+}
+
+TEST(Serial_e2e, a_plug_pulled_in_the_middle_of_a_wait_ends_it_with_the_link_down) {
+    Fake_board board({"--unplug-after", "1"});
+    Qt_link_rig rig;
+    ASSERT_EQ(rig.Link.Ouvre_et_detecte(), Resultat_detection::Banniere);
+    rig.Messages.Text.clear();
+    EXPECT_EQ(rig.Link.Envoi_commande("$HX"), Resultat_envoi::Lien_coupe);
+    EXPECT_EQ(rig.Messages.Text, "$HX\r\nConnection to the machine lost\r\n");
+    EXPECT_FALSE(rig.Port.Is_open());
+    EXPECT_FALSE(rig.State.Connecte);
+    EXPECT_EQ(rig.State.Shape1, Rouge_vif);
+    EXPECT_EQ(rig.Link.Envoi_commande("G0 X0"), Resultat_envoi::Port_ferme);
+}
+
+TEST(Serial_e2e, the_device_notifier_sees_a_board_come_and_go) {
+    QTemporaryDir dev;
+    Qt_device_notifier notifier(dev.path().toStdString(), {"ttyACM", "ttyUSB"}, 50);
+    std::vector<std::string> seen;
+    notifier.On_arrival = [&](const Device_event &e) { seen.push_back("+" + e.Name); };
+    notifier.On_removal = [&](const Device_event &e) { seen.push_back("-" + e.Name); };
+    const auto run = [] {
+        for (int i = 0; i < 30; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            Qt_clock().Sleep_ms(10);
+        }
+    };
+    const std::filesystem::path board = dev.path().toStdString() + "/ttyACM12";
+    std::ofstream(board).put('x');
+    std::ofstream(dev.path().toStdString() + "/sda1").put('x'); // not a serial device
+    run();
+    std::filesystem::remove(board);
+    run();
+    EXPECT_EQ(seen, (std::vector<std::string>{"+ttyACM12", "-ttyACM12"}));
+}
+
+// tamvik-cli over fake-grbl, with a settings store of its own.
+TEST(Serial_e2e, tamvik_cli_probe_and_command) {
+    Fake_board board({});
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
+    const auto run = [&](const QStringList &args, int &code) {
+        QProcess cli;
+        cli.setProcessEnvironment(env);
+        cli.start(TAMVIK_CLI_PATH, args);
+        cli.waitForFinished(20000);
+        code = cli.exitCode();
+        return cli.readAllStandardOutput().toStdString();
+    };
+    int code = -1;
+    EXPECT_EQ(run({"probe", "--device", QString::fromStdString(board.Path)}, code),
+              "\nGrbl 1.1h ['$' for help]\n\n");
+    EXPECT_EQ(code, 0);
+    const std::string shown =
+        run({"command", "--device", QString::fromStdString(board.Path), "$$", "G0 X10"}, code);
+    EXPECT_TRUE(shown.starts_with("$$\n$0=10 (Step pulse time)\n")) << shown;
+    EXPECT_TRUE(shown.ends_with("ok \nG0 X10\nok\n")) << shown;
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(run({"probe", "--device", "/nonexistent/tty"}, code), "");
+    EXPECT_EQ(code, 1);
+}
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
