@@ -1,6 +1,7 @@
 #include "layout/Ecrit_gcode.h"
 
 #include "common/Numbers.h"
+#include "layout/Coordinate_fast.h"
 
 #include <cmath>
 #include <filesystem>
@@ -77,6 +78,7 @@ Mesure Holes(Generation_context &c, std::string *out) {
             x2_text.push_back(Coordinate_text(x1 + Largeur_trou(t, r, c.Scale)));
         }
     };
+    std::string y1_text;
     Mesure m;
     m.Y_dernier = c.Piece.Marque_debut * p.Vitesse_carton / 1000;
     bool premier_rectangle = true;
@@ -92,13 +94,15 @@ Mesure Holes(Generation_context &c, std::string *out) {
             y = p.Vitesse_carton * h.Debut / 1000;
             const double y2 = p.Vitesse_carton * h.Fin / 1000;
             if (out) {
-                const std::string y1t = Coordinate_text(y);
                 const std::string &x1t = x1_text[static_cast<std::size_t>(h.Piste)];
-                *out += "G0 X" + x1t + " Y" + y1t + "\r\n";
-                *out += "G1 X" + x2_text[static_cast<std::size_t>(h.Piste)] + F;
-                *out += "G1 Y" + Coordinate_text(y2) + F;
-                *out += "G1 X" + x1t + F;
-                *out += "G1 Y" + y1t + F;
+                y1_text.clear();
+                Append_coordinate(y1_text, y);
+                out->append("G0 X").append(x1t).append(" Y").append(y1_text);
+                out->append("\r\nG1 X").append(x2_text[static_cast<std::size_t>(h.Piste)]);
+                out->append(F).append("G1 Y");
+                Append_coordinate(*out, y2);
+                out->append(F).append("G1 X").append(x1t).append(F).append("G1 Y");
+                out->append(y1_text).append(F);
                 c.Progress.Set_value(static_cast<int>(i));
             }
             if (premier_rectangle) {
@@ -110,8 +114,10 @@ Mesure Holes(Generation_context &c, std::string *out) {
         } else {
             y = p.Vitesse_carton * h.Debut / 1000 + L_poincon / 2;
             if (out) {
-                *out += "G0 X" + x1_text[static_cast<std::size_t>(h.Piste)] + " Y" +
-                        Coordinate_text(y) + "\r\n";
+                out->append("G0 X").append(x1_text[static_cast<std::size_t>(h.Piste)]);
+                out->append(" Y");
+                Append_coordinate(*out, y);
+                out->append("\r\n");
                 // The strike alternates its Z direction over the whole file.
                 *out += std::fmod(s.Nb_coups, 2) == 0 ? "G1 Z1\r\n" : "G1 Z-1\r\n";
             }

@@ -2,14 +2,14 @@
 
 #include "common/Numbers.h"
 
+#include <algorithm>
+
 namespace tamvik {
 
 int32_t Field_value(double value, int width) {
-    int64_t modulus = 1;
-    for (int k = 0; k < width; ++k)
-        modulus *= 10;
+    static constexpr int64_t modulus[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
     const int64_t v = Round_to_int64(value);
-    return static_cast<int32_t>(v < 0 ? 0 : v % modulus);
+    return static_cast<int32_t>(v < 0 ? 0 : v % modulus[std::clamp(width, 0, 7)]);
 }
 
 static std::string Three_fields(int64_t first, int first_width, int64_t second,

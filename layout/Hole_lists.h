@@ -48,7 +48,7 @@ inline bool Par_piste(const Hole_record &a, const Hole_record &b) {
 }
 
 // The value a number takes once written as a zero-padded field of `width` digits and read
-// back: rounded half to even, negatives as 0, only the low-order digits kept.
+// back: rounded half to even, negatives as 0, only the low-order digits kept (width 0 to 7).
 int32_t Field_value(double value, int width);
 
 // Text forms of the items, as the lists hold them (tests, roll drawing, punch job).

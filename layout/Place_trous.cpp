@@ -3,6 +3,7 @@
 #include "common/Numbers.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 namespace tamvik {
@@ -11,6 +12,18 @@ namespace tamvik {
 static std::string_view Columns(const std::string &line, std::size_t first, std::size_t length) {
     std::string_view view(line);
     return first - 1 < view.size() ? view.substr(first - 1, length) : std::string_view();
+}
+
+// A fixed field of the event line: its digits directly, any other text by the
+// leading-number rule.
+static double Field_number(std::string_view field) {
+    double value = 0;
+    for (char c : field) {
+        if (c < '0' || c > '9')
+            return Leading_number(field);
+        value = value * 10 + (c - '0');
+    }
+    return value;
 }
 
 std::vector<Note_record> Liste_notes(const std::vector<std::string> &Liste_tran,
@@ -23,10 +36,10 @@ std::vector<Note_record> Liste_notes(const std::vector<std::string> &Liste_tran,
     for (std::size_t i = 0; i < count; ++i) {
         const std::string &line = Liste_tran[i];
         const std::string_view mnemonic = Columns(line, 1, 4);
-        const int32_t time = Field_value(Leading_number(Columns(line, 6, 7)), 7);
+        const int32_t time = Field_value(Field_number(Columns(line, 6, 7)), 7);
         if (mnemonic == "NOTE") {
             note.Debut = time;
-            note.Note = static_cast<int16_t>(Field_value(Leading_number(Columns(line, 29, 3)), 3));
+            note.Note = static_cast<int16_t>(Field_value(Field_number(Columns(line, 29, 3)), 3));
             pending = true;
             Liste_play.push_back({time, note.Note, true});
         } else if (mnemonic == "NOOF" && pending) {
@@ -66,26 +79,31 @@ std::vector<Hole_record> Place_trous(const std::vector<Note_record> &notes, bool
     auto add = [&holes](double debut, int piste, double fin) {
         holes.push_back({Field_value(debut, 7), static_cast<int16_t>(piste), Field_value(fin, 7)});
     };
+    // The track of every note number a list item can hold (three digits), looked up once.
+    std::array<int16_t, 1000> tracks;
+    for (int note = 0; note < 1000; ++note)
+        tracks[static_cast<std::size_t>(note)] =
+            static_cast<int16_t>(Track_of_note(scale, record, note).value_or(-1));
     for (std::size_t i = 0; i < notes.size(); ++i) {
         double Debut_ms = notes[i].Debut;
         const double Fin_ms = notes[i].Fin;
         const double Duree_ms = Fin_ms - Debut_ms;
-        const std::optional<int> track = Track_of_note(scale, record, notes[i].Note);
-        if (!track) {
+        const int16_t track = tracks[static_cast<std::size_t>(notes[i].Note)];
+        if (track < 0) {
             ++Nb_hors_gamme;
         } else if (!ponts || Duree_ms < p.Pas_ponts_ms) {
-            add(Debut_ms, *track, Fin_ms);
+            add(Debut_ms, track, Fin_ms);
         } else {
             double Reste = Duree_ms;
             while (Reste > p.Seuil_dernier_morceau + p.Pas_ponts_ms) {
-                add(Debut_ms, *track, Debut_ms + p.Pas_ponts_ms);
+                add(Debut_ms, track, Debut_ms + p.Pas_ponts_ms);
                 Debut_ms += pas;
                 Reste -= pas;
             }
             if (record.Is_laser())
-                add(Debut_ms, *track, Fin_ms);
+                add(Debut_ms, track, Fin_ms);
             else
-                add(Fin_ms - p.Pas_ponts_ms, *track, Fin_ms);
+                add(Fin_ms - p.Pas_ponts_ms, track, Fin_ms);
         }
         if (gauge)
             gauge->Set_value(static_cast<int>(i));

@@ -1,0 +1,76 @@
+// The road a piece takes when it is opened, on the long piece (30 minutes, 50 000 notes):
+// MIDI bytes in, conversion, width search, full generation, G-code file written.
+#include "bench/Long_piece.h"
+#include "layout/Generation.h"
+#include "layout/Recherche_largeur.h"
+#include "midi/Midi_conversion.h"
+#include "platform/fake/Fakes.h"
+#include "scales/Scales.h"
+#include "tests/support/Temporary_folder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+namespace {
+
+using namespace tamvik;
+
+// The main window's part of the road: settings, scale, piece and lists.
+struct Road {
+    Reglages Record;
+    Scale_record Scale;
+    Piece_state Piece;
+    std::vector<std::string> Liste_tran;
+    Generation_state State;
+    Fake_messages Messages;
+    Fake_progress Progress;
+    Fake_locale Locale;
+    Fake_event_pump Pump;
+    test::Temporary_folder Folder;
+    Generation_context Context{Record, Scale,    Piece, Liste_tran, State, Messages, Progress,
+                               Locale, Pump, Folder.Path().string() + "/", {}};
+    Form2 Dialog{Record, Form2_hooks{{}, {}, {}, [this] { return State.Recherche_en_cours; }}};
+
+    Road() {
+        Def_notes_Varnel(Scale);
+        Piece.Titre_fichier = "long piece.mid";
+        Piece.Longueur_nom = 14;
+    }
+    void Report(benchmark::State &state) {
+        state.counters["holes"] = static_cast<double>(State.List_GC_Finale.size());
+        state.counters["gcode_bytes"] =
+            static_cast<double>(std::filesystem::file_size(State.Fichier_gcode));
+    }
+};
+
+void BM_Open_piece_road(benchmark::State &state) {
+    const std::vector<uint8_t> bytes = bench::Long_piece();
+    Road road;
+    for (auto _ : state) {
+        road.Liste_tran.clear();
+        road.Messages.Text.clear();
+        Midi_conversion conversion("long piece.mid", road.Liste_tran);
+        Convertit_midi_octets(conversion, bytes, road.Progress);
+        Recherche_largeur(road.Context, road.Dialog);
+        if (Genere_gcode(road.Context, false, false).Code != Code_generation::Ok)
+            state.SkipWithError("generation failed");
+    }
+    road.Report(state);
+}
+BENCHMARK(BM_Open_piece_road)->Unit(benchmark::kMillisecond);
+
+// The generation alone, from the event lines of the converted piece.
+void BM_Genere_gcode_long_piece(benchmark::State &state) {
+    const std::vector<uint8_t> bytes = bench::Long_piece();
+    Road road;
+    Midi_conversion conversion("long piece.mid", road.Liste_tran);
+    Convertit_midi_octets(conversion, bytes, road.Progress);
+    for (auto _ : state)
+        if (Genere_gcode(road.Context, false, false).Code != Code_generation::Ok)
+            state.SkipWithError("generation failed");
+    road.Report(state);
+}
+BENCHMARK(BM_Genere_gcode_long_piece)->Unit(benchmark::kMillisecond);
+
+} // namespace
