@@ -1,7 +1,6 @@
 #include "midi/Midi_conversion.h"
 
 #include "common/Numbers.h"
-#include "midi/Event_lines.h"
 #include "midi/Midi_track.h"
 
 #include <cstring>
@@ -76,8 +75,8 @@ void Convert(Midi_conversion &conversion, std::span<const uint8_t> bytes, Progre
         state.First_track = track == 0;
         Read_track(state);
     }
-    std::string head = "HEAD ##10000  " + conversion.Fichier_midi;
-    Add_field(head, Round_to_int64(state.Latest_end_ms));
+    std::string head = "HEAD ##10000  " + conversion.Fichier_midi + ' ';
+    head += Fixed_digits(Round_to_int64(state.Latest_end_ms), 5);
     lines.push_back(std::move(head));
     lines.emplace_back("ENDF 9999999");
 }

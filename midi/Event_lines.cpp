@@ -4,33 +4,35 @@
 
 #include <array>
 #include <charconv>
+#include <cstring>
 
 namespace tamvik {
 
 static constexpr std::array<std::string_view, 12> Noms_notes = {
     "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
 
-// Long enough for every line but the texts, so a line is allocated once.
-static constexpr size_t Usual_line_length = 56;
+Event_line::Event_line(std::string_view mnemonic, int64_t ms, int64_t tick) {
+    std::memcpy(Buf_, mnemonic.data(), mnemonic.size());
+    Size_ = mnemonic.size();
+    Field(ms, 7);
+    Field(tick, 6);
+}
 
-std::string Event_line(std::string_view mnemonic, int64_t ms, int64_t tick) {
+Event_line &Event_line::Field(int64_t value, int width) {
+    Buf_[Size_++] = ' ';
+    const std::string digits = Fixed_digits(value, width);
+    std::memcpy(Buf_ + Size_, digits.data(), digits.size());
+    Size_ += digits.size();
+    return *this;
+}
+
+std::string Event_line::Text(std::string_view text) const {
     std::string line;
-    line.reserve(Usual_line_length);
-    line += mnemonic;
-    Add_field(line, ms, 7);
-    Add_field(line, tick, 6);
-    return line;
-}
-
-void Add_field(std::string &line, int64_t value, int width) {
-    line += ' ';
-    line += Fixed_digits(value, width);
-}
-
-void Add_text(std::string &line, std::string_view text) {
-    line.reserve(line.size() + 1 + text.size());
+    line.reserve(Size_ + 1 + text.size());
+    line.append(Buf_, Size_);
     line += ' ';
     line += text;
+    return line;
 }
 
 std::string Note_name(int key) {

@@ -18,10 +18,10 @@ struct Track_reader {
     int64_t Now_ms() const { return Round_to_int64(Event_ms(S.Clock)); }
 
     void Write(std::string_view mnemonic, std::initializer_list<int64_t> fields) {
-        std::string line = Event_line(mnemonic, Now_ms(), S.Clock.Tick);
+        Event_line line(mnemonic, Now_ms(), S.Clock.Tick);
         for (int64_t field : fields)
-            Add_field(line, field);
-        S.Lines.push_back(std::move(line));
+            line.Field(field);
+        S.Lines.push_back(line.Text());
     }
 
     void Read_delta_time() {
@@ -56,17 +56,13 @@ struct Track_reader {
         float start_ms = start_sum - cell.Elapsed_ms;
         int64_t start = Round_to_int64(start_ms);
         int64_t end = Now_ms();
-        std::string note = Event_line("NOTE", start, c.Tick);
-        Add_field(note, channel + 1);
-        Add_field(note, key);
-        Add_field(note, end - start);
-        Add_field(note, Round_to_int64(cell.Velocity));
-        Add_text(note, Note_name(key));
-        S.Lines.push_back(std::move(note));
-        std::string off = Event_line("NOOF", end, c.Tick);
-        Add_field(off, channel + 1);
-        Add_field(off, key);
-        S.Lines.push_back(std::move(off));
+        S.Lines.push_back(Event_line("NOTE", start, c.Tick)
+                              .Field(channel + 1)
+                              .Field(key)
+                              .Field(end - start)
+                              .Field(Round_to_int64(cell.Velocity))
+                              .Text(Note_name(key)));
+        S.Lines.push_back(Event_line("NOOF", end, c.Tick).Field(channel + 1).Field(key).Text());
         S.Notes.Stop(channel, key);
         if (static_cast<float>(end) > S.Latest_end_ms)
             S.Latest_end_ms = static_cast<float>(end);
@@ -154,9 +150,7 @@ struct Track_reader {
         }
         auto bytes = in.Take(3);
         int32_t tempo = bytes[0] * 65536 + bytes[1] * 256 + bytes[2];
-        std::string line = Event_line("TEMP", Now_ms(), S.Clock.Tick);
-        Add_field(line, tempo, 7);
-        S.Lines.push_back(std::move(line));
+        S.Lines.push_back(Event_line("TEMP", Now_ms(), S.Clock.Tick).Field(tempo, 7).Text());
         // Format 1 appends to the map of its first track; formats 0 and 2 replace what
         // this track has not reached yet.
         int index = S.Format == 1 ? S.Map.Count : S.Clock.Next_entry;
@@ -188,9 +182,9 @@ struct Track_reader {
             static constexpr std::string_view Text_mnemonics[] = {"TEXT", "AUTH", "TNAM", "INST",
                                                                  "LYRC", "MARK", "CUEP"};
             auto text = in.Take(length);
-            std::string line = Event_line(Text_mnemonics[type - 1], Now_ms(), S.Clock.Tick);
-            Add_text(line, std::string_view(reinterpret_cast<const char *>(text.data()), text.size()));
-            S.Lines.push_back(std::move(line));
+            S.Lines.push_back(Event_line(Text_mnemonics[type - 1], Now_ms(), S.Clock.Tick)
+                                  .Text(std::string_view(reinterpret_cast<const char *>(text.data()),
+                                                         text.size())));
             break;
         }
         case 0x2F:

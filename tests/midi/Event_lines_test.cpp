@@ -107,10 +107,8 @@ TEST(Event_lines, Note_names) {
 }
 
 TEST(Event_lines, Fields_keep_their_low_order_digits) {
-    std::string line = Event_line("TEST", 12345678, 1234567);
-    Add_field(line, 123456);
-    Add_field(line, 42, 7);
-    EXPECT_EQ(line, "TEST 2345678 234567 23456 0000042");
+    EXPECT_EQ(Event_line("TEST", 12345678, 1234567).Field(123456).Field(42, 7).Text(),
+              "TEST 2345678 234567 23456 0000042");
 }
 
 } // namespace
