@@ -10,13 +10,22 @@
 
 namespace tamvik {
 
+// The three fields of an item (a 7-digit, a 3-digit and a 7-digit value, as the list items
+// hold them) packed into one number that orders like the item's text: one comparison per
+// step of a sort of a hundred thousand items.
+constexpr uint64_t Sort_key(int32_t first, int16_t second, int32_t third) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(first)) << 34) |
+           (static_cast<uint64_t>(static_cast<uint16_t>(second) & 0x3ff) << 24) |
+           (static_cast<uint32_t>(third) & 0xffffff);
+}
+
 // One item of Liste_play, "TTTTTTT NNN KKKK": event time, MIDI note, "NOTE" or "NOOF".
 struct Play_event {
     int32_t Temps = 0;
     int16_t Note = 0;
     bool Note_on = false; // "NOOF" sorts before "NOTE"
     friend bool operator<(const Play_event &a, const Play_event &b) {
-        return std::tie(a.Temps, a.Note, a.Note_on) < std::tie(b.Temps, b.Note, b.Note_on);
+        return Sort_key(a.Temps, a.Note, a.Note_on) < Sort_key(b.Temps, b.Note, b.Note_on);
     }
     friend bool operator==(const Play_event &, const Play_event &) = default;
 };
@@ -27,7 +36,7 @@ struct Note_record {
     int16_t Note = 0;
     int32_t Fin = 0;
     friend bool operator<(const Note_record &a, const Note_record &b) {
-        return std::tie(a.Debut, a.Note, a.Fin) < std::tie(b.Debut, b.Note, b.Fin);
+        return Sort_key(a.Debut, a.Note, a.Fin) < Sort_key(b.Debut, b.Note, b.Fin);
     }
 };
 
@@ -37,7 +46,7 @@ struct Hole_record {
     int16_t Piste = 0;
     int32_t Fin = 0;
     friend bool operator<(const Hole_record &a, const Hole_record &b) {
-        return std::tie(a.Debut, a.Piste, a.Fin) < std::tie(b.Debut, b.Piste, b.Fin);
+        return Sort_key(a.Debut, a.Piste, a.Fin) < Sort_key(b.Debut, b.Piste, b.Fin);
     }
     friend bool operator==(const Hole_record &, const Hole_record &) = default;
 };
