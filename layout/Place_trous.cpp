@@ -31,6 +31,8 @@ std::vector<Note_record> Liste_notes(const std::vector<std::string> &Liste_tran,
     std::vector<Note_record> notes;
     Liste_play.clear();
     const std::size_t count = std::min(Nb_lignes, Liste_tran.size());
+    notes.reserve(count / 2);
+    Liste_play.reserve(count);
     bool pending = false;
     Note_record note;
     for (std::size_t i = 0; i < count; ++i) {
