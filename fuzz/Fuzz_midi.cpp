@@ -1,0 +1,20 @@
+// Fuzzes the MIDI converter over raw file bytes: every run must end either with the
+// closing ENDF line and code 0, or with a non-zero code, a message and no ENDF line.
+#include "midi/Midi_conversion.h"
+#include "platform/fake/Fakes.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    std::vector<std::string> lines;
+    tamvik::Midi_conversion conversion("fuzz.mid", lines);
+    tamvik::Fake_progress gauge;
+    tamvik::Convertit_midi_octets(conversion, {data, size}, gauge);
+    const bool ended = !lines.empty() && lines.back() == "ENDF 9999999";
+    const bool ok = conversion.Code_erreur_midi == 0
+                        ? ended && conversion.Erreur_midi.empty()
+                        : !ended && !conversion.Erreur_midi.empty();
+    if (!ok)
+        std::abort();
+    return 0;
+}
