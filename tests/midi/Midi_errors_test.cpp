@@ -37,6 +37,10 @@ TEST(Midi_errors, Each_fault_has_its_code_and_message) {
     foreign_chunk += Track_chunk(ok);
     foreign_chunk += Bytes{'X', 'F', 'I', 'H', 0, 0, 0, 0};
     foreign_chunk += Track_chunk(ok);
+    Midi_track empty, data_first;
+    empty.End();
+    data_first.Raw({0, 60, 100}).End();
+    Bytes running_across_tracks = Midi_file(1, 480, {empty, data_first});
     Bytes long_header = Header_chunk(0, 1, 480);
     long_header[7] = 200; // the first track is looked for past the end of the file
     long_header += Track_chunk(ok);
@@ -66,6 +70,8 @@ TEST(Midi_errors, Each_fault_has_its_code_and_message) {
         {"data byte first", One_track({0, 60, 100}), 3, "Midifile corrupt, running status error. " + Loc + "17"},
         {"data byte after a meta event", One_track({0, 0xFF, 1, 1, 'x', 0x0A, 60, 100}), 3,
          "Midifile corrupt, running status error. " + Loc + "1C"},
+        {"running status after the end of the previous track", running_across_tracks, 3,
+         "Midifile corrupt, running status error. " + Loc + "23"},
         {"data byte after system exclusive", One_track({0, 0xF0, 0xF7, 0, 60}), 3,
          "Midifile corrupt, running status error. " + Loc + "1A"},
         {"meta length needing a third byte", One_track({0, 0xC0, 1, 0, 0xFF, 1, 0x81, 0x80, 0}), 10,
