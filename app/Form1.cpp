@@ -1,5 +1,8 @@
 #include "app/Form1.h"
 
+#include "app/Charge_reglages.h"
+#include "opening/Choisit_morceau.h"
+#include "opening/Prepare_piece.h"
 #include "settings/Settings_io.h"
 
 namespace tamvik {
@@ -11,7 +14,44 @@ Form1::Form1(Form1_platform platform, std::string program_folder)
 Form2_hooks Form1::Dialog_hooks() {
     Form2_hooks hooks;
     hooks.Standard_picked = [this] { Applique_standard(); };
+    hooks.Layout_setting_changed = [this] {
+        if (Demarrage_fini)
+            Genere_gcode(false, false);
+    };
+    hooks.Fourchette_changed = [this] { Genere_gcode(true, false); };
+    hooks.Search_running = [this] { return Generation.Recherche_en_cours; };
     return hooks;
+}
+
+Generation_context Form1::Contexte_generation() {
+    return Generation_context{Record,          Echelle,        Piece,           Liste_tran,
+                              Generation,      Messages,       Platform.Gauge,  Platform.Locale,
+                              Platform.Pump,   Dossier_temp(), [this] {
+                                  if (Redessine)
+                                      Redessine();
+                              }};
+}
+
+Generation_result Form1::Genere_gcode(bool Sans_trace, bool Sans_optimisation) {
+    Generation_context context = Contexte_generation();
+    return tamvik::Genere_gcode(context, Sans_trace, Sans_optimisation);
+}
+
+void Form1::Ouvre_midi_Click() {
+    Controls.Punch_button_caption = "Punch";
+    Piece.Marque_debut = 0;
+    Piece.Marque_fin = Marque_fin_unset;
+    if (Choisit_morceau(Piece, Platform.Boites, Dialogue, Messages,
+                        Platform.Locale.Decimal_separator()) != Choix_morceau::Choisi)
+        return;
+    Piece.Longueur_nom = static_cast<int16_t>(std::min<size_t>(Piece.Fichier_midi.size(), 32767));
+    Platform.Pointer.Show_busy();
+    Controls.Label4 = Piece.Fichier_midi;
+    Generation_context context = Contexte_generation();
+    Prepare_piece(context, Liste_tran, Dialogue, Platform.Pointer);
+    Platform.Pointer.Show_default();
+    if (Vue_au_debut)
+        Vue_au_debut();
 }
 
 void Form1::Lit_dossier_documents() {
@@ -32,10 +72,9 @@ void Form1::Form_Load() {
     if (auto port = Load_port(Platform.Store))
         Record.AdressePort = *port;
     Dialogue.Form_Load({});
-    Load_settings_before_scale(Platform.Store, Dialogue, Record);
     Lit_dossier_documents();
-    Applique_standard();
-    Load_settings_after_scale(Platform.Store, Dialogue, Record);
+    Charge_reglages(Platform.Store, Dialogue, Record, [this] { Applique_standard(); });
+    Genere_gcode(true, false); // no piece yet: stores the layout parameters the search uses
     if (const std::string problem = Platform.Store.Problem(); !problem.empty())
         Messages.Append_line(problem);
     Demarrage_fini = true;

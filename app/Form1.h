@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/Message_list.h"
+#include "layout/Generation.h"
 #include "layout/Piece_state.h"
 #include "platform/Browser.h"
 #include "platform/Clock.h"
@@ -44,7 +45,6 @@ struct Control_state {
     std::string Text2 = "Time";
     std::string Label4;
     std::string Punch_button_caption = "Punch";
-    bool Punch_button_enabled = false;
     bool Ouvre_midi_enabled = true;
 };
 
@@ -78,9 +78,23 @@ class Form1 {
     std::string Dossier_documents;
     bool Demarrage_fini = false;
     bool Arret_fait = false;
+    std::vector<std::string> Liste_tran; // event lines of the piece (converter output)
+    Generation_state Generation;
+    // Set by the window: redraw the roll after a generation, and bring the view back to
+    // the start of the roll with the keyboard focus on it after a piece is opened.
+    std::function<void()> Redessine;
+    std::function<void()> Vue_au_debut;
 
     // Applies the scale named in the dialog: a built-in one, or a personal scale file.
     void Applique_standard();
+
+    // File > "Open midi file...": choose one or several MIDI files or a resume file, then
+    // convert, search the optimising width, generate. Also opens the next roll of a batch.
+    void Ouvre_midi_Click();
+    // The whole generation over the open piece (the settings changes and the marks call it).
+    Generation_result Genere_gcode(bool Sans_trace, bool Sans_optimisation);
+    // What the generation reads and writes, by reference into this window's state.
+    Generation_context Contexte_generation();
 
   private:
     // What a change of the record starts: wired to the dialog's change rules.

@@ -132,8 +132,12 @@ void Main_window::Build_left_panel(QWidget *panel) {
 
 void Main_window::Build_menus() {
     QMenu *file = menuBar()->addMenu("File");
-    Ouvre_midi_ = Add_entry(file, "Ouvre_midi", "Open midi file...", false);
+    Ouvre_midi_ = Add_entry(file, "Ouvre_midi", "Open midi file...", true);
     Ouvre_midi_->setShortcut(QKeySequence("Ctrl+O"));
+    connect(Ouvre_midi_, &QAction::triggered, this, [this] {
+        Form_->Ouvre_midi_Click();
+        Refresh();
+    });
     QMenu *folds = file->addMenu("Folding marks");
     folds->menuAction()->setObjectName("Genere_plis");
     Add_entry(folds, "Marque_plis", "Live folding dots", false);
@@ -187,7 +191,8 @@ void Main_window::Refresh() {
     AdressePort_->setText(Q(Form_->Record.AdressePort));
     Label4_->setText(Q(c.Label4));
     Punch_button_->setText(Q(c.Punch_button_caption));
-    Punch_button_->setEnabled(c.Punch_button_enabled);
+    Punch_button_->setEnabled(Form_->Generation.Punch_button_enabled);
+    Ouvre_midi_->setEnabled(c.Ouvre_midi_enabled);
 }
 
 void Main_window::closeEvent(QCloseEvent *event) {

@@ -3,8 +3,14 @@
 #include "app/Main_window.h"
 #include "platform/fake/Fakes.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -38,6 +44,35 @@ TEST(Main_window, starts_shows_the_scale_message_and_saves_every_key_on_close) {
           "duree_trou_poincon", "duree_metre_laser"})
         EXPECT_TRUE(stored.contains(key)) << key;
     EXPECT_EQ(stored.value("VitesseF").toString(), "800");
+}
+
+TEST(Main_window, opens_the_demo_piece_through_the_file_dialog_and_is_ready_to_punch) {
+    Fake_terminator terminator;
+    Main_window window(&terminator);
+    window.Start();
+    const QString demo = QString(TAMVIK_SOURCE_DIR) + "/examples/frere-jacques.mid";
+    // Types the demo piece's path into the open dialog, as a user would, once it is up.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QFileDialog *>(top); dialog && dialog->isVisible()) {
+                if (auto *name = dialog->findChild<QLineEdit *>("fileNameEdit")) {
+                    name->setText(demo);
+                    static_cast<QDialog *>(dialog)->accept();
+                }
+            }
+    });
+    answer.start(50);
+    auto *open = window.findChild<QAction *>("Ouvre_midi");
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(open->isEnabled());
+    open->trigger();
+    answer.stop();
+    EXPECT_TRUE(QFile::exists(Home->path() + "/Documents/Tamvik/Temp/frere-jacques.mid.gcode"));
+    auto *messages = window.findChild<QPlainTextEdit *>("user_msg_list");
+    EXPECT_TRUE(messages->toPlainText().contains("Ready to punch"));
+    EXPECT_TRUE(window.findChild<QPushButton *>("Punch_button")->isEnabled());
+    window.close();
 }
 
 int main(int argc, char **argv) {

@@ -1,4 +1,4 @@
-#include "midi/Fichier_reprise.h"
+#include "opening/Fichier_reprise.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,80 @@
+#include "opening/Choisit_morceau.h"
+
+#include "common/Numbers.h"
+#include "opening/Fichier_reprise.h"
+
+#include <filesystem>
+
+namespace tamvik {
+
+std::vector<File_filter> Filtres_ouverture() {
+    return {{"Files (*.mid);(*.rep)", {"*.mid", "*.MID", "*.rep"}}, {"Tous (*.*)", {"*"}}};
+}
+
+bool Lit_distance_rouleaux(const std::string &answer, int16_t &distance) {
+    const double value = Round_half_even(Leading_number(answer));
+    if (value < 0 || value > 32767)
+        return false;
+    distance = static_cast<int16_t>(value);
+    return true;
+}
+
+static void Demande_distance(Piece_state &piece, Dialogs &boxes) {
+    for (;;) {
+        const std::string answer =
+            boxes.Input_box("Define the distance between successive rolls (in mm)",
+                            "Distance between rolls", "300");
+        if (Lit_distance_rouleaux(answer, piece.Distance_rouleaux))
+            return;
+        boxes.Message_box("The distance between rolls must lie between 0 and 32767 mm\r\n");
+    }
+}
+
+Choix_morceau Choisit_morceau(Piece_state &piece, Dialogs &boxes, Form2 &dialog,
+                              Message_sink &messages, const std::string &decimal_separator) {
+    if (!piece.Fichier_suivant) {
+        piece.Liste_fichiers.clear();
+        const Open_choice choice = boxes.Open_files(Filtres_ouverture());
+        if (choice.Paths.empty())
+            return Choix_morceau::Annule;
+        piece.Liste_fichiers = choice.Paths;
+        piece.Nb_fichiers = static_cast<int>(choice.Paths.size());
+        if (piece.Nb_fichiers > 1)
+            Demande_distance(piece, boxes);
+        piece.Index_fichier = 0;
+    } else {
+        piece.Fichier_suivant = false;
+    }
+    return Prend_fichier_choisi(piece, dialog, messages, decimal_separator);
+}
+
+Choix_morceau Prend_fichier_choisi(Piece_state &piece, Form2 &dialog, Message_sink &messages,
+                                   const std::string &decimal_separator) {
+    if (piece.Index_fichier < 0 ||
+        static_cast<size_t>(piece.Index_fichier) >= piece.Liste_fichiers.size() ||
+        piece.Liste_fichiers[static_cast<size_t>(piece.Index_fichier)].empty())
+        return Choix_morceau::Annule;
+
+    const std::string chosen = piece.Liste_fichiers[static_cast<size_t>(piece.Index_fichier)];
+    if (Est_fichier_reprise(chosen)) {
+        std::string error;
+        const auto resume = Lit_reprise(chosen, decimal_separator, error);
+        if (!resume) {
+            messages.Append_line(error);
+            return Choix_morceau::Refuse;
+        }
+        piece.Reprise = true;
+        piece.Fichier_midi = resume->Fichier_midi;
+        piece.Reprise_temps = resume->Reprise_temps;
+        piece.Reprise_X = resume->Reprise_X;
+        dialog.Fourchette_Change(resume->Fourchette);
+    } else {
+        piece.Reprise = false;
+        piece.Fichier_midi = chosen;
+    }
+    // Each roll's G-code file is named after its own MIDI file, also in a batch or a resume.
+    piece.Titre_fichier = std::filesystem::path(piece.Fichier_midi).filename().string();
+    return Choix_morceau::Choisi;
+}
+
+} // namespace tamvik

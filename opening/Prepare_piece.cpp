@@ -1,0 +1,30 @@
+#include "opening/Prepare_piece.h"
+
+#include "layout/Recherche_largeur.h"
+#include "midi/Midi_conversion.h"
+
+namespace tamvik {
+
+Piece_result Prepare_piece(Generation_context &context, std::vector<std::string> &Liste_tran,
+                           Form2 &dialog, Mouse_pointer &pointer) {
+    context.Messages.Append_line(context.Record.Is_laser() ? "Gcode generation for laser perforator"
+                                                           : "Gcode generation for punch perforator");
+    Liste_tran.clear();
+    context.State.Liste_play.clear();
+    Midi_conversion conversion(context.Piece.Fichier_midi, Liste_tran);
+    Convertit_midi(conversion, context.Progress, pointer);
+    Piece_result result;
+    result.Code_erreur_midi = conversion.Code_erreur_midi;
+    result.Erreur_midi = conversion.Erreur_midi;
+    if (conversion.Code_erreur_midi != 0)
+        // The roll is made of what was read before the fault: say so before the report.
+        context.Messages.Append_line(conversion.Erreur_midi);
+    context.Messages.Append_line("Midi file de-assembling");
+    context.Pump.Process_events();
+    if (!context.Piece.Reprise)
+        Recherche_largeur(context, dialog);
+    result.Generation = Genere_gcode(context, false, false);
+    return result;
+}
+
+} // namespace tamvik

@@ -1,0 +1,27 @@
+// The road from a chosen MIDI file to its G-code file: convert, search the optimising
+// width (not for a resume file), generate. The program and tamvik-cli both take it.
+#pragma once
+
+#include "layout/Generation.h"
+#include "platform/Mouse_pointer.h"
+#include "settings/Form2.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tamvik {
+
+struct Piece_result {
+    int16_t Code_erreur_midi = 0; // the converter's code: non-zero for a damaged file
+    std::string Erreur_midi;
+    Generation_result Generation;
+};
+
+// Converts context.Piece.Fichier_midi into Liste_tran (the list the context reads), runs
+// the width search unless the piece is a resume, then Genere_gcode(False, False). A damaged
+// file still gives the roll of what was read, and its error goes to the message list.
+Piece_result Prepare_piece(Generation_context &context, std::vector<std::string> &Liste_tran,
+                           Form2 &dialog, Mouse_pointer &pointer);
+
+} // namespace tamvik

@@ -1,0 +1,157 @@
+// Opening pieces through the main window's command, with the fake dialogs answering and
+// real files in a temporary HOME.
+#include "opening/Fichier_reprise.h"
+#include "tests/app/Form1_fixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace tamvik;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Opening : tamvik::testing::Form1_fixture {
+    fs::path Music = Home / "music";
+    const fs::path Demo = fs::path(TAMVIK_SOURCE_DIR) / "examples/frere-jacques.mid";
+
+    void SetUp() override {
+        fs::create_directories(Music);
+        Form.Form_Load();
+        Form.Messages.Texte.clear();
+    }
+    std::string Copy_demo(const std::string &name) {
+        fs::copy_file(Demo, Music / name, fs::copy_options::overwrite_existing);
+        return (Music / name).string();
+    }
+    void Choose(std::vector<std::string> paths) {
+        Boxes.Open_answers.push_back({paths, fs::path(paths.front()).filename().string()});
+        Form.Ouvre_midi_Click();
+    }
+    bool Said(const std::string &text) const {
+        return Form.Messages.Texte.find(text) != std::string::npos;
+    }
+    size_t Position_of(const std::string &text) const { return Form.Messages.Texte.find(text); }
+};
+
+} // namespace
+
+TEST_F(Opening, one_file_gives_its_gcode_file_a_report_and_the_punch_button) {
+    const std::string song = Copy_demo("song.mid");
+    Choose({song});
+    EXPECT_TRUE(Boxes.Input_prompts.empty());
+    EXPECT_EQ(Form.Piece.Liste_fichiers, std::vector<std::string>{song});
+    EXPECT_EQ(Form.Piece.Nb_fichiers, 1);
+    EXPECT_EQ(Form.Controls.Label4, song);
+    EXPECT_EQ(Form.Piece.Longueur_nom, static_cast<int16_t>(song.size()));
+    EXPECT_TRUE(fs::exists(Form.Dossier_temp() + "song.mid.gcode"));
+    EXPECT_EQ(Form.Generation.Fichier_gcode, Form.Dossier_temp() + "song.mid.gcode");
+    EXPECT_TRUE(Form.Generation.Punch_button_enabled);
+    EXPECT_LT(Position_of("Gcode generation for laser perforator\r\n"),
+              Position_of("Midi file de-assembling\r\n"));
+    EXPECT_LT(Position_of("Midi file de-assembling\r\n"),
+              Position_of("Seeking for best optimizing width"));
+    EXPECT_TRUE(Said("Ready to punch\r\n"));
+    EXPECT_FALSE(Pointer.Busy);
+}
+
+TEST_F(Opening, several_files_ask_the_distance_once_and_each_roll_is_named_after_its_file) {
+    const std::vector<std::string> rolls = {Copy_demo("a.mid"), Copy_demo("b.mid"),
+                                            Copy_demo("c.mid")};
+    Boxes.Input_answers = {"250 mm"};
+    Choose(rolls);
+    EXPECT_EQ(Boxes.Input_prompts,
+              std::vector<std::string>{
+                  "Distance between rolls: Define the distance between successive rolls (in mm)"});
+    EXPECT_EQ(Form.Piece.Distance_rouleaux, 250);
+    EXPECT_EQ(Form.Piece.Liste_fichiers, rolls);
+    EXPECT_EQ(Form.Piece.Nb_fichiers, 3);
+    EXPECT_EQ(Form.Piece.Index_fichier, 0);
+    // The next roll of the batch opens without a dialog, into its own file.
+    Form.Piece.Fichier_suivant = true;
+    Form.Piece.Index_fichier = 1;
+    Form.Ouvre_midi_Click();
+    EXPECT_EQ(Boxes.Open_filters.size(), 1u);
+    EXPECT_EQ(Form.Piece.Fichier_midi, rolls[1]);
+    EXPECT_EQ(Form.Generation.Fichier_gcode, Form.Dossier_temp() + "b.mid.gcode");
+    EXPECT_TRUE(fs::exists(Form.Dossier_temp() + "b.mid.gcode"));
+}
+
+TEST_F(Opening, the_distance_answer_reads_its_leading_number_and_refuses_what_does_not_fit) {
+    const struct {
+        std::vector<std::string> answers;
+        int16_t distance;
+        size_t refusals;
+    } cases[] = {{{""}, 0, 0}, {{"abc"}, 0, 0}, {{"40000", "12"}, 12, 1}, {{"-5", "7.5"}, 8, 1}};
+    for (const auto &c : cases) {
+        Boxes.Boxes.clear();
+        Boxes.Input_answers = {c.answers.begin(), c.answers.end()};
+        Choose({Copy_demo("a.mid"), Copy_demo("b.mid")});
+        EXPECT_EQ(Form.Piece.Distance_rouleaux, c.distance) << c.answers.front();
+        EXPECT_EQ(Boxes.Boxes.size(), c.refusals) << c.answers.front();
+    }
+}
+
+TEST_F(Opening, a_resume_file_reopens_its_piece_at_the_resume_point_without_a_search) {
+    const std::string song = Copy_demo("song.mid");
+    ASSERT_EQ(Ecrit_reprise(song, 5000, 40.5, "33", Locale.Separator), "");
+    Choose({song + ".rep"});
+    EXPECT_TRUE(Form.Piece.Reprise);
+    EXPECT_EQ(Form.Piece.Fichier_midi, song);
+    EXPECT_DOUBLE_EQ(Form.Piece.Reprise_temps, 5000);
+    EXPECT_DOUBLE_EQ(Form.Piece.Reprise_X, 40.5);
+    EXPECT_EQ(Form.Record.Fourchette, "33");
+    EXPECT_EQ(Form.Dialogue.Inputs().Fourchette, "33");
+    EXPECT_DOUBLE_EQ(Form.Piece.Marque_debut, 5000);
+    EXPECT_FALSE(Said("Seeking for best optimizing width"));
+    EXPECT_TRUE(fs::exists(Form.Dossier_temp() + "song.mid_between marks.gcode"));
+}
+
+TEST_F(Opening, an_upper_case_rep_file_is_converted_as_midi_and_its_fault_reported) {
+    std::ofstream(Music / "SONG.REP", std::ios::binary) << "song.mid\r\n1\r\n2\r\n3\r\n";
+    Choose({(Music / "SONG.REP").string()});
+    EXPECT_FALSE(Form.Piece.Reprise);
+    EXPECT_TRUE(Said("Midifile corrupt: header MThd not in file.\r\n"));
+}
+
+TEST_F(Opening, a_damaged_resume_file_is_refused_and_the_loaded_piece_stays) {
+    const std::string song = Copy_demo("song.mid");
+    Choose({song});
+    const auto holes = Form.Generation.List_GC_Finale.size();
+    std::ofstream(Music / "other.mid.rep", std::ios::binary) << "other.mid\r\n100\r\n";
+    Choose({(Music / "other.mid.rep").string()});
+    EXPECT_TRUE(Said("incomplete"));
+    EXPECT_EQ(Form.Piece.Fichier_midi, song);
+    EXPECT_FALSE(Form.Piece.Reprise);
+    EXPECT_EQ(Form.Generation.List_GC_Finale.size(), holes);
+}
+
+TEST_F(Opening, cancelling_the_dialog_clears_the_marks_and_keeps_the_piece) {
+    const std::string song = Copy_demo("song.mid");
+    Choose({song});
+    const auto lines = Form.Liste_tran;
+    Form.Piece.Marque_debut = 1000;
+    Form.Piece.Marque_fin = 2000;
+    Form.Ouvre_midi_Click(); // no answer queued: cancelled
+    EXPECT_EQ(Form.Piece.Marque_debut, 0);
+    EXPECT_EQ(Form.Piece.Marque_fin, Marque_fin_unset);
+    EXPECT_EQ(Form.Piece.Fichier_midi, song);
+    EXPECT_EQ(Form.Liste_tran, lines);
+}
+
+TEST_F(Opening, a_truncated_midi_file_gives_a_partial_roll_and_says_so_before_the_report) {
+    Choose({Copy_demo("whole.mid")});
+    const auto whole_holes = Form.Generation.List_GC_Finale.size();
+    std::ifstream in(Demo, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    const std::string half = bytes.str().substr(0, bytes.str().size() * 2 / 3);
+    std::ofstream(Music / "half.mid", std::ios::binary) << half;
+    Form.Messages.Texte.clear();
+    Choose({(Music / "half.mid").string()});
+    ASSERT_TRUE(Said("*** Midifile corrupt, unexpected EOF.\r\n"));
+    EXPECT_LT(Position_of("unexpected EOF"), Position_of("Ready to punch"));
+    EXPECT_GT(Form.Generation.List_GC_Finale.size(), 0u);
+    EXPECT_LT(Form.Generation.List_GC_Finale.size(), whole_holes);
+}
