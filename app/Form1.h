@@ -1,24 +1,32 @@
 // The main window's state and event handlers: start-up, shutdown, the settings record
-// and its dialog inputs, the scale, the message list. The Qt window only shows this.
+// and its dialog inputs, the scale, the open piece, the roll view, the machine link and
+// the message list. The Qt window only shows this state and forwards its events.
 #pragma once
 
 #include "app/Message_list.h"
 #include "layout/Generation.h"
 #include "layout/Piece_state.h"
+#include "machine/Console.h"
+#include "machine/Serial_link.h"
 #include "platform/Browser.h"
 #include "platform/Clock.h"
+#include "platform/Device_notifier.h"
 #include "platform/Dialogs.h"
 #include "platform/Documents_folder.h"
 #include "platform/Event_pump.h"
 #include "platform/Mouse_pointer.h"
 #include "platform/Process_terminator.h"
 #include "platform/Progress_gauge.h"
+#include "platform/Serial_port.h"
 #include "platform/Settings_store.h"
 #include "platform/User_locale.h"
 #include "scales/Scales.h"
 #include "settings/Form2.h"
+#include "view/Roll_view_handlers.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace tamvik {
 
@@ -37,15 +45,15 @@ struct Form1_platform {
     User_locale &Locale;
     Progress_gauge &Gauge;
     Mouse_pointer &Pointer;
+    Serial_port &Port;
+    Device_notifier &Notifier;
 };
 
-// What the window shows of its controls beyond the message list.
+// What the window shows of its controls beyond the message list, the link and the view.
 struct Control_state {
-    std::string Text1 = "Grbl command";
     std::string Text2 = "Time";
     std::string Label4;
     std::string Punch_button_caption = "Punch";
-    bool Ouvre_midi_enabled = true;
 };
 
 class Form1 {
@@ -54,7 +62,7 @@ class Form1 {
 
     // The start-up sequence; runs once before the window is first shown.
     void Form_Load();
-    // The shutdown sequence: save, close, terminate the other copies. Runs once.
+    // The shutdown sequence: save, close the port, terminate the other copies. Runs once.
     void quitter_Click();
     // Closing the window runs the shutdown sequence; the close is never refused.
     void Form_QueryUnload() { quitter_Click(); }
@@ -66,6 +74,17 @@ class Form1 {
     // The folder of the G-code and other working files, with a trailing "/".
     std::string Dossier_temp() const { return Dossier_documents + "/Tamvik/Temp/"; }
     std::string Dossier_instruments() const { return Dossier_documents + "/Tamvik/Instruments"; }
+
+    // Applies the scale named in the dialog: a built-in one, or a personal scale file.
+    void Applique_standard();
+
+    // File > "Open midi file...": choose one or several MIDI files or a resume file, then
+    // convert, search the optimising width, generate. Also opens the next roll of a batch.
+    void Ouvre_midi_Click();
+    // The whole generation over the open piece (the settings changes and the marks call it).
+    Generation_result Genere_gcode(bool Sans_trace, bool Sans_optimisation);
+    // What the generation reads and writes, by reference into this window's state.
+    Generation_context Contexte_generation();
 
     Form1_platform Platform;
     Reglages Record;
@@ -80,25 +99,31 @@ class Form1 {
     bool Arret_fait = false;
     std::vector<std::string> Liste_tran; // event lines of the piece (converter output)
     Generation_state Generation;
-    // Set by the window: redraw the roll after a generation, and bring the view back to
-    // the start of the roll with the keyboard focus on it after a piece is opened.
-    std::function<void()> Redessine;
-    std::function<void()> Vue_au_debut;
 
-    // Applies the scale named in the dialog: a built-in one, or a personal scale file.
-    void Applique_standard();
+    // Job and playback flags that the view and the keys read.
+    bool Job_actif = false;
+    bool Punch_en_cours = false;
+    bool Lecture_en_cours = false;
+    int32_t Index_fait = 0;
 
-    // File > "Open midi file...": choose one or several MIDI files or a resume file, then
-    // convert, search the optimising width, generate. Also opens the next roll of a batch.
-    void Ouvre_midi_Click();
-    // The whole generation over the open piece (the settings changes and the marks call it).
-    Generation_result Genere_gcode(bool Sans_trace, bool Sans_optimisation);
-    // What the generation reads and writes, by reference into this window's state.
-    Generation_context Contexte_generation();
+    Link_state Lien;
+    Serial_link Link;
+    Console Console_grbl;
+
+    Roll_view Vue;
+    Roll_drawing Dessin;
+    Roll_view_context Contexte_vue;
+
+    // Set by the window: gives the keyboard focus to the roll picture.
+    std::function<void()> Focus_Picture1;
 
   private:
     // What a change of the record starts: wired to the dialog's change rules.
     Form2_hooks Dialog_hooks();
+    // What the view keys of the key table reach.
+    Console_hooks Key_hooks();
+    // After every generation: redraw the roll and place it for the scroll value.
+    void Apres_generation();
 };
 
 } // namespace tamvik

@@ -1,18 +1,23 @@
 #include "app/Main_window.h"
 
 #include "app/Form3.h"
+#include "app/Roll_view_widget.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -21,6 +26,23 @@ namespace tamvik {
 namespace {
 
 QString Q(const std::string &text) { return QString::fromStdString(text); }
+
+// Key codes of the key table: letters and digits as Qt has them, the arrows 37 to 40.
+int Key_code(int qt_key) {
+    switch (qt_key) {
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    default: return (qt_key >= Qt::Key_0 && qt_key <= Qt::Key_Z) ? qt_key : 0;
+    }
+}
+
+// The shift state of the key table: Shift 1, Ctrl 2, Alt 4.
+int Shift_state(Qt::KeyboardModifiers modifiers) {
+    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
+           (modifiers & Qt::AltModifier ? 4 : 0);
+}
 
 QAction *Add_entry(QMenu *menu, const char *name, const char *caption, bool landed) {
     QAction *action = menu->addAction(caption);
@@ -40,14 +62,9 @@ Main_window::Main_window(Process_terminator *terminator) {
     panel->setFixedWidth(300);
     Build_left_panel(panel);
     row->addWidget(panel);
-    auto *Picture1 = new QWidget(central);
-    Picture1->setObjectName("Picture1");
-    Picture1->setAutoFillBackground(true);
-    QPalette strips = Picture1->palette();
-    strips.setColor(QPalette::Window, QColor(216, 181, 141));
-    Picture1->setPalette(strips);
-    Picture1->setMinimumSize(600, 420);
-    row->addWidget(Picture1, 1);
+    Roll_ = new Roll_view_widget(central);
+    Roll_->setMinimumWidth(600);
+    row->addWidget(Roll_, 1);
     setCentralWidget(central);
 
     Dialogs_ = std::make_unique<Qt_dialogs>(this);
@@ -56,11 +73,21 @@ Main_window::Main_window(Process_terminator *terminator) {
                             Pump_,      *Dialogs_,
                             Documents_, terminator ? *terminator : Real_terminator_,
                             Browser_,   Locale_,
-                            *Gauge_,    Pointer_};
+                            *Gauge_,    Pointer_,
+                            Port_,      Notifier_};
     Form_ = std::make_unique<Form1>(platform, QCoreApplication::applicationDirPath().toStdString());
     Form_->Messages.On_change = [this] { Refresh(); };
+    Form_->Focus_Picture1 = [this] { Roll_->Picture1()->setFocus(); };
     Pump_.Refresh = [this] { Refresh(); };
     Build_menus();
+    Roll_->Attach(Form_->Contexte_vue);
+    Roll_->Zoom_menu_requested = [this](const QPoint &where) { zoom_->popup(where); };
+
+    connect(AdressePort_, &QLineEdit::textEdited, this, [this](const QString &text) {
+        Form_->Link.Change_AdressePort(text.toStdString());
+        Refresh();
+    });
+    qApp->installEventFilter(this); // keys before the controls, clicks on "COM" and Text1
 }
 
 Main_window::~Main_window() = default;
@@ -157,6 +184,68 @@ void Main_window::Build_menus() {
     QAction *about = menuBar()->addAction("About");
     about->setObjectName("apropos");
     connect(about, &QAction::triggered, this, [this] { apropos_Click(); });
+
+    // The roll view's context menu; the letters are the keys that do the same.
+    zoom_ = new QMenu("Zoom", this);
+    zoom_->setObjectName("zoom");
+    Roll_view_context &view = Form_->Contexte_vue;
+    connect(Add_entry(zoom_, "zoom_plus", "Zoom + (h)", true), &QAction::triggered, this,
+            [&view] { zoom_plus_Click(view); });
+    connect(Add_entry(zoom_, "zoom_moins", "Zoom - (g)", true), &QAction::triggered, this,
+            [&view] { zoom_moins_Click(view); });
+    connect(Add_entry(zoom_, "zoom_defaut", "Default (j)", true), &QAction::triggered, this,
+            [&view] { zoom_defaut_Click(view); });
+    Add_entry(zoom_, "Play_morceau", "Play (p)", false);
+}
+
+bool Main_window::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        // Every key of this window passes the key table once, on its way to the focus.
+        if (widget && widget->window() == this && widget == QApplication::focusWidget())
+            return Key_pressed(watched, static_cast<QKeyEvent *>(event));
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (watched == Label3_) {
+            Form_->Link.Label3_Click();
+            Refresh();
+            return true;
+        }
+        if (watched == Text1_) {
+            Form_->Lien.Text1 = Text1_->text().toStdString();
+            Form_->Console_grbl.Text1_MouseDown(mouse->button() == Qt::LeftButton ? 1 : 2);
+            Refresh();
+        }
+    }
+    return false;
+}
+
+bool Main_window::Key_pressed(QObject *receiver, QKeyEvent *event) {
+    Form_->Console_grbl.Form_KeyDown(Key_code(event->key()), Shift_state(event->modifiers()),
+                                     QApplication::focusWidget() == Text1_);
+    if (receiver != Text1_) {
+        Refresh();
+        return receiver == Roll_->Picture1(); // the roll picture has no keys of its own
+    }
+    // The console takes what it is given as a character typed into it.
+    const QString typed = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
+                              ? QString(QChar(13))
+                              : event->text();
+    if (typed.isEmpty() || typed[0].unicode() > 255) {
+        Refresh();
+        return false;
+    }
+    Form_->Lien.Text1 = Text1_->text().toStdString();
+    const bool take = Form_->Console_grbl.Text1_KeyPress(typed[0].unicode());
+    {
+        const QSignalBlocker quiet(Text1_);
+        if (Text1_->text().toStdString() != Form_->Lien.Text1)
+            Text1_->setText(Q(Form_->Lien.Text1));
+    }
+    Refresh();
+    return !take || typed[0].unicode() == 13;
 }
 
 void Main_window::apropos_Click() {
@@ -188,11 +277,31 @@ void Main_window::Refresh() {
     user_msg_list_->ensureCursorVisible();
 
     const Control_state &c = Form_->Controls;
-    AdressePort_->setText(Q(Form_->Record.AdressePort));
+    const Link_state &link = Form_->Lien;
+    if (AdressePort_->text().toStdString() != Form_->Record.AdressePort) {
+        const QSignalBlocker quiet(AdressePort_);
+        AdressePort_->setText(Q(Form_->Record.AdressePort));
+    }
+    if (!(link.Shape1 == Shown_shape_)) {
+        Shown_shape_ = link.Shape1;
+        Shape1_->setStyleSheet(QString("background-color: rgb(%1, %2, %3); border: 1px solid black;")
+                                   .arg(link.Shape1.R)
+                                   .arg(link.Shape1.G)
+                                   .arg(link.Shape1.B));
+    }
+    if (Text1_->text().toStdString() != link.Text1) {
+        const QSignalBlocker quiet(Text1_);
+        Text1_->setText(Q(link.Text1));
+    }
+    QPalette console = Text1_->palette();
+    console.setColor(QPalette::Text, link.Text1_grise ? palette().color(QPalette::Disabled, QPalette::Text)
+                                                      : palette().color(QPalette::Active, QPalette::Text));
+    Text1_->setPalette(console);
+    Text2_->setText(Q(c.Text2));
     Label4_->setText(Q(c.Label4));
     Punch_button_->setText(Q(c.Punch_button_caption));
     Punch_button_->setEnabled(Form_->Generation.Punch_button_enabled);
-    Ouvre_midi_->setEnabled(c.Ouvre_midi_enabled);
+    Ouvre_midi_->setEnabled(link.Ouvre_midi_enabled);
 }
 
 void Main_window::closeEvent(QCloseEvent *event) {

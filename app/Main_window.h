@@ -1,10 +1,11 @@
-// The Qt main window: shows Form1's state and turns menus, clicks and the close
+// The Qt main window: shows Form1's state and turns menus, clicks, keys and the close
 // request into Form1's handlers.
 #pragma once
 
 #include "app/Form1.h"
 #include "platform/qt/Qt_browser.h"
 #include "platform/qt/Qt_clock.h"
+#include "platform/qt/Qt_device_notifier.h"
 #include "platform/qt/Qt_dialogs.h"
 #include "platform/qt/Qt_documents_folder.h"
 #include "platform/qt/Qt_event_pump.h"
@@ -12,14 +13,17 @@
 #include "platform/qt/Qt_mouse_pointer.h"
 #include "platform/qt/Qt_process_terminator.h"
 #include "platform/qt/Qt_progress_gauge.h"
+#include "platform/qt/Qt_serial_port.h"
 #include "platform/qt/Qt_settings_store.h"
 
 #include <QMainWindow>
 #include <memory>
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -27,6 +31,7 @@ class QPushButton;
 namespace tamvik {
 
 class Form3;
+class Roll_view_widget;
 
 class Main_window : public QMainWindow {
   public:
@@ -42,11 +47,16 @@ class Main_window : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent *event) override;
+    // The window sees every key before its controls (the key table), and the clicks on
+    // "COM" and the console.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     void Build_left_panel(QWidget *panel);
     void Build_menus();
     void apropos_Click();
+    // A key pressed anywhere in the window; true when the control must not get it.
+    bool Key_pressed(QObject *receiver, QKeyEvent *event);
 
     Qt_settings_store Store_;
     Qt_clock Clock_;
@@ -56,6 +66,8 @@ class Main_window : public QMainWindow {
     Qt_browser Browser_;
     Qt_locale Locale_;
     Qt_mouse_pointer Pointer_;
+    Qt_serial_port Port_;
+    Qt_device_notifier Notifier_;
     std::unique_ptr<Qt_dialogs> Dialogs_;
     std::unique_ptr<Qt_progress_gauge> Gauge_;
     std::unique_ptr<Form1> Form_;
@@ -73,7 +85,10 @@ class Main_window : public QMainWindow {
     QProgressBar *gauge1_ = nullptr;
     QLabel *Label4_ = nullptr;
     QAction *Ouvre_midi_ = nullptr;
+    QMenu *zoom_ = nullptr;
+    Roll_view_widget *Roll_ = nullptr;
     size_t Shown_message_length_ = 0;
+    Indicator_colour Shown_shape_{-1, -1, -1};
 };
 
 } // namespace tamvik

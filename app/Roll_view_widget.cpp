@@ -6,7 +6,6 @@
 #include "view/Roll_window.h"
 
 #include <QCursor>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -105,21 +104,5 @@ void Roll_view_widget::Strips_moved() {
 }
 
 QWidget *Roll_view_widget::Picture1() const { return Image; }
-
-void Roll_view_widget::keyPressEvent(QKeyEvent *event) {
-    int code = 0;
-    switch (event->key()) {
-    case Qt::Key_Left: code = 37; break;
-    case Qt::Key_Right: code = 39; break;
-    case Qt::Key_G: code = 71; break;
-    case Qt::Key_H: code = 72; break;
-    case Qt::Key_J: code = 74; break;
-    default: break;
-    }
-    const bool alt = (event->modifiers() & Qt::AltModifier) != 0;
-    if (Context && code != 0 && Touche_vue(*Context, code, alt))
-        return;
-    event->ignore(); // the main window's key table has the other keys
-}
 
 } // namespace tamvik

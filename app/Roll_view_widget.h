@@ -30,10 +30,6 @@ class Roll_view_widget : public QWidget {
     QWidget *Picture1() const;
     QScrollBar *HScroll1() const { return Scroll; }
 
-  protected:
-    // h, g, j and the arrows without Alt; every other key goes on to the main window.
-    void keyPressEvent(QKeyEvent *event) override;
-
   private:
     class Picture;
     Picture *Image = nullptr;

@@ -119,29 +119,4 @@ void Picture_MouseDown(Roll_view_context &ctx, int k, Bouton_souris button, bool
     }
 }
 
-bool Touche_vue(Roll_view_context &ctx, int key_code, bool alt) {
-    if (alt)
-        return false; // Alt with an arrow jogs the machine; Alt with G, H or J is no view key
-    switch (key_code) {
-    case 37:
-        if (ctx.Vue.HScroll1 >= Pas_fleche)
-            Change_HScroll1(ctx, ctx.Vue.HScroll1 - Pas_fleche);
-        return true;
-    case 39:
-        Change_HScroll1(ctx, ctx.Vue.HScroll1 + Pas_fleche);
-        return true;
-    case 71:
-        zoom_moins_Click(ctx);
-        return true;
-    case 72:
-        zoom_plus_Click(ctx);
-        return true;
-    case 74:
-        zoom_defaut_Click(ctx);
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace tamvik

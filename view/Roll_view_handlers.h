@@ -55,8 +55,4 @@ void zoom_defaut_Click(Roll_view_context &ctx);
 // Shift, Ctrl or Alt held. Right: the zoom menu; left: sets a mark and writes between marks.
 void Picture_MouseDown(Roll_view_context &ctx, int k, Bouton_souris button, bool modifier, double x);
 
-// The view's keys from the main key table (codes 37 and 39 for the arrows, 71 G, 72 H,
-// 74 J); false when the key is not the view's (Alt with an arrow is a jog).
-bool Touche_vue(Roll_view_context &ctx, int key_code, bool alt);
-
 } // namespace tamvik

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/Form1.h"
+#include "platform/fake/Fake_serial.h"
 #include "platform/fake/Fakes.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +27,10 @@ struct Form1_fixture : ::testing::Test {
     Fake_locale Locale;
     Fake_progress Gauge;
     Fake_pointer Pointer;
+    Fake_serial_port Port{Clock};
+    Fake_device_notifier Notifier;
     Form1 Form{Form1_platform{Store, Clock, Pump, Boxes, Documents, Terminator, Browser, Locale,
-                              Gauge, Pointer},
+                              Gauge, Pointer, Port, Notifier},
                "/opt/tamvik"};
 
     void Stored(const std::string &key, const std::string &value) {

@@ -84,6 +84,7 @@ TEST_F(Startup, switching_from_kestrow_to_varnel_saves_the_plain_keys_only) {
 }
 
 TEST_F(Startup, shutdown_writes_every_key_in_order_once_and_ends_the_other_copies) {
+    Port.Existing = {3};
     Form.Form_Load();
     Form.quitter_Click();
     Form.Form_QueryUnload(); // closing the window after Quit does not save twice
@@ -100,6 +101,7 @@ TEST_F(Startup, shutdown_writes_every_key_in_order_once_and_ends_the_other_copie
     EXPECT_EQ(Written("Port"), "3");
     EXPECT_EQ(Terminator.Calls, 1);
     EXPECT_GE(Store.Flushes, 1);
+    EXPECT_FALSE(Port.Is_open());
 }
 
 TEST_F(Startup, garbage_in_the_store_still_starts_with_a_scale_and_the_other_settings) {
@@ -130,4 +132,21 @@ TEST_F(Startup, the_about_box_link_says_so_when_no_browser_starts) {
     Form.Label7_Click();
     ASSERT_EQ(Browser.Urls.size(), 1u);
     EXPECT_NE(Form.Messages.Texte.find("No web browser could be started"), std::string::npos);
+}
+
+TEST_F(Startup, opens_the_stored_port_and_searches_from_32_when_it_does_not_open) {
+    Stored("Port", "7");
+    Port.Existing = {5};
+    Port.Peer = [this](const std::string &) { Port.Send("ok\r\n"); };
+    Form.Form_Load();
+    ASSERT_FALSE(Port.Open_attempts.empty());
+    EXPECT_EQ(Port.Open_attempts.front(), 7);
+    EXPECT_TRUE(Port.Is_open());
+    EXPECT_EQ(Port.Port_number(), 5);
+    EXPECT_EQ(Form.Record.AdressePort, "5");
+    EXPECT_TRUE(Form.Lien.Connecte);
+    EXPECT_EQ(Form.Lien.Liste_commentaires_grbl.size(), 35u);
+    // The scale message comes before what the link reported at the end of start-up.
+    EXPECT_LT(Form.Messages.Texte.find("Standard 27-29 notes Varnel"),
+              Form.Messages.Texte.find(" < ok"));
 }

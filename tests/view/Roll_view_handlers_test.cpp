@@ -238,26 +238,3 @@ TEST(Zoom, strips_join_without_gap_or_overlap_after_every_command) {
     EXPECT_EQ(f.Vue.Facteur_zoom, 1);
 }
 
-TEST(Touche_vue, arrows_scroll_by_ten_and_letters_zoom) {
-    View_fixture f;
-    auto ctx = f.Context();
-    f.Vue.HScroll1 = 5;
-    EXPECT_TRUE(Touche_vue(ctx, 37, false));
-    EXPECT_EQ(f.Vue.HScroll1, 5);
-    f.Vue.HScroll1 = 15;
-    Touche_vue(ctx, 37, false);
-    EXPECT_EQ(f.Vue.HScroll1, 5);
-    Touche_vue(ctx, 39, false);
-    EXPECT_EQ(f.Vue.HScroll1, 15);
-    EXPECT_EQ(f.Vue.Gauche_panneau[1], -60);
-    EXPECT_FALSE(Touche_vue(ctx, 39, true)); // Alt+arrow jogs the machine
-    EXPECT_EQ(f.Vue.HScroll1, 15);
-    Touche_vue(ctx, 72, false);
-    EXPECT_EQ(f.Vue.Facteur_zoom, 4);
-    Touche_vue(ctx, 71, false);
-    Touche_vue(ctx, 71, false);
-    EXPECT_EQ(f.Vue.Facteur_zoom, 2);
-    Touche_vue(ctx, 74, false);
-    EXPECT_EQ(f.Vue.Facteur_zoom, 3);
-    EXPECT_FALSE(Touche_vue(ctx, 80, false)); // P plays: not the view's key
-}

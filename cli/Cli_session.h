@@ -1,0 +1,40 @@
+// A tamvik-cli run over the user's stored settings: the settings record loaded through
+// the dialog's rules with the stored scale, and the program's road for each piece.
+#pragma once
+
+#include "cli/Cli_platform.h"
+#include "layout/Generation.h"
+#include "opening/Prepare_piece.h"
+#include "scales/Scales.h"
+#include "settings/Form2.h"
+
+#include <string>
+#include <vector>
+
+namespace tamvik::cli {
+
+class Cli_session {
+  public:
+    // Loads the stored settings and applies the stored scale; nothing is ever saved back.
+    Cli_session();
+
+    // Changes of this run only: "laser" or "punch", and a built-in scale name. False, with
+    // the reason on standard error, for a machine or scale that does not exist.
+    bool Choose_machine(const std::string &machine);
+    bool Choose_scale(const std::string &name);
+
+    // Opens `file` as the program does (a MIDI file or a resume file), converts it,
+    // searches the width and generates; false when it could not be converted or written.
+    bool Prepare(const std::string &file);
+
+    Cli_platform Platform;
+    Reglages Record;
+    Scale_record Scale;
+    Generation_state State;
+    Piece_state Piece;
+    std::vector<std::string> Liste_tran;
+    Form2 Dialog;
+    std::string Dossier_gcode;
+};
+
+} // namespace tamvik::cli
