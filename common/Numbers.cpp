@@ -83,7 +83,8 @@ std::string Fixed_digits(int64_t value, int width) {
     return out;
 }
 
-std::string Coordinate_text(double value) {
+// The value rounded to 15 significant digits, laid out in plain digits.
+static std::string Plain_15_digits(double value) {
     if (!std::isfinite(value) || value == 0.0)
         return "0";
     // 15 significant digits as mantissa and exponent, then laid out in plain digits.
@@ -112,6 +113,37 @@ std::string Coordinate_text(double value) {
               mantissa.substr(static_cast<size_t>(exponent) + 1);
     }
     return negative ? "-" + out : out;
+}
+
+void Append_coordinate(std::string &out, double value) {
+    // The shortest text that reads back as the value: when it has at most 15 significant
+    // digits it is also the value rounded to 15 digits (not so for subnormal values, whose
+    // precision is lower). This path allocates nothing; the writer formats many numbers.
+    char buf[400];
+    if (std::isnormal(value)) {
+        const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+        if (res.ec == std::errc()) {
+            const char *first = buf, *last = res.ptr;
+            while (first < last && (*first == '-' || *first == '0' || *first == '.'))
+                ++first;
+            while (last > first && (last[-1] == '0' || last[-1] == '.'))
+                --last;
+            int digits = 0;
+            for (const char *c = first; c < last; ++c)
+                digits += *c != '.';
+            if (digits <= 15) {
+                out.append(buf, res.ptr);
+                return;
+            }
+        }
+    }
+    out += Plain_15_digits(value);
+}
+
+std::string Coordinate_text(double value) {
+    std::string text;
+    Append_coordinate(text, value);
+    return text;
 }
 
 std::string Locale_number_text(double value, std::string_view decimal_separator) {

@@ -26,6 +26,8 @@ std::string Fixed_digits(int64_t value, int width);
 // Shortest decimal text with at most 15 significant digits, "." as separator,
 // never in exponent form (Grbl cannot read exponents).
 std::string Coordinate_text(double value);
+// Appends Coordinate_text(value) without allocating; the G-code writer's inner loop.
+void Append_coordinate(std::string &out, double value);
 
 // The same text with the user's decimal separator: how numbers are written where the
 // user's locale applies both ways (resume file, fold length).

@@ -1,7 +1,7 @@
 #include "layout/Ecrit_gcode.h"
 
 #include "common/Numbers.h"
-#include "layout/Coordinate_fast.h"
+#include "common/Numbers.h"
 
 #include <cmath>
 #include <filesystem>

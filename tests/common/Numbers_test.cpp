@@ -46,9 +46,18 @@ TEST(Coordinate_text, is_shortest_plain_decimal_with_a_point_in_any_locale) {
                  {-4.8, "-4.8"},
                  {1e-7, "0.0000001"},
                  {1.5e17, "150000000000000000"},
+                 {2.0 / 3 * 1e6, "666666.666666667"},   // more than 15 digits: rounded
+                 {123456789012345678.0, "123456789012346000"},
+                 {60.0 * 1234567 / 1000, "74074.02"},
+                 {-0.0, "0"},
                  {0, "0"}};
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
         EXPECT_EQ(Coordinate_text(c.value), c.text) << c.text;
+        std::string appended = "X";
+        Append_coordinate(appended, c.value);
+        EXPECT_EQ(appended, std::string("X") + c.text);
+    }
+    EXPECT_EQ(Coordinate_text(5e-324).find('e'), std::string::npos); // subnormal: no exponent
     std::setlocale(LC_ALL, "C");
 }
 

@@ -1,5 +1,5 @@
 #include "Layout_harness.h"
-#include "layout/Coordinate_fast.h"
+#include "common/Numbers.h"
 #include "layout/Ecrit_gcode.h"
 
 using namespace tamvik;
@@ -276,15 +276,4 @@ TEST(Ecrit_gcode, without_a_piece_only_the_parameters_are_read) {
     EXPECT_TRUE(h.State.List_GC_Ycroissant.empty());
     EXPECT_TRUE(h.Messages.Text.empty());
     EXPECT_FALSE(std::filesystem::exists(h.Context.Dossier_gcode));
-}
-
-TEST(Ecrit_gcode, coordinates_are_the_shared_coordinate_text) {
-    const double values[] = {12.5,    30,      1.0 / 3,  -74.04,  0.1 + 0.2, 1e-7, 1e21,
-                             43200.6, -0.0,    2.0 / 3 * 1e6, 123456789012345678.0,
-                             60.0 * 1234567 / 1000, 5e-324};
-    for (double v : values) {
-        std::string text;
-        Append_coordinate(text, v);
-        EXPECT_EQ(text, Coordinate_text(v)) << v;
-    }
 }
