@@ -138,6 +138,11 @@ void Main_window::Build_left_panel(QWidget *panel) {
     Stop_button_->setObjectName("Stop_button");
     Stop_button_->setToolTip("Cancel punch");
     Stop_button_->setEnabled(false);
+    // The punch job is not part of this version: say so rather than do nothing.
+    connect(Punch_button_, &QPushButton::clicked, this, [this] {
+        Form_->Messages.Append_line("Sending the file to the machine is not available in this version; "
+                                    "the G-code file is " + Form_->Generation.Fichier_gcode);
+    });
     buttons->addWidget(Punch_button_);
     buttons->addWidget(Pause_button_);
     buttons->addWidget(Stop_button_);
