@@ -1,0 +1,80 @@
+// tamvik-cli gcode and render over the demo piece, in a temporary HOME.
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Cli_road : ::testing::Test {
+    QTemporaryDir Home;
+    const QString Demo = QString(TAMVIK_SOURCE_DIR) + "/examples/frere-jacques.mid";
+    QString Output;
+
+    int Run(const QStringList &args) {
+        QProcess cli;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", Home.path());
+        env.insert("XDG_CONFIG_HOME", Home.path() + "/.config");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        cli.setProcessEnvironment(env);
+        cli.start(TAMVIK_CLI_PATH, args);
+        cli.waitForFinished(60000);
+        Output = QString::fromLocal8Bit(cli.readAllStandardOutput());
+        return cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
+    }
+    QString Temp() const { return Home.path() + "/Documents/Tamvik/Temp/"; }
+};
+
+QColor At(const QImage &image, int x, int y) { return image.pixelColor(x, y); }
+
+} // namespace
+
+TEST_F(Cli_road, gcode_writes_the_file_where_the_program_does_and_the_flags_are_not_saved) {
+    ASSERT_EQ(Run({"gcode", "--machine", "punch", Demo}), 0);
+    EXPECT_TRUE(Output.contains("Gcode generation for punch perforator"));
+    EXPECT_TRUE(Output.contains("Ready to punch"));
+    QFile file(Temp() + "frere-jacques.mid.gcode");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readLine().startsWith(";Punch gcode of the file : frere-jacques.mid"));
+    EXPECT_FALSE(QFile::exists(Home.path() + "/.config/Tamvik/Tamvik.ini"));
+
+    const QString single = Home.path() + "/roll.gcode";
+    ASSERT_EQ(Run({"gcode", "--output", single, Demo}), 0);
+    EXPECT_TRUE(QFile::exists(single));
+    EXPECT_TRUE(Output.contains("Gcode generation for laser perforator"));
+}
+
+TEST_F(Cli_road, gcode_fails_for_a_file_that_cannot_be_converted) {
+    QFile bad(Home.path() + "/bad.mid");
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a midi file");
+    bad.close();
+    EXPECT_EQ(Run({"gcode", bad.fileName()}), 1);
+    EXPECT_TRUE(Output.contains("Midifile corrupt: header MThd not in file."));
+    EXPECT_EQ(Run({"gcode", "--machine", "drill", Demo}), 2);
+}
+
+// The demo piece drawn through the real Qt surface: the first bass hole (track 1, from
+// 0 ms) is cut from X 9 to 12 mm; at zoom 3 and 3 units per mm across it lies at
+// x 0..45 and y 364..373 of the 400-unit strip.
+TEST_F(Cli_road, render_draws_the_demo_roll_with_its_holes_travel_and_background) {
+    const QString png = Home.path() + "/roll.png";
+    ASSERT_EQ(Run({"render", Demo, "--output", png, "--zoom", "3"}), 0);
+    const QImage image(png);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.height(), 400);
+    EXPECT_GT(image.width(), 5000); // 1.94 m of roll at 3 units per mm
+    EXPECT_EQ(At(image, 20, 368), QColor(184, 208, 231));
+    EXPECT_EQ(At(image, 20, 100), QColor(216, 181, 141));
+    bool travel = false;
+    for (int x = 0; x < 600 && !travel; ++x)
+        for (int y = 0; y < image.height() && !travel; ++y)
+            travel = At(image, x, y) == QColor(0, 128, 255);
+    EXPECT_TRUE(travel);
+}
