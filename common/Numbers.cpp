@@ -73,13 +73,26 @@ int64_t Round_to_int64(double value) { return Round_clamped<int64_t>(value); }
 int32_t Round_to_int32(double value) { return Round_clamped<int32_t>(value); }
 int16_t Round_to_int16(double value) { return Round_clamped<int16_t>(value); }
 
+char *Put_fixed_digits(char *out, int64_t value, int width) {
+    static constexpr char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                    "8081828384858687888990919293949596979899";
+    uint64_t v = value < 0 ? 0 : static_cast<uint64_t>(value);
+    char *p = out + width;
+    while (p - out >= 2) {
+        const size_t pair = static_cast<size_t>(v % 100) * 2;
+        v /= 100;
+        *--p = pairs[pair + 1];
+        *--p = pairs[pair];
+    }
+    if (p > out)
+        *--p = static_cast<char>('0' + v % 10);
+    return out + width;
+}
+
 std::string Fixed_digits(int64_t value, int width) {
     std::string out(static_cast<size_t>(width), '0');
-    uint64_t v = value < 0 ? 0 : static_cast<uint64_t>(value);
-    for (int k = width - 1; k >= 0 && v > 0; --k) {
-        out[static_cast<size_t>(k)] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    }
+    Put_fixed_digits(out.data(), value, width);
     return out;
 }
 

@@ -22,6 +22,8 @@ int16_t Round_to_int16(double value);
 
 // The `width` low-order decimal digits of a non-negative value, zero-padded on the left.
 std::string Fixed_digits(int64_t value, int width);
+// The same digits written at `out` (width characters, no terminator); returns the end.
+char *Put_fixed_digits(char *out, int64_t value, int width);
 
 // Shortest decimal text with at most 15 significant digits, "." as separator,
 // never in exponent form (Grbl cannot read exponents).

@@ -20,9 +20,7 @@ Event_line::Event_line(std::string_view mnemonic, int64_t ms, int64_t tick) {
 
 Event_line &Event_line::Field(int64_t value, int width) {
     Buf_[Size_++] = ' ';
-    const std::string digits = Fixed_digits(value, width);
-    std::memcpy(Buf_ + Size_, digits.data(), digits.size());
-    Size_ += digits.size();
+    Size_ = static_cast<size_t>(Put_fixed_digits(Buf_ + Size_, value, width) - Buf_);
     return *this;
 }
 
