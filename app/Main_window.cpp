@@ -228,8 +228,11 @@ bool Main_window::eventFilter(QObject *watched, QEvent *event) {
 }
 
 bool Main_window::Key_pressed(QObject *receiver, QKeyEvent *event) {
+    // A text field being typed into keeps the focus (the console, and the port field,
+    // which could otherwise take only one character).
+    const QWidget *focus = QApplication::focusWidget();
     Form_->Console_grbl.Form_KeyDown(Key_code(event->key()), Shift_state(event->modifiers()),
-                                     QApplication::focusWidget() == Text1_);
+                                     focus == Text1_ || focus == AdressePort_);
     if (receiver != Text1_) {
         Refresh();
         return receiver == Roll_->Picture1(); // the roll picture has no keys of its own
