@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -72,6 +73,17 @@ TEST(Main_window, opens_the_demo_piece_through_the_file_dialog_and_is_ready_to_p
     auto *messages = window.findChild<QPlainTextEdit *>("user_msg_list");
     EXPECT_TRUE(messages->toPlainText().contains("Ready to punch"));
     EXPECT_TRUE(window.findChild<QPushButton *>("Punch_button")->isEnabled());
+
+    // The key table reaches the roll view: h zooms in, j goes back to the default zoom.
+    window.activateWindow();
+    window.Form().Focus_Picture1();
+    QApplication::processEvents();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    for (const auto &[key, zoom] : {std::pair{Qt::Key_H, 4.0}, std::pair{Qt::Key_J, 3.0}}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar(key).toLower()));
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+        EXPECT_EQ(window.Form().Vue.Facteur_zoom, zoom);
+    }
     window.close();
 }
 
