@@ -1,9 +1,10 @@
 // The road a piece takes when it is opened, on the long piece (30 minutes, 50 000 notes):
-// MIDI bytes in, conversion, width search, full generation, G-code file written.
+// the MIDI file read and converted, the width search, the full generation, the G-code
+// file written; and the generation alone.
 #include "bench/Long_piece.h"
 #include "layout/Generation.h"
-#include "layout/Recherche_largeur.h"
 #include "midi/Midi_conversion.h"
+#include "opening/Prepare_piece.h"
 #include "platform/fake/Fakes.h"
 #include "scales/Scales.h"
 #include "tests/support/Temporary_folder.h"
@@ -45,16 +46,15 @@ struct Road {
 };
 
 void BM_Open_piece_road(benchmark::State &state) {
-    const std::vector<uint8_t> bytes = bench::Long_piece();
     Road road;
+    road.Piece.Fichier_midi = road.Folder.Write("long piece.mid", bench::Long_piece());
+    Fake_pointer pointer;
     for (auto _ : state) {
-        road.Liste_tran.clear();
         road.Messages.Text.clear();
-        Midi_conversion conversion("long piece.mid", road.Liste_tran);
-        Convertit_midi_octets(conversion, bytes, road.Progress);
-        Recherche_largeur(road.Context, road.Dialog);
-        if (Genere_gcode(road.Context, false, false).Code != Code_generation::Ok)
-            state.SkipWithError("generation failed");
+        const Piece_result result =
+            Prepare_piece(road.Context, road.Liste_tran, road.Dialog, pointer);
+        if (result.Code_erreur_midi != 0 || result.Generation.Code != Code_generation::Ok)
+            state.SkipWithError("the road failed");
     }
     road.Report(state);
 }
