@@ -270,19 +270,22 @@ void Main_window::Start() {
 }
 
 void Main_window::Refresh() {
+    // The message list only grows (new text is appended to what is shown) unless it was cut.
     const std::string &text = Form_->Messages.Texte;
-    if (text.size() >= Shown_message_length_ && Shown_message_length_ > 0) {
-        user_msg_list_->moveCursor(QTextCursor::End);
-        user_msg_list_->insertPlainText(Q(text.substr(Shown_message_length_)));
-    } else {
-        user_msg_list_->setPlainText(Q(text));
+    if (text.size() != Shown_message_length_) {
+        if (text.size() > Shown_message_length_ && Shown_message_length_ > 0) {
+            user_msg_list_->moveCursor(QTextCursor::End);
+            user_msg_list_->insertPlainText(Q(text.substr(Shown_message_length_)));
+        } else {
+            user_msg_list_->setPlainText(Q(text));
+        }
+        Shown_message_length_ = text.size();
+        QTextCursor caret = user_msg_list_->textCursor();
+        caret.setPosition(static_cast<int>(std::min<size_t>(
+            Form_->Messages.Caret, user_msg_list_->document()->characterCount() - 1)));
+        user_msg_list_->setTextCursor(caret);
+        user_msg_list_->ensureCursorVisible();
     }
-    Shown_message_length_ = text.size();
-    QTextCursor caret = user_msg_list_->textCursor();
-    caret.setPosition(static_cast<int>(std::min<size_t>(Form_->Messages.Caret,
-                                                        user_msg_list_->document()->characterCount() - 1)));
-    user_msg_list_->setTextCursor(caret);
-    user_msg_list_->ensureCursorVisible();
 
     const Control_state &c = Form_->Controls;
     const Link_state &link = Form_->Lien;
@@ -301,13 +304,18 @@ void Main_window::Refresh() {
         const QSignalBlocker quiet(Text1_);
         Text1_->setText(Q(link.Text1));
     }
-    QPalette console = Text1_->palette();
-    console.setColor(QPalette::Text, link.Text1_grise ? palette().color(QPalette::Disabled, QPalette::Text)
-                                                      : palette().color(QPalette::Active, QPalette::Text));
-    Text1_->setPalette(console);
-    Text2_->setText(Q(c.Text2));
+    if (link.Text1_grise != Shown_grey_) {
+        Shown_grey_ = link.Text1_grise;
+        QPalette console = Text1_->palette();
+        console.setColor(QPalette::Text, palette().color(Shown_grey_ ? QPalette::Disabled : QPalette::Active,
+                                                         QPalette::Text));
+        Text1_->setPalette(console);
+    }
+    if (Text2_->text() != Q(c.Text2))
+        Text2_->setText(Q(c.Text2));
     Label4_->setText(Q(c.Label4));
-    Punch_button_->setText(Q(c.Punch_button_caption));
+    if (Punch_button_->text() != Q(c.Punch_button_caption))
+        Punch_button_->setText(Q(c.Punch_button_caption));
     Punch_button_->setEnabled(Form_->Generation.Punch_button_enabled);
     Ouvre_midi_->setEnabled(link.Ouvre_midi_enabled);
 }

@@ -89,6 +89,7 @@ class Main_window : public QMainWindow {
     Roll_view_widget *Roll_ = nullptr;
     size_t Shown_message_length_ = 0;
     Indicator_colour Shown_shape_{-1, -1, -1};
+    bool Shown_grey_ = false;
 };
 
 } // namespace tamvik
