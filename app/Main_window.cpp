@@ -4,6 +4,7 @@
 #include "app/Roll_view_widget.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTextCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tamvik {
@@ -74,7 +76,8 @@ Main_window::Main_window(Process_terminator *terminator) {
                             Documents_, terminator ? *terminator : Real_terminator_,
                             Browser_,   Locale_,
                             *Gauge_,    Pointer_,
-                            Port_,      Notifier_};
+                            Port_,      Notifier_,
+                            Midi_};
     Form_ = std::make_unique<Form1>(platform, QCoreApplication::applicationDirPath().toStdString());
     Form_->Messages.On_change = [this] { Refresh(); };
     Form_->Focus_Picture1 = [this] { Roll_->Picture1()->setFocus(); };
@@ -82,6 +85,9 @@ Main_window::Main_window(Process_terminator *terminator) {
     Build_menus();
     Roll_->Attach(Form_->Contexte_vue);
     Roll_->Zoom_menu_requested = [this](const QPoint &where) { zoom_->popup(where); };
+    Timer2_ = new QTimer(this);
+    Timer2_->setInterval(Intervalle_timer2_ms);
+    connect(Timer2_, &QTimer::timeout, this, [this] { Form_->Timer2_Timer(); });
 
     connect(AdressePort_, &QLineEdit::textEdited, this, [this](const QString &text) {
         Form_->Link.Change_AdressePort(text.toStdString());
@@ -143,6 +149,10 @@ void Main_window::Build_left_panel(QWidget *panel) {
         Form_->Messages.Append_line("Sending the file to the machine is not available in this version; "
                                     "the G-code file is " + Form_->Generation.Fichier_gcode);
     });
+    connect(Stop_button_, &QPushButton::clicked, this, [this] {
+        Form_->Stop_button_Click();
+        Refresh();
+    });
     buttons->addWidget(Punch_button_);
     buttons->addWidget(Pause_button_);
     buttons->addWidget(Stop_button_);
@@ -185,6 +195,9 @@ void Main_window::Build_menus() {
     Add_entry(upload, "Prog_Nano", "Nano (old bootloader)", false);
     Add_entry(tools, "Param_perf", "Settings", false);
     Add_entry(tools, "mode_simu", "Simulate", false);
+    Midi_menu_ = tools->addMenu("MIDI output");
+    Midi_menu_->menuAction()->setObjectName("Sortie_midi");
+    connect(Midi_menu_, &QMenu::aboutToShow, this, [this] { Fill_midi_menu(); });
 
     QAction *about = menuBar()->addAction("About");
     about->setObjectName("apropos");
@@ -200,7 +213,25 @@ void Main_window::Build_menus() {
             [&view] { zoom_moins_Click(view); });
     connect(Add_entry(zoom_, "zoom_defaut", "Default (j)", true), &QAction::triggered, this,
             [&view] { zoom_defaut_Click(view); });
-    Add_entry(zoom_, "Play_morceau", "Play (p)", false);
+    connect(Add_entry(zoom_, "Play_morceau", "Play (p)", true), &QAction::triggered, this, [this] {
+        Form_->Play_morceau_Click();
+        Refresh();
+    });
+}
+
+void Main_window::Fill_midi_menu() {
+    Midi_menu_->clear();
+    auto *group = new QActionGroup(Midi_menu_);
+    for (const Midi_device &device : Form_->Platform.Midi.List()) {
+        QAction *entry = Midi_menu_->addAction(Q(device.Nom));
+        entry->setCheckable(true);
+        entry->setChecked(device.Id == Form_->Sortie_midi);
+        entry->setEnabled(!Form_->Lecture_en_cours);
+        group->addAction(entry);
+        connect(entry, &QAction::triggered, this, [this, id = device.Id] {
+            Form_->Choisit_sortie_midi(id);
+        });
+    }
 }
 
 bool Main_window::eventFilter(QObject *watched, QEvent *event) {
@@ -316,7 +347,12 @@ void Main_window::Refresh() {
     Label4_->setText(Q(c.Label4));
     if (Punch_button_->text() != Q(c.Punch_button_caption))
         Punch_button_->setText(Q(c.Punch_button_caption));
-    Punch_button_->setEnabled(Form_->Generation.Punch_button_enabled);
+    // A playback holds the Punch button and offers Stop until it ends or is stopped.
+    const bool lecture = Form_->Lecture.Timer2_enabled;
+    Punch_button_->setEnabled(Form_->Generation.Punch_button_enabled && !lecture);
+    Stop_button_->setEnabled(lecture);
+    if (lecture != Timer2_->isActive())
+        lecture ? Timer2_->start() : Timer2_->stop();
     Ouvre_midi_->setEnabled(link.Ouvre_midi_enabled);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/Form1.h"
+#include "platform/alsa/System_midi_devices.h"
 #include "platform/qt/Qt_browser.h"
 #include "platform/qt/Qt_clock.h"
 #include "platform/qt/Qt_device_notifier.h"
@@ -27,6 +28,7 @@ class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QTimer;
 
 namespace tamvik {
 
@@ -55,6 +57,8 @@ class Main_window : public QMainWindow {
     void Build_left_panel(QWidget *panel);
     void Build_menus();
     void apropos_Click();
+    // Tools > MIDI output: the built-in synthesizer and the system's MIDI ports, as now.
+    void Fill_midi_menu();
     // A key pressed anywhere in the window; true when the control must not get it.
     bool Key_pressed(QObject *receiver, QKeyEvent *event);
 
@@ -68,6 +72,7 @@ class Main_window : public QMainWindow {
     Qt_mouse_pointer Pointer_;
     Qt_serial_port Port_;
     Qt_device_notifier Notifier_;
+    System_midi_devices Midi_;
     std::unique_ptr<Qt_dialogs> Dialogs_;
     std::unique_ptr<Qt_progress_gauge> Gauge_;
     std::unique_ptr<Form1> Form_;
@@ -86,6 +91,8 @@ class Main_window : public QMainWindow {
     QLabel *Label4_ = nullptr;
     QAction *Ouvre_midi_ = nullptr;
     QMenu *zoom_ = nullptr;
+    QMenu *Midi_menu_ = nullptr;
+    QTimer *Timer2_ = nullptr;
     Roll_view_widget *Roll_ = nullptr;
     size_t Shown_message_length_ = 0;
     Indicator_colour Shown_shape_{-1, -1, -1};
