@@ -84,6 +84,25 @@ TEST(Main_window, opens_the_demo_piece_through_the_file_dialog_and_is_ready_to_p
         QApplication::sendEvent(QApplication::focusWidget(), &press);
         EXPECT_EQ(window.Form().Vue.Facteur_zoom, zoom);
     }
+
+    // "p" plays the piece through the built-in synthesizer (without a sound device the
+    // message list says why); the Stop button, clicked while it plays, ends it.
+    auto *punch = window.findChild<QPushButton *>("Punch_button");
+    auto *stop = window.findChild<QPushButton *>("Stop_button");
+    bool held = false;
+    QTimer::singleShot(300, [&] {
+        held = !punch->isEnabled() && stop->isEnabled() && window.Form().Lecture_en_cours;
+        stop->click();
+    });
+    QKeyEvent p(QEvent::KeyPress, Qt::Key_P, Qt::NoModifier, "p");
+    QApplication::sendEvent(QApplication::focusWidget(), &p);
+    EXPECT_TRUE(held);
+    EXPECT_FALSE(window.Form().Lecture_en_cours);
+    EXPECT_EQ(window.Form().Vue.Facteur_zoom, 4.28);
+    EXPECT_TRUE(punch->isEnabled());
+    EXPECT_FALSE(stop->isEnabled());
+    EXPECT_TRUE(window.findChild<QAction *>("Play_morceau")->isEnabled());
+    EXPECT_LE(messages->toPlainText().count("No MIDI output could be opened"), 1);
     window.close();
 }
 
