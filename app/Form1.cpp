@@ -165,6 +165,7 @@ void Form1::quitter_Click() {
     Save_settings(Platform.Store, Record, Dialogue, Echelle.Standard_KW);
     Save_sortie_midi(Platform.Store, Sortie_midi);
     Preview_context lecture = Contexte_lecture();
+    Arret_lecture_Click(lecture); // a playback under way ends with the program, not after it
     Ferme_midi(lecture);
     if (Platform.Port.Is_open())
         Platform.Port.Close();

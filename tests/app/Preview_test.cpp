@@ -55,5 +55,18 @@ TEST_F(Preview, the_chosen_output_is_kept_in_the_store_and_closed_at_shutdown) {
     EXPECT_EQ(Written(Cle_sortie_midi), "");
 }
 
+TEST_F(Preview, quitting_during_a_playback_ends_it_at_once) {
+    Piece_with({{0, 60, true}, {60000, 60, false}});
+    Pump.On_pass = [&] {
+        if (Form.Lecture.Timer2_enabled)
+            Form.quitter_Click();
+    };
+    const int32_t start = Clock.Now;
+    Form.Play_morceau_Click();
+    EXPECT_LT(Clock.Now - start, 100);
+    EXPECT_FALSE(Form.Lecture_en_cours);
+    EXPECT_FALSE(Midi.Ouvert);
+}
+
 } // namespace
 } // namespace tamvik::testing
