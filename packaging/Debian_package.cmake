@@ -8,14 +8,13 @@ set(CPACK_PACKAGE_VENDOR "The Tamvik developers")
 set(CPACK_PACKAGE_CONTACT "The Tamvik developers <tamvik@tamvik.org>")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://www.tamvik.org")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "punched cardboard music books for street organs")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "punched cardboard music books for street organs
- Tamvik reads a MIDI file, places every note on a track of the chosen organ
- scale, lays out the holes (bridges in long notes on a laser, rows of strikes
- on a punch), writes the G-code and streams it to a CNC machine run by a
- Grbl 1.1 controller.
- .
- The package holds the desktop program tamvik, the command line tamvik-cli
- and fake-grbl, a Grbl stand-in to try the program without a machine.")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Tamvik reads a MIDI file, places every note on a track of the chosen organ
+scale, lays out the holes (bridges in long notes on a laser, rows of strikes
+on a punch), writes the G-code and streams it to a CNC machine run by a
+Grbl 1.1 controller.
+
+The package holds the desktop program tamvik, the command line tamvik-cli
+and fake-grbl, a Grbl stand-in to try the program without a machine.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
