@@ -9,7 +9,7 @@ set -euo pipefail
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 if [ "${1:-}" = "--build" ] && [ $# -eq 2 ]; then
-    cmake --install "$2" --prefix "$work/prefix" >/dev/null
+    "${CMAKE:-cmake}" --install "$2" --prefix "$work/prefix" >/dev/null
     prefix=$work/prefix
 elif [ $# -eq 1 ]; then
     prefix=$(cd "$1" && pwd)
