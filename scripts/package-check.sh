@@ -41,7 +41,8 @@ if [ "${TAMVIK_APT_INSTALL:-$on_ci}" = 1 ]; then
         fail "a tamvik package is already installed"
     fi
     trap 'DEBIAN_FRONTEND=noninteractive apt-get purge -y -q tamvik >/dev/null; rm -rf "$root"' EXIT
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb"
+    # Without the recommended packages: the machine is left as it was once tamvik is removed.
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$deb"
     bash packaging/check-installed-tree.sh /usr
 fi
 echo "package-check: $(basename "$deb") is good"
