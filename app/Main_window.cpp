@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -70,9 +71,10 @@ Main_window::Main_window(Process_terminator *terminator) {
     setCentralWidget(central);
 
     Dialogs_ = std::make_unique<Qt_dialogs>(this);
+    Boxes_ = std::make_unique<Given_files_dialogs>(*Dialogs_);
     Gauge_ = std::make_unique<Qt_progress_gauge>(gauge1_);
     Form1_platform platform{Store_,     Clock_,
-                            Pump_,      *Dialogs_,
+                            Pump_,      *Boxes_,
                             Documents_, terminator ? *terminator : Real_terminator_,
                             Browser_,   Locale_,
                             *Gauge_,    Pointer_,
@@ -298,6 +300,27 @@ void Main_window::Start() {
     Form_->Form_Load();
     Refresh();
     show();
+}
+
+void Main_window::Open_given_files(const QStringList &paths) {
+    std::vector<std::string> found;
+    for (const QString &path : paths) {
+        const QFileInfo file(path);
+        if (file.isFile())
+            found.push_back(file.absoluteFilePath().toStdString());
+        else
+            Form_->Messages.Append_line("Cannot open " + path.toStdString() + ": no such file");
+    }
+    if (found.empty())
+        return;
+    if (!Form_->Lien.Ouvre_midi_enabled) {
+        Form_->Messages.Append_line("Cannot open " + found.front() +
+                                    " now: Open midi file... is not available");
+        return;
+    }
+    Boxes_->Give(std::move(found));
+    Form_->Ouvre_midi_Click();
+    Refresh();
 }
 
 void Main_window::Refresh() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/Form1.h"
+#include "app/Given_files_dialogs.h"
 #include "platform/alsa/System_midi_devices.h"
 #include "platform/qt/Qt_browser.h"
 #include "platform/qt/Qt_clock.h"
@@ -43,6 +44,9 @@ class Main_window : public QMainWindow {
 
     // Runs the start-up sequence, then shows the window.
     void Start();
+    // Opens the files named on the command line as a choice in the open dialog would be
+    // opened (several make a batch); a missing file is reported in the message list. main.
+    void Open_given_files(const QStringList &paths);
     // Renders Form1's state into the widgets.
     void Refresh();
     Form1 &Form() { return *Form_; }
@@ -74,6 +78,7 @@ class Main_window : public QMainWindow {
     Qt_device_notifier Notifier_;
     System_midi_devices Midi_;
     std::unique_ptr<Qt_dialogs> Dialogs_;
+    std::unique_ptr<Given_files_dialogs> Boxes_;
     std::unique_ptr<Qt_progress_gauge> Gauge_;
     std::unique_ptr<Form1> Form_;
     Form3 *About_ = nullptr;

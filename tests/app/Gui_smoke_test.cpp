@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -103,6 +104,29 @@ TEST(Main_window, opens_the_demo_piece_through_the_file_dialog_and_is_ready_to_p
     EXPECT_FALSE(stop->isEnabled());
     EXPECT_TRUE(window.findChild<QAction *>("Play_morceau")->isEnabled());
     EXPECT_LE(messages->toPlainText().count("No MIDI output could be opened"), 1);
+    window.close();
+}
+
+// `tamvik FILE.mid`: a relative path opens by the open dialog's road, with its full path; a
+// missing file is named in the message list and opens nothing.
+TEST(Main_window, opens_the_files_named_on_its_command_line) {
+    Fake_terminator terminator;
+    Main_window window(&terminator);
+    window.Start();
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(TAMVIK_SOURCE_DIR);
+    window.Open_given_files({"examples/frere-jacques.mid", "examples/missing.mid"});
+    QDir::setCurrent(previous);
+    const QString messages = window.findChild<QPlainTextEdit *>("user_msg_list")->toPlainText();
+    EXPECT_TRUE(messages.contains("Cannot open examples/missing.mid: no such file"));
+    EXPECT_TRUE(messages.contains("Ready to punch"));
+    EXPECT_EQ(window.Form().Controls.Label4,
+              std::string(TAMVIK_SOURCE_DIR) + "/examples/frere-jacques.mid");
+    EXPECT_TRUE(QFile::exists(Home->path() + "/Documents/Tamvik/Temp/frere-jacques.mid.gcode"));
+
+    window.Form().Messages.Texte.clear();
+    window.Open_given_files({"/nowhere/at-all.mid"});
+    EXPECT_EQ(window.Form().Messages.Texte, "Cannot open /nowhere/at-all.mid: no such file\r\n");
     window.close();
 }
 
