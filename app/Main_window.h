@@ -4,6 +4,7 @@
 
 #include "app/Form1.h"
 #include "platform/qt/Qt_browser.h"
+#include "platform/qt/Qt_child_process.h"
 #include "platform/qt/Qt_clock.h"
 #include "platform/qt/Qt_device_notifier.h"
 #include "platform/qt/Qt_dialogs.h"
@@ -68,6 +69,7 @@ class Main_window : public QMainWindow {
     Qt_mouse_pointer Pointer_;
     Qt_serial_port Port_;
     Qt_device_notifier Notifier_;
+    Qt_child_process Process_;
     std::unique_ptr<Qt_dialogs> Dialogs_;
     std::unique_ptr<Qt_progress_gauge> Gauge_;
     std::unique_ptr<Form1> Form_;
@@ -86,6 +88,7 @@ class Main_window : public QMainWindow {
     QLabel *Label4_ = nullptr;
     QAction *Ouvre_midi_ = nullptr;
     QMenu *zoom_ = nullptr;
+    QMenu *Atmega328_ = nullptr;
     Roll_view_widget *Roll_ = nullptr;
     size_t Shown_message_length_ = 0;
     Indicator_colour Shown_shape_{-1, -1, -1};
