@@ -111,7 +111,7 @@ void Form1::Prog_carte_Click(const Carte_upload &carte) {
     tamvik::Flashe_grbl(Link,
                         {Platform.Processus, Platform.Horloge, Platform.Pump, Messages,
                          Platform.Boites, Platform.Pointer},
-                        *image, carte.Vitesse, Chemin_script(Dossier_documents), Upload_en_cours);
+                        *image, carte.Vitesse, Dossier_temp() + Nom_script, Upload_en_cours);
     Platform.Notifier.On_arrival = std::move(arrival);
 }
 

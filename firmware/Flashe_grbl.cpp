@@ -45,10 +45,6 @@ Resultat_upload Rapporte(const Issue_commande &issue, Message_sink &messages) {
 
 } // namespace
 
-std::string Chemin_script(const std::string &dossier_documents) {
-    return dossier_documents + "/Tamvik/Temp/avrdude.sh";
-}
-
 std::string Message_echec(const Exit_status &fin) {
     return fin.Crashed ? "Upload failed (avrdude crashed)"
                        : "Upload failed (avrdude exit " + Coordinate_text(fin.Code) + ")";

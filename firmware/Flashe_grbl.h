@@ -43,8 +43,10 @@ struct Issue_upload {
     std::optional<Resultat_detection> Detection; // the Grbl detection after the upload
 };
 
-// The script path below the documents folder, and "Upload failed (avrdude exit N)".
-std::string Chemin_script(const std::string &dossier_documents);
+// The script's name in the program's working folder (Tamvik/Temp of the documents).
+inline constexpr const char *Nom_script = "avrdude.sh";
+
+// "Upload failed (avrdude exit N)", or that it crashed.
 std::string Message_echec(const Exit_status &fin);
 
 // The whole upload at `vitesse` onto the board behind the link's port: writes the script
