@@ -1,12 +1,15 @@
 #include "app/Form1.h"
 
 #include "app/Charge_reglages.h"
+#include "firmware/Flashe_grbl.h"
 #include "opening/Choisit_morceau.h"
 #include "opening/Prepare_piece.h"
 #include "machine/Grbl_comments.h"
 #include "preview/Midi_choice.h"
 #include "settings/Settings_io.h"
 #include "view/Dessine_carton.h"
+
+#include <utility>
 
 namespace tamvik {
 
@@ -94,6 +97,24 @@ void Form1::Ouvre_midi_Click() {
         Focus_Picture1();
     Platform.Pointer.Show_default();
     Change_HScroll1(Contexte_vue, 0);
+}
+
+void Form1::Prog_carte_Click(const Carte_upload &carte) {
+    std::optional<Image_firmware> image = Cherche_image(Dossiers_donnees(Dossier_programme));
+    if (!image)
+        image = Choisit_image(Platform.Boites);
+    if (!image) {
+        Messages.Append_line(std::string("No firmware image chosen; the Grbl 1.1 image belongs in ") +
+                             Dossier_programme + Image_relative);
+        return;
+    }
+    // A board plugged in during the upload must not have its port opened under avrdude.
+    auto arrival = std::exchange(Platform.Notifier.On_arrival, nullptr);
+    tamvik::Flashe_grbl(Link,
+                        {Platform.Processus, Platform.Horloge, Platform.Pump, Messages,
+                         Platform.Boites, Platform.Pointer},
+                        *image, carte.Vitesse, Dossier_temp() + Nom_script, Upload_en_cours);
+    Platform.Notifier.On_arrival = std::move(arrival);
 }
 
 Preview_context Form1::Contexte_lecture() {

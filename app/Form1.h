@@ -4,11 +4,13 @@
 #pragma once
 
 #include "app/Message_list.h"
+#include "firmware/Cartes_upload.h"
 #include "layout/Generation.h"
 #include "layout/Piece_state.h"
 #include "machine/Console.h"
 #include "machine/Serial_link.h"
 #include "platform/Browser.h"
+#include "platform/Child_process.h"
 #include "platform/Clock.h"
 #include "platform/Device_notifier.h"
 #include "platform/Dialogs.h"
@@ -50,6 +52,7 @@ struct Form1_platform {
     Serial_port &Port;
     Device_notifier &Notifier;
     Midi_devices &Midi;
+    Child_process &Processus;
 };
 
 // What the window shows of its controls beyond the message list, the link and the view.
@@ -100,6 +103,10 @@ class Form1 {
     // What the generation reads and writes, by reference into this window's state.
     Generation_context Contexte_generation();
 
+    // Tools > Grbl upload > a board: writes Grbl onto it at its bootloader's speed, with
+    // the image of the data folders or, when there is none, a .hex file the user picks.
+    void Prog_carte_Click(const Carte_upload &carte);
+
     Form1_platform Platform;
     Reglages Record;
     Scale_record Echelle;
@@ -119,6 +126,8 @@ class Form1 {
     bool Punch_en_cours = false;
     bool Lecture_en_cours = false;
     int32_t Index_fait = 0;
+    // The firmware upload holds the link down: the window greys what would interfere.
+    bool Upload_en_cours = false;
 
     Link_state Lien;
     Serial_link Link;

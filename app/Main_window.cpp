@@ -79,7 +79,7 @@ Main_window::Main_window(Process_terminator *terminator) {
                             Browser_,   Locale_,
                             *Gauge_,    Pointer_,
                             Port_,      Notifier_,
-                            Midi_};
+                            Midi_,      Process_};
     Form_ = std::make_unique<Form1>(platform, QCoreApplication::applicationDirPath().toStdString());
     Form_->Messages.On_change = [this] { Refresh(); };
     Form_->Focus_Picture1 = [this] { Roll_->Picture1()->setFocus(); };
@@ -192,9 +192,13 @@ void Main_window::Build_menus() {
     QMenu *tools = menuBar()->addMenu("Tools");
     QMenu *upload = tools->addMenu("Grbl upload");
     upload->menuAction()->setObjectName("Atmega328");
-    Add_entry(upload, "Prog_uno", "Uno - Uno rev3", false);
-    Add_entry(upload, "Prog_Nano_N", "Nano (new bootloader 01-2018)", false);
-    Add_entry(upload, "Prog_Nano", "Nano (old bootloader)", false);
+    Atmega328_ = upload;
+    for (const Carte_upload &carte : Cartes_upload)
+        connect(Add_entry(upload, carte.Menu_item, carte.Caption, true), &QAction::triggered, this,
+                [this, &carte] {
+                    Form_->Prog_carte_Click(carte);
+                    Refresh();
+                });
     Add_entry(tools, "Param_perf", "Settings", false);
     Add_entry(tools, "mode_simu", "Simulate", false);
     Midi_menu_ = tools->addMenu("MIDI output");
@@ -246,7 +250,7 @@ bool Main_window::eventFilter(QObject *watched, QEvent *event) {
     }
     if (event->type() == QEvent::MouseButtonPress) {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        if (watched == Label3_) {
+        if (watched == Label3_ && !Form_->Upload_en_cours) {
             Form_->Link.Label3_Click();
             Refresh();
             return true;
@@ -370,13 +374,18 @@ void Main_window::Refresh() {
     Label4_->setText(Q(c.Label4));
     if (Punch_button_->text() != Q(c.Punch_button_caption))
         Punch_button_->setText(Q(c.Punch_button_caption));
-    // A playback holds the Punch button and offers Stop until it ends or is stopped.
+    // A playback holds the Punch button and offers Stop until it ends or is stopped; while
+    // the upload holds the link down, nothing may open the port or use the machine.
     const bool lecture = Form_->Lecture.Timer2_enabled;
-    Punch_button_->setEnabled(Form_->Generation.Punch_button_enabled && !lecture);
+    const bool upload = Form_->Upload_en_cours;
+    Punch_button_->setEnabled(Form_->Generation.Punch_button_enabled && !lecture && !upload);
     Stop_button_->setEnabled(lecture);
     if (lecture != Timer2_->isActive())
         lecture ? Timer2_->start() : Timer2_->stop();
-    Ouvre_midi_->setEnabled(link.Ouvre_midi_enabled);
+    Ouvre_midi_->setEnabled(link.Ouvre_midi_enabled && !upload);
+    Atmega328_->setEnabled(!upload && !Form_->Job_actif && !lecture);
+    AdressePort_->setEnabled(!upload);
+    Text1_->setEnabled(!upload);
 }
 
 void Main_window::closeEvent(QCloseEvent *event) {

@@ -6,6 +6,7 @@
 #include "app/Given_files_dialogs.h"
 #include "platform/alsa/System_midi_devices.h"
 #include "platform/qt/Qt_browser.h"
+#include "platform/qt/Qt_child_process.h"
 #include "platform/qt/Qt_clock.h"
 #include "platform/qt/Qt_device_notifier.h"
 #include "platform/qt/Qt_dialogs.h"
@@ -77,6 +78,7 @@ class Main_window : public QMainWindow {
     Qt_serial_port Port_;
     Qt_device_notifier Notifier_;
     System_midi_devices Midi_;
+    Qt_child_process Process_;
     std::unique_ptr<Qt_dialogs> Dialogs_;
     std::unique_ptr<Given_files_dialogs> Boxes_;
     std::unique_ptr<Qt_progress_gauge> Gauge_;
@@ -98,6 +100,7 @@ class Main_window : public QMainWindow {
     QMenu *zoom_ = nullptr;
     QMenu *Midi_menu_ = nullptr;
     QTimer *Timer2_ = nullptr;
+    QMenu *Atmega328_ = nullptr;
     Roll_view_widget *Roll_ = nullptr;
     size_t Shown_message_length_ = 0;
     Indicator_colour Shown_shape_{-1, -1, -1};

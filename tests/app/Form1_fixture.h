@@ -3,6 +3,7 @@
 
 #include "app/Form1.h"
 #include "platform/fake/Fake_midi.h"
+#include "platform/fake/Fake_child_process.h"
 #include "platform/fake/Fake_serial.h"
 #include "platform/fake/Fakes.h"
 
@@ -31,8 +32,9 @@ struct Form1_fixture : ::testing::Test {
     Fake_serial_port Port{Clock};
     Fake_device_notifier Notifier;
     Fake_midi_output Midi{Clock};
+    Fake_child_process Process{Clock};
     Form1 Form{Form1_platform{Store, Clock, Pump, Boxes, Documents, Terminator, Browser, Locale,
-                              Gauge, Pointer, Port, Notifier, Midi},
+                              Gauge, Pointer, Port, Notifier, Midi, Process},
                "/opt/tamvik"};
 
     void Stored(const std::string &key, const std::string &value) {

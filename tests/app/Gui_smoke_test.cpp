@@ -2,6 +2,7 @@
 // settings file it wrote.
 #include "app/Main_window.h"
 #include "platform/fake/Fakes.h"
+#include "platform/qt/Serial_device_rule.h"
 
 #include <QAction>
 #include <QApplication>
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QProcess>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -128,6 +131,67 @@ TEST(Main_window, opens_the_files_named_on_its_command_line) {
     window.Open_given_files({"/nowhere/at-all.mid"});
     EXPECT_EQ(window.Form().Messages.Texte, "Cannot open /nowhere/at-all.mid: no such file\r\n");
     window.close();
+}
+
+// Runs last: it points port 3 at fake-bootloader for the rest of the run.
+TEST(Main_window, stays_alive_during_an_upload_with_the_busy_pointer_and_the_menus_greyed) {
+    QProcess board; // an Arduino with an older Grbl on it
+    board.start(FAKE_BOOTLOADER_PATH, {"--grbl"});
+    ASSERT_TRUE(board.waitForReadyRead(5000));
+    Set_serial_device_override(3, board.readLine().trimmed().toStdString());
+    // A stand-in for avrdude that takes a second; the image comes from the file dialog.
+    QTemporaryDir bin;
+    QFile avrdude(bin.path() + "/avrdude");
+    ASSERT_TRUE(avrdude.open(QIODevice::WriteOnly));
+    avrdude.write("#!/bin/sh\necho 'avrdude: writing flash'\nsleep 1\necho 'avrdude done.  Thank you.'\n");
+    avrdude.close();
+    avrdude.setPermissions(QFileDevice::ExeOwner | QFileDevice::ReadOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8() + ":" + path);
+
+    Fake_terminator terminator;
+    Main_window window(&terminator);
+    window.Start();
+    auto *upload_menu = window.findChild<QAction *>("Atmega328");
+    auto *open = window.findChild<QAction *>("Ouvre_midi");
+    auto *port = window.findChild<QLineEdit *>("AdressePort");
+    ASSERT_TRUE(upload_menu && open && port);
+    ASSERT_TRUE(open->isEnabled()) << "the older Grbl was not detected";
+    int upload_ticks = 0, busy_ticks = 0, greyed_ticks = 0;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<QFileDialog *>(top); dialog && dialog->isVisible())
+                if (auto *name = dialog->findChild<QLineEdit *>("fileNameEdit")) {
+                    name->setText(QString(TAMVIK_SOURCE_DIR) + "/README.md"); // any file will do
+                    static_cast<QDialog *>(dialog)->accept();
+                }
+            if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible())
+                box->button(QMessageBox::Yes)->click();
+        }
+        if (window.Form().Upload_en_cours) {
+            ++upload_ticks; // avrdude, then the detection of the new Grbl
+            busy_ticks += QApplication::overrideCursor() &&
+                          QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            greyed_ticks += !upload_menu->isEnabled() && !open->isEnabled() && !port->isEnabled();
+        }
+    });
+    user.start(50);
+    window.findChild<QAction *>("Prog_uno")->trigger();
+    user.stop();
+    qputenv("PATH", path);
+    const QString messages = window.findChild<QPlainTextEdit *>("user_msg_list")->toPlainText();
+    EXPECT_TRUE(messages.contains("Waiting for uploading is finished\navrdude: writing flash\n"
+                                  "avrdude done.  Thank you.\nUpload finished\n\nGrbl 1.1h"))
+        << messages.toStdString();
+    EXPECT_TRUE(messages.endsWith("Select a midi file or enter a command\n"));
+    EXPECT_GT(busy_ticks, 5); // the window went on running its timers while avrdude ran
+    EXPECT_EQ(greyed_ticks, upload_ticks);
+    EXPECT_TRUE(upload_menu->isEnabled() && open->isEnabled() && port->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    window.close();
+    board.kill();
+    board.waitForFinished(2000);
 }
 
 int main(int argc, char **argv) {
