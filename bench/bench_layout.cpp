@@ -1,7 +1,7 @@
 // The road a piece takes when it is opened, on the long piece (30 minutes, 50 000 notes):
 // the MIDI file read and converted, the width search, the full generation, the G-code
 // file written; and the generation alone.
-#include "bench/Long_piece.h"
+#include "tests/support/Long_piece.h"
 #include "layout/Generation.h"
 #include "midi/Midi_conversion.h"
 #include "opening/Prepare_piece.h"

@@ -1,7 +1,7 @@
 // Opening pieces through the main window's command, with the fake dialogs answering and
 // real files in a temporary HOME.
 #include "opening/Fichier_reprise.h"
-#include "tests/app/Form1_fixture.h"
+#include "Form1_fixture.h"
 
 #include <filesystem>
 #include <fstream>

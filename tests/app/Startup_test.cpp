@@ -1,4 +1,4 @@
-#include "tests/app/Form1_fixture.h"
+#include "Form1_fixture.h"
 
 #include <filesystem>
 

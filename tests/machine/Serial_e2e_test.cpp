@@ -7,9 +7,9 @@
 #include "platform/qt/Qt_device_notifier.h"
 #include "platform/qt/Qt_serial_port.h"
 #include "platform/qt/Serial_device_rule.h"
+#include "tests/support/Fake_board.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <filesystem>
@@ -25,19 +25,10 @@ struct Qt_pump : Event_pump {
 };
 
 // fake-grbl running with the given options; its terminal is port 7.
-struct Fake_board {
-    explicit Fake_board(const QStringList &options) {
-        Process.start(FAKE_GRBL_PATH, options);
-        if (Process.waitForReadyRead(5000))
-            Path = Process.readLine().trimmed().toStdString();
+struct Fake_board : test::Fake_board {
+    explicit Fake_board(const QStringList &options) : test::Fake_board(FAKE_GRBL_PATH, options) {
         Set_serial_device_override(7, Path);
     }
-    ~Fake_board() {
-        Process.kill();
-        Process.waitForFinished(2000);
-    }
-    QProcess Process;
-    std::string Path;
 };
 
 struct Qt_link_rig {
@@ -131,34 +122,6 @@ TEST(Serial_e2e, the_device_notifier_sees_a_board_come_and_go) {
     std::filesystem::remove(board);
     run();
     EXPECT_EQ(seen, (std::vector<std::string>{"+ttyACM12", "-ttyACM12"}));
-}
-
-// tamvik-cli over fake-grbl, with a settings store of its own.
-TEST(Serial_e2e, tamvik_cli_probe_and_command) {
-    Fake_board board({});
-    QTemporaryDir home;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home.path());
-    env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
-    const auto run = [&](const QStringList &args, int &code) {
-        QProcess cli;
-        cli.setProcessEnvironment(env);
-        cli.start(TAMVIK_CLI_PATH, args);
-        cli.waitForFinished(20000);
-        code = cli.exitCode();
-        return cli.readAllStandardOutput().toStdString();
-    };
-    int code = -1;
-    EXPECT_EQ(run({"probe", "--device", QString::fromStdString(board.Path)}, code),
-              "\nGrbl 1.1h ['$' for help]\n\n");
-    EXPECT_EQ(code, 0);
-    const std::string shown =
-        run({"command", "--device", QString::fromStdString(board.Path), "$$", "G0 X10"}, code);
-    EXPECT_TRUE(shown.starts_with("$$\n$0=10 (Step pulse time)\n")) << shown;
-    EXPECT_TRUE(shown.ends_with("ok \nG0 X10\nok\n")) << shown;
-    EXPECT_EQ(code, 0);
-    EXPECT_EQ(run({"probe", "--device", "/nonexistent/tty"}, code), "");
-    EXPECT_EQ(code, 1);
 }
 
 int main(int argc, char **argv) {
