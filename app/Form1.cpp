@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 
 #include "app/Charge_reglages.h"
+#include "common/Waits.h"
 #include "opening/Choisit_morceau.h"
 #include "opening/Prepare_piece.h"
 #include "machine/Grbl_comments.h"
@@ -14,8 +15,7 @@ Form1::Form1(Form1_platform platform, std::string program_folder)
       Dossier_programme(std::move(program_folder) + "/"),
       Link(Lien, Record,
            Link_platform{Platform.Port, Platform.Horloge, Platform.Pump, Messages, Platform.Pointer}),
-      Console_grbl(Link, Record, Platform.Boites, Platform.Horloge, Platform.Pump, Messages,
-                   Key_hooks()),
+      Console_grbl(Link, Record, Platform.Boites, Platform.Horloge, Platform.Pump, Messages),
       Contexte_vue{Vue,
                    Dessin,
                    Roll_sources{Generation.List_GC_Finale, Generation.Parametres, Record, Echelle,
@@ -31,18 +31,14 @@ Form1::Form1(Form1_platform platform, std::string program_folder)
     Link.Listen_to(Platform.Notifier);
 }
 
-Console_hooks Form1::Key_hooks() {
-    Console_hooks hooks;
-    hooks.zoom_moins_Click = [this] { zoom_moins_Click(Contexte_vue); };
-    hooks.zoom_plus_Click = [this] { zoom_plus_Click(Contexte_vue); };
-    hooks.zoom_defaut_Click = [this] { zoom_defaut_Click(Contexte_vue); };
-    hooks.HScroll1_value = [this] { return static_cast<int>(Vue.HScroll1); };
-    hooks.Set_HScroll1_value = [this](int value) { Change_HScroll1(Contexte_vue, value); };
-    hooks.Focus_Picture1 = [this] {
-        if (Focus_Picture1)
-            Focus_Picture1();
-    };
-    return hooks;
+void Form1::Form_KeyDown(int KeyCode, int Shift, bool console_has_focus) {
+    if (!console_has_focus && Focus_Picture1)
+        Focus_Picture1();
+    if (Shift & Bit_alt)
+        Console_grbl.Alt_key(KeyCode);
+    else
+        View_key(Contexte_vue, KeyCode);
+    Attente_ms(Platform.Horloge, Platform.Pump, 50);
 }
 
 void Form1::Apres_generation() {

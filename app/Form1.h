@@ -68,6 +68,10 @@ class Form1 {
     void Form_QueryUnload() { quitter_Click(); }
     // The about box's link: opens the maker's web page.
     void Label7_Click();
+    // The key table, for every key pressed in the window: the roll picture takes the focus
+    // unless console_has_focus, Alt keys go to the machine, the others to the roll view.
+    // Ends with a 50 ms wait.
+    void Form_KeyDown(int KeyCode, int Shift, bool console_has_focus);
 
     // Asks the documents folder and creates the program's folders below it.
     void Lit_dossier_documents();
@@ -120,8 +124,6 @@ class Form1 {
   private:
     // What a change of the record starts: wired to the dialog's change rules.
     Form2_hooks Dialog_hooks();
-    // What the view keys of the key table reach.
-    Console_hooks Key_hooks();
     // After every generation: redraw the roll and place it for the scroll value.
     void Apres_generation();
 };

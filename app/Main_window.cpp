@@ -2,6 +2,7 @@
 
 #include "app/Form3.h"
 #include "app/Roll_view_widget.h"
+#include "platform/Key_codes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,18 +31,19 @@ QString Q(const std::string &text) { return QString::fromStdString(text); }
 // Key codes of the key table: letters and digits as Qt has them, the arrows 37 to 40.
 int Key_code(int qt_key) {
     switch (qt_key) {
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
+    case Qt::Key_Left: return Touche_gauche;
+    case Qt::Key_Up: return Touche_haut;
+    case Qt::Key_Right: return Touche_droite;
+    case Qt::Key_Down: return Touche_bas;
     default: return (qt_key >= Qt::Key_0 && qt_key <= Qt::Key_Z) ? qt_key : 0;
     }
 }
 
-// The shift state of the key table: Shift 1, Ctrl 2, Alt 4.
+// The shift state of the key table.
 int Shift_state(Qt::KeyboardModifiers modifiers) {
-    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
-           (modifiers & Qt::AltModifier ? 4 : 0);
+    return (modifiers & Qt::ShiftModifier ? Bit_shift : 0) |
+           (modifiers & Qt::ControlModifier ? Bit_ctrl : 0) |
+           (modifiers & Qt::AltModifier ? Bit_alt : 0);
 }
 
 QAction *Add_entry(QMenu *menu, const char *name, const char *caption, bool landed) {
@@ -231,8 +233,8 @@ bool Main_window::Key_pressed(QObject *receiver, QKeyEvent *event) {
     // A text field being typed into keeps the focus (the console, and the port field,
     // which could otherwise take only one character).
     const QWidget *focus = QApplication::focusWidget();
-    Form_->Console_grbl.Form_KeyDown(Key_code(event->key()), Shift_state(event->modifiers()),
-                                     focus == Text1_ || focus == AdressePort_);
+    Form_->Form_KeyDown(Key_code(event->key()), Shift_state(event->modifiers()),
+                        focus == Text1_ || focus == AdressePort_);
     if (receiver != Text1_) {
         Refresh();
         return receiver == Roll_->Picture1(); // the roll picture has no keys of its own

@@ -76,7 +76,7 @@ static int Run_command(std::vector<std::string> args) {
     }
     messages.Holding = false;
     Stderr_dialogs dialogs;
-    Console console(link, record, dialogs, platform.Clock, platform.Pump, messages, {});
+    Console console(link, record, dialogs, platform.Clock, platform.Pump, messages);
     for (const auto &line : args) {
         state.Text1 = line;
         if (console.Entree_console() != Resultat_envoi::Acquitte)

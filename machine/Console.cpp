@@ -6,9 +6,9 @@
 namespace tamvik {
 
 Console::Console(Serial_link &link, Reglages &reglages, Dialogs &dialogs, Clock &clock,
-                 Event_pump &pump, Message_sink &messages, Console_hooks hooks)
+                 Event_pump &pump, Message_sink &messages)
     : Link_(link), State_(link.State()), Reglages_(reglages), Dialogs_(dialogs), Clock_(clock),
-      Pump_(pump), Messages_(messages), Hooks_(std::move(hooks)) {}
+      Pump_(pump), Messages_(messages) {}
 
 bool Console::Text1_KeyPress(int KeyAscii) {
     if (!Link_.Port().Is_open()) {

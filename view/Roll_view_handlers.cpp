@@ -92,6 +92,21 @@ void zoom_defaut_Click(Roll_view_context &ctx) {
     Redraw_and_place(ctx);
 }
 
+void View_key(Roll_view_context &ctx, int KeyCode) {
+    const int32_t value = ctx.Vue.HScroll1;
+    switch (KeyCode) {
+    case Touche_droite: Change_HScroll1(ctx, value + Pas_fleche); break;
+    case Touche_gauche:
+        if (value >= Pas_fleche)
+            Change_HScroll1(ctx, value - Pas_fleche);
+        break;
+    case Touche_G: zoom_moins_Click(ctx); break;
+    case Touche_H: zoom_plus_Click(ctx); break;
+    case Touche_J: zoom_defaut_Click(ctx); break;
+    default: break;
+    }
+}
+
 void Picture_MouseDown(Roll_view_context &ctx, int k, Bouton_souris button, bool modifier, double x) {
     if (ctx.Sources.Punch_en_cours || k < 1 || k > 5)
         return;

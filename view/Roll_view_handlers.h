@@ -4,6 +4,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Event_pump.h"
+#include "platform/Key_codes.h"
 #include "platform/Message_sink.h"
 #include "view/Roll_view.h"
 
@@ -50,6 +51,11 @@ void Change_HScroll1(Roll_view_context &ctx, int32_t value);
 void zoom_plus_Click(Roll_view_context &ctx);
 void zoom_moins_Click(Roll_view_context &ctx);
 void zoom_defaut_Click(Roll_view_context &ctx);
+
+// A key pressed without Alt in the main window: the right and left arrows move the scroll
+// bar by its arrow step (not below 0), G zooms out, H in, J back to the default zoom; other
+// keys do nothing here. Form1's key table.
+void View_key(Roll_view_context &ctx, int KeyCode);
 
 // Mouse press on strip k (1..5) at x drawing units from its left edge; `modifier` is
 // Shift, Ctrl or Alt held. Right: the zoom menu; left: sets a mark and writes between marks.

@@ -1,4 +1,4 @@
-// The console line and the key table.
+// The console line and the machine keys.
 #include "Link_rig.h"
 #include "common/Numbers.h"
 
@@ -9,17 +9,7 @@ using namespace tamvik;
 namespace {
 
 struct Console_rig : Link_rig {
-    std::vector<std::string> View_calls;
-    int Scroll = 0;
-    Console Text1{Link, Record, Dialogs, Clock, Pump, Messages, Hooks()};
-
-    Console_hooks Hooks() {
-        auto call = [this](const char *name) { return [this, name] { View_calls.push_back(name); }; };
-        return {call("zoom_moins"),      call("zoom_plus"),
-                call("zoom_defaut"),     call("Play_morceau"),
-                [this] { return Scroll; }, [this](int v) { Scroll = v; },
-                call("Focus_Picture1")};
-    }
+    Console Text1{Link, Record, Dialogs, Clock, Pump, Messages};
     void Type(const std::string &text) {
         for (char c : text)
             if (Text1.Text1_KeyPress(static_cast<unsigned char>(c)))
@@ -117,7 +107,7 @@ TEST(Console, a_plug_pulled_while_waiting_ends_the_wait) {
     EXPECT_EQ(rig.State.Shape1, Rouge_vif);
 }
 
-TEST(Form_KeyDown, alt_keys_send_jogs_homing_and_the_test_shot) {
+TEST(Alt_key, sends_jogs_homing_and_the_test_shot) {
     struct Case {
         int Key;
         const char *Machine;
@@ -142,12 +132,12 @@ TEST(Form_KeyDown, alt_keys_send_jogs_homing_and_the_test_shot) {
         rig.Record.VitesseF = "955";
         rig.Record.VitesseF_poin = "1199.5";
         rig.Record.Laser_power = "800";
-        rig.Text1.Form_KeyDown(c.Key, Bit_alt, false);
+        rig.Text1.Alt_key(c.Key);
         EXPECT_EQ(rig.Port.Writes, c.Sent);
     }
 }
 
-TEST(Form_KeyDown, alt_l_toggles_the_laser_and_does_nothing_on_the_punch) {
+TEST(Alt_key, l_toggles_the_laser_and_does_nothing_on_the_punch) {
     for (const char *machine : {"Laser", "Punch"}) {
         SCOPED_TRACE(machine);
         Console_rig rig;
@@ -155,33 +145,10 @@ TEST(Form_KeyDown, alt_l_toggles_the_laser_and_does_nothing_on_the_punch) {
         rig.Answer_lines("ok\r\n");
         rig.Record.Type_machine = machine;
         rig.Record.Laser_power = "1000";
-        rig.Text1.Form_KeyDown(Touche_L, Bit_alt, false);
-        rig.Text1.Form_KeyDown(Touche_L, Bit_alt, false);
+        rig.Text1.Alt_key(Touche_L);
+        rig.Text1.Alt_key(Touche_L);
         const std::vector<std::string> laser_on_off{"M03 S1000\r", "G1 F1000\r", "G0 F1000 S0\r"};
         EXPECT_EQ(rig.Port.Writes, rig.Record.Is_laser() ? laser_on_off : std::vector<std::string>{});
         EXPECT_FALSE(rig.State.Laser_allume);
     }
-}
-
-TEST(Form_KeyDown, plain_keys_drive_the_view_and_every_key_waits_50_ms) {
-    Console_rig rig;
-    rig.Scroll = 5;
-    rig.Text1.Form_KeyDown(Touche_gauche, 0, true);
-    EXPECT_EQ(rig.Scroll, 5);
-    rig.Scroll = 15;
-    rig.Text1.Form_KeyDown(Touche_gauche, 0, true);
-    EXPECT_EQ(rig.Scroll, 5);
-    rig.Text1.Form_KeyDown(Touche_droite, 0, true);
-    EXPECT_EQ(rig.Scroll, 15);
-    EXPECT_TRUE(rig.View_calls.empty()); // the console kept the focus
-    for (int key : {Touche_G, Touche_H, Touche_J, Touche_P})
-        rig.Text1.Form_KeyDown(key, 0, false);
-    EXPECT_EQ(rig.View_calls,
-              (std::vector<std::string>{"Focus_Picture1", "zoom_moins", "Focus_Picture1",
-                                        "zoom_plus", "Focus_Picture1", "zoom_defaut",
-                                        "Focus_Picture1", "Play_morceau"}));
-    const int32_t start = rig.Clock.Now;
-    rig.Text1.Form_KeyDown(Touche_haut, Bit_alt, true); // closed port: nothing sent, still waits
-    EXPECT_GE(rig.Clock.Now - start, 50);
-    EXPECT_TRUE(rig.Port.Writes.empty());
 }

@@ -41,7 +41,7 @@ struct Qt_link_rig {
     Reglages Record;
     Link_state State;
     Serial_link Link{State, Record, {Port, Clock, Pump, Messages, Pointer}};
-    Console Text1{Link, Record, Dialogs, Clock, Pump, Messages, {}};
+    Console Text1{Link, Record, Dialogs, Clock, Pump, Messages};
     Qt_link_rig() {
         Record.AdressePort = "7";
         Remplit_commentaires(State.Liste_commentaires_grbl);
@@ -67,7 +67,7 @@ TEST(Serial_e2e, detects_grbl_from_its_banner_then_lists_and_jogs) {
     EXPECT_TRUE(rig.Messages.Text.ends_with("$132=200.000 (Z-axis max. travel)\r\nok \r\n"));
 
     rig.Messages.Text.clear();
-    rig.Text1.Form_KeyDown(Touche_haut, Bit_alt, false);
+    rig.Text1.Alt_key(Touche_haut);
     EXPECT_EQ(rig.Messages.Text, "$J=G91X50F955 < ok\r\n");
 }
 

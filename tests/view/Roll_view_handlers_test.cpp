@@ -238,3 +238,23 @@ TEST(Zoom, strips_join_without_gap_or_overlap_after_every_command) {
     EXPECT_EQ(f.Vue.Facteur_zoom, 1);
 }
 
+
+TEST(View_key, arrows_scroll_by_the_arrow_step_and_letters_zoom) {
+    View_fixture f;
+    auto ctx = f.Context();
+    f.Vue.HScroll1 = 5;
+    View_key(ctx, Touche_gauche); // not below 0
+    EXPECT_EQ(f.Vue.HScroll1, 5);
+    f.Vue.HScroll1 = 15;
+    View_key(ctx, Touche_gauche);
+    EXPECT_EQ(f.Vue.HScroll1, 5);
+    View_key(ctx, Touche_droite);
+    EXPECT_EQ(f.Vue.HScroll1, 15);
+    EXPECT_EQ(f.Vue.Gauche_panneau[1], -4.0 * 15);
+    for (const auto &[key, zoom] : {std::pair{Touche_H, 4.0}, std::pair{Touche_H, 5.0},
+                                    std::pair{Touche_G, 4.0}, std::pair{Touche_J, 3.0},
+                                    std::pair{Touche_P, 3.0}, std::pair{Touche_Z, 3.0}}) {
+        View_key(ctx, key);
+        EXPECT_EQ(f.Vue.Facteur_zoom, zoom) << key;
+    }
+}
