@@ -32,8 +32,8 @@ Form1::Form1(Form1_platform platform, std::string program_folder)
 }
 
 void Form1::Form_KeyDown(int KeyCode, int Shift, bool console_has_focus) {
-    if (!console_has_focus && Focus_Picture1)
-        Focus_Picture1();
+    if (!console_has_focus && Focus_roll_picture)
+        Focus_roll_picture();
     if (Shift & Bit_alt)
         Console_grbl.Alt_key(KeyCode);
     else
@@ -43,7 +43,7 @@ void Form1::Form_KeyDown(int KeyCode, int Shift, bool console_has_focus) {
 
 void Form1::Apres_generation() {
     Redessine(Contexte_vue);
-    HScroll1_Change(Contexte_vue);
+    Scroll_changed(Contexte_vue);
     if (!Generation.Recherche_en_cours)
         if (const std::string end = Message_fin_vue(Vue); !end.empty())
             Messages.Append_line(end);
@@ -81,13 +81,13 @@ void Form1::Ouvre_midi_Click() {
         return;
     Piece.Longueur_nom = static_cast<int16_t>(std::min<size_t>(Piece.Fichier_midi.size(), 32767));
     Platform.Pointer.Show_busy();
-    Controls.Label4 = Piece.Fichier_midi;
+    Controls.Punched_file = Piece.Fichier_midi;
     Generation_context context = Contexte_generation();
     Prepare_piece(context, Liste_tran, Dialogue, Platform.Pointer);
-    if (Focus_Picture1)
-        Focus_Picture1();
+    if (Focus_roll_picture)
+        Focus_roll_picture();
     Platform.Pointer.Show_default();
-    Change_HScroll1(Contexte_vue, 0);
+    Set_scroll(Contexte_vue, 0);
 }
 
 void Form1::Lit_dossier_documents() {
@@ -118,7 +118,7 @@ void Form1::Form_Load() {
     Remplit_commentaires(Lien.Liste_commentaires_grbl);
     Link.Ouvre_et_detecte();
     if (!Platform.Port.Is_open())
-        Link.Label3_Click();
+        Link.Search_ports();
 }
 
 void Form1::quitter_Click() {
@@ -131,7 +131,7 @@ void Form1::quitter_Click() {
     Platform.Terminator.Terminate_other_copies();
 }
 
-void Form1::Label7_Click() {
+void Form1::Open_maker_page() {
     if (!Platform.Navigateur.Open_url(Maker_web_page))
         Messages.Append_line(std::string("No web browser could be started; the maker's page is ") +
                              Maker_web_page);

@@ -51,8 +51,8 @@ struct Form1_platform {
 
 // What the window shows of its controls beyond the message list, the link and the view.
 struct Control_state {
-    std::string Text2 = "Time";
-    std::string Label4;
+    std::string Elapsed_time = "Time";
+    std::string Punched_file;
     std::string Punch_button_caption = "Punch";
 };
 
@@ -67,7 +67,7 @@ class Form1 {
     // Closing the window runs the shutdown sequence; the close is never refused.
     void Form_QueryUnload() { quitter_Click(); }
     // The about box's link: opens the maker's web page.
-    void Label7_Click();
+    void Open_maker_page();
     // The key table, for every key pressed in the window: the roll picture takes the focus
     // unless console_has_focus, Alt keys go to the machine, the others to the roll view.
     // Ends with a 50 ms wait.
@@ -119,7 +119,7 @@ class Form1 {
     Roll_view_context Contexte_vue;
 
     // Set by the window: gives the keyboard focus to the roll picture.
-    std::function<void()> Focus_Picture1;
+    std::function<void()> Focus_roll_picture;
 
   private:
     // What a change of the record starts: wired to the dialog's change rules.

@@ -78,7 +78,7 @@ static int Run_command(std::vector<std::string> args) {
     Stderr_dialogs dialogs;
     Console console(link, record, dialogs, platform.Clock, platform.Pump, messages);
     for (const auto &line : args) {
-        state.Text1 = line;
+        state.Console_text = line;
         if (console.Entree_console() != Resultat_envoi::Acquitte)
             return 1;
     }

@@ -16,13 +16,13 @@ class Console {
             Event_pump &pump, Message_sink &messages);
 
     // A character typed into the console; true when the field should take it. Enter
-    // sends the field's text (Entree_console). The main window's key press on Text1.
-    bool Text1_KeyPress(int KeyAscii);
-    // Enter in the console: sends Text1 and a CR, shows it, greys it, and shows the
+    // sends the field's text (Entree_console). The main window's key press on Console_text.
+    bool Console_key_press(int KeyAscii);
+    // Enter in the console: sends Console_text and a CR, shows it, greys it, and shows the
     // replies (annotated for "$$") until Grbl's "ok" or "error:" line. Also tamvik-cli.
     Resultat_envoi Entree_console();
     // A mouse press on the console: the left button (1) empties it while the port is open.
-    void Text1_MouseDown(int Button);
+    void Console_mouse_down(int Button);
     // A key pressed with Alt in the main window: the arrows jog 50 mm at the move speed,
     // Z homes X, P fires a test shot, L switches the laser. Form1's key table.
     void Alt_key(int KeyCode);

@@ -41,11 +41,11 @@ void Redessine(Roll_view_context &ctx);
 
 // The scroll bar's change handler: places the strips for its value, gliding over the last
 // 40 steps during a job. Called when the value changes and by the G-code writer.
-void HScroll1_Change(Roll_view_context &ctx);
+void Scroll_changed(Roll_view_context &ctx);
 
-// Gives the scroll bar a new value, kept within 0..HScroll1_max, and runs HScroll1_Change
+// Gives the scroll bar a new value, kept within 0..Scroll_max, and runs Scroll_changed
 // when it changed, as the control does. Called by the widget's bar and the arrow keys.
-void Change_HScroll1(Roll_view_context &ctx, int32_t value);
+void Set_scroll(Roll_view_context &ctx, int32_t value);
 
 // Context menu "Zoom + (h)", "Zoom - (g)" and "Default (j)".
 void zoom_plus_Click(Roll_view_context &ctx);

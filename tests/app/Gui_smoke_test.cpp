@@ -76,7 +76,7 @@ TEST(Main_window, opens_the_demo_piece_through_the_file_dialog_and_is_ready_to_p
 
     // The key table reaches the roll view: h zooms in, j goes back to the default zoom.
     window.activateWindow();
-    window.Form().Focus_Picture1();
+    window.Form().Focus_roll_picture();
     QApplication::processEvents();
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     for (const auto &[key, zoom] : {std::pair{Qt::Key_H, 4.0}, std::pair{Qt::Key_J, 3.0}}) {

@@ -6,7 +6,7 @@ using Key_table = tamvik::testing::Form1_fixture;
 
 TEST_F(Key_table, alt_keys_reach_the_machine_the_others_the_view_and_every_key_waits_50_ms) {
     int focus_given = 0;
-    Form.Focus_Picture1 = [&] { ++focus_given; };
+    Form.Focus_roll_picture = [&] { ++focus_given; };
     Form.Generation.Zoom_max = 10;
     Form.Record.VitesseF = "1200";
     Port.Existing = {3};
@@ -17,7 +17,7 @@ TEST_F(Key_table, alt_keys_reach_the_machine_the_others_the_view_and_every_key_w
     EXPECT_EQ(Form.Vue.Facteur_zoom, 4.0);
     EXPECT_EQ(focus_given, 1);
     Form.Form_KeyDown(Touche_droite, 0, true); // the console keeps the focus
-    EXPECT_EQ(Form.Vue.HScroll1, 10);
+    EXPECT_EQ(Form.Vue.Scroll_value, 10);
     EXPECT_EQ(focus_given, 1);
     EXPECT_TRUE(Port.Writes.empty());
 

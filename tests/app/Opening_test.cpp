@@ -43,7 +43,7 @@ TEST_F(Opening, one_file_gives_its_gcode_file_a_report_and_the_punch_button) {
     EXPECT_TRUE(Boxes.Input_prompts.empty());
     EXPECT_EQ(Form.Piece.Liste_fichiers, std::vector<std::string>{song});
     EXPECT_EQ(Form.Piece.Nb_fichiers, 1);
-    EXPECT_EQ(Form.Controls.Label4, song);
+    EXPECT_EQ(Form.Controls.Punched_file, song);
     EXPECT_EQ(Form.Piece.Longueur_nom, static_cast<int16_t>(song.size()));
     EXPECT_TRUE(fs::exists(Form.Dossier_temp() + "song.mid.gcode"));
     EXPECT_EQ(Form.Generation.Fichier_gcode, Form.Dossier_temp() + "song.mid.gcode");

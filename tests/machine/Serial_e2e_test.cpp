@@ -41,7 +41,7 @@ struct Qt_link_rig {
     Reglages Record;
     Link_state State;
     Serial_link Link{State, Record, {Port, Clock, Pump, Messages, Pointer}};
-    Console Text1{Link, Record, Dialogs, Clock, Pump, Messages};
+    Console Console_grbl{Link, Record, Dialogs, Clock, Pump, Messages};
     Qt_link_rig() {
         Record.AdressePort = "7";
         Remplit_commentaires(State.Liste_commentaires_grbl);
@@ -61,13 +61,13 @@ TEST(Serial_e2e, detects_grbl_from_its_banner_then_lists_and_jogs) {
     EXPECT_TRUE(rig.State.Ouvre_midi_enabled);
 
     rig.Messages.Text.clear();
-    rig.State.Text1 = "$$";
-    EXPECT_EQ(rig.Text1.Entree_console(), Resultat_envoi::Acquitte);
+    rig.State.Console_text = "$$";
+    EXPECT_EQ(rig.Console_grbl.Entree_console(), Resultat_envoi::Acquitte);
     EXPECT_TRUE(rig.Messages.Text.starts_with("$$\r\n$0=10 (Step pulse time)\r\n"));
     EXPECT_TRUE(rig.Messages.Text.ends_with("$132=200.000 (Z-axis max. travel)\r\nok \r\n"));
 
     rig.Messages.Text.clear();
-    rig.Text1.Alt_key(Touche_haut);
+    rig.Console_grbl.Alt_key(Touche_haut);
     EXPECT_EQ(rig.Messages.Text, "$J=G91X50F955 < ok\r\n");
 }
 
@@ -99,7 +99,7 @@ TEST(Serial_e2e, a_plug_pulled_in_the_middle_of_a_wait_ends_it_with_the_link_dow
     EXPECT_EQ(rig.Messages.Text, "$HX\r\nConnection to the machine lost\r\n");
     EXPECT_FALSE(rig.Port.Is_open());
     EXPECT_FALSE(rig.State.Connecte);
-    EXPECT_EQ(rig.State.Shape1, Rouge_vif);
+    EXPECT_EQ(rig.State.Link_indicator, Rouge_vif);
     EXPECT_EQ(rig.Link.Envoi_commande("G0 X0"), Resultat_envoi::Port_ferme);
 }
 

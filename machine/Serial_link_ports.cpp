@@ -1,5 +1,5 @@
-// Choosing the port: edits of the port field, the search from 32 down to 0, and boards
-// plugged in or pulled out.
+// Serial_link's choice of port: edits of the port field, the search from 32 down to 0,
+// and boards plugged in or pulled out.
 #include "machine/Serial_link.h"
 
 #include "common/Numbers.h"
@@ -36,7 +36,7 @@ void Serial_link::Change_AdressePort(const std::string &text) {
 
 // The probe is the link's own port: opening it is the question whether the port exists,
 // and a port that opened stays open for the detection.
-void Serial_link::Label3_Click() {
+void Serial_link::Search_ports() {
     if (P_.Port.Is_open())
         return;
     Change_AdressePort("32");
