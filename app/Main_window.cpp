@@ -89,7 +89,7 @@ Main_window::Main_window(Process_terminator *terminator) {
         Form_->Link.Change_AdressePort(text.toStdString());
         Refresh();
     });
-    qApp->installEventFilter(this); // keys before the controls, clicks on "COM" and Console_text
+    qApp->installEventFilter(this); // keys before the controls, clicks on "COM" and the console
 }
 
 Main_window::~Main_window() = default;
