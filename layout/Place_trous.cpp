@@ -1,30 +1,12 @@
 #include "layout/Place_trous.h"
 
 #include "common/Numbers.h"
+#include "midi/Event_lines.h"
 
 #include <algorithm>
 #include <array>
-#include <string_view>
 
 namespace tamvik {
-
-// Characters `first` to `first + length - 1` (1-based) of a line, shorter near its end.
-static std::string_view Columns(const std::string &line, std::size_t first, std::size_t length) {
-    std::string_view view(line);
-    return first - 1 < view.size() ? view.substr(first - 1, length) : std::string_view();
-}
-
-// A fixed field of the event line: its digits directly, any other text by the
-// leading-number rule.
-static double Field_number(std::string_view field) {
-    double value = 0;
-    for (char c : field) {
-        if (c < '0' || c > '9')
-            return Leading_number(field);
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
 
 std::vector<Note_record> Liste_notes(const std::vector<std::string> &Liste_tran,
                                      std::size_t Nb_lignes, std::vector<Play_event> &Liste_play) {
@@ -36,15 +18,14 @@ std::vector<Note_record> Liste_notes(const std::vector<std::string> &Liste_tran,
     bool pending = false;
     Note_record note;
     for (std::size_t i = 0; i < count; ++i) {
-        const std::string &line = Liste_tran[i];
-        const std::string_view mnemonic = Columns(line, 1, 4);
-        const int32_t time = Field_value(Field_number(Columns(line, 6, 7)), 7);
-        if (mnemonic == "NOTE") {
+        const Event_fields line = Lit_ligne_evenement(Liste_tran[i]);
+        const int32_t time = Field_value(line.Temps_ms, 7);
+        if (line.Mnemonique == "NOTE") {
             note.Debut = time;
-            note.Note = static_cast<int16_t>(Field_value(Field_number(Columns(line, 29, 3)), 3));
+            note.Note = static_cast<int16_t>(Field_value(line.Note, 3));
             pending = true;
             Liste_play.push_back({time, note.Note, true});
-        } else if (mnemonic == "NOOF" && pending) {
+        } else if (line.Mnemonique == "NOOF" && pending) {
             // The converter writes each NOOF right after its NOTE; a stray one pairs with nothing.
             note.Fin = time;
             notes.push_back(note);

@@ -1,6 +1,7 @@
 #include "layout/Recherche_largeur.h"
 
 #include "common/Numbers.h"
+#include "midi/Event_lines.h"
 
 #include <algorithm>
 #include <array>
@@ -13,11 +14,9 @@ namespace tamvik {
 static double Noire_ms(const std::vector<std::string> &Liste_tran) {
     double T = 0;
     const std::size_t count = std::min<std::size_t>(100, Liste_tran.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::string &line = Liste_tran[i];
-        if (line.compare(0, 4, "TEMP") == 0)
-            T = line.size() > 20 ? Leading_number(std::string_view(line).substr(20, 4)) : 0;
-    }
+    for (std::size_t i = 0; i < count; ++i)
+        if (const Event_fields line = Lit_ligne_evenement(Liste_tran[i]); line.Mnemonique == "TEMP")
+            T = line.Noire_ms;
     return T;
 }
 
