@@ -211,9 +211,9 @@ std::string Duree_hhmmss(double seconds) {
            Fixed_digits(t % 60, 2);
 }
 
-Generation_result Ecrit_gcode(Generation_context &c) {
+Generation_result Ecrit_gcode(Generation_context &c, Mode_generation mode) {
     Generation_state &s = c.State;
-    const bool ecrit = !s.Recherche_en_cours;
+    const bool ecrit = mode != Mode_generation::Essai_largeur;
     s.Distance_totale = 0.0;
     s.Longueur_coupes = 0.0;
 
@@ -251,7 +251,7 @@ Generation_result Ecrit_gcode(Generation_context &c) {
     // An empty roll has no length to fit into the strips: no zooming in then.
     s.Zoom_max = s.Longueur_roll_mm > 0 ? 81195.01 / s.Longueur_roll_mm : 0.0;
     if (c.Redessine)
-        c.Redessine();
+        c.Redessine(mode);
 
     if (ecrit) {
         Report(c, m);

@@ -55,7 +55,7 @@ Recherche_result Recherche_largeur(Generation_context &c, Form2 &dialog) {
     bool base_moved = false;
     for (int j = 1; j <= 13; ++j) {
         s.Parametres.Fourchette_ms = Round_to_int32(static_cast<double>(w) * 1000 / Vitcarton);
-        const Generation_result trial = Genere_gcode(c, false, false);
+        const Generation_result trial = Genere_gcode(c, Mode_generation::Essai_largeur);
         if (trial.Code == Code_generation::Ok && s.Distance_totale < best_distance) {
             best = w;
             best_distance = s.Distance_totale;

@@ -107,7 +107,7 @@ TEST(Ecrit_gcode, marks_limit_the_holes_and_name_the_between_marks_file) {
         h.Piece.Marque_fin = c.fin;
         h.Liste_tran.clear();
         h.Messages.Text.clear();
-        ASSERT_EQ(Genere_gcode(h.Context, true, true).Code, Code_generation::Ok);
+        ASSERT_EQ(Genere_gcode(h.Context, Mode_generation::Garde_ordre).Code, Code_generation::Ok);
         EXPECT_EQ(h.State.Fichier_gcode, h.Context.Dossier_gcode + "piece.mid_between marks.gcode");
         const std::string text = h.File_text();
         EXPECT_TRUE(Has_line(text, c.g92)) << text;

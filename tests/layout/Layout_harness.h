@@ -55,7 +55,7 @@ struct Layout_harness {
         Liste_tran.push_back("TEMP 0000000 000000 " + Fixed_digits(microseconds, 7));
     }
 
-    Generation_result Generate() { return Genere_gcode(Context, false, false); }
+    Generation_result Generate() { return Genere_gcode(Context, Mode_generation::Complet); }
 
     std::string File_text() const {
         std::ifstream file(State.Fichier_gcode, std::ios::binary);

@@ -17,8 +17,8 @@ struct Search_harness : Layout_harness {
 
     Search_harness() {
         Dialog.Form_Load({});
-        Context.Redessine = [this] {
-            if (!State.Recherche_en_cours)
+        Context.Redessine = [this](Mode_generation mode) {
+            if (mode != Mode_generation::Essai_largeur)
                 return;
             const int w = static_cast<int>(
                 std::lround(State.Parametres.Fourchette_ms * State.Parametres.Vitesse_carton / 1000));
@@ -82,8 +82,8 @@ TEST(Recherche_largeur, trials_lay_out_only_the_first_hundred_event_lines_quietl
         h.Note(100 * k, 100 * k + 50, 50);
     std::vector<std::size_t> holes;
     auto record = h.Context.Redessine;
-    h.Context.Redessine = [&] {
-        record();
+    h.Context.Redessine = [&](Mode_generation mode) {
+        record(mode);
         holes.push_back(h.State.List_GC_Ycroissant.size());
     };
     Recherche_largeur(h.Context, h.Dialog);
