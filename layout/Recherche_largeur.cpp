@@ -70,10 +70,8 @@ Recherche_result Recherche_largeur(Generation_context &c, Form2 &dialog) {
     }
     const int64_t result = !kept || best < 20 ? W0 : best;
     const std::string text = Coordinate_text(static_cast<double>(result));
-    // Still in search mode: the dialog's change rule leaves the record alone and starts
-    // no generation, and the main window's field is set here.
-    dialog.Fourchette_Change(text);
-    c.Record.Fourchette = text;
+    // No re-ordering of the trial lists: the caller's full generation reads the new width.
+    dialog.Pose_fourchette(text);
     s.Recherche_en_cours = false;
     return {Code_recherche::Ok, "", result};
 }

@@ -69,6 +69,11 @@ void Form2::Fourchette_Change(const std::string &text) {
     Set_record(Record_.Fourchette, text, Hooks_.Fourchette_changed);
 }
 
+void Form2::Pose_fourchette(const std::string &text) {
+    Inputs_.Fourchette = text;
+    Record_.Fourchette = text;
+}
+
 void Form2::Gen_entete_Click(bool ticked) {
     Inputs_.Gen_entete = ticked;
     Record_.Gen_entete = ticked ? "1" : "0";
