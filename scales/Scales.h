@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Message_sink.h"
+#include "settings/Built_in_scales.h"
 #include "settings/Form2.h"
 
 #include <array>
@@ -10,9 +11,6 @@
 #include <optional>
 
 namespace tamvik {
-
-inline constexpr const char *Varnel_name = "Varnel 27-29";
-inline constexpr const char *Kestrow_name = "Kestrow 20";
 
 // The scale data of the main window (the scale's name and dimensions are settings).
 struct Scale_record {
@@ -28,7 +26,8 @@ void Def_notes_Varnel(Scale_record &scale);
 // Writes the 20 Kestrow notes into Notes_KW 0..19.
 void Def_notes_KW(Scale_record &scale);
 
-// Applies the built-in scale named in the dialog's scale input, with its message;
+// Applies the built-in scale named in the dialog's scale input (its row of the built-in
+// scale table: dimensions through the dialog, notes, track count, message);
 // false when the name is not a built-in scale (a personal scale file is read instead).
 bool Def_standard(Form2 &dialog, Reglages &record, Scale_record &scale, Message_sink &messages);
 
