@@ -1,6 +1,5 @@
 #include "app/Form1.h"
 
-#include "app/Charge_reglages.h"
 #include "opening/Choisit_morceau.h"
 #include "opening/Prepare_piece.h"
 #include "machine/Grbl_comments.h"
