@@ -14,7 +14,8 @@ Generation_result Genere_gcode(Generation_context &c, Mode_generation mode) {
     Generation_state &s = c.State;
     const bool recherche = mode == Mode_generation::Essai_largeur;
     s.Nb_coups = 0;
-    Lit_parametres(c.Record, recherche, s.Parametres);
+    const Reglages_valeurs valeurs = Lit_valeurs(c.Record);
+    Lit_parametres(valeurs, recherche, s.Parametres);
     if (c.Piece.Longueur_nom == 0)
         return {Code_generation::Sans_piece, ""};
     if (!(s.Parametres.Vitesse_carton > 0)) {
@@ -34,8 +35,8 @@ Generation_result Genere_gcode(Generation_context &c, Mode_generation mode) {
     if (mode == Mode_generation::Complet || recherche) {
         const std::vector<Note_record> notes = Liste_notes(
             c.Liste_tran, recherche ? Lignes_recherche : c.Liste_tran.size(), s.Liste_play);
-        const bool Avec_ponts = !(c.Record.Is_laser() && Leading_number(c.Record.Lgponts) == 0);
-        s.List_GC_Ycroissant = Place_trous(notes, Avec_ponts, s.Parametres, c.Record, c.Scale,
+        const bool Avec_ponts = !(valeurs.Laser && valeurs.Lgponts == 0);
+        s.List_GC_Ycroissant = Place_trous(notes, Avec_ponts, s.Parametres, valeurs, c.Scale,
                                            s.Nb_hors_gamme, recherche ? nullptr : &c.Progress);
     }
     if (mode != Mode_generation::Garde_ordre) {

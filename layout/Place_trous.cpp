@@ -39,7 +39,7 @@ std::vector<Note_record> Liste_notes(const std::vector<std::string> &Liste_tran,
 }
 
 std::vector<Hole_record> Place_trous(const std::vector<Note_record> &notes, bool Avec_ponts,
-                                     Layout_parameters &p, const Reglages &record,
+                                     Layout_parameters &p, const Reglages_valeurs &valeurs,
                                      const Scale_record &scale, int &Nb_hors_gamme,
                                      Progress_gauge *gauge) {
     if (gauge) {
@@ -47,7 +47,7 @@ std::vector<Hole_record> Place_trous(const std::vector<Note_record> &notes, bool
         gauge->Redraw();
     }
     Nb_hors_gamme = 0;
-    if (record.Is_laser()) {
+    if (valeurs.Laser) {
         p.Seuil_dernier_morceau = Round_to_int32(p.Lg_pont_ms + 50);
     } else {
         p.Pas_ponts_ms = p.Poincon_ms;
@@ -66,7 +66,7 @@ std::vector<Hole_record> Place_trous(const std::vector<Note_record> &notes, bool
     std::array<int16_t, 1000> tracks;
     for (int note = 0; note < 1000; ++note)
         tracks[static_cast<std::size_t>(note)] =
-            static_cast<int16_t>(Track_of_note(scale, record, note).value_or(-1));
+            static_cast<int16_t>(Track_of_note(scale, valeurs, note).value_or(-1));
     for (std::size_t i = 0; i < notes.size(); ++i) {
         double Debut_ms = notes[i].Debut;
         const double Fin_ms = notes[i].Fin;
@@ -83,7 +83,7 @@ std::vector<Hole_record> Place_trous(const std::vector<Note_record> &notes, bool
                 Debut_ms += pas;
                 Reste -= pas;
             }
-            if (record.Is_laser())
+            if (valeurs.Laser)
                 add(Debut_ms, track, Fin_ms);
             else
                 add(Fin_ms - p.Pas_ponts_ms, track, Fin_ms);

@@ -22,22 +22,23 @@ static double Noire_ms(const std::vector<std::string> &Liste_tran) {
 
 Recherche_result Recherche_largeur(Generation_context &c, Form2 &dialog) {
     Generation_state &s = c.State;
-    const double Vitcarton = Leading_number(c.Record.Vitcarton);
+    const Reglages_valeurs valeurs = Lit_valeurs(c.Record);
+    const double Vitcarton = valeurs.Vitcarton;
     if (!(Vitcarton > 0)) {
         Recherche_result result{Code_recherche::Vitesse_nulle,
                                 "Optimizing width kept at " + c.Record.Fourchette +
                                     ": the roll speed (Vitcarton) reads " +
                                     Coordinate_text(Vitcarton),
-                                static_cast<int64_t>(Leading_number(c.Record.Fourchette))};
+                                static_cast<int64_t>(valeurs.Fourchette)};
         c.Messages.Append_line(result.Message);
         return result;
     }
     // The quarter note's length on the roll at the roll speed of the latest generation;
     // before any generation has read the settings, at the roll speed of the settings.
     if (s.Parametres.Vitesse_carton == 0)
-        Lit_parametres(c.Record, true, s.Parametres);
+        Lit_parametres(valeurs, true, s.Parametres);
     const int64_t W0 = static_cast<int64_t>(
-        std::floor(Noire_ms(c.Liste_tran) * s.Parametres.Vitesse_carton / 1000));
+        std::floor(Mm_sur_carton(Noire_ms(c.Liste_tran), s.Parametres.Vitesse_carton)));
     std::array<int64_t, 13> increments = {0, 15, -5, -4, -3, -2, -1, 1, 2, 3, 4, 5, 6};
     if (W0 > 40) {
         increments[1] = 20;
@@ -54,7 +55,7 @@ Recherche_result Recherche_largeur(Generation_context &c, Form2 &dialog) {
     int64_t best = W0, base = W0, w = W0;
     bool base_moved = false;
     for (int j = 1; j <= 13; ++j) {
-        s.Parametres.Fourchette_ms = Round_to_int32(static_cast<double>(w) * 1000 / Vitcarton);
+        s.Parametres.Fourchette_ms = Round_to_int32(Ms_sur_carton(static_cast<double>(w), Vitcarton));
         const Generation_result trial = Genere_gcode(c, Mode_generation::Essai_largeur);
         if (trial.Code == Code_generation::Ok && s.Distance_totale < best_distance) {
             best = w;

@@ -1,6 +1,7 @@
 // The main window's key table: Alt with the arrows jogs 50 mm at the move speed, Alt+Z
 // homes X, Alt+P fires a test shot, Alt+L switches the laser; plain keys drive the view.
 #include "machine/Console.h"
+#include "settings/Reglages_valeurs.h"
 
 #include "common/Numbers.h"
 #include "common/Waits.h"
@@ -32,8 +33,8 @@ static void Call(const std::function<void()> &hook) {
 }
 
 void Console::Form_KeyDown(int KeyCode, int Shift, bool console_has_focus) {
-    const std::string speed = Coordinate_text(Round_to_int32(
-        Leading_number(Reglages_.Is_laser() ? Reglages_.VitesseF : Reglages_.VitesseF_poin)));
+    const std::string speed =
+        Coordinate_text(Round_to_int32(Lit_valeurs(Reglages_).Vitesse_machine()));
     if (!console_has_focus)
         Call(Hooks_.Focus_Picture1);
 

@@ -1,7 +1,5 @@
 #include "scales/Scales.h"
 
-#include "common/Numbers.h"
-
 #include <algorithm>
 
 namespace tamvik {
@@ -42,11 +40,11 @@ bool Def_standard(Form2 &dialog, Reglages &record, Scale_record &scale, Message_
     return true;
 }
 
-std::optional<int> Track_of_note(const Scale_record &scale, const Reglages &record, int note) {
+std::optional<int> Track_of_note(const Scale_record &scale, const Reglages_valeurs &valeurs, int note) {
     const int16_t *table = scale.Standard_KW ? scale.Notes_KW.data() : scale.Notes_standard.data();
     const int size = scale.Standard_KW ? static_cast<int>(scale.Notes_KW.size())
                                        : static_cast<int>(scale.Notes_standard.size());
-    const int tracks = std::clamp(static_cast<int>(Leading_number(record.nb_notes)), 0, size);
+    const int tracks = static_cast<int>(std::clamp(valeurs.nb_notes, 0.0, double(size)));
     for (int t = 0; t < tracks; ++t)
         if (table[t] == note)
             return t;

@@ -5,6 +5,7 @@
 #include "platform/Message_sink.h"
 #include "settings/Built_in_scales.h"
 #include "settings/Form2.h"
+#include "settings/Reglages_valeurs.h"
 
 #include <array>
 #include <cstdint>
@@ -32,6 +33,6 @@ void Def_notes_KW(Scale_record &scale);
 bool Def_standard(Form2 &dialog, Reglages &record, Scale_record &scale, Message_sink &messages);
 
 // The first track, in track order, whose note equals `note`; none when no track plays it.
-std::optional<int> Track_of_note(const Scale_record &scale, const Reglages &record, int note);
+std::optional<int> Track_of_note(const Scale_record &scale, const Reglages_valeurs &valeurs, int note);
 
 } // namespace tamvik

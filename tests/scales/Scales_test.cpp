@@ -28,22 +28,22 @@ TEST_F(Scale_fixture, notes_find_the_first_track_that_plays_them) {
         std::optional<int> track;
     } varnel[] = {{57, 0}, {48, 1}, {68, 28}, {86, 27}, {85, std::nullopt}, {0, std::nullopt}};
     for (const auto &c : varnel)
-        EXPECT_EQ(Track_of_note(scale, record, c.note), c.track) << c.note;
+        EXPECT_EQ(Track_of_note(scale, Lit_valeurs(record), c.note), c.track) << c.note;
 
     Pick(Kestrow_name);
-    EXPECT_EQ(Track_of_note(scale, record, 53), 0);
-    EXPECT_EQ(Track_of_note(scale, record, 86), 19);
-    EXPECT_EQ(Track_of_note(scale, record, 54), std::nullopt);
+    EXPECT_EQ(Track_of_note(scale, Lit_valeurs(record), 53), 0);
+    EXPECT_EQ(Track_of_note(scale, Lit_valeurs(record), 86), 19);
+    EXPECT_EQ(Track_of_note(scale, Lit_valeurs(record), 54), std::nullopt);
 }
 
 TEST_F(Scale_fixture, a_note_named_twice_goes_to_the_lower_track_and_unused_entries_are_not_read) {
     Pick(Varnel_name);
     scale.Notes_standard[3] = 60; // track 5 also plays 60
     scale.Notes_standard[30] = 99; // beyond the 29 active tracks
-    EXPECT_EQ(Track_of_note(scale, record, 60), 3);
-    EXPECT_EQ(Track_of_note(scale, record, 99), std::nullopt);
+    EXPECT_EQ(Track_of_note(scale, Lit_valeurs(record), 60), 3);
+    EXPECT_EQ(Track_of_note(scale, Lit_valeurs(record), 99), std::nullopt);
     record.nb_notes = "200"; // a count beyond the table never reads past it
-    EXPECT_EQ(Track_of_note(scale, record, 12345), std::nullopt);
+    EXPECT_EQ(Track_of_note(scale, Lit_valeurs(record), 12345), std::nullopt);
 }
 
 TEST_F(Scale_fixture, applying_a_scale_sets_its_dimensions_and_message) {
