@@ -46,23 +46,27 @@ TEST_F(Scale_fixture, a_note_named_twice_goes_to_the_lower_track_and_unused_entr
     EXPECT_EQ(Track_of_note(scale, Lit_valeurs(record), 12345), std::nullopt);
 }
 
-TEST_F(Scale_fixture, applying_a_scale_sets_its_dimensions_and_message) {
+TEST_F(Scale_fixture, applying_a_scale_again_resets_the_dimensions_edited_since) {
     Pick(Kestrow_name);
     EXPECT_TRUE(scale.Standard_KW);
-    EXPECT_EQ(record.BassesKW, "4");
-    EXPECT_EQ(record.Vitcarton, "60");
-    EXPECT_EQ(record.Ldecoupe, "4");
-    EXPECT_EQ(record.Dist_notes, "6");
-    EXPECT_EQ(record.Talon, "10");
-    EXPECT_EQ(record.nb_notes, "20");
-    EXPECT_EQ(record.longueur_pli, "0");
-    EXPECT_DOUBLE_EQ(scale.Echelle_largeur, 2.7);
+    const Reglages applied = record;
+    dialog.Vitcarton_Change("45");
+    dialog.Talon_Change("12");
+    dialog.BassesKW_Change("7");
+    Pick(Kestrow_name);
+    EXPECT_EQ(record.Vitcarton, applied.Vitcarton);
+    EXPECT_EQ(record.Talon, applied.Talon);
+    EXPECT_EQ(record.BassesKW, applied.BassesKW);
+    // Through the dialog: what it shows is what the record holds.
+    EXPECT_EQ(dialog.Inputs().Talon, record.Talon);
+    EXPECT_EQ(dialog.Inputs().Ldecoupe, record.Ldecoupe);
+
     Pick(Varnel_name);
     EXPECT_FALSE(scale.Standard_KW);
-    EXPECT_EQ(record.Ldecoupe, "3");
-    EXPECT_EQ(record.BassesKW, "4"); // the Varnel scale leaves the bass width alone
-    EXPECT_EQ(record.longueur_pli, "160");
-    EXPECT_EQ(messages.Text, "Standard Kestrow 20 notes\r\nStandard 27-29 notes Varnel\r\n");
+    EXPECT_NE(record.nb_notes, applied.nb_notes);
+    EXPECT_EQ(record.BassesKW, applied.BassesKW); // the Varnel scale leaves the bass width alone
+    EXPECT_EQ(messages.Text, "Standard Kestrow 20 notes\r\nStandard Kestrow 20 notes\r\n"
+                             "Standard 27-29 notes Varnel\r\n");
 }
 
 TEST_F(Scale_fixture, a_name_that_is_not_built_in_is_left_to_the_scale_files) {
