@@ -1,6 +1,5 @@
 #include "app/Form1.h"
 
-#include "app/Charge_reglages.h"
 #include "common/Waits.h"
 #include "opening/Choisit_morceau.h"
 #include "opening/Prepare_piece.h"
@@ -27,7 +26,7 @@ Form1::Form1(Form1_platform platform, std::string program_folder)
                    Messages,
                    Platform.Horloge,
                    Platform.Pump,
-                   Roll_view_hooks{[this] { Genere_gcode(true, true); }, {}, {}}} {
+                   Roll_view_hooks{[this] { Genere_gcode(Mode_generation::Garde_ordre); }, {}, {}}} {
     Link.Listen_to(Platform.Notifier);
 }
 
@@ -41,10 +40,10 @@ void Form1::Form_KeyDown(int KeyCode, int Shift, bool console_has_focus) {
     Attente_ms(Platform.Horloge, Platform.Pump, 50);
 }
 
-void Form1::Apres_generation() {
+void Form1::Apres_generation(Mode_generation mode) {
     Redessine(Contexte_vue);
     Scroll_changed(Contexte_vue);
-    if (!Generation.Recherche_en_cours)
+    if (mode != Mode_generation::Essai_largeur)
         if (const std::string end = Message_fin_vue(Vue); !end.empty())
             Messages.Append_line(end);
 }
@@ -54,9 +53,9 @@ Form2_hooks Form1::Dialog_hooks() {
     hooks.Standard_picked = [this] { Applique_standard(); };
     hooks.Layout_setting_changed = [this] {
         if (Demarrage_fini)
-            Genere_gcode(false, false);
+            Genere_gcode(Mode_generation::Complet);
     };
-    hooks.Fourchette_changed = [this] { Genere_gcode(true, false); };
+    hooks.Fourchette_changed = [this] { Genere_gcode(Mode_generation::Garde_trous); };
     hooks.Search_running = [this] { return Generation.Recherche_en_cours; };
     return hooks;
 }
@@ -64,12 +63,12 @@ Form2_hooks Form1::Dialog_hooks() {
 Generation_context Form1::Contexte_generation() {
     return Generation_context{Record,          Echelle,        Piece,           Liste_tran,
                               Generation,      Messages,       Platform.Gauge,  Platform.Locale,
-                              Platform.Pump,   Dossier_temp(), [this] { Apres_generation(); }};
+                              Platform.Pump,   Dossier_temp(), [this](Mode_generation mode) { Apres_generation(mode); }};
 }
 
-Generation_result Form1::Genere_gcode(bool Sans_trace, bool Sans_optimisation) {
+Generation_result Form1::Genere_gcode(Mode_generation mode) {
     Generation_context context = Contexte_generation();
-    return tamvik::Genere_gcode(context, Sans_trace, Sans_optimisation);
+    return tamvik::Genere_gcode(context, mode);
 }
 
 void Form1::Ouvre_midi_Click() {
@@ -110,7 +109,8 @@ void Form1::Form_Load() {
     Dialogue.Form_Load({});
     Lit_dossier_documents();
     Charge_reglages(Platform.Store, Dialogue, Record, [this] { Applique_standard(); });
-    Genere_gcode(true, false); // no piece yet: stores the layout parameters the search uses
+    // No piece yet: stores the layout parameters the search uses.
+    Genere_gcode(Mode_generation::Garde_trous);
     if (const std::string problem = Platform.Store.Problem(); !problem.empty())
         Messages.Append_line(problem);
     Redessine(Contexte_vue); // five empty strips in the background colour, at zoom 3

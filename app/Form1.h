@@ -86,7 +86,7 @@ class Form1 {
     // convert, search the optimising width, generate. Also opens the next roll of a batch.
     void Ouvre_midi_Click();
     // The whole generation over the open piece (the settings changes and the marks call it).
-    Generation_result Genere_gcode(bool Sans_trace, bool Sans_optimisation);
+    Generation_result Genere_gcode(Mode_generation mode);
     // What the generation reads and writes, by reference into this window's state.
     Generation_context Contexte_generation();
 
@@ -125,7 +125,7 @@ class Form1 {
     // What a change of the record starts: wired to the dialog's change rules.
     Form2_hooks Dialog_hooks();
     // After every generation: redraw the roll and place it for the scroll value.
-    void Apres_generation();
+    void Apres_generation(Mode_generation mode);
 };
 
 } // namespace tamvik

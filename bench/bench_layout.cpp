@@ -67,7 +67,7 @@ void BM_Genere_gcode_long_piece(benchmark::State &state) {
     Midi_conversion conversion("long piece.mid", road.Liste_tran);
     Convertit_midi_octets(conversion, bytes, road.Progress);
     for (auto _ : state)
-        if (Genere_gcode(road.Context, false, false).Code != Code_generation::Ok)
+        if (Genere_gcode(road.Context, Mode_generation::Complet).Code != Code_generation::Ok)
             state.SkipWithError("generation failed");
     road.Report(state);
 }

@@ -4,6 +4,7 @@
 
 #include "common/Numbers.h"
 #include "common/Waits.h"
+#include "settings/Reglages_valeurs.h"
 
 namespace tamvik {
 
@@ -27,8 +28,8 @@ void Console::Bascule_laser() {
 }
 
 void Console::Alt_key(int KeyCode) {
-    const std::string speed = Coordinate_text(Round_to_int32(
-        Leading_number(Reglages_.Is_laser() ? Reglages_.VitesseF : Reglages_.VitesseF_poin)));
+    const std::string speed =
+        Coordinate_text(Round_to_int32(Lit_valeurs(Reglages_).Vitesse_machine()));
     switch (KeyCode) {
     case Touche_gauche: Link_.Envoi_commande("$J=G91Y-50F" + speed); break;
     case Touche_haut: Link_.Envoi_commande("$J=G91X50F" + speed); break;

@@ -124,7 +124,7 @@ void Picture_MouseDown(Roll_view_context &ctx, int k, Bouton_souris button, bool
     for (int j = 1; j < k; ++j)
         before += ctx.Vue.Largeur_panneau[static_cast<std::size_t>(j)];
     const double Y = (x + before) / ctx.Vue.Facteur_zoom;
-    const double t = Y * 1000 / speed;
+    const double t = Ms_sur_carton(Y, speed);
     (modifier ? ctx.Piece.Marque_fin : ctx.Piece.Marque_debut) = t;
     if (ctx.Piece.Longueur_nom != 0) {
         Redessine(ctx);

@@ -14,7 +14,7 @@ namespace tamvik {
 
 // What the main window provides to the handlers; an empty hook does nothing.
 struct Roll_view_hooks {
-    std::function<void()> Genere_entre_marques; // runs Genere_gcode(True, True)
+    std::function<void()> Genere_entre_marques; // a generation that keeps the cutting order
     std::function<void()> Menu_zoom;            // opens the context menu "Zoom" at the mouse
     std::function<void()> Panneaux_deplaces;    // strips moved or redrawn: repaint the view
 };
