@@ -3,6 +3,7 @@
 // Grbl answered afterwards.
 #include "cli/Cli_platform.h"
 #include "cli/Commands.h"
+#include "cli/Port_arguments.h"
 #include "firmware/Cartes_upload.h"
 #include "firmware/Flashe_grbl.h"
 #include "platform/qt/Qt_child_process.h"
