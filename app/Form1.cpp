@@ -6,6 +6,7 @@
 #include "opening/Prepare_piece.h"
 #include "machine/Grbl_comments.h"
 #include "preview/Midi_choice.h"
+#include "scales/Personal_scales.h"
 #include "settings/Settings_io.h"
 #include "view/Dessine_carton.h"
 
@@ -151,16 +152,15 @@ void Form1::Lit_dossier_documents() {
 }
 
 void Form1::Applique_standard() {
-    // A personal scale file is read by the scale-file reader; without one the scale data
-    // keep their initial values and no scale message is shown.
-    Def_standard(Dialogue, Record, Echelle, Messages);
+    tamvik::Applique_standard(Dossier_instruments(), Dialogue, Record, Echelle, Messages,
+                              Platform.Locale.Decimal_separator());
 }
 
 void Form1::Form_Load() {
     if (auto port = Load_port(Platform.Store))
         Link.Change_AdressePort(*port); // opens that port and detects Grbl at once
-    Dialogue.Form_Load({});
     Lit_dossier_documents();
+    Dialogue.Form_Load(list_std_perso(Dossier_instruments()));
     Charge_reglages(Platform.Store, Dialogue, Record, [this] { Applique_standard(); });
     // No piece yet: stores the layout parameters the search uses.
     Genere_gcode(Mode_generation::Garde_trous);

@@ -2,6 +2,7 @@
 
 #include "settings/Settings_io.h"
 #include "opening/Choisit_morceau.h"
+#include "scales/Personal_scales.h"
 
 #include <filesystem>
 #include <iostream>
@@ -19,11 +20,13 @@ Form2_hooks Search_hooks(Generation_state &state) {
 } // namespace
 
 Cli_session::Cli_session() : Dialog(Record, Search_hooks(State)) {
-    Dialog.Form_Load({});
+    Dossier_instruments = Platform.Documents.Path() + "/Tamvik/Instruments";
+    Dialog.Form_Load(list_std_perso(Dossier_instruments));
     Charge_reglages(Platform.Store, Dialog, Record, [this] {
-        if (!Def_standard(Dialog, Record, Scale, Platform.Messages))
-            std::cerr << "tamvik-cli: the stored scale '" << Dialog.Inputs().Standard
-                      << "' is not a built-in scale\n";
+        const Lecture_standard read = Applique_standard(Dossier_instruments, Dialog, Record, Scale,
+                                                        Platform.Messages, Platform.Locale.Decimal_separator());
+        if (read.Code != Code_standard_perso::Lu)
+            std::cerr << "tamvik-cli: " << read.Message << "\n";
     });
     Dossier_gcode = Platform.Documents.Path() + "/Tamvik/Temp/";
     Platform.Documents.Ensure_folder(Dossier_gcode);
@@ -40,9 +43,11 @@ bool Cli_session::Choose_machine(const std::string &machine) {
 
 bool Cli_session::Choose_scale(const std::string &name) {
     Dialog.Standard_Change(name);
-    if (Def_standard(Dialog, Record, Scale, Platform.Messages))
+    const Lecture_standard read = Applique_standard(Dossier_instruments, Dialog, Record, Scale,
+                                                    Platform.Messages, Platform.Locale.Decimal_separator());
+    if (read.Code == Code_standard_perso::Lu)
         return true;
-    std::cerr << "tamvik-cli: unknown scale '" << name << "'\n";
+    std::cerr << "tamvik-cli: unknown scale '" << name << "': " << read.Message << "\n";
     return false;
 }
 

@@ -18,7 +18,7 @@ class Cli_session {
     // Loads the stored settings and applies the stored scale; nothing is ever saved back.
     Cli_session();
 
-    // Changes of this run only: "laser" or "punch", and a built-in scale name. False, with
+    // Changes of this run only: "laser" or "punch", and a built-in or personal scale name. False, with
     // the reason on standard error, for a machine or scale that does not exist.
     bool Choose_machine(const std::string &machine);
     bool Choose_scale(const std::string &name);
@@ -35,6 +35,7 @@ class Cli_session {
     std::vector<std::string> Liste_tran;
     Form2 Dialog;
     std::string Dossier_gcode;
+    std::string Dossier_instruments; // the personal scale files
 };
 
 } // namespace tamvik::cli

@@ -2,6 +2,7 @@
 
 #include "common/Numbers.h"
 #include "midi/Event_lines.h"
+#include "midi/Windows_1252.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -183,8 +184,8 @@ struct Track_reader {
                                                                  "LYRC", "MARK", "CUEP"};
             auto text = in.Take(length);
             S.Lines.push_back(Event_line(Text_mnemonics[type - 1], Now_ms(), S.Clock.Tick)
-                                  .Text(std::string_view(reinterpret_cast<const char *>(text.data()),
-                                                         text.size())));
+                                  .Text(Texte_windows_1252(std::string_view(
+                                      reinterpret_cast<const char *>(text.data()), text.size()))));
             break;
         }
         case 0x2F:

@@ -36,6 +36,7 @@ bool Def_standard(Form2 &dialog, Reglages &record, Scale_record &scale, Message_
     record.nb_notes = built_in->nb_notes;
     scale.Echelle_largeur = built_in->Echelle_largeur;
     record.longueur_pli = built_in->longueur_pli;
+    scale.Standard_applique = built_in->Name;
     messages.Append_line(built_in->Message);
     return true;
 }

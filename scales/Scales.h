@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace tamvik {
 
@@ -20,6 +21,7 @@ struct Scale_record {
     std::array<int16_t, 21> Notes_KW{};
     double Echelle_largeur = 0.0;
     double Largeur_carton = 0.0;
+    std::string Standard_applique; // the name of the scale applied last; empty until one is
 };
 
 // Writes the 29 Varnel notes into Notes_standard 0..28.

@@ -1,6 +1,7 @@
 #include "Form1_fixture.h"
 
 #include <filesystem>
+#include <fstream>
 
 using namespace tamvik;
 using Startup = tamvik::testing::Form1_fixture;
@@ -118,7 +119,29 @@ TEST_F(Startup, garbage_in_the_store_still_starts_with_a_scale_and_the_other_set
     EXPECT_EQ(Form.Record.L_poincon, "2.5");
     EXPECT_EQ(Form.Record.Standard, "Lost scale");
     EXPECT_EQ(Form.Messages.Texte.find("Standard"), std::string::npos);
+    // No scale could be applied: said, naming the file, and the name stays for the next start.
+    EXPECT_NE(Form.Messages.Texte.find("The scale file " + Form.Dossier_instruments() +
+                                       "/Lost scale.txt cannot be opened\r\n"),
+              std::string::npos);
     EXPECT_TRUE(Form.Demarrage_fini);
+}
+
+TEST_F(Startup, a_stored_personal_scale_is_read_from_its_file_and_listed) {
+    std::filesystem::create_directories(Home / "Documents/Tamvik/Instruments");
+    std::ofstream(Home / "Documents/Tamvik/Instruments/Orgue 31.txt")
+        << "// three tracks\r\n58\r\n90\r\n7\r\n4.5\r\n200\r\n 3\r\n60\r\n62\r\n64\r\n";
+    Stored("Standard", "Orgue 31");
+    Stored("Vitcarton", "45"); // the plain keys are Varnel's: a personal scale reads none
+    Form.Form_Load();
+    EXPECT_EQ(Form.Record.Vitcarton, "58");
+    EXPECT_EQ(Form.Record.Talon, "7");
+    EXPECT_EQ(Form.Record.nb_notes, "3");
+    EXPECT_EQ(Form.Record.longueur_pli, "200");
+    EXPECT_EQ(Form.Echelle.Notes_standard[2], 64);
+    EXPECT_DOUBLE_EQ(Form.Echelle.Echelle_largeur, 382.0 / 90);
+    EXPECT_NE(Form.Messages.Texte.find("Standard : Orgue 31\r\n"), std::string::npos);
+    EXPECT_EQ(Form.Dialogue.Scale_list(),
+              (std::vector<std::string>{"Varnel 27-29", "Kestrow 20", "Orgue 31"}));
 }
 
 TEST_F(Startup, an_unreadable_store_starts_with_the_initial_values_and_the_scale) {

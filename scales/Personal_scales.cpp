@@ -1,0 +1,191 @@
+#include "scales/Personal_scales.h"
+
+#include "common/Numbers.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+namespace tamvik {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view Extension = ".txt";
+
+bool Has_scale_extension(const std::string &file_name) {
+    if (file_name.size() <= Extension.size())
+        return false;
+    const std::string_view tail = std::string_view(file_name).substr(file_name.size() - Extension.size());
+    return std::equal(tail.begin(), tail.end(), Extension.begin(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == b;
+    });
+}
+
+std::string Scale_name(const std::string &file_name) {
+    return file_name.substr(0, file_name.size() - Extension.size());
+}
+
+// The file of a scale: "name.txt", else the same name with the extension in another case;
+// empty when the folder has neither. Only an entry of the folder can match, so no name
+// leads out of it.
+fs::path Fichier_du_standard(const std::string &folder, const std::string &name) {
+    fs::path found;
+    bool other_case = false;
+    std::error_code ec;
+    for (const fs::directory_entry &entry : fs::directory_iterator(folder, ec)) {
+        const std::string file_name = entry.path().filename().string();
+        if (!Has_scale_extension(file_name) || Scale_name(file_name) != name)
+            continue;
+        if (file_name.ends_with(Extension))
+            return entry.path();
+        if (!other_case)
+            found = entry.path();
+        other_case = true;
+    }
+    return found;
+}
+
+bool Next_line(std::istream &in, std::string &line) {
+    if (!std::getline(in, line))
+        return false;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return true;
+}
+
+// The value of a value line: the leading number of its text before "//", from `first` on.
+double Valeur_ligne(const std::string &line, std::size_t first = 0) {
+    const auto n = static_cast<std::size_t>(rang_commentaire(line));
+    return n > first ? Leading_number(std::string_view(line).substr(first, n - first)) : 0.0;
+}
+
+std::string Message_refus(const fs::path &path, const std::string &why, const Scale_record &scale) {
+    std::string message = "The scale file " + path.string() + " " + why;
+    if (!scale.Standard_applique.empty())
+        message += "; the scale " + scale.Standard_applique + " stays applied";
+    return message;
+}
+
+} // namespace
+
+int rang_commentaire(std::string_view line) {
+    const std::size_t at = line.find("//");
+    return static_cast<int>(at == std::string_view::npos ? line.size() : at);
+}
+
+std::vector<std::string> list_std_perso(const std::string &Dossier_instruments) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const fs::directory_entry &entry : fs::directory_iterator(Dossier_instruments, ec)) {
+        const std::string file_name = entry.path().filename().string();
+        std::error_code ignored;
+        if (Has_scale_extension(file_name) && entry.is_regular_file(ignored))
+            names.push_back(Scale_name(file_name));
+    }
+    auto lower = [](std::string text) {
+        for (char &c : text)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    std::sort(names.begin(), names.end(), [&](const std::string &a, const std::string &b) {
+        const std::string la = lower(a), lb = lower(b);
+        return la != lb ? la < lb : a < b;
+    });
+    return names;
+}
+
+Standard_lu Lit_fichier_standard(std::istream &in) {
+    Standard_lu lu;
+    std::string line;
+    do {
+        if (!Next_line(in, line))
+            return lu;
+    } while (line.rfind("//", 0) == 0);
+    double *const values[] = {&lu.Vitcarton, &lu.Largeur_carton, &lu.Talon,
+                              &lu.Dist_notes, &lu.longueur_pli, &lu.nb_notes};
+    for (int k = 0; k < 6; ++k) {
+        if (k > 0 && !Next_line(in, line))
+            return lu;
+        // The track count's first character is not part of its value.
+        *values[k] = Valeur_ligne(line, k == 5 ? 1 : 0);
+        lu.Valeurs_lues = k + 1;
+    }
+    for (int i = 0; i < lu.nb_notes && i < Pistes_max; ++i) {
+        if (!Next_line(in, line))
+            break;
+        const double note = Round_half_even(Valeur_ligne(line));
+        if (note < std::numeric_limits<int16_t>::min() || note > std::numeric_limits<int16_t>::max())
+            break; // no 16-bit note number: the reading stops here
+        lu.Notes.push_back(static_cast<int16_t>(note));
+    }
+    return lu;
+}
+
+Lecture_standard Lit_standard_perso(const std::string &Dossier_instruments, Form2 &dialog,
+                                    Reglages &record, Scale_record &scale, Message_sink &messages,
+                                    std::string_view decimal_separator) {
+    const std::string name = dialog.Inputs().Standard;
+    fs::path path = Fichier_du_standard(Dossier_instruments, name);
+    const bool exists = !path.empty();
+    if (!exists)
+        path = fs::path(Dossier_instruments) / (name + std::string(Extension));
+    Lecture_standard result;
+    auto refuse = [&](Code_standard_perso code, const std::string &why) {
+        result = {code, Message_refus(path, why, scale)};
+        messages.Append_line(result.Message);
+        // The dialog shows the scale that stays applied (none yet at start-up).
+        if (!scale.Standard_applique.empty())
+            dialog.Standard_Change(scale.Standard_applique);
+        return result;
+    };
+    std::ifstream in;
+    if (exists)
+        in.open(path, std::ios::binary);
+    if (!in.is_open())
+        return refuse(Code_standard_perso::Introuvable, "cannot be opened");
+    const Standard_lu lu = Lit_fichier_standard(in);
+    if (lu.Valeurs_lues >= 6 && lu.nb_notes > Pistes_max)
+        return refuse(Code_standard_perso::Trop_de_pistes,
+                      "gives " + Coordinate_text(lu.nb_notes) + " tracks, more than the " +
+                          std::to_string(Pistes_max) + " a scale can have");
+    const double largeur = lu.Valeurs_lues >= 2 ? lu.Largeur_carton : scale.Largeur_carton;
+    if (!(largeur > 0))
+        return refuse(Code_standard_perso::Largeur_nulle,
+                      "gives a roll width of " + Coordinate_text(largeur) + " mm; it must be above 0");
+
+    // What the file gave, in its order; a file that ends early leaves the rest as it was.
+    const int n = lu.Valeurs_lues;
+    if (n >= 1)
+        dialog.Vitcarton_Change(Coordinate_text(lu.Vitcarton));
+    if (n >= 2)
+        scale.Largeur_carton = lu.Largeur_carton;
+    if (n >= 3)
+        dialog.Talon_Change(Coordinate_text(lu.Talon));
+    if (n >= 4)
+        dialog.Dist_notes_Change(Coordinate_text(lu.Dist_notes));
+    if (n >= 5)
+        record.longueur_pli = Locale_number_text(lu.longueur_pli, decimal_separator);
+    if (n >= 6)
+        record.nb_notes = Locale_number_text(lu.nb_notes, decimal_separator);
+    std::copy(lu.Notes.begin(), lu.Notes.end(), scale.Notes_standard.begin());
+    scale.Standard_KW = false;
+    scale.Echelle_largeur = 382 / scale.Largeur_carton;
+    scale.Standard_applique = name;
+    messages.Append_line("Standard : " + name);
+    return result;
+}
+
+Lecture_standard Applique_standard(const std::string &Dossier_instruments, Form2 &dialog,
+                                   Reglages &record, Scale_record &scale, Message_sink &messages,
+                                   std::string_view decimal_separator) {
+    if (Def_standard(dialog, record, scale, messages))
+        return {};
+    return Lit_standard_perso(Dossier_instruments, dialog, record, scale, messages,
+                              decimal_separator);
+}
+
+} // namespace tamvik

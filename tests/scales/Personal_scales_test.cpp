@@ -1,0 +1,209 @@
+#include "scales/Personal_scales.h"
+#include "platform/fake/Fakes.h"
+#include "tests/support/Temporary_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace tamvik;
+using tamvik::test::Temporary_folder;
+
+namespace {
+
+// A documents folder of its own with the scale folder below it, and the scale data of a
+// main window where the Varnel scale is applied.
+struct Personal_fixture : ::testing::Test {
+    Temporary_folder documents;
+    std::string folder = (documents.Path() / "Tamvik" / "Instruments").string();
+    Reglages record;
+    Form2 dialog{record, {}};
+    Scale_record scale;
+    Fake_messages messages;
+
+    Personal_fixture() {
+        std::filesystem::create_directories(folder);
+        Pick(Varnel_name);
+        messages.Text.clear();
+    }
+    void Write(const std::string &file_name, const std::string &text) {
+        std::ofstream(std::filesystem::path(folder) / file_name, std::ios::binary) << text;
+    }
+    Lecture_standard Pick(const std::string &name, std::string_view separator = ".") {
+        dialog.Standard_Change(name);
+        return Applique_standard(folder, dialog, record, scale, messages, separator);
+    }
+};
+
+// The example file of a three-track scale, lines ended by CR LF.
+std::string Lines(std::initializer_list<const char *> lines) {
+    std::string text;
+    for (const char *line : lines)
+        text += std::string(line) + "\r\n";
+    return text;
+}
+
+const std::initializer_list<const char *> Example = {
+    "// my scale", "// values in mm", "60 // roll speed mm/s", "120 // roll width",
+    "6.5 // first track", "4.5 // spacing", "150 // fold", " 3 // tracks", "60", "62", "64"};
+
+std::string Notes(int count, int first = 40) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += std::to_string(first + i) + "\r\n";
+    return text;
+}
+
+} // namespace
+
+TEST(rang_commentaire, counts_the_characters_before_the_comment) {
+    EXPECT_EQ(rang_commentaire("60 // speed"), 3);
+    EXPECT_EQ(rang_commentaire("// all comment"), 0);
+    EXPECT_EQ(rang_commentaire("4.5"), 3);
+    EXPECT_EQ(rang_commentaire(""), 0);
+    EXPECT_EQ(rang_commentaire("1 / 2 //"), 6);
+}
+
+TEST_F(Personal_fixture, scale_files_are_read_line_by_line) {
+    const struct {
+        const char *What;
+        std::string Text;
+        const char *Vitcarton, *Talon, *Dist_notes, *longueur_pli, *nb_notes;
+        std::vector<int16_t> Notes;
+        double Largeur;
+    } cases[] = {
+        {"the example", Lines(Example), "60", "6.5", "4.5", "150", "3", {60, 62, 64}, 120},
+        {"a comment after the first value line is a value",
+         Lines({"// top", "60", "120", "// a comment", "4.5", "150", " 2", "60", "62"}), "60", "0",
+         "4.5", "150", "2", {60, 62}, 120},
+        {"a track count in the first column loses its first digit",
+         Lines({"60", "120", "6.5", "4.5", "150", "29 // tracks"}) + Notes(9), "60", "6.5", "4.5",
+         "150", "9", {40, 41, 42, 43, 44, 45, 46, 47, 48}, 120},
+        {"a decimal comma ends the number", Lines({"60", "120", "6.5", "4,5", "150", " 1", "60"}),
+         "60", "6.5", "4", "150", "1", {60}, 120},
+        {"notes round half to even", Lines({"60", "120", "6.5", "4.5", "150", " 2", "60.5", "61.5"}),
+         "60", "6.5", "4.5", "150", "2", {60, 62}, 120},
+        {"too few note lines keep the count and the notes read",
+         Lines({"58.25", "200", "5", "3", "0", " 4", "70", "71"}), "58.25", "5", "3", "0", "4",
+         {70, 71}, 200},
+        {"a note past 16 bits ends the reading", Lines({"60", "120", "6.5", "4.5", "150", " 3", "61", "1e9", "63"}),
+         "60", "6.5", "4.5", "150", "3", {61}, 120},
+        {"LF line ends and a ragged fold", "60\n120\n6.5\n4.5\n160.75\n 1\n66\n", "60", "6.5", "4.5",
+         "160.75", "1", {66}, 120},
+    };
+    for (const auto &c : cases) {
+        Pick(Varnel_name);
+        messages.Text.clear();
+        Write("mine.txt", c.Text);
+        const Lecture_standard result = Pick("mine");
+        EXPECT_EQ(result.Code, Code_standard_perso::Lu) << c.What << ": " << result.Message;
+        EXPECT_EQ(record.Vitcarton, c.Vitcarton) << c.What;
+        EXPECT_EQ(dialog.Inputs().Vitcarton, c.Vitcarton) << c.What;
+        EXPECT_EQ(record.Talon, c.Talon) << c.What;
+        EXPECT_EQ(record.Dist_notes, c.Dist_notes) << c.What;
+        EXPECT_EQ(record.longueur_pli, c.longueur_pli) << c.What;
+        EXPECT_EQ(record.nb_notes, c.nb_notes) << c.What;
+        for (size_t i = 0; i < c.Notes.size(); ++i)
+            EXPECT_EQ(scale.Notes_standard[i], c.Notes[i]) << c.What << " track " << i;
+        EXPECT_DOUBLE_EQ(scale.Largeur_carton, c.Largeur) << c.What;
+        EXPECT_DOUBLE_EQ(scale.Echelle_largeur, 382 / c.Largeur) << c.What;
+        EXPECT_FALSE(scale.Standard_KW) << c.What;
+        EXPECT_EQ(record.Ldecoupe, "3") << c.What; // not part of a scale file
+        EXPECT_EQ(messages.Text, "Standard : mine\r\n") << c.What;
+    }
+}
+
+TEST_F(Personal_fixture, the_fold_and_the_count_use_the_locale_separator) {
+    Write("comma.txt", Lines({"60", "120", "6.5", "4.5", "150.5", " 1", "60"}));
+    Pick("comma", ",");
+    EXPECT_EQ(record.longueur_pli, "150,5");
+    EXPECT_EQ(record.Talon, "6.5"); // the dimensions always with "."
+}
+
+TEST_F(Personal_fixture, files_that_make_no_usable_scale_are_refused_and_the_scale_before_stays) {
+    const struct {
+        const char *What;
+        std::string Text;
+        Code_standard_perso Code;
+        const char *Says;
+    } cases[] = {
+        {"55 tracks", Lines({"60", "120", "6.5", "4.5", "150", " 55"}) + Notes(55),
+         Code_standard_perso::Trop_de_pistes, "gives 55 tracks, more than the 51 a scale can have"},
+        {"roll width 0", Lines({"60", "0", "6.5", "4.5", "150", " 1", "60"}),
+         Code_standard_perso::Largeur_nulle, "gives a roll width of 0 mm"},
+        {"a roll width that reads as 0", Lines({"60", "wide", "6.5", "4.5", "150", " 1", "60"}),
+         Code_standard_perso::Largeur_nulle, "gives a roll width of 0 mm"},
+        {"a negative roll width", Lines({"60", "-120", "6.5", "4.5", "150", " 1", "60"}),
+         Code_standard_perso::Largeur_nulle, "gives a roll width of -120 mm"},
+        {"only comments, no width yet", Lines({"// nothing", "// else"}),
+         Code_standard_perso::Largeur_nulle, "gives a roll width of 0 mm"},
+    };
+    for (const auto &c : cases) {
+        messages.Text.clear();
+        Write("bad.txt", c.Text);
+        const Reglages before = record;
+        const Lecture_standard result = Pick("bad");
+        EXPECT_EQ(result.Code, c.Code) << c.What;
+        const std::string path = (std::filesystem::path(folder) / "bad.txt").string();
+        EXPECT_NE(result.Message.find(path), std::string::npos) << c.What << ": " << result.Message;
+        EXPECT_NE(result.Message.find(c.Says), std::string::npos) << c.What << ": " << result.Message;
+        EXPECT_NE(result.Message.find("the scale Varnel 27-29 stays applied"), std::string::npos);
+        EXPECT_EQ(messages.Text, result.Message + "\r\n") << c.What;
+        EXPECT_EQ(record.nb_notes, "29") << c.What;
+        EXPECT_EQ(record.Vitcarton, before.Vitcarton) << c.What;
+        EXPECT_EQ(record.Standard, Varnel_name) << c.What;
+        EXPECT_EQ(dialog.Inputs().Standard, Varnel_name) << c.What;
+        EXPECT_EQ(dialog.Standard_precedent(), Varnel_name) << c.What;
+        EXPECT_EQ(scale.Echelle_largeur, 3.0) << c.What;
+        EXPECT_EQ(scale.Notes_standard[0], 57) << c.What;
+    }
+}
+
+TEST_F(Personal_fixture, a_listed_scale_whose_file_is_gone_is_refused_naming_it) {
+    Write("gone.txt", Lines(Example));
+    ASSERT_EQ(list_std_perso(folder), std::vector<std::string>{"gone"});
+    std::filesystem::remove(std::filesystem::path(folder) / "gone.txt");
+    const Lecture_standard result = Pick("gone");
+    EXPECT_EQ(result.Code, Code_standard_perso::Introuvable);
+    EXPECT_EQ(messages.Text, "The scale file " + folder + "/gone.txt cannot be opened; the scale " +
+                                 Varnel_name + " stays applied\r\n");
+    EXPECT_EQ(record.Standard, Varnel_name);
+    EXPECT_EQ(record.nb_notes, "29");
+}
+
+TEST_F(Personal_fixture, both_cases_of_the_extension_are_listed_alike_in_alphabetical_order) {
+    Write("b scale.txt", Lines(Example));
+    Write("A scale.TXT", Lines({"50", "100", "5", "4", "120", " 1", "72"}));
+    Write("c scale.Txt", Lines(Example));
+    Write(std::string(Varnel_name) + ".txt", Lines(Example));
+    Write("notes.mid", "MThd");
+    Write(".txt", "no name");
+    std::filesystem::create_directory(std::filesystem::path(folder) / "folder.txt");
+    EXPECT_EQ(list_std_perso(folder),
+              (std::vector<std::string>{"A scale", "b scale", "c scale", Varnel_name}));
+    EXPECT_TRUE(list_std_perso(folder + "/missing").empty());
+
+    EXPECT_EQ(Pick("A scale").Code, Code_standard_perso::Lu); // found under its upper-case name
+    EXPECT_EQ(record.Vitcarton, "50");
+    EXPECT_EQ(scale.Notes_standard[0], 72);
+    messages.Text.clear();
+    Pick(Varnel_name); // a file of a built-in name is listed, the built-in scale is applied
+    EXPECT_EQ(messages.Text, "Standard 27-29 notes Varnel\r\n");
+    EXPECT_EQ(record.nb_notes, "29");
+}
+
+TEST_F(Personal_fixture, a_name_that_leaves_the_folder_finds_no_file) {
+    std::ofstream(documents.Path() / "outside.txt") << Lines(Example);
+    EXPECT_EQ(Pick("../../outside").Code, Code_standard_perso::Introuvable);
+    EXPECT_EQ(record.nb_notes, "29");
+}
+
+TEST_F(Personal_fixture, switching_back_to_varnel_reads_only_its_29_tracks) {
+    Write("forty.txt", Lines({"60", "300", "6", "5", "0", " 40"}) + Notes(40, 87));
+    Pick("forty");
+    EXPECT_EQ(record.nb_notes, "40");
+    EXPECT_EQ(Track_of_note(scale, Lit_valeurs(record), 87 + 35), 35);
+    Pick(Varnel_name); // notes above 86 are on no Varnel track
+    EXPECT_EQ(Track_of_note(scale, Lit_valeurs(record), 87 + 35), std::nullopt);
+}
