@@ -71,7 +71,8 @@ struct Generation_context {
 enum class Code_generation {
     Ok,
     Sans_piece,     // no piece open: only the layout parameters were read
-    Vitesse_nulle,  // the roll speed does not read above 0
+    Vitesse_nulle,  // the roll speed does not read above 0, or lies beyond a real organ's
+    Reglage_hors_limites, // another setting outside what a real machine can have
     Fichier_refuse, // the G-code file could not be created or written
 };
 

@@ -4,6 +4,7 @@
 #include "layout/Ecrit_gcode.h"
 #include "layout/Optimise_trajet.h"
 #include "layout/Place_trous.h"
+#include "layout/Verifie_reglages.h"
 
 namespace tamvik {
 
@@ -18,16 +19,13 @@ Generation_result Genere_gcode(Generation_context &c, Mode_generation mode) {
     Lit_parametres(valeurs, recherche, s.Parametres);
     if (c.Piece.Longueur_nom == 0)
         return {Code_generation::Sans_piece, ""};
-    if (!(s.Parametres.Vitesse_carton > 0)) {
-        // Every length along the roll would be 0 or negative: nothing that matches can be cut.
+    if (const auto refus = Verifie_reglages(c.Record, c.Scale)) {
+        // No layout from settings no machine can have: nothing stale may be punched either.
         s.Punch_button_enabled = false;
         s.Fichier_gcode.clear();
-        Generation_result result{Code_generation::Vitesse_nulle,
-                                 "The roll speed (Vitcarton) reads " +
-                                     Coordinate_text(s.Parametres.Vitesse_carton) +
-                                     ": no G-code generated, nothing to punch"};
-        c.Messages.Append_line(result.Message);
-        return result;
+        if (!recherche)
+            c.Messages.Append_line(refus->Message);
+        return {refus->Code, refus->Message};
     }
     if (c.Piece.Reprise)
         c.Piece.Marque_debut = c.Piece.Reprise_temps;

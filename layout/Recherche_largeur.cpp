@@ -1,6 +1,7 @@
 #include "layout/Recherche_largeur.h"
 
 #include "common/Numbers.h"
+#include "layout/Verifie_reglages.h"
 #include "midi/Event_lines.h"
 
 #include <algorithm>
@@ -24,12 +25,11 @@ Recherche_result Recherche_largeur(Generation_context &c, Form2 &dialog) {
     Generation_state &s = c.State;
     const Reglages_valeurs valeurs = Lit_valeurs(c.Record);
     const double Vitcarton = valeurs.Vitcarton;
-    if (!(Vitcarton > 0)) {
-        Recherche_result result{Code_recherche::Vitesse_nulle,
-                                "Optimizing width kept at " + c.Record.Fourchette +
-                                    ": the roll speed (Vitcarton) reads " +
-                                    Coordinate_text(Vitcarton),
-                                static_cast<int64_t>(valeurs.Fourchette)};
+    if (const auto refus = Verifie_reglages(c.Record, c.Scale)) {
+        Recherche_result result{refus->Code == Code_generation::Vitesse_nulle ? Code_recherche::Vitesse_nulle
+                                                                               : Code_recherche::Reglage_hors_limites,
+                                "Optimizing width kept at " + c.Record.Fourchette + ": " + refus->Message,
+                                Round_to_int64(valeurs.Fourchette)};
         c.Messages.Append_line(result.Message);
         return result;
     }

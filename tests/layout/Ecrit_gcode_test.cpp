@@ -247,7 +247,8 @@ TEST(Ecrit_gcode, a_failed_generation_says_why_and_leaves_nothing_to_punch) {
          Code_generation::Vitesse_nulle,
          [](Layout_harness &) {
              return std::string(
-                 "The roll speed (Vitcarton) reads 0: no G-code generated, nothing to punch\r\n");
+                 "Roll speed (Vitcarton) is \"0\": it must be a number from 1 to 1000 mm/s; "
+                 "no G-code generated, nothing to punch\r\n");
          }},
     };
     for (const auto &c : cases) {

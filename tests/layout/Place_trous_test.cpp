@@ -34,8 +34,6 @@ TEST(Place_trous, cuts_long_notes_into_bridged_pieces_or_rows_of_strikes) {
          {"0000000 002 0000050", "0000050 002 0000100", "0000100 002 0000150",
           "0000130 002 0000180"}},
         {"Punch", "1.5", 1000, 1020, {"0001000 002 0001020"}},
-        // A bridge of minus the punch length would never move on: one strike per note.
-        {"Punch", "-3", 0, 1000, {"0000000 002 0001000"}},
     };
     for (const auto &c : cases) {
         Layout_harness h;

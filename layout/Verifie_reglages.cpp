@@ -1,0 +1,88 @@
+#include "layout/Verifie_reglages.h"
+
+#include "common/Numbers.h"
+
+#include <algorithm>
+
+namespace tamvik {
+
+namespace {
+
+enum class Pour { Tous, Laser, Poincon, Kestrow };
+
+struct Limite {
+    const char *Nom;
+    const char *Cle; // the setting's key and field name
+    std::string Reglages::*Texte;
+    double Reglages_valeurs::*Valeur;
+    double Min, Max;
+    const char *Unite;
+    Pour Quand;
+};
+
+// One row per setting the layout, the optimisation and the writer read.
+const Limite Limites[] = {
+    {"roll speed", "Vitcarton", &Reglages::Vitcarton, &Reglages_valeurs::Vitcarton, 1, 1000, "mm/s", Pour::Tous},
+    {"cutting speed", "VitesseF", &Reglages::VitesseF, &Reglages_valeurs::VitesseF, 1, 100000, "mm/mn", Pour::Laser},
+    {"homing point to roll border", "OrigineX", &Reglages::OrigineX, &Reglages_valeurs::OrigineX, 0, 2000, "mm", Pour::Laser},
+    {"move speed", "VitesseF_poin", &Reglages::VitesseF_poin, &Reglages_valeurs::VitesseF_poin, 1, 100000, "mm/mn", Pour::Poincon},
+    {"homing point to roll border", "OrigineX_poin", &Reglages::OrigineX_poin, &Reglages_valeurs::OrigineX_poin, 0, 2000, "mm", Pour::Poincon},
+    {"laser maximum power", "Laser_power", &Reglages::Laser_power, &Reglages_valeurs::Laser_power, 0, 1000, "", Pour::Laser},
+    {"bridges length", "Lgponts", &Reglages::Lgponts, &Reglages_valeurs::Lgponts, 0, 100, "mm", Pour::Tous},
+    {"bridges spacing", "Dist_ponts", &Reglages::Dist_ponts, &Reglages_valeurs::Dist_ponts, 1, 1000, "mm", Pour::Laser},
+    {"punch size in Y direction", "L_poincon", &Reglages::L_poincon, &Reglages_valeurs::L_poincon, 0.1, 50, "mm", Pour::Poincon},
+    {"travel optimizing width", "Fourchette", &Reglages::Fourchette, &Reglages_valeurs::Fourchette, 0, 10000, "mm", Pour::Tous},
+    {"hole size in X direction", "Ldecoupe", &Reglages::Ldecoupe, &Reglages_valeurs::Ldecoupe, 0.1, 50, "mm", Pour::Tous},
+    {"width of the 4 lower notes", "BassesKW", &Reglages::BassesKW, &Reglages_valeurs::BassesKW, 0.1, 50, "mm", Pour::Kestrow},
+    {"raws of notes axis spacing", "Dist_notes", &Reglages::Dist_notes, &Reglages_valeurs::Dist_notes, 0.5, 100, "mm", Pour::Tous},
+    {"first note axis offset", "Talon", &Reglages::Talon, &Reglages_valeurs::Talon, 0, 1000, "mm", Pour::Tous},
+};
+
+bool Applies(Pour quand, bool laser, const Scale_record &scale) {
+    switch (quand) {
+    case Pour::Tous: return true;
+    case Pour::Laser: return laser;
+    case Pour::Poincon: return !laser;
+    case Pour::Kestrow: return scale.Standard_KW;
+    }
+    return true;
+}
+
+// The laser power goes into the file as typed, so it must be digits with at most one point.
+bool Plain_number(const std::string &text) {
+    const auto digits = std::count_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const auto points = std::count(text.begin(), text.end(), '.');
+    return digits > 0 && points <= 1 && static_cast<std::size_t>(digits + points) == text.size();
+}
+
+std::string Shown(const std::string &text) {
+    return text.size() > 40 ? text.substr(0, 40) + "..." : text;
+}
+
+} // namespace
+
+std::optional<Reglage_refuse> Verifie_reglages(const Reglages &record, const Scale_record &scale) {
+    const Reglages_valeurs valeurs = Lit_valeurs(record);
+    for (const Limite &l : Limites) {
+        if (!Applies(l.Quand, valeurs.Laser, scale))
+            continue;
+        const double value = valeurs.*l.Valeur;
+        const std::string &text = record.*l.Texte;
+        const bool plain = l.Texte != &Reglages::Laser_power || Plain_number(text);
+        if (plain && value >= l.Min && value <= l.Max)
+            continue;
+        std::string nom(l.Nom);
+        nom[0] = static_cast<char>(nom[0] - 'a' + 'A');
+        std::string range = Coordinate_text(l.Min) + " to " + Coordinate_text(l.Max);
+        if (*l.Unite)
+            range += std::string(" ") + l.Unite;
+        return Reglage_refuse{
+            l.Texte == &Reglages::Vitcarton ? Code_generation::Vitesse_nulle
+                                            : Code_generation::Reglage_hors_limites,
+            nom + " (" + l.Cle + ") is \"" + Shown(text) + "\": it must be a number from " + range +
+                "; no G-code generated, nothing to punch"};
+    }
+    return std::nullopt;
+}
+
+} // namespace tamvik

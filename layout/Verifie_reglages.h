@@ -1,0 +1,24 @@
+// The settings a generation computes with, each checked against the range a real machine
+// can have: outside it a roll would get holes no machine can cut, lines Grbl cannot hold,
+// or a hole layout without end.
+#pragma once
+
+#include "layout/Generation.h"
+#include "scales/Scales.h"
+#include "settings/Reglages_valeurs.h"
+
+#include <optional>
+#include <string>
+
+namespace tamvik {
+
+struct Reglage_refuse {
+    Code_generation Code; // Vitesse_nulle for the roll speed, else Reglage_hors_limites
+    std::string Message;  // names the setting, its text and its range
+};
+
+// The first setting used by this machine and scale that lies outside its range, or none.
+// Called by Genere_gcode and the width search before they lay anything out.
+std::optional<Reglage_refuse> Verifie_reglages(const Reglages &record, const Scale_record &scale);
+
+} // namespace tamvik
