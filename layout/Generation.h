@@ -73,6 +73,7 @@ enum class Code_generation {
     Sans_piece,     // no piece open: only the layout parameters were read
     Vitesse_nulle,  // the roll speed does not read above 0, or lies beyond a real organ's
     Reglage_hors_limites, // another setting outside what a real machine can have
+    Reprise_hors_morceau, // a resume point outside the piece
     Fichier_refuse, // the G-code file could not be created or written
 };
 

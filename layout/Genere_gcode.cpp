@@ -19,7 +19,10 @@ Generation_result Genere_gcode(Generation_context &c, Mode_generation mode) {
     Lit_parametres(valeurs, recherche, s.Parametres);
     if (c.Piece.Longueur_nom == 0)
         return {Code_generation::Sans_piece, ""};
-    if (const auto refus = Verifie_reglages(c.Record, c.Scale)) {
+    auto refus = Verifie_reglages(c.Record, c.Scale);
+    if (!refus)
+        refus = Verifie_reprise(c.Piece, c.Liste_tran);
+    if (refus) {
         // No layout from settings no machine can have: nothing stale may be punched either.
         s.Punch_button_enabled = false;
         s.Fichier_gcode.clear();

@@ -1,8 +1,11 @@
 #include "layout/Verifie_reglages.h"
 
 #include "common/Numbers.h"
+#include "midi/Event_lines.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 namespace tamvik {
 
@@ -83,6 +86,29 @@ std::optional<Reglage_refuse> Verifie_reglages(const Reglages &record, const Sca
                 "; no G-code generated, nothing to punch"};
     }
     return std::nullopt;
+}
+
+std::optional<Reglage_refuse> Verifie_reprise(const Piece_state &piece,
+                                              const std::vector<std::string> &Liste_tran) {
+    if (!piece.Reprise)
+        return std::nullopt;
+    double fin = 0; // the end of the last note
+    for (const std::string &line : Liste_tran)
+        if (const Event_fields fields = Lit_ligne_evenement(line); fields.Mnemonique == "NOOF")
+            fin = std::max(fin, fields.Temps_ms);
+    const double temps = piece.Reprise_temps;
+    if (std::isfinite(temps) && temps >= 0 && temps <= fin)
+        return std::nullopt;
+    std::string shown = Coordinate_text(temps);
+    if (!(std::abs(temps) < 1e15)) { // too long in plain digits
+        char text[32];
+        std::snprintf(text, sizeof text, "%.15g", temps);
+        shown = text;
+    }
+    return Reglage_refuse{Code_generation::Reprise_hors_morceau,
+                          "The resume file " + piece.Fichier_midi + ".rep resumes at " + shown +
+                              " ms, outside the piece (0 to " + Coordinate_text(fin) +
+                              " ms); no G-code generated, nothing to punch"};
 }
 
 } // namespace tamvik

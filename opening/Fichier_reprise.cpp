@@ -2,6 +2,7 @@
 
 #include "common/Numbers.h"
 
+#include <cmath>
 #include <fstream>
 #include <vector>
 
@@ -50,6 +51,10 @@ std::optional<Reprise_lue> Lit_reprise(const std::string &path, std::string_view
     if (!Locale_number_value(lines[1], decimal_separator, resume.Reprise_temps) ||
         !Locale_number_value(lines[2], decimal_separator, resume.Reprise_X)) {
         error = "The resume file " + path + " holds no resume point on its lines 2 and 3";
+        return std::nullopt;
+    }
+    if (!std::isfinite(resume.Reprise_temps) || resume.Reprise_temps < 0) {
+        error = "The resume file " + path + " resumes at " + lines[1] + " ms, outside any piece";
         return std::nullopt;
     }
     return resume;

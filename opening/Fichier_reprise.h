@@ -24,7 +24,7 @@ std::string Ecrit_reprise(const std::string &Fichier_midi, double Dernier_temps,
                           const std::string &Fourchette, std::string_view decimal_separator);
 
 // Reads a resume file; nothing, with the reason in `error`, when it cannot be opened, has
-// fewer than four lines, or holds no number on line 2 or 3.
+// fewer than four lines, holds no number on line 2 or 3, or a resume time before 0.
 std::optional<Reprise_lue> Lit_reprise(const std::string &path, std::string_view decimal_separator,
                                        std::string &error);
 

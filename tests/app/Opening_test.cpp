@@ -148,6 +148,34 @@ TEST_F(Opening, a_damaged_resume_file_is_refused_and_the_loaded_piece_stays) {
     EXPECT_EQ(Form.Generation.List_GC_Finale.size(), holes);
 }
 
+TEST_F(Opening, a_resume_point_outside_the_piece_is_refused_and_nothing_is_punched) {
+    const std::string song = Copy_demo("song.mid");
+    Choose({song});
+    const auto holes = Form.Generation.List_GC_Finale.size();
+    const struct {
+        double Temps;
+        bool Converted; // the piece is opened, but generates nothing
+        const char *Says;
+    } cases[] = {
+        {-1, false, "resumes at -1 ms, outside any piece"},
+        {1e308, true, "outside the piece (0 to "},
+        {9999999, true, "resumes at 9999999 ms, outside the piece (0 to "},
+    };
+    for (const auto &c : cases) {
+        Form.Messages.Texte.clear();
+        ASSERT_EQ(Ecrit_reprise(song, c.Temps, 40.5, "33", Locale.Separator), "");
+        Choose({song + ".rep"});
+        EXPECT_TRUE(Said(c.Says)) << c.Temps << ": " << Form.Messages.Texte;
+        EXPECT_FALSE(Said("Ready to punch")) << c.Temps;
+        EXPECT_EQ(Form.Piece.Fichier_midi, song);
+        EXPECT_EQ(Form.Piece.Reprise, c.Converted) << c.Temps;
+        EXPECT_EQ(Form.Generation.Punch_button_enabled, !c.Converted) << c.Temps;
+        EXPECT_EQ(Form.Generation.List_GC_Finale.size(), holes) << c.Temps;
+        EXPECT_FALSE(fs::exists(Form.Dossier_temp() + "song.mid_between marks.gcode")) << c.Temps;
+        Choose({song}); // back to the plain piece
+    }
+}
+
 TEST_F(Opening, cancelling_the_dialog_clears_the_marks_and_keeps_the_piece) {
     const std::string song = Copy_demo("song.mid");
     Choose({song});
