@@ -26,9 +26,10 @@ Generation_result Genere_gcode(Generation_context &c, Mode_generation mode) {
         // No layout from settings no machine can have: nothing stale may be punched either.
         s.Punch_button_enabled = false;
         s.Fichier_gcode.clear();
+        Generation_result result{refus->Code, refus->Message + "; no G-code generated, nothing to punch"};
         if (!recherche)
-            c.Messages.Append_line(refus->Message);
-        return {refus->Code, refus->Message};
+            c.Messages.Append_line(result.Message);
+        return result;
     }
     if (c.Piece.Reprise)
         c.Piece.Marque_debut = c.Piece.Reprise_temps;

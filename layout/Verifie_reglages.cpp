@@ -82,8 +82,7 @@ std::optional<Reglage_refuse> Verifie_reglages(const Reglages &record, const Sca
         return Reglage_refuse{
             l.Texte == &Reglages::Vitcarton ? Code_generation::Vitesse_nulle
                                             : Code_generation::Reglage_hors_limites,
-            nom + " (" + l.Cle + ") is \"" + Shown(text) + "\": it must be a number from " + range +
-                "; no G-code generated, nothing to punch"};
+            nom + " (" + l.Cle + ") is \"" + Shown(text) + "\": it must be a number from " + range};
     }
     return std::nullopt;
 }
@@ -107,8 +106,7 @@ std::optional<Reglage_refuse> Verifie_reprise(const Piece_state &piece,
     }
     return Reglage_refuse{Code_generation::Reprise_hors_morceau,
                           "The resume file " + piece.Fichier_midi + ".rep resumes at " + shown +
-                              " ms, outside the piece (0 to " + Coordinate_text(fin) +
-                              " ms); no G-code generated, nothing to punch"};
+                              " ms, outside the piece (0 to " + Coordinate_text(fin) + " ms)"};
 }
 
 } // namespace tamvik

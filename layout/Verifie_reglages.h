@@ -17,7 +17,7 @@ namespace tamvik {
 struct Reglage_refuse {
     Code_generation Code; // Vitesse_nulle for the roll speed, Reprise_hors_morceau, else
                           // Reglage_hors_limites
-    std::string Message;  // names the setting, its text and its range
+    std::string Message;  // names the setting, its text and its range (or the resume point)
 };
 
 // The first setting used by this machine and scale that lies outside its range, or none.

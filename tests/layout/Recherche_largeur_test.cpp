@@ -119,5 +119,5 @@ TEST(Recherche_largeur, a_roll_speed_of_zero_keeps_the_current_width) {
     EXPECT_FALSE(h.State.Recherche_en_cours);
     EXPECT_EQ(h.Messages.Text,
               "Optimizing width kept at 7: Roll speed (Vitcarton) is \"0\": it must be a number "
-              "from 1 to 1000 mm/s; no G-code generated, nothing to punch\r\n");
+              "from 1 to 1000 mm/s\r\n");
 }

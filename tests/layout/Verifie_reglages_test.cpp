@@ -80,8 +80,7 @@ TEST(Verifie_reglages, a_setting_only_counts_for_the_machine_and_scale_that_use_
     scale.Standard_KW = true;
     ASSERT_NE(Verifie_reglages(record, scale), std::nullopt);
     EXPECT_EQ(Verifie_reglages(record, scale)->Message,
-              "Width of the 4 lower notes (BassesKW) is \"0\": it must be a number from 0.1 to 50 mm; "
-              "no G-code generated, nothing to punch");
+              "Width of the 4 lower notes (BassesKW) is \"0\": it must be a number from 0.1 to 50 mm");
     record.Type_machine = "Punch";
     record.BassesKW = "4";
     EXPECT_NE(Verifie_reglages(record, scale), std::nullopt); // now the punch size counts

@@ -1,0 +1,117 @@
+#include "layout/Fichier_pliage.h"
+
+#include "common/Numbers.h"
+#include "layout/Verifie_reglages.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+namespace tamvik {
+
+double Champs_pliage::Valeur(const std::string &text) const {
+    std::string dotted = text;
+    if (Separateur_ != "." && !Separateur_.empty())
+        for (std::size_t at = dotted.find(Separateur_); at != std::string::npos;
+             at = dotted.find(Separateur_, at + 1))
+            dotted.replace(at, Separateur_.size(), ".");
+    return Leading_number(dotted);
+}
+
+void Champs_pliage::Set(std::string &field, const std::string &text, void (Champs_pliage::*rule)()) {
+    if (field == text)
+        return;
+    field = text;
+    (this->*rule)();
+}
+
+void Champs_pliage::Nb_rule() {
+    Set(Longueur_, Locale_number_text(Valeur(Dist_) * Valeur(Nb_), Separateur_), &Champs_pliage::L_rule);
+}
+
+void Champs_pliage::L_rule() {
+    const double distance = Valeur(Dist_);
+    if (!(distance > 0))
+        return; // no number of folds without a distance: the count stays as it is
+    const double folds = Round_half_even(std::min(Valeur(Longueur_) / distance, Plis_max));
+    Set(Nb_, Coordinate_text(folds), &Champs_pliage::Nb_rule);
+}
+
+void Champs_pliage::Form_Load(const std::string &longueur_pli) {
+    Dist_ = longueur_pli;
+    Nb_ = "10";
+    Longueur_.clear();
+    Nb_rule();
+}
+
+void Champs_pliage::Dist_plis_G_Change(const std::string &text) { Set(Dist_, text, &Champs_pliage::L_rule); }
+void Champs_pliage::Nb_plis_G_Change(const std::string &text) { Set(Nb_, text, &Champs_pliage::Nb_rule); }
+void Champs_pliage::L_carton_G_Change(const std::string &text) { Set(Longueur_, text, &Champs_pliage::L_rule); }
+
+std::string Refus_pliage(const Reglages &record, const std::string &decimal_separator) {
+    if (!record.Is_laser())
+        return "Only available in laser mode\r\n";
+    if (Champs_pliage(decimal_separator).Valeur(record.longueur_pli) == 0)
+        return "Define a fold length in the standard definition file\r\n";
+    return "";
+}
+
+Pliage_result Genere_pliage(const Champs_pliage &champs, const Reglages &record,
+                            const Scale_record &scale, const std::string &Dossier_temp,
+                            Message_sink &messages) {
+    Pliage_result result;
+    auto refuse = [&](const std::string &why) {
+        result.Message = "Folding file not generated: " + why;
+        messages.Append_line(result.Message);
+        return result;
+    };
+    const double D1 = champs.Valeur(champs.Dist_plis_G());
+    const double N = champs.Valeur(champs.Nb_plis_G());
+    if (!(D1 > 0 && D1 <= 100000))
+        return refuse("the folds distance \"" + champs.Dist_plis_G() + "\" must be a number above 0, at most 100000 mm");
+    if (!(N >= 0 && N <= Plis_max))
+        return refuse("the number of folds \"" + champs.Nb_plis_G() + "\" must be a number from 0 to " +
+                      Coordinate_text(Plis_max));
+    if (const auto refus = Verifie_reglages(record, scale))
+        return refuse(refus->Message);
+
+    const Reglages_valeurs v = Lit_valeurs(record);
+    // The name and the texts come from the numbers read, so no typed text reaches the path.
+    const std::string &sep = champs.Separateur();
+    const std::string nb = Locale_number_text(N, sep), dist = Locale_number_text(D1, sep);
+    result.Chemin = Dossier_temp + "Pliage" + nb + "x" + dist + ".gcode";
+    const std::string X0 = Coordinate_text(v.OrigineX);
+    const double A0 = v.Talon - v.Ldecoupe / 2;
+    const int T = static_cast<int>(Round_half_even(std::max(0.0, std::min(v.nb_notes, 51.0))));
+    auto A = [&](int t) { return A0 + t * v.Dist_notes; };
+
+    std::string out = ";Gcode pour marquage de " + nb + " plis espacés de " + dist + " mm\r\n";
+    out += "$HX ;Recherche de l'origine X\r\n";
+    out += "G92 X" + X0 + " Y0 Z-1 ;Position de homing à " + X0 + " mm de l'origine X\r\n";
+    out += "M3 S1000\r\nF" + Coordinate_text(v.VitesseF) + "\r\n";
+    for (int i = 0; i < N; ++i) {
+        out += "G0 Y" + Coordinate_text(i * D1) + "\r\n";
+        const bool forward = i % 2 == 0; // one line to the right, the next to the left
+        for (int k = 0; k < T; ++k) {
+            const int t = forward ? k : T - 1 - k;
+            const double from = forward ? A(t) : A(t) + v.Ldecoupe;
+            const double to = forward ? A(t) + v.Ldecoupe : A(t);
+            out += "G0 X" + Coordinate_text(from) + "\r\nG1 X" + Coordinate_text(to) + "\r\n";
+        }
+    }
+    out += "G0 M5 S0\r\n";
+    std::error_code ignored;
+    std::filesystem::create_directories(Dossier_temp, ignored);
+    std::ofstream file(result.Chemin, std::ios::binary | std::ios::trunc);
+    file.write(out.data(), static_cast<std::streamsize>(out.size()));
+    file.close();
+    if (!file)
+        return refuse("the file " + result.Chemin + " cannot be written");
+    messages.Append_line("Fin de génération d'un fichier de pliage :");
+    messages.Append_line(result.Chemin);
+    messages.Append_line("--> " + nb + " plis espacés de " + dist + " mm");
+    result.Ok = true;
+    return result;
+}
+
+} // namespace tamvik

@@ -1,0 +1,173 @@
+#include "common/Numbers.h"
+#include "layout/Fichier_pliage.h"
+#include "platform/fake/Fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace tamvik;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Field_values {
+    std::string Dist, Nb, L;
+};
+
+Field_values Of(const Champs_pliage &f) { return {f.Dist_plis_G(), f.Nb_plis_G(), f.L_carton_G()}; }
+
+bool operator==(const Field_values &a, const Field_values &b) {
+    return a.Dist == b.Dist && a.Nb == b.Nb && a.L == b.L;
+}
+
+std::ostream &operator<<(std::ostream &out, const Field_values &v) {
+    return out << v.Dist << " / " << v.Nb << " / " << v.L;
+}
+
+struct Pliage : ::testing::Test {
+    fs::path Temp = fs::path(::testing::TempDir()) /
+                    ("tamvik_fold_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    Reglages record; // Varnel dimensions: Talon 6.3, Ldecoupe 3, Dist_notes 4.2, 29 tracks
+    Scale_record scale;
+    Fake_messages messages;
+    Champs_pliage fields{"."};
+
+    ~Pliage() override { fs::remove_all(Temp); }
+    std::string Folder() const { return Temp.string() + "/"; }
+    std::vector<std::string> Generate_lines() {
+        const Pliage_result result = Genere_pliage(fields, record, scale, Folder(), messages);
+        EXPECT_TRUE(result.Ok) << result.Message;
+        std::ifstream file(result.Chemin, std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        std::vector<std::string> lines;
+        std::string all = text.str();
+        for (std::size_t at = 0; at < all.size();) {
+            const std::size_t end = all.find("\r\n", at);
+            lines.push_back(all.substr(at, end - at));
+            at = end == std::string::npos ? all.size() : end + 2;
+        }
+        return lines;
+    }
+};
+
+} // namespace
+
+TEST_F(Pliage, the_three_fields_follow_each_other_and_a_length_snaps_to_whole_folds) {
+    const struct {
+        const char *What;
+        std::function<void(Champs_pliage &)> Edit;
+        Field_values After;
+    } cases[] = {
+        {"opened", [](Champs_pliage &) {}, {"160", "10", "1600"}},
+        {"length 2400", [](Champs_pliage &f) { f.L_carton_G_Change("2400"); }, {"160", "15", "2400"}},
+        {"length 2480: 15.5 folds round to 16", [](Champs_pliage &f) { f.L_carton_G_Change("2480"); },
+         {"160", "16", "2560"}},
+        {"length 2320: 14.5 folds round to 14", [](Champs_pliage &f) { f.L_carton_G_Change("2320"); },
+         {"160", "14", "2240"}},
+        {"distance 200: the length stays", [](Champs_pliage &f) { f.Dist_plis_G_Change("200"); },
+         {"200", "8", "1600"}},
+        {"3 folds", [](Champs_pliage &f) { f.Nb_plis_G_Change("3"); }, {"160", "3", "480"}},
+        {"0 folds", [](Champs_pliage &f) { f.Nb_plis_G_Change("0"); }, {"160", "0", "0"}},
+        {"distance 0: the count stays", [](Champs_pliage &f) { f.Dist_plis_G_Change("0"); },
+         {"0", "10", "1600"}},
+        {"distance emptied, then a count", [](Champs_pliage &f) {
+             f.Dist_plis_G_Change("");
+             f.Nb_plis_G_Change("4");
+         },
+         {"", "4", "0"}},
+        {"a huge length", [](Champs_pliage &f) { f.L_carton_G_Change("1e300"); },
+         {"160", "1000", "160000"}},
+        {"a typed count past any roll", [](Champs_pliage &f) { f.Nb_plis_G_Change("1e9"); },
+         {"160", "1000", "160000"}},
+    };
+    for (const auto &c : cases) {
+        Champs_pliage f(".");
+        f.Form_Load("160");
+        c.Edit(f);
+        EXPECT_EQ(Of(f), c.After) << c.What;
+    }
+}
+
+TEST_F(Pliage, a_comma_locale_reads_and_writes_its_own_separator) {
+    Champs_pliage f(",");
+    f.Form_Load("150,5");
+    EXPECT_EQ(Of(f), (Field_values{"150,5", "10", "1505"}));
+    f.L_carton_G_Change("752,5");
+    EXPECT_EQ(Of(f), (Field_values{"150,5", "5", "752,5"}));
+}
+
+TEST_F(Pliage, three_folds_sweep_right_left_right_over_every_track) {
+    fields.Form_Load("160");
+    fields.Nb_plis_G_Change("3");
+    const auto lines = Generate_lines();
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[0], ";Gcode pour marquage de 3 plis espacés de 160 mm");
+    EXPECT_EQ(lines[1], "$HX ;Recherche de l'origine X");
+    EXPECT_EQ(lines[2], "G92 X15 Y0 Z-1 ;Position de homing à 15 mm de l'origine X");
+    EXPECT_EQ(lines[3], "M3 S1000");
+    EXPECT_EQ(lines[4], "F955");
+    // Per fold line: the Y move and two moves per track; then the end line.
+    ASSERT_EQ(lines.size(), 5 + 3 * (1 + 2 * 29) + 1u);
+    const std::size_t line_1 = 5, line_2 = line_1 + 59, line_3 = line_2 + 59;
+    EXPECT_EQ(lines[line_1], "G0 Y0");
+    EXPECT_EQ(lines[line_1 + 1], "G0 X4.8");
+    EXPECT_EQ(lines[line_1 + 2], "G1 X7.8");
+    EXPECT_EQ(lines[line_1 + 58], "G1 X" + Coordinate_text(4.8 + 28 * 4.2 + 3));
+    EXPECT_EQ(lines[line_2], "G0 Y160");
+    EXPECT_EQ(lines[line_2 + 1], "G0 X" + Coordinate_text(4.8 + 28 * 4.2 + 3)); // track 28 first
+    EXPECT_EQ(lines[line_2 + 58], "G1 X4.8");
+    EXPECT_EQ(lines[line_3], "G0 Y320");
+    EXPECT_EQ(lines[line_3 + 1], "G0 X4.8");
+    EXPECT_EQ(lines.back(), "G0 M5 S0");
+    EXPECT_EQ(messages.Text, "Fin de génération d'un fichier de pliage :\r\n" + Folder() +
+                                 "Pliage3x160.gcode\r\n--> 3 plis espacés de 160 mm\r\n");
+}
+
+TEST_F(Pliage, zero_folds_write_the_header_and_the_end_only) {
+    fields.Form_Load("160");
+    fields.Nb_plis_G_Change("0");
+    const auto lines = Generate_lines();
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[5], "G0 M5 S0");
+}
+
+TEST_F(Pliage, what_cannot_make_a_folding_file_is_refused_with_a_message) {
+    const struct {
+        const char *What;
+        std::function<void(Champs_pliage &, Reglages &)> Spoil;
+        const char *Says;
+    } cases[] = {
+        {"distance 0", [](Champs_pliage &f, Reglages &) { f.Dist_plis_G_Change("0"); },
+         "the folds distance \"0\" must be"},
+        {"distance empty", [](Champs_pliage &f, Reglages &) { f.Dist_plis_G_Change(""); },
+         "the folds distance \"\" must be"},
+        {"a negative count", [](Champs_pliage &f, Reglages &) { f.Nb_plis_G_Change("-2"); },
+         "the number of folds \"-2\" must be"},
+        {"a laser feed of 0", [](Champs_pliage &, Reglages &r) { r.VitesseF = "0"; }, "(VitesseF) is \"0\""},
+    };
+    for (const auto &c : cases) {
+        messages.Text.clear();
+        Champs_pliage f(".");
+        f.Form_Load("160");
+        Reglages r;
+        c.Spoil(f, r);
+        const Pliage_result result = Genere_pliage(f, r, scale, Folder(), messages);
+        EXPECT_FALSE(result.Ok) << c.What;
+        EXPECT_NE(result.Message.find(c.Says), std::string::npos) << c.What << ": " << result.Message;
+        EXPECT_EQ(messages.Text, result.Message + "\r\n") << c.What;
+        EXPECT_FALSE(fs::exists(Temp) && !fs::is_empty(Temp)) << c.What;
+    }
+}
+
+TEST_F(Pliage, the_dialog_opens_only_on_the_laser_with_a_fold_length) {
+    EXPECT_EQ(Refus_pliage(record, "."), "");
+    record.longueur_pli = "0";
+    EXPECT_EQ(Refus_pliage(record, "."), "Define a fold length in the standard definition file\r\n");
+    record.longueur_pli = "160";
+    record.Type_machine = "Punch";
+    EXPECT_EQ(Refus_pliage(record, "."), "Only available in laser mode\r\n");
+}
