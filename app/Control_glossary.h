@@ -30,5 +30,10 @@
 // Focus on Picture1    Form1::Focus_roll_picture                  gives the roll picture the keys
 // Label7               Form3, object "Maker_link"                 the about box's web link
 // Label7_Click         Form1::Open_maker_page                     opens the maker's web page
+// Form2 (window)        Settings_dialog, object "Form2"            the settings dialog; its inputs
+//                                                                 keep the record fields' names
+// Form4                Folding_dialog, object "Form4"             the folding-file dialog
+// Genere_Click         Folding_dialog::Genere_Click, Genere_pliage writes the folding file
+// Form2 / Form4 fields Form2_inputs, Champs_pliage                what the dialogs' inputs hold
 // Punch_button, Pause_button, Stop_button, user_msg_list, the menu entries (Ouvre_midi,
-// zoom_plus, ...) and the forms Form1, Form2, Form3 keep their names.
+// zoom_plus, Param_perf, fich_GC_pliage, ...) and the forms Form1, Form2, Form3 keep their names.

@@ -2,6 +2,7 @@
 
 #include "common/Waits.h"
 #include "firmware/Flashe_grbl.h"
+#include "layout/Fichier_pliage.h"
 #include "opening/Choisit_morceau.h"
 #include "opening/Prepare_piece.h"
 #include "machine/Grbl_comments.h"
@@ -154,6 +155,21 @@ void Form1::Lit_dossier_documents() {
 void Form1::Applique_standard() {
     tamvik::Applique_standard(Dossier_instruments(), Dialogue, Record, Echelle, Messages,
                               Platform.Locale.Decimal_separator());
+}
+
+void Form1::Param_perf_Click() {
+    if (!Dialogue_ferme)
+        return;
+    Dialogue_ferme = false;
+    Lit_dossier_documents();
+    Dialogue.Form_Load(list_std_perso(Dossier_instruments()));
+}
+
+bool Form1::fich_GC_pliage_Click() {
+    const std::string refus = Refus_pliage(Record, Platform.Locale.Decimal_separator());
+    if (!refus.empty())
+        Platform.Boites.Message_box(refus);
+    return refus.empty();
 }
 
 void Form1::Form_Load() {

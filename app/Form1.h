@@ -87,6 +87,14 @@ class Form1 {
 
     // Applies the scale named in the dialog: a built-in one, or a personal scale file.
     void Applique_standard();
+    // Tools > Settings: after the user closed the settings dialog its inputs are made again
+    // from the record, with the personal scales now in their folder. Then the window shows it.
+    void Param_perf_Click();
+    // The settings dialog was closed by the user.
+    void Form2_Unload() { Dialogue_ferme = true; }
+    // File > Folding marks > Generate folding file: true when the folding dialog may open;
+    // else a message box says why not.
+    bool fich_GC_pliage_Click();
 
     // File > "Open midi file...": choose one or several MIDI files or a resume file, then
     // convert, search the optimising width, generate. Also opens the next roll of a batch.
@@ -121,6 +129,7 @@ class Form1 {
     std::string Dossier_programme;
     std::string Dossier_documents;
     bool Demarrage_fini = false;
+    bool Dialogue_ferme = false; // the settings dialog was closed since it was last made
     bool Arret_fait = false;
     std::vector<std::string> Liste_tran; // event lines of the piece (converter output)
     Generation_state Generation;

@@ -1,7 +1,9 @@
 #include "app/Main_window.h"
 
+#include "app/Folding_dialog.h"
 #include "app/Form3.h"
 #include "app/Roll_view_widget.h"
+#include "app/Settings_dialog.h"
 #include "platform/Key_codes.h"
 
 #include <QAction>
@@ -187,7 +189,8 @@ void Main_window::Build_menus() {
     QMenu *folds = file->addMenu("Folding marks");
     folds->menuAction()->setObjectName("Genere_plis");
     Add_entry(folds, "Marque_plis", "Live folding dots", false);
-    Add_entry(folds, "fich_GC_pliage", "Generate folding file", false);
+    connect(Add_entry(folds, "fich_GC_pliage", "Generate folding file", true), &QAction::triggered, this,
+            [this] { fich_GC_pliage_Click(); });
     QAction *quit = Add_entry(file, "quitter", "Quit", true);
     connect(quit, &QAction::triggered, this, &QWidget::close);
 
@@ -201,7 +204,8 @@ void Main_window::Build_menus() {
                     Form_->Prog_carte_Click(carte);
                     Refresh();
                 });
-    Add_entry(tools, "Param_perf", "Settings", false);
+    connect(Add_entry(tools, "Param_perf", "Settings", true), &QAction::triggered, this,
+            [this] { Param_perf_Click(); });
     Add_entry(tools, "mode_simu", "Simulate", false);
     Midi_menu_ = tools->addMenu("MIDI output");
     Midi_menu_->menuAction()->setObjectName("Sortie_midi");
@@ -302,6 +306,26 @@ void Main_window::apropos_Click() {
     About_->raise();
 }
 
+void Main_window::Param_perf_Click() {
+    Form_->Param_perf_Click();
+    if (!Settings_)
+        Settings_ = new Settings_dialog(this, *Form_, [this] { Refresh(); });
+    Settings_->Refresh();
+    Settings_->show();
+    Settings_->raise();
+}
+
+void Main_window::fich_GC_pliage_Click() {
+    if (!Form_->fich_GC_pliage_Click())
+        return;
+    // Each opening starts again from the scale's fold length.
+    if (Folding_)
+        Folding_->close();
+    Folding_ = new Folding_dialog(this, *Form_, [this] { Refresh(); });
+    Folding_->show();
+    Folding_->raise();
+}
+
 void Main_window::Start() {
     Form_->Form_Load();
     Refresh();
@@ -388,6 +412,8 @@ void Main_window::Refresh() {
     Atmega328_->setEnabled(!upload && !Form_->Job_actif && !lecture);
     AdressePort_->setEnabled(!upload);
     Console_text_->setEnabled(!upload);
+    if (Settings_)
+        Settings_->Refresh(); // a scale, a resume file or the width search changed the record
 }
 
 void Main_window::closeEvent(QCloseEvent *event) {

@@ -20,6 +20,7 @@
 #include "platform/qt/Qt_settings_store.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <memory>
 
 class QAction;
@@ -34,8 +35,10 @@ class QTimer;
 
 namespace tamvik {
 
+class Folding_dialog;
 class Form3;
 class Roll_view_widget;
+class Settings_dialog;
 
 class Main_window : public QMainWindow {
   public:
@@ -62,6 +65,9 @@ class Main_window : public QMainWindow {
     void Build_left_panel(QWidget *panel);
     void Build_menus();
     void apropos_Click();
+    // Tools > Settings and File > Folding marks > Generate folding file.
+    void Param_perf_Click();
+    void fich_GC_pliage_Click();
     // Tools > MIDI output: the built-in synthesizer and the system's MIDI ports, as now.
     void Fill_midi_menu();
     // A key pressed anywhere in the window; true when the control must not get it.
@@ -84,6 +90,8 @@ class Main_window : public QMainWindow {
     std::unique_ptr<Qt_progress_gauge> Gauge_;
     std::unique_ptr<Form1> Form_;
     Form3 *About_ = nullptr;
+    QPointer<Settings_dialog> Settings_; // destroyed when the user closes it
+    QPointer<Folding_dialog> Folding_;
 
     QLineEdit *AdressePort_ = nullptr;
     QLabel *Search_ports_label_ = nullptr;

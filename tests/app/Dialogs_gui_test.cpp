@@ -1,0 +1,271 @@
+// The settings dialog and the folding-file dialog of the real main window, offscreen in a
+// temporary HOME, driven through their widgets with key and mouse events.
+#include "app/Main_window.h"
+#include "platform/fake/Fakes.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace tamvik;
+
+namespace {
+
+QTemporaryDir *Home = nullptr;
+
+struct Dialogs_gui : ::testing::Test {
+    Fake_terminator terminator;
+    std::unique_ptr<Main_window> window;
+
+    void SetUp() override {
+        // Every test starts from an empty store and documents folder.
+        QDir(Home->path() + "/.config").removeRecursively();
+        QDir(Home->path() + "/Documents").removeRecursively();
+        window = std::make_unique<Main_window>(&terminator);
+        window->Start();
+    }
+    void TearDown() override {
+        window->close();
+        window.reset();
+    }
+
+    QDialog *Open(const char *action, const char *dialog) {
+        auto *entry = window->findChild<QAction *>(action);
+        EXPECT_NE(entry, nullptr);
+        EXPECT_TRUE(entry->isEnabled()) << action;
+        entry->trigger();
+        return window->findChild<QDialog *>(dialog);
+    }
+    template <class W> W *In(QDialog *dialog, const char *name) {
+        auto *widget = dialog->findChild<W *>(name);
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    // Replaces a field's text by typing, as a user does: select all, type.
+    void Type(QWidget *field, const QString &text) {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, text);
+    }
+    // Picks an entry from a list's popup with the mouse.
+    void Pick(QComboBox *list, const QString &entry) {
+        const int index = list->findText(entry);
+        ASSERT_GE(index, 0) << entry.toStdString();
+        list->showPopup();
+        QAbstractItemView *view = list->view();
+        const QRect where = view->visualRect(view->model()->index(index, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, where.center());
+        QApplication::processEvents();
+    }
+    std::string Messages() {
+        return window->findChild<QPlainTextEdit *>("user_msg_list")->toPlainText().toStdString();
+    }
+    bool Shown(QDialog *dialog, const char *name) {
+        return dialog->findChild<QWidget *>(name)->isVisible();
+    }
+    // Presses OK on the next message box and returns its text.
+    QString Answer_message_box(const std::function<void()> &action) {
+        QString text;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible()) {
+                    text = box->text();
+                    box->accept();
+                }
+        });
+        answer.start(20);
+        action();
+        answer.stop();
+        return text;
+    }
+};
+
+} // namespace
+
+TEST_F(Dialogs_gui, settings_open_beside_the_window_and_every_edit_reaches_the_record) {
+    QDialog *dialog = Open("Param_perf", "Form2");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->isModal());
+    EXPECT_EQ(dialog->windowTitle(), "Settings");
+    EXPECT_GT(dialog->x(), window->frameGeometry().right());
+    const Reglages &record = window->Form().Record;
+    EXPECT_EQ(In<QLineEdit>(dialog, "VitesseF")->text().toStdString(), record.VitesseF);
+    EXPECT_EQ(In<QLineEdit>(dialog, "VitesseF")->toolTip(),
+              "Cutting speed for laser or speed between hole for punch");
+
+    auto *power = In<QLineEdit>(dialog, "Laser_power");
+    Type(power, "1200");
+    EXPECT_EQ(power->text(), "1000");
+    EXPECT_EQ(record.Laser_power, "1000");
+    Type(In<QLineEdit>(dialog, "Fourchette"), "12");
+    EXPECT_EQ(record.Fourchette, "12");
+    auto *header = In<QCheckBox>(dialog, "Gen_entete");
+    QTest::mouseClick(header, Qt::LeftButton, {}, QPoint(8, header->height() / 2)); // on the box
+    EXPECT_FALSE(header->isChecked());
+    EXPECT_EQ(record.Gen_entete, "0");
+}
+
+TEST_F(Dialogs_gui, laser_to_punch_swaps_the_speed_and_origin_and_the_rows) {
+    QDialog *dialog = Open("Param_perf", "Form2");
+    ASSERT_NE(dialog, nullptr);
+    const Reglages &record = window->Form().Record;
+    const int laser_height = dialog->height();
+    EXPECT_TRUE(Shown(dialog, "Laser_mode") && Shown(dialog, "Laser_power") && Shown(dialog, "Dist_ponts"));
+    EXPECT_FALSE(Shown(dialog, "L_poincon"));
+
+    Pick(In<QComboBox>(dialog, "Type_machine"), "Punch");
+    EXPECT_EQ(record.Type_machine, "Punch");
+    EXPECT_EQ(In<QLineEdit>(dialog, "VitesseF")->text().toStdString(), record.VitesseF_poin);
+    EXPECT_EQ(In<QLineEdit>(dialog, "OrigineX")->text().toStdString(), record.OrigineX_poin);
+    EXPECT_EQ(record.VitesseF_poin, "8000");
+    EXPECT_FALSE(Shown(dialog, "Laser_mode") || Shown(dialog, "Laser_power") || Shown(dialog, "Dist_ponts"));
+    EXPECT_TRUE(Shown(dialog, "L_poincon"));
+    QStringList captions;
+    for (QLabel *label : dialog->findChildren<QLabel *>())
+        if (label->isVisible())
+            captions << label->text();
+    EXPECT_TRUE(captions.contains("Move speed  F="));
+    EXPECT_TRUE(captions.contains("Punch size in X direction"));
+    EXPECT_FALSE(captions.contains("Cutting speed  F="));
+    EXPECT_LT(dialog->height(), laser_height);
+    // The punch's speed is edited now; the laser's stays.
+    Type(In<QLineEdit>(dialog, "VitesseF"), "7000");
+    EXPECT_EQ(record.VitesseF_poin, "7000");
+    EXPECT_EQ(record.VitesseF, "800");
+}
+
+TEST_F(Dialogs_gui, picking_kestrow_fills_its_values_and_picking_it_again_resets_them) {
+    QDialog *dialog = Open("Param_perf", "Form2");
+    ASSERT_NE(dialog, nullptr);
+    const int varnel_height = dialog->height();
+    EXPECT_FALSE(Shown(dialog, "BassesKW"));
+    auto *scale = In<QComboBox>(dialog, "Standard");
+    Pick(scale, "Kestrow 20");
+    EXPECT_TRUE(Shown(dialog, "BassesKW"));
+    const char *fields[] = {"BassesKW", "Vitcarton", "Ldecoupe", "Dist_notes", "Talon"};
+    const char *values[] = {"4", "60", "4", "6", "10"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(In<QLineEdit>(dialog, fields[i])->text(), values[i]) << fields[i];
+    EXPECT_EQ(window->Form().Record.Talon, "10");
+    EXPECT_TRUE(window->Form().Echelle.Standard_KW);
+    const int kestrow_height = dialog->height();
+    EXPECT_GT(kestrow_height, varnel_height);
+
+    Type(In<QLineEdit>(dialog, "Talon"), "12");
+    EXPECT_EQ(window->Form().Record.Talon, "12");
+    Pick(scale, "Kestrow 20"); // the same scale: applied again, no relayout
+    EXPECT_EQ(In<QLineEdit>(dialog, "Talon")->text(), "10");
+    EXPECT_EQ(dialog->height(), kestrow_height);
+    const std::string said = Messages();
+    const size_t first = said.find("Standard Kestrow 20 notes");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NE(said.find("Standard Kestrow 20 notes", first + 1), std::string::npos);
+}
+
+TEST_F(Dialogs_gui, closing_and_reopening_shows_the_same_values_and_new_personal_scales) {
+    QDialog *dialog = Open("Param_perf", "Form2");
+    ASSERT_NE(dialog, nullptr);
+    Pick(In<QComboBox>(dialog, "Type_machine"), "Punch");
+    Type(In<QLineEdit>(dialog, "Lgponts"), "2");
+    Type(In<QLineEdit>(dialog, "Laser_power"), "700"); // kept while the row is hidden
+    QMap<QString, QString> before;
+    for (QLineEdit *field : dialog->findChildren<QLineEdit *>())
+        if (!field->objectName().isEmpty())
+            before[field->objectName()] = field->text();
+    dialog->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window->findChild<QDialog *>("Form2"), nullptr);
+
+    QDir().mkpath(Home->path() + "/Documents/Tamvik/Instruments");
+    QFile scale_file(Home->path() + "/Documents/Tamvik/Instruments/Orgue 26.TXT");
+    ASSERT_TRUE(scale_file.open(QIODevice::WriteOnly));
+    scale_file.write("50\r\n100\r\n5\r\n4\r\n120\r\n 2\r\n60\r\n62\r\n");
+    scale_file.close();
+
+    dialog = Open("Param_perf", "Form2");
+    ASSERT_NE(dialog, nullptr);
+    for (auto it = before.begin(); it != before.end(); ++it)
+        EXPECT_EQ(In<QLineEdit>(dialog, it.key().toUtf8().constData())->text(), it.value())
+            << it.key().toStdString();
+    EXPECT_EQ(In<QComboBox>(dialog, "Type_machine")->currentText(), "Punch");
+    auto *scale = In<QComboBox>(dialog, "Standard");
+    ASSERT_EQ(scale->count(), 3);
+    EXPECT_EQ(scale->itemText(2), "Orgue 26");
+    Pick(scale, "Orgue 26");
+    EXPECT_EQ(In<QLineEdit>(dialog, "Vitcarton")->text(), "50");
+    EXPECT_EQ(window->Form().Record.longueur_pli, "120");
+    EXPECT_NE(Messages().find("Standard : Orgue 26"), std::string::npos);
+}
+
+TEST_F(Dialogs_gui, the_folding_dialog_snaps_its_length_and_writes_the_file) {
+    QDialog *dialog = Open("fich_GC_pliage", "Form4");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "Folding Gcode file figures");
+    auto *distance = In<QLineEdit>(dialog, "Dist_plis_G");
+    auto *folds = In<QLineEdit>(dialog, "Nb_plis_G");
+    auto *length = In<QLineEdit>(dialog, "L_carton_G");
+    EXPECT_EQ(distance->text() + " " + folds->text() + " " + length->text(), "160 10 1600");
+    const struct {
+        QLineEdit *Field;
+        const char *Typed, *Fields;
+    } cases[] = {
+        {length, "2400", "160 15 2400"}, {length, "2480", "160 16 2560"},
+        {length, "2320", "160 14 2240"}, {length, "1600", "160 10 1600"},
+        {distance, "200", "200 8 1600"}, {distance, "0", "0 8 1600"},
+        {distance, "160", "160 10 1600"}, {folds, "0", "160 0 0"},
+        {folds, "3", "160 3 480"},
+    };
+    for (const auto &c : cases) {
+        Type(c.Field, c.Typed);
+        QTest::keyClick(c.Field, Qt::Key_Return);
+        EXPECT_EQ((distance->text() + " " + folds->text() + " " + length->text()).toStdString(), c.Fields)
+            << c.Field->objectName().toStdString() << " " << c.Typed;
+    }
+    QTest::mouseClick(In<QPushButton>(dialog, "Genere"), Qt::LeftButton);
+    const QString file = Home->path() + "/Documents/Tamvik/Temp/Pliage3x160.gcode";
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_NE(Messages().find("Fin de génération d'un fichier de pliage :"), std::string::npos);
+    EXPECT_NE(Messages().find("--> 3 plis espacés de 160 mm"), std::string::npos);
+    EXPECT_TRUE(dialog->isVisible()); // generating does not close it
+}
+
+TEST_F(Dialogs_gui, the_folding_dialog_is_refused_on_the_punch_and_without_a_fold_length) {
+    QDialog *settings = Open("Param_perf", "Form2");
+    ASSERT_NE(settings, nullptr);
+    Pick(In<QComboBox>(settings, "Standard"), "Kestrow 20"); // no fold length
+    EXPECT_EQ(Answer_message_box([&] { Open("fich_GC_pliage", "Form4"); }),
+              "Define a fold length in the standard definition file\r\n");
+    EXPECT_EQ(window->findChild<QDialog *>("Form4"), nullptr);
+    Pick(In<QComboBox>(settings, "Standard"), "Varnel 27-29");
+    Pick(In<QComboBox>(settings, "Type_machine"), "Punch");
+    EXPECT_EQ(Answer_message_box([&] { Open("fich_GC_pliage", "Form4"); }), "Only available in laser mode\r\n");
+    EXPECT_EQ(window->findChild<QDialog *>("Form4"), nullptr);
+}
+
+int main(int argc, char **argv) {
+    QTemporaryDir home;
+    Home = &home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+    qputenv("XDG_DOCUMENTS_DIR", (home.path() + "/Documents").toUtf8());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
