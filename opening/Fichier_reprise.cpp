@@ -31,6 +31,11 @@ std::optional<Reprise_lue> Lit_reprise(const std::string &path, std::string_view
         error = "The resume file " + path + " cannot be opened";
         return std::nullopt;
     }
+    return Lit_lignes_reprise(in, path, decimal_separator, error);
+}
+
+std::optional<Reprise_lue> Lit_lignes_reprise(std::istream &in, const std::string &path,
+                                              std::string_view decimal_separator, std::string &error) {
     std::vector<std::string> lines;
     for (std::string line; lines.size() < 4 && std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r')

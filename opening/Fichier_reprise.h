@@ -2,6 +2,7 @@
 // four lines (MIDI path, resume time, resume X, optimizing width), CR LF, user's locale.
 #pragma once
 
+#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,5 +28,9 @@ std::string Ecrit_reprise(const std::string &Fichier_midi, double Dernier_temps,
 // fewer than four lines, holds no number on line 2 or 3, or a resume time before 0.
 std::optional<Reprise_lue> Lit_reprise(const std::string &path, std::string_view decimal_separator,
                                        std::string &error);
+// The same over the file's text; `path` names it in the messages. Used by Lit_reprise and
+// the fuzzer.
+std::optional<Reprise_lue> Lit_lignes_reprise(std::istream &in, const std::string &path,
+                                              std::string_view decimal_separator, std::string &error);
 
 } // namespace tamvik

@@ -15,6 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view Extension = ".txt";
+constexpr double Largeur_min = 10, Largeur_max = 5000; // mm, the widths a roll can have
 
 bool Has_scale_extension(const std::string &file_name) {
     if (file_name.size() <= Extension.size())
@@ -153,9 +154,11 @@ Lecture_standard Lit_standard_perso(const std::string &Dossier_instruments, Form
                       "gives " + Coordinate_text(lu.nb_notes) + " tracks, more than the " +
                           std::to_string(Pistes_max) + " a scale can have");
     const double largeur = lu.Valeurs_lues >= 2 ? lu.Largeur_carton : scale.Largeur_carton;
-    if (!(largeur > 0))
+    // A width out of any organ's reach would make the drawing scale infinite or vanish.
+    if (!(largeur >= Largeur_min && largeur <= Largeur_max))
         return refuse(Code_standard_perso::Largeur_nulle,
-                      "gives a roll width of " + Coordinate_text(largeur) + " mm; it must be above 0");
+                      "gives a roll width of " + Coordinate_text(largeur) + " mm; it must be from " +
+                          Coordinate_text(Largeur_min) + " to " + Coordinate_text(Largeur_max) + " mm");
 
     // What the file gave, in its order; a file that ends early leaves the rest as it was.
     const int n = lu.Valeurs_lues;

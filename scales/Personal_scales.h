@@ -40,7 +40,7 @@ enum class Code_standard_perso {
     Lu,             // applied (perhaps partly, when the file ends early)
     Introuvable,    // no such file, or it cannot be opened
     Trop_de_pistes, // more tracks than Notes_standard holds
-    Largeur_nulle,  // a roll width that does not read above 0
+    Largeur_nulle,  // a roll width of 0, or none a roll can have (10 to 5000 mm)
 };
 
 struct Lecture_standard {
