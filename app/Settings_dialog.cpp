@@ -112,20 +112,15 @@ Settings_dialog::Settings_dialog(QWidget *main_window, Form1 &form, std::functio
     setAttribute(Qt::WA_DeleteOnClose);
 
     Machine_ = new QGroupBox("Machine", this);
+    Gcode_ = new QGroupBox("Gcode", this);
+    Punch_ = new QGroupBox("Punch", this);
+
     Type_machine_list_ = Add_list(Machine_, "Type_machine", "Perforator system", "Type of the machine",
                                   {"Laser", "Punch"}, Type_machine_);
     connect(Type_machine_list_, &QComboBox::currentTextChanged, this, [this](const QString &text) {
         Form_.Dialogue.Type_machine_Change(text.toStdString());
         Edited();
     });
-    Fields_.push_back({Add_field(Machine_, "VitesseF", "Cutting speed  F=", "mm/mn",
-                                 "Cutting speed for laser or speed between hole for punch",
-                                 &Form2::VitesseF_Change, VitesseF_),
-                       &Form2_inputs::VitesseF});
-    Fields_.push_back({Add_field(Machine_, "OrigineX", "Homing point to roll border", "mm",
-                                 "Distance between homing point and X origin", &Form2::OrigineX_Change,
-                                 OrigineX_),
-                       &Form2_inputs::OrigineX});
     Laser_mode_list_ = Add_list(Machine_, "Laser_mode", "Laser power control mode",
                                 "Laser control mode : M3 = Constant power - M4 = Adaptative power",
                                 {"M3", "M4"}, Laser_mode_);
@@ -133,28 +128,6 @@ Settings_dialog::Settings_dialog(QWidget *main_window, Form1 &form, std::functio
         Form_.Dialogue.Laser_mode_Change(text.toStdString());
         Edited();
     });
-    Fields_.push_back({Add_field(Machine_, "L_poincon", "Punch size  in Y direction", "mm",
-                                 "Length of the punch", &Form2::L_poincon_Change, L_poincon_),
-                       &Form2_inputs::L_poincon});
-    Fields_.push_back({Add_field(Machine_, "Laser_power", "Laser maximum power", "(0-1000)",
-                                 "Laser power (0 up to 1000)", &Form2::Laser_power_Change, Laser_power_),
-                       &Form2_inputs::Laser_power});
-
-    Gcode_ = new QGroupBox("Gcode", this);
-    Fields_.push_back({Add_field(Gcode_, "Fourchette", "Travel optimizing width", "mm",
-                                 "Collecting holes width for travel optimization",
-                                 &Form2::Fourchette_Change, Fourchette_),
-                       &Form2_inputs::Fourchette});
-    Gen_entete_box_ = new QCheckBox(Gcode_);
-    Gen_entete_box_->setObjectName("Gen_entete");
-    Gen_entete_ = Add_row(Gcode_, "Generate homing header", Gen_entete_box_, "",
-                          "Including of homing header in Gcode file");
-    connect(Gen_entete_box_, &QCheckBox::clicked, this, [this](bool ticked) {
-        Form_.Dialogue.Gen_entete_Click(ticked);
-        Edited();
-    });
-
-    Punch_ = new QGroupBox("Punch", this);
     Standard_list_ = Add_list(Punch_, "Standard", "Standard", "Punch standard", {}, Standard_);
     connect(Standard_list_, &QComboBox::editTextChanged, this, [this](const QString &text) {
         Form_.Dialogue.Standard_Change(text.toStdString());
@@ -164,29 +137,52 @@ Settings_dialog::Settings_dialog(QWidget *main_window, Form1 &form, std::functio
         Form_.Dialogue.Standard_Pick(Standard_list_->itemText(index).toStdString());
         Edited();
     });
-    Fields_.push_back({Add_field(Punch_, "Vitcarton", "Roll speed on the organ", "mm/s",
-                                 "Roll speed on the organ", &Form2::Vitcarton_Change, Vitcarton_),
-                       &Form2_inputs::Vitcarton});
-    Fields_.push_back({Add_field(Punch_, "Ldecoupe", "Laser cuttings width", "mm", "X dimension holes size",
-                                 &Form2::Ldecoupe_Change, Ldecoupe_),
-                       &Form2_inputs::Ldecoupe});
-    Fields_.push_back({Add_field(Punch_, "BassesKW", "Width of the 4 lower notes", "mm",
-                                 "X dimensions of lower notes on Kestrow standard", &Form2::BassesKW_Change,
-                                 BassesKW_),
-                       &Form2_inputs::BassesKW});
-    Fields_.push_back({Add_field(Punch_, "Dist_notes", "Raws of notes axis spacing", "mm",
-                                 "Space between centers of raws", &Form2::Dist_notes_Change, Dist_notes_),
-                       &Form2_inputs::Dist_notes});
-    Fields_.push_back({Add_field(Punch_, "Talon", "First note axis offset", "mm",
-                                 "Distance between axis of the first note and roll border",
-                                 &Form2::Talon_Change, Talon_),
-                       &Form2_inputs::Talon});
-    Fields_.push_back({Add_field(Punch_, "Lgponts", "Bridges length", "mm",
-                                 "Length of material left for a bridge", &Form2::Lgponts_Change, Lgponts_),
-                       &Form2_inputs::Lgponts});
-    Fields_.push_back({Add_field(Punch_, "Dist_ponts", "Bridges spacing", "mm", "Distance between bridges",
-                                 &Form2::Dist_ponts_Change, Dist_ponts_),
-                       &Form2_inputs::Dist_ponts});
+    Gen_entete_box_ = new QCheckBox(Gcode_);
+    Gen_entete_box_->setObjectName("Gen_entete");
+    Gen_entete_ = Add_row(Gcode_, "Generate homing header", Gen_entete_box_, "",
+                          "Including of homing header in Gcode file");
+    connect(Gen_entete_box_, &QCheckBox::clicked, this, [this](bool ticked) {
+        Form_.Dialogue.Gen_entete_Click(ticked);
+        Edited();
+    });
+
+    // The text inputs: name (the record field's), group, caption, unit, tooltip, rule, row.
+    const struct {
+        const char *Name;
+        QGroupBox *Group;
+        const char *Caption, *Unit, *Tooltip;
+        void (Form2::*Rule)(const std::string &);
+        std::string Form2_inputs::*Text;
+        Row Settings_dialog::*Line;
+    } fields[] = {
+        {"VitesseF", Machine_, "Cutting speed  F=", "mm/mn", "Cutting speed for laser or speed between hole for punch",
+         &Form2::VitesseF_Change, &Form2_inputs::VitesseF, &Settings_dialog::VitesseF_},
+        {"OrigineX", Machine_, "Homing point to roll border", "mm", "Distance between homing point and X origin",
+         &Form2::OrigineX_Change, &Form2_inputs::OrigineX, &Settings_dialog::OrigineX_},
+        {"L_poincon", Machine_, "Punch size  in Y direction", "mm", "Length of the punch",
+         &Form2::L_poincon_Change, &Form2_inputs::L_poincon, &Settings_dialog::L_poincon_},
+        {"Laser_power", Machine_, "Laser maximum power", "(0-1000)", "Laser power (0 up to 1000)",
+         &Form2::Laser_power_Change, &Form2_inputs::Laser_power, &Settings_dialog::Laser_power_},
+        {"Fourchette", Gcode_, "Travel optimizing width", "mm", "Collecting holes width for travel optimization",
+         &Form2::Fourchette_Change, &Form2_inputs::Fourchette, &Settings_dialog::Fourchette_},
+        {"Vitcarton", Punch_, "Roll speed on the organ", "mm/s", "Roll speed on the organ",
+         &Form2::Vitcarton_Change, &Form2_inputs::Vitcarton, &Settings_dialog::Vitcarton_},
+        {"Ldecoupe", Punch_, "Laser cuttings width", "mm", "X dimension holes size",
+         &Form2::Ldecoupe_Change, &Form2_inputs::Ldecoupe, &Settings_dialog::Ldecoupe_},
+        {"BassesKW", Punch_, "Width of the 4 lower notes", "mm", "X dimensions of lower notes on Kestrow standard",
+         &Form2::BassesKW_Change, &Form2_inputs::BassesKW, &Settings_dialog::BassesKW_},
+        {"Dist_notes", Punch_, "Raws of notes axis spacing", "mm", "Space between centers of raws",
+         &Form2::Dist_notes_Change, &Form2_inputs::Dist_notes, &Settings_dialog::Dist_notes_},
+        {"Talon", Punch_, "First note axis offset", "mm", "Distance between axis of the first note and roll border",
+         &Form2::Talon_Change, &Form2_inputs::Talon, &Settings_dialog::Talon_},
+        {"Lgponts", Punch_, "Bridges length", "mm", "Length of material left for a bridge",
+         &Form2::Lgponts_Change, &Form2_inputs::Lgponts, &Settings_dialog::Lgponts_},
+        {"Dist_ponts", Punch_, "Bridges spacing", "mm", "Distance between bridges",
+         &Form2::Dist_ponts_Change, &Form2_inputs::Dist_ponts, &Settings_dialog::Dist_ponts_},
+    };
+    for (const auto &f : fields)
+        Fields_.push_back(
+            {Add_field(f.Group, f.Name, f.Caption, f.Unit, f.Tooltip, f.Rule, this->*f.Line), f.Text});
     Refresh();
     if (main_window)
         move(main_window->frameGeometry().right() + 1, main_window->frameGeometry().top());

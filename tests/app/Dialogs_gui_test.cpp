@@ -1,5 +1,6 @@
 // The settings dialog and the folding-file dialog of the real main window, offscreen in a
 // temporary HOME, driven through their widgets with key and mouse events.
+#include "Offscreen_home.h"
 #include "app/Main_window.h"
 #include "platform/fake/Fakes.h"
 
@@ -258,14 +259,4 @@ TEST_F(Dialogs_gui, the_folding_dialog_is_refused_on_the_punch_and_without_a_fol
     EXPECT_EQ(window->findChild<QDialog *>("Form4"), nullptr);
 }
 
-int main(int argc, char **argv) {
-    QTemporaryDir home;
-    Home = &home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-    qputenv("XDG_DOCUMENTS_DIR", (home.path() + "/Documents").toUtf8());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char **argv) { return tamvik::testing::Run_in_offscreen_home(argc, argv, Home); }

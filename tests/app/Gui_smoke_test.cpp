@@ -1,5 +1,6 @@
 // Starts the real main window offscreen in a temporary HOME, closes it, and reads the
 // settings file it wrote.
+#include "Offscreen_home.h"
 #include "app/Main_window.h"
 #include "platform/fake/Fakes.h"
 #include "platform/qt/Serial_device_rule.h"
@@ -194,14 +195,4 @@ TEST(Main_window, stays_alive_during_an_upload_with_the_busy_pointer_and_the_men
     board.waitForFinished(2000);
 }
 
-int main(int argc, char **argv) {
-    QTemporaryDir home;
-    Home = &home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-    qputenv("XDG_DOCUMENTS_DIR", (home.path() + "/Documents").toUtf8());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char **argv) { return tamvik::testing::Run_in_offscreen_home(argc, argv, Home); }

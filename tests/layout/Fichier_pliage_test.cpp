@@ -37,7 +37,10 @@ struct Pliage : ::testing::Test {
 
     ~Pliage() override { fs::remove_all(Temp); }
     std::string Folder() const { return Temp.string() + "/"; }
-    std::vector<std::string> Generate_lines() {
+    // The lines of the file for that many folds of 160 mm.
+    std::vector<std::string> Generate_lines(const char *folds) {
+        fields.Form_Load("160");
+        fields.Nb_plis_G_Change(folds);
         const Pliage_result result = Genere_pliage(fields, record, scale, Folder(), messages);
         EXPECT_TRUE(result.Ok) << result.Message;
         std::ifstream file(result.Chemin, std::ios::binary);
@@ -101,9 +104,7 @@ TEST_F(Pliage, a_comma_locale_reads_and_writes_its_own_separator) {
 }
 
 TEST_F(Pliage, three_folds_sweep_right_left_right_over_every_track) {
-    fields.Form_Load("160");
-    fields.Nb_plis_G_Change("3");
-    const auto lines = Generate_lines();
+    const auto lines = Generate_lines("3");
     ASSERT_GE(lines.size(), 6u);
     EXPECT_EQ(lines[0], ";Gcode pour marquage de 3 plis espacés de 160 mm");
     EXPECT_EQ(lines[1], "$HX ;Recherche de l'origine X");
@@ -128,9 +129,7 @@ TEST_F(Pliage, three_folds_sweep_right_left_right_over_every_track) {
 }
 
 TEST_F(Pliage, zero_folds_write_the_header_and_the_end_only) {
-    fields.Form_Load("160");
-    fields.Nb_plis_G_Change("0");
-    const auto lines = Generate_lines();
+    const auto lines = Generate_lines("0");
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[5], "G0 M5 S0");
 }
