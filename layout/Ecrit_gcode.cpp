@@ -1,6 +1,6 @@
 #include "layout/Ecrit_gcode.h"
 
-#include "common/Numbers.h"
+#include "common/Grbl_text.h"
 #include "common/Numbers.h"
 
 #include <cmath>
@@ -13,7 +13,8 @@ namespace tamvik {
 namespace {
 
 // The file title goes into a comment line: a control character (a line break above all)
-// would start a line of its own that the machine executes, so it becomes a blank.
+// would start a line of its own that the machine executes, so it becomes a blank; the
+// bytes Grbl acts on even inside a comment become plain ASCII.
 std::string Sans_controle(std::string text) {
     for (char &c : text)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
@@ -32,7 +33,7 @@ void Header(const Generation_context &c, std::string &out) {
     const Piece_state &piece = c.Piece;
     const bool laser = r.Is_laser();
     out += laser ? ";Laser gcode of the file : " : ";Punch gcode of the file : ";
-    out += Sans_controle(piece.Titre_fichier) + "\r\n";
+    out += Sans_controle(Sans_temps_reel(piece.Titre_fichier)) + "\r\n";
     if (Leading_number(r.Gen_entete) == 1) {
         const std::string X0 = Coordinate_text(c.State.Parametres.Origine_X);
         out += "$HX ;X origin search\r\n";

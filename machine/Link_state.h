@@ -2,6 +2,8 @@
 // the hand-over flags between the receive handler and the waits, the indicator, the menu.
 #pragma once
 
+#include "machine/Compte_reponses.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,6 +35,7 @@ struct Link_state {
     bool Recherche_port = false;
     bool Simulation_active = false;
     Timer1_state Timer1;
+    Compte_reponses Reponses; // Grbl's replies counted against the lines written
 
     // What the main window shows: the connection indicator and "Open midi file...".
     Indicator_colour Shape1 = Rouge_vif;
