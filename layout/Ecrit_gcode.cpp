@@ -170,17 +170,7 @@ void Report(Generation_context &c, const Mesure &m) {
     if (!laser)
         L += Leading_number(r.L_poincon) / 2000;
     c.Messages.Append_line("Roll length : " + Fixed_pattern(L, L > 10 ? 2 : 1, 3, sep) + " m");
-    double duree;
-    if (laser) {
-        const double taux = Leading_number(r.duree_metre_laser);
-        const double mm = s.Longueur_coupes + s.Distance_totale;
-        duree = taux != 999 ? taux * mm : p.Vitesse_F != 0 ? mm / p.Vitesse_F * 60 : 0;
-    } else {
-        const double taux = Leading_number(r.duree_trou_poincon);
-        duree = taux != 999       ? taux * s.Nb_coups
-                : p.Vitesse_F != 0 ? s.Distance_totale / p.Vitesse_F * 1.5 * 60
-                                   : 0;
-    }
+    const double duree = Duree_estimee(r, s);
     c.Messages.Append_line("Estimated punch duration : " + Duree_hhmmss(duree));
     c.Messages.Append_line("Ready to punch");
     c.Messages.Append_line("");
@@ -200,6 +190,17 @@ Generation_result Refuse(Generation_context &c, const std::string &path, const s
 std::string Chemin_gcode(const Generation_context &c) {
     return c.Dossier_gcode + c.Piece.Titre_fichier +
            (c.Piece.Has_marks() ? "_between marks.gcode" : ".gcode");
+}
+
+double Duree_estimee(const Reglages &r, const Generation_state &s) {
+    const int32_t F = s.Parametres.Vitesse_F;
+    if (r.Is_laser()) {
+        const double taux = Leading_number(r.duree_metre_laser);
+        const double mm = s.Longueur_coupes + s.Distance_totale;
+        return taux != 999 ? taux * mm : F != 0 ? mm / F * 60 : 0;
+    }
+    const double taux = Leading_number(r.duree_trou_poincon);
+    return taux != 999 ? taux * s.Nb_coups : F != 0 ? s.Distance_totale / F * 1.5 * 60 : 0;
 }
 
 std::string Duree_hhmmss(double seconds) {
