@@ -6,6 +6,7 @@
 #include "machine/Grbl_comments.h"
 #include "settings/Settings_io.h"
 #include "view/Dessine_carton.h"
+#include "view/Peint_trou_fait.h"
 
 namespace tamvik {
 
@@ -19,15 +20,22 @@ Form1::Form1(Form1_platform platform, std::string program_folder)
       Contexte_vue{Vue,
                    Dessin,
                    Roll_sources{Generation.List_GC_Finale, Generation.Parametres, Record, Echelle,
-                                Piece, Punch_en_cours, Index_fait},
+                                Piece, Job.Punch_en_cours, Job.Index_fait},
                    Piece,
-                   Job_actif,
+                   Job.Job_actif,
                    Lecture_en_cours,
                    Generation.Zoom_max,
                    Messages,
                    Platform.Horloge,
                    Platform.Pump,
-                   Roll_view_hooks{[this] { Genere_gcode(true, true); }, {}, {}}} {
+                   Roll_view_hooks{[this] { Genere_gcode(true, true); }, {}, {}}},
+      Travail(Job, Link,
+              Job_sources{Piece, Generation, Record, Echelle, Controls.Punch_button_caption},
+              Job_platform{Platform.Horloge, Platform.Pump, Messages, Platform.Gauge, Platform.Boites,
+                           Platform.Store, Platform.Locale},
+              Travail_hooks()),
+      Plis(Job, Link, Record, Generation, Controls.Punch_button_caption, Platform.Boites, Messages,
+           Platform.Pump, Platform.Locale) {
     Link.Listen_to(Platform.Notifier);
 }
 
@@ -42,6 +50,16 @@ Console_hooks Form1::Key_hooks() {
         if (Focus_Picture1)
             Focus_Picture1();
     };
+    return hooks;
+}
+
+Job_hooks Form1::Travail_hooks() {
+    Job_hooks hooks;
+    hooks.Ouvre_midi_Click = [this] { Ouvre_midi_Click(); };
+    hooks.Debut_vue = [this] { Debut_job_vue(Contexte_vue); };
+    hooks.Peint_trou_fait = [this](int32_t index) { Peint_trou_fait(Contexte_vue, index); };
+    hooks.Plis_direct = [this] { Plis.Plis_direct(); };
+    hooks.Plis_arriere = [this] { Plis.Plis_arriere(); };
     return hooks;
 }
 

@@ -7,6 +7,8 @@
 #include "layout/Generation.h"
 #include "layout/Piece_state.h"
 #include "machine/Console.h"
+#include "machine/Fold_marks.h"
+#include "machine/Punch_job.h"
 #include "machine/Serial_link.h"
 #include "platform/Browser.h"
 #include "platform/Clock.h"
@@ -51,7 +53,6 @@ struct Form1_platform {
 
 // What the window shows of its controls beyond the message list, the link and the view.
 struct Control_state {
-    std::string Text2 = "Time";
     std::string Label4;
     std::string Punch_button_caption = "Punch";
 };
@@ -100,11 +101,9 @@ class Form1 {
     std::vector<std::string> Liste_tran; // event lines of the piece (converter output)
     Generation_state Generation;
 
-    // Job and playback flags that the view and the keys read.
-    bool Job_actif = false;
-    bool Punch_en_cours = false;
+    // The punch job's state (its flags are read by the view and the keys) and playback.
+    Job_state Job;
     bool Lecture_en_cours = false;
-    int32_t Index_fait = 0;
 
     Link_state Lien;
     Serial_link Link;
@@ -114,6 +113,9 @@ class Form1 {
     Roll_drawing Dessin;
     Roll_view_context Contexte_vue;
 
+    Punch_job Travail;
+    Fold_marks Plis;
+
     // Set by the window: gives the keyboard focus to the roll picture.
     std::function<void()> Focus_Picture1;
 
@@ -122,6 +124,8 @@ class Form1 {
     Form2_hooks Dialog_hooks();
     // What the view keys of the key table reach.
     Console_hooks Key_hooks();
+    // What the punch job asks of the window: the next roll, the view, the fold marks.
+    Job_hooks Travail_hooks();
     // After every generation: redraw the roll and place it for the scroll value.
     void Apres_generation();
 };

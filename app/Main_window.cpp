@@ -114,9 +114,16 @@ void Main_window::Build_left_panel(QWidget *panel) {
     Text1_ = new QLineEdit("Grbl command", panel);
     Text1_->setObjectName("Text1");
     column->addWidget(Text1_);
+    auto *time_row = new QHBoxLayout();
     Text2_ = new QLineEdit("Time", panel);
     Text2_->setObjectName("Text2");
-    column->addWidget(Text2_);
+    Text2_->setToolTip("Time since the punch started");
+    time_row->addWidget(Text2_);
+    Time_left_ = new QLabel(panel);
+    Time_left_->setObjectName("Time_left");
+    Time_left_->setToolTip("Time left, from the file and the learned rate");
+    time_row->addWidget(Time_left_);
+    column->addLayout(time_row);
 
     user_msg_list_ = new QPlainTextEdit(panel);
     user_msg_list_->setObjectName("user_msg_list");
@@ -138,10 +145,17 @@ void Main_window::Build_left_panel(QWidget *panel) {
     Stop_button_->setObjectName("Stop_button");
     Stop_button_->setToolTip("Cancel punch");
     Stop_button_->setEnabled(false);
-    // The punch job is not part of this version: say so rather than do nothing.
     connect(Punch_button_, &QPushButton::clicked, this, [this] {
-        Form_->Messages.Append_line("Sending the file to the machine is not available in this version; "
-                                    "the G-code file is " + Form_->Generation.Fichier_gcode);
+        Form_->Travail.Punch_button_Click();
+        Refresh();
+    });
+    connect(Pause_button_, &QPushButton::clicked, this, [this] {
+        Form_->Travail.Pause_button_Click();
+        Refresh();
+    });
+    connect(Stop_button_, &QPushButton::clicked, this, [this] {
+        Form_->Travail.Stop_button_Click();
+        Refresh();
     });
     buttons->addWidget(Punch_button_);
     buttons->addWidget(Pause_button_);
@@ -172,7 +186,11 @@ void Main_window::Build_menus() {
     });
     QMenu *folds = file->addMenu("Folding marks");
     folds->menuAction()->setObjectName("Genere_plis");
-    Add_entry(folds, "Marque_plis", "Live folding dots", false);
+    connect(Add_entry(folds, "Marque_plis", "Live folding dots", true), &QAction::triggered, this,
+            [this] {
+                Form_->Plis.Marque_plis_Click();
+                Refresh();
+            });
     Add_entry(folds, "fich_GC_pliage", "Generate folding file", false);
     QAction *quit = Add_entry(file, "quitter", "Quit", true);
     connect(quit, &QAction::triggered, this, &QWidget::close);
@@ -184,7 +202,12 @@ void Main_window::Build_menus() {
     Add_entry(upload, "Prog_Nano_N", "Nano (new bootloader 01-2018)", false);
     Add_entry(upload, "Prog_Nano", "Nano (old bootloader)", false);
     Add_entry(tools, "Param_perf", "Settings", false);
-    Add_entry(tools, "mode_simu", "Simulate", false);
+    mode_simu_ = Add_entry(tools, "mode_simu", "Simulate", true);
+    mode_simu_->setCheckable(true);
+    connect(mode_simu_, &QAction::triggered, this, [this] {
+        Form_->Travail.mode_simu_Click();
+        Refresh();
+    });
 
     QAction *about = menuBar()->addAction("About");
     about->setObjectName("apropos");
@@ -272,14 +295,16 @@ void Main_window::Start() {
 void Main_window::Refresh() {
     // The message list only grows (new text is appended to what is shown) unless it was cut.
     const std::string &text = Form_->Messages.Texte;
-    if (text.size() != Shown_message_length_) {
-        if (text.size() > Shown_message_length_ && Shown_message_length_ > 0) {
+    if (text.size() != Shown_message_length_ || Form_->Messages.Coupures != Shown_cuts_) {
+        if (text.size() > Shown_message_length_ && Shown_message_length_ > 0 &&
+            Form_->Messages.Coupures == Shown_cuts_) {
             user_msg_list_->moveCursor(QTextCursor::End);
             user_msg_list_->insertPlainText(Q(text.substr(Shown_message_length_)));
         } else {
             user_msg_list_->setPlainText(Q(text));
         }
         Shown_message_length_ = text.size();
+        Shown_cuts_ = Form_->Messages.Coupures;
         QTextCursor caret = user_msg_list_->textCursor();
         caret.setPosition(static_cast<int>(std::min<size_t>(
             Form_->Messages.Caret, user_msg_list_->document()->characterCount() - 1)));
@@ -311,13 +336,22 @@ void Main_window::Refresh() {
                                                          QPalette::Text));
         Text1_->setPalette(console);
     }
-    if (Text2_->text() != Q(c.Text2))
-        Text2_->setText(Q(c.Text2));
+    const Job_state &job = Form_->Job;
+    if (Text2_->text() != Q(job.Text2))
+        Text2_->setText(Q(job.Text2));
+    if (Time_left_->text() != Q(job.Temps_restant))
+        Time_left_->setText(Q(job.Temps_restant));
+    if (Pause_button_->text() != Q(job.Pause_caption))
+        Pause_button_->setText(Q(job.Pause_caption));
+    Pause_button_->setEnabled(job.Pause_enabled);
+    Stop_button_->setEnabled(job.Stop_enabled);
+    mode_simu_->setChecked(link.Simulation_active);
     Label4_->setText(Q(c.Label4));
     if (Punch_button_->text() != Q(c.Punch_button_caption))
         Punch_button_->setText(Q(c.Punch_button_caption));
     Punch_button_->setEnabled(Form_->Generation.Punch_button_enabled);
-    Ouvre_midi_->setEnabled(link.Ouvre_midi_enabled);
+    // No other piece opens under a running job (the batch opens its next roll itself).
+    Ouvre_midi_->setEnabled(link.Ouvre_midi_enabled && !job.Job_actif);
 }
 
 void Main_window::closeEvent(QCloseEvent *event) {

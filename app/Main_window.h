@@ -78,6 +78,7 @@ class Main_window : public QMainWindow {
     QLabel *Shape1_ = nullptr;
     QLineEdit *Text1_ = nullptr;
     QLineEdit *Text2_ = nullptr;
+    QLabel *Time_left_ = nullptr;
     QPlainTextEdit *user_msg_list_ = nullptr;
     QPushButton *Punch_button_ = nullptr;
     QPushButton *Pause_button_ = nullptr;
@@ -85,9 +86,11 @@ class Main_window : public QMainWindow {
     QProgressBar *gauge1_ = nullptr;
     QLabel *Label4_ = nullptr;
     QAction *Ouvre_midi_ = nullptr;
+    QAction *mode_simu_ = nullptr;
     QMenu *zoom_ = nullptr;
     Roll_view_widget *Roll_ = nullptr;
     size_t Shown_message_length_ = 0;
+    unsigned Shown_cuts_ = 0;
     Indicator_colour Shown_shape_{-1, -1, -1};
     bool Shown_grey_ = false;
 };
