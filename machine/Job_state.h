@@ -65,7 +65,6 @@ struct Job_state {
     bool Pause_enabled = false;
     bool Stop_enabled = false;
     bool Param_perf_enabled = true;
-    bool Play_morceau_enabled = true;
 };
 
 } // namespace tamvik

@@ -38,7 +38,6 @@ Punch_job::Punch_job(Job_state &job, Serial_link &link, Job_sources sources, Job
 Fin_job Punch_job::Punch_button_Click() {
     if (J_.Job_actif)
         return Fin_job::Refuse; // a second job must never start inside the running one
-    J_.Play_morceau_enabled = false;
     Fin_job fin = Fin_job::Refuse;
     if (S_.Punch_button_caption == "Punch")
         fin = Envoi_fichier();
@@ -385,7 +384,6 @@ void Punch_job::Boutons_au_repos() {
     J_.Pause_caption = "Pause";
     J_.Pause_enabled = J_.Stop_enabled = false;
     J_.Param_perf_enabled = true;
-    J_.Play_morceau_enabled = true;
     S_.Generation.Punch_button_enabled = !S_.Generation.Fichier_gcode.empty();
 }
 

@@ -56,7 +56,7 @@ class Punch_job {
               Job_hooks hooks);
 
     // The Punch button: the job with the caption "Punch", then the live fold marks when the
-    // caption is "Fold". Nothing while a job runs. The window, Rouleau_suivant, tamvik-cli.
+    // caption is "Fold". Nothing while a job runs (nor does the playback then). The window, Rouleau_suivant, tamvik-cli.
     Fin_job Punch_button_Click();
     // The whole job; returns when it is over (the next rolls of a batch run inside it).
     Fin_job Envoi_fichier();
