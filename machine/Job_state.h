@@ -2,19 +2,16 @@
 // the hand-over flags with the buttons, the painting lag, the timer, the shown controls.
 #pragma once
 
+#include "machine/Link_state.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace tamvik {
 
-// Timer3, the painting of the last holes, kept on the program's clock: it fires every
-// Interval_ms after Started_ms while enabled.
-struct Timer3_state {
-    bool Enabled = false;
-    int32_t Interval_ms = 0;
-    int32_t Started_ms = 0;
-};
+// Timer3, the painting of the last holes: a timer of the program's clock like Timer1.
+using Timer3_state = Timer1_state;
 
 // How a job ended, for the caller (tamvik-cli turns it into its exit code).
 enum class Fin_job {

@@ -22,9 +22,26 @@ inline constexpr Indicator_colour Jaune_vif{255, 255, 0};
 // Interval_ms after Started_ms while enabled.
 struct Timer1_state {
     bool Enabled = false;
-    int Interval_ms = 2500;
+    int32_t Interval_ms = 2500;
     int32_t Started_ms = 0;
 };
+
+// Starts a timer of the program's clock at now_ms. Used for Timer1 and the job's Timer3.
+inline void Arme_timer(Timer1_state &timer, int32_t now_ms, int32_t interval_ms) {
+    timer.Interval_ms = interval_ms;
+    timer.Started_ms = now_ms;
+    timer.Enabled = true;
+}
+
+// True when the enabled timer is due at now_ms; its next period starts then.
+inline bool Timer_echu(Timer1_state &timer, int32_t now_ms) {
+    const auto since = static_cast<int32_t>(static_cast<uint32_t>(now_ms) - static_cast<uint32_t>(timer.Started_ms));
+    if (!timer.Enabled || since < timer.Interval_ms)
+        return false;
+    timer.Started_ms = static_cast<int32_t>(static_cast<uint32_t>(timer.Started_ms) +
+                                            static_cast<uint32_t>(timer.Interval_ms));
+    return true;
+}
 
 struct Link_state {
     bool Connecte = false;

@@ -57,18 +57,26 @@ bool Punch_job::Meme_trou_reprise(double X, double Y) const {
 }
 
 void Punch_job::Arme_timer3(int32_t interval_ms) {
-    J_.Timer3.Interval_ms = std::max(interval_ms, Intervalle_min_ms);
-    J_.Timer3.Started_ms = P_.Horloge.Tick_ms();
-    J_.Timer3.Enabled = true;
+    Arme_timer(J_.Timer3, P_.Horloge.Tick_ms(), std::max(interval_ms, Intervalle_min_ms));
 }
 
 void Punch_job::Verifie_timer3() {
-    Timer3_state &t = J_.Timer3;
-    if (t.Enabled && Ecoule_ms(P_.Horloge, t.Started_ms) >= t.Interval_ms) {
-        t.Started_ms = static_cast<int32_t>(static_cast<uint32_t>(t.Started_ms) +
-                                            static_cast<uint32_t>(t.Interval_ms));
+    if (Timer_echu(J_.Timer3, P_.Horloge.Tick_ms()))
         Timer3_Timer();
+}
+
+bool Punch_job::Attente_tant_que(const bool &flag, bool value, int pause_ms) {
+    while (flag == value) {
+        if (!J_.Simulation && !Link_.Port().Is_open()) {
+            Link_.Annonce_coupure(true);
+            Arret_force(Fin_job::Lien_perdu, "");
+            return false;
+        }
+        P_.Horloge.Sleep_ms(pause_ms);
+        P_.Pompe.Process_events();
+        Verifie_timer3();
     }
+    return true;
 }
 
 void Punch_job::Attente_job(int ms) {
@@ -334,17 +342,7 @@ void Punch_job::Tient_pause() {
                              [this] { Verifie_timer3(); });
     }
     P_.Messages.Append_line("Hit Continue to resume");
-    while (J_.Pause_demandee) {
-        if (!J_.Simulation && !Link_.Port().Is_open()) {
-            J_.Pause_demandee = false;
-            Link_.Annonce_coupure(true);
-            Arret_force(Fin_job::Lien_perdu, "");
-            break;
-        }
-        P_.Horloge.Sleep_ms(Pause_boucle_ms);
-        P_.Pompe.Process_events();
-        Verifie_timer3();
-    }
+    Attente_tant_que(J_.Pause_demandee, true, Pause_boucle_ms);
     J_.Pause_ms += Ecoule_ms(P_.Horloge, debut);
 }
 
@@ -425,16 +423,8 @@ void Punch_job::Fin_normale() {
     } else if (!J_.Timer3.Enabled) {
         Arme_timer3(J_.Intervalle_trous);
     }
-    while (!J_.Dessin_fini) {
-        if (!J_.Simulation && !Link_.Port().Is_open()) {
-            Link_.Annonce_coupure(true);
-            Arret_force(Fin_job::Lien_perdu, "");
-            return;
-        }
-        P_.Horloge.Sleep_ms(Pause_reponse_ms);
-        P_.Pompe.Process_events();
-        Verifie_timer3();
-    }
+    if (!Attente_tant_que(J_.Dessin_fini, false, Pause_reponse_ms))
+        return;
     J_.Punch_en_cours = false;
     Affiche_duree();
     if (!J_.Simulation && !Annule_par_utilisateur_)

@@ -94,6 +94,9 @@ class Punch_job {
     void Boutons_au_repos();
     void Arme_timer3(int32_t interval_ms);
     void Attente_job(int ms);
+    // Waits while `flag` keeps `value`, pumping events every pause_ms; false when the link
+    // went away meanwhile (the job is then stopped).
+    bool Attente_tant_que(const bool &flag, bool value, int pause_ms);
     std::string Ligne_a_envoyer(const std::string &ligne);
     bool Meme_trou_reprise(double X, double Y) const;
 

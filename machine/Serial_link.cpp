@@ -57,19 +57,11 @@ void Serial_link::Relance_reception() {
 
 void Serial_link::Timer1_Timer() { State_.Delai_ecoule = true; }
 
-void Serial_link::Arme_timer1() {
-    State_.Timer1.Interval_ms = 2500;
-    State_.Timer1.Started_ms = P_.Clock_.Tick_ms();
-    State_.Timer1.Enabled = true;
-}
+void Serial_link::Arme_timer1() { Arme_timer(State_.Timer1, P_.Clock_.Tick_ms(), 2500); }
 
 void Serial_link::Verifie_timer1() {
-    auto &timer = State_.Timer1;
-    if (timer.Enabled && Elapsed_ms(P_.Clock_, timer.Started_ms) >= timer.Interval_ms) {
-        timer.Started_ms = static_cast<int32_t>(static_cast<uint32_t>(timer.Started_ms) +
-                                                static_cast<uint32_t>(timer.Interval_ms));
+    if (Timer_echu(State_.Timer1, P_.Clock_.Tick_ms()))
         Timer1_Timer();
-    }
 }
 
 void Serial_link::Peint_indicateur(Indicator_colour colour) {
@@ -167,19 +159,23 @@ void Serial_link::Annonce_delai(bool open_line) {
                             " s; the command was given up");
 }
 
+std::optional<Fin_attente> Serial_link::Pas_d_attente(int pause_ms, int32_t since_ms) {
+    if (!P_.Port.Is_open())
+        return Fin_attente::Coupure;
+    if (Elapsed_ms(P_.Clock_, since_ms) >= State_.Delai_reponse_s * 1000)
+        return Fin_attente::Delai;
+    P_.Clock_.Sleep_ms(pause_ms);
+    P_.Pump.Process_events();
+    Relance_reception();
+    return std::nullopt;
+}
+
 Fin_attente Serial_link::Attend_donnee(int pause_ms, int32_t since_ms) {
     Wait_guard guard(Attentes_);
-    const int32_t limit_ms = State_.Delai_reponse_s * 1000;
     Relance_reception();
-    while (!State_.Donnee_recue) {
-        if (!P_.Port.Is_open())
-            return Fin_attente::Coupure;
-        if (Elapsed_ms(P_.Clock_, since_ms) >= limit_ms)
-            return Fin_attente::Delai;
-        P_.Clock_.Sleep_ms(pause_ms);
-        P_.Pump.Process_events();
-        Relance_reception();
-    }
+    while (!State_.Donnee_recue)
+        if (const auto end = Pas_d_attente(pause_ms, since_ms))
+            return *end;
     return Fin_attente::Donnee;
 }
 
@@ -201,7 +197,6 @@ Fin_reponse Serial_link::Attend_reponse(int64_t ligne, int pause_ms, int32_t sin
     Wait_guard guard(Attentes_);
     const Compte_reponses &count = State_.Reponses;
     const int64_t alarmes = count.Alarmes, bannieres = count.Bannieres;
-    const int32_t limit_ms = State_.Delai_reponse_s * 1000;
     Relance_reception();
     for (;;) {
         if (State_.Donnee_recue) { // show the chunk, then let the next one in
@@ -218,13 +213,8 @@ Fin_reponse Serial_link::Attend_reponse(int64_t ligne, int pause_ms, int32_t sin
             return Fin_reponse::Remise_a_zero;
         if (count.Repondues >= ligne)
             return count.Ligne_rejetee == ligne ? Fin_reponse::Rejetee : Fin_reponse::Repondue;
-        if (!P_.Port.Is_open())
-            return Fin_reponse::Coupure;
-        if (Elapsed_ms(P_.Clock_, since_ms) >= limit_ms)
-            return Fin_reponse::Delai;
-        P_.Clock_.Sleep_ms(pause_ms);
-        P_.Pump.Process_events();
-        Relance_reception();
+        if (const auto end = Pas_d_attente(pause_ms, since_ms))
+            return *end == Fin_attente::Coupure ? Fin_reponse::Coupure : Fin_reponse::Delai;
         if (each_pass)
             each_pass();
     }

@@ -117,6 +117,9 @@ class Serial_link {
     void Verifie_timer1();
     bool Attente_detection();
     void Relance_reception();
+    // One step of a reply wait: the end when the port closed or the time ran out, else
+    // nothing after a sleep, a pump and a look for bytes left unread.
+    std::optional<Fin_attente> Pas_d_attente(int pause_ms, int32_t since_ms);
 
     Link_state &State_;
     Reglages &Reglages_;
