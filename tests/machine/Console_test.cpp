@@ -185,3 +185,15 @@ TEST(Form_KeyDown, plain_keys_drive_the_view_and_every_key_waits_50_ms) {
     EXPECT_GE(rig.Clock.Now - start, 50);
     EXPECT_TRUE(rig.Port.Writes.empty());
 }
+
+TEST(Console, an_alarm_ends_the_wait_at_once_with_its_meaning) {
+    Console_rig rig;
+    rig.Connect();
+    rig.Answer_lines("ALARM:9\r\n");
+    rig.State.Text1 = "$H";
+    const int32_t start = rig.Clock.Now;
+    EXPECT_EQ(rig.Text1.Entree_console(), Resultat_envoi::Alarme);
+    EXPECT_LT(rig.Clock.Now - start, 1000);
+    EXPECT_EQ(rig.Messages.Text, "$H\r\nALARM:9\r\nMachine alarm 9: homing fail: no limit switch "
+                                 "found within the search distance\r\n");
+}
