@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 
 #include "common/Waits.h"
+#include "common/Program_data.h"
 #include "firmware/Flashe_grbl.h"
 #include "opening/Choisit_morceau.h"
 #include "opening/Prepare_piece.h"
@@ -96,7 +97,7 @@ void Form1::Ouvre_midi_Click() {
 }
 
 void Form1::Prog_carte_Click(const Carte_upload &carte) {
-    std::optional<Image_firmware> image = Cherche_image(Dossiers_donnees(Dossier_programme));
+    std::optional<Image_firmware> image = Cherche_image(Program_data_folders(Dossier_programme));
     if (!image)
         image = Choisit_image(Platform.Boites);
     if (!image) {
