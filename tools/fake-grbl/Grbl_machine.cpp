@@ -88,6 +88,7 @@ void Grbl_machine::Receive(std::string_view bytes) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte == '?' || byte == '!' || byte == '~' || byte == 0x18 || byte >= 0x80) {
             Real_time(byte);
+            Advance_to(Now_);
             continue;
         }
         if (c == '\r' || c == '\n') {
@@ -102,8 +103,8 @@ void Grbl_machine::Receive(std::string_view bytes) {
             continue;
         }
         Rx_.push_back(c);
+        Advance_to(Now_); // the main loop reads at once unless it waits, as Grbl's does
     }
-    Settle();
 }
 
 void Grbl_machine::Real_time(unsigned char byte) {
@@ -376,6 +377,8 @@ void Grbl_machine::Run_for(double ms) {
 
 void Grbl_machine::Motion_ended() {
     State_ = Machine_state::Idle;
+    if (!Options_.Timed_motion)
+        return;
     char text[64];
     std::snprintf(text, sizeof text, "idle, motion so far %.1f ms", Motion_ms_);
     Note(text);
