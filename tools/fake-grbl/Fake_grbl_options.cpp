@@ -55,66 +55,68 @@ bool Read(std::string_view text, Number &value) {
 
 bool Parse_options(int argc, const char *const *argv, Fake_grbl_options &options, std::string &error) {
     Machine_options &machine = options.Machine;
-    bool motion = false;
+    Grbl_settings &settings = options.Settings;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        const bool has_value = i + 1 < argc;
-        const std::string_view value = has_value ? argv[i + 1] : "";
-        const auto number = [&](auto &field) { return has_value && Read(value, field) && ++i; };
+        // The option's value: the next argument read as a non-negative number.
+        const auto value = [&](auto &field) { return i + 1 < argc && Read(argv[i + 1], field) && ++i > 0; };
         double real = 0;
         long count = 0;
         bool ok = true;
-        if (arg == "--motion")
-            ok = number(options.Speed_factor) && options.Speed_factor > 0 && (motion = true);
-        else if (arg == "--planner-blocks")
-            ok = number(count) && count >= 1 && count <= 255 && (machine.Planner_blocks = count);
-        else if (arg == "--rapid") {
-            ok = number(real) && real > 0;
+        if (arg == "--motion") {
+            ok = value(options.Speed_factor) && options.Speed_factor > 0;
+            machine.Timed_motion = true;
+        } else if (arg == "--planner-blocks") {
+            ok = value(count) && count >= 1 && count <= 255;
+            machine.Planner_blocks = static_cast<size_t>(count);
+        } else if (arg == "--rapid") {
+            ok = value(real) && real > 0;
             for (int axis = 110; ok && axis <= 112; ++axis)
-                ok = options.Settings.Store(axis, real) == 0;
+                ok = settings.Store(axis, real) == Status_ok; // Grbl's step-rate limit applies
         } else if (arg == "--homing")
-            ok = number(machine.Homing_ms);
+            ok = value(machine.Homing_ms);
         else if (arg == "--homing-disabled")
-            options.Settings.Store(22, 0);
+            settings.Store(22, 0);
         else if (arg == "--no-single-axis-homing")
             machine.Single_axis_homing = false;
         else if (arg == "--homing-lock")
             machine.Homing_lock = true;
         else if (arg == "--soft-limit-y")
-            ok = number(real) && options.Settings.Store(131, real) == 0 && options.Settings.Store(20, 1) == 0;
+            ok = value(real) && settings.Store(131, real) == Status_ok && settings.Store(20, 1) == Status_ok;
         else if (arg == "--delay")
-            ok = number(options.Delay_ms);
+            ok = value(options.Delay_ms);
         else if (arg == "--boot")
-            ok = number(options.Boot_ms);
+            ok = value(options.Boot_ms);
         else if (arg == "--no-banner")
             options.Banner_on_open = false;
         else if (arg == "--silent") {
             machine.Silent_after = 0;
             options.Banner_on_open = false;
         } else if (arg == "--silent-after")
-            ok = number(machine.Silent_after);
+            ok = value(machine.Silent_after);
         else if (arg == "--alarm-after")
-            ok = number(machine.Alarm_after) && machine.Alarm_after >= 1;
+            ok = value(machine.Alarm_after) && machine.Alarm_after >= 1;
         else if (arg == "--alarm-code")
-            ok = number(machine.Alarm_code) && (machine.Alarm_code == Hard_limit || machine.Alarm_code == Soft_limit);
+            ok = value(machine.Alarm_code) && (machine.Alarm_code == Hard_limit || machine.Alarm_code == Soft_limit);
         else if (arg == "--homing-fail")
-            ok = number(machine.Homing_fail) && machine.Homing_fail >= 6 && machine.Homing_fail <= 9;
+            ok = value(machine.Homing_fail) && machine.Homing_fail >= 6 && machine.Homing_fail <= 9;
         else if (arg == "--unplug-after")
-            ok = number(options.Unplug_after);
-        else if (arg == "--log")
-            ok = has_value && !value.empty() && (options.Log_path = value, ++i);
-        else if (arg == "-v" || arg == "--verbose")
+            ok = value(options.Unplug_after);
+        else if (arg == "--log") {
+            ok = i + 1 < argc && argv[i + 1][0] != 0;
+            if (ok)
+                options.Log_path = argv[++i];
+        } else if (arg == "-v" || arg == "--verbose")
             options.Verbose = true;
         else if (arg == "-h" || arg == "--help")
             options.Help = true;
         else
             ok = false;
         if (!ok) {
-            error = "bad argument '" + std::string(arg) + (has_value && arg.starts_with("--") ? " " + std::string(value) : "") + "'";
+            error = "bad argument '" + std::string(arg) + "'";
             return false;
         }
     }
-    machine.Timed_motion = motion;
     return true;
 }
 
