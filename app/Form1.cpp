@@ -1,11 +1,15 @@
 #include "app/Form1.h"
 
 #include "app/Charge_reglages.h"
+#include "firmware/Flashe_grbl.h"
 #include "opening/Choisit_morceau.h"
 #include "opening/Prepare_piece.h"
 #include "machine/Grbl_comments.h"
+#include "preview/Midi_choice.h"
 #include "settings/Settings_io.h"
 #include "view/Dessine_carton.h"
+
+#include <utility>
 
 namespace tamvik {
 
@@ -36,6 +40,7 @@ Console_hooks Form1::Key_hooks() {
     hooks.zoom_moins_Click = [this] { zoom_moins_Click(Contexte_vue); };
     hooks.zoom_plus_Click = [this] { zoom_plus_Click(Contexte_vue); };
     hooks.zoom_defaut_Click = [this] { zoom_defaut_Click(Contexte_vue); };
+    hooks.Play_morceau_Click = [this] { Play_morceau_Click(); };
     hooks.HScroll1_value = [this] { return static_cast<int>(Vue.HScroll1); };
     hooks.Set_HScroll1_value = [this](int value) { Change_HScroll1(Contexte_vue, value); };
     hooks.Focus_Picture1 = [this] {
@@ -94,6 +99,53 @@ void Form1::Ouvre_midi_Click() {
     Change_HScroll1(Contexte_vue, 0);
 }
 
+void Form1::Prog_carte_Click(const Carte_upload &carte) {
+    std::optional<Image_firmware> image = Cherche_image(Dossiers_donnees(Dossier_programme));
+    if (!image)
+        image = Choisit_image(Platform.Boites);
+    if (!image) {
+        Messages.Append_line(std::string("No firmware image chosen; the Grbl 1.1 image belongs in ") +
+                             Dossier_programme + Image_relative);
+        return;
+    }
+    // A board plugged in during the upload must not have its port opened under avrdude.
+    auto arrival = std::exchange(Platform.Notifier.On_arrival, nullptr);
+    tamvik::Flashe_grbl(Link,
+                        {Platform.Processus, Platform.Horloge, Platform.Pump, Messages,
+                         Platform.Boites, Platform.Pointer},
+                        *image, carte.Vitesse, Dossier_temp() + Nom_script, Upload_en_cours);
+    Platform.Notifier.On_arrival = std::move(arrival);
+}
+
+Preview_context Form1::Contexte_lecture() {
+    return Preview_context{Lecture,     Platform.Midi.Output(Sortie_midi), Generation.Liste_play,
+                           Generation.Parametres, Contexte_vue, Lecture_en_cours};
+}
+
+void Form1::Play_morceau_Click() {
+    Preview_context context = Contexte_lecture();
+    tamvik::Play_morceau_Click(context);
+}
+
+void Form1::Timer2_Timer() {
+    Preview_context context = Contexte_lecture();
+    tamvik::Timer2_Timer(context);
+}
+
+void Form1::Stop_button_Click() {
+    if (Lecture.Timer2_enabled) {
+        Preview_context context = Contexte_lecture();
+        Arret_lecture_Click(context);
+    }
+}
+
+void Form1::Choisit_sortie_midi(const std::string &id) {
+    if (Lecture_en_cours || id == Sortie_midi)
+        return;
+    Platform.Midi.Output(Sortie_midi).Close();
+    Sortie_midi = id;
+}
+
 void Form1::Lit_dossier_documents() {
     Dossier_documents = Platform.Documents.Path();
     // The program's own folders: without them every G-code write would fail.
@@ -118,6 +170,8 @@ void Form1::Form_Load() {
     if (const std::string problem = Platform.Store.Problem(); !problem.empty())
         Messages.Append_line(problem);
     Redessine(Contexte_vue); // five empty strips in the background colour, at zoom 3
+    if (auto sortie = Load_sortie_midi(Platform.Store))
+        Sortie_midi = *sortie;
     Demarrage_fini = true;
     Remplit_commentaires(Lien.Liste_commentaires_grbl);
     Link.Ouvre_et_detecte();
@@ -130,6 +184,10 @@ void Form1::quitter_Click() {
         return;
     Arret_fait = true;
     Save_settings(Platform.Store, Record, Dialogue, Echelle.Standard_KW);
+    Save_sortie_midi(Platform.Store, Sortie_midi);
+    Preview_context lecture = Contexte_lecture();
+    Arret_lecture_Click(lecture); // a playback under way ends with the program, not after it
+    Ferme_midi(lecture);
     if (Platform.Port.Is_open())
         Platform.Port.Close();
     Platform.Terminator.Terminate_other_copies();

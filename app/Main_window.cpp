@@ -4,9 +4,11 @@
 #include "app/Roll_view_widget.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTextCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tamvik {
@@ -68,13 +71,15 @@ Main_window::Main_window(Process_terminator *terminator) {
     setCentralWidget(central);
 
     Dialogs_ = std::make_unique<Qt_dialogs>(this);
+    Boxes_ = std::make_unique<Given_files_dialogs>(*Dialogs_);
     Gauge_ = std::make_unique<Qt_progress_gauge>(gauge1_);
     Form1_platform platform{Store_,     Clock_,
-                            Pump_,      *Dialogs_,
+                            Pump_,      *Boxes_,
                             Documents_, terminator ? *terminator : Real_terminator_,
                             Browser_,   Locale_,
                             *Gauge_,    Pointer_,
-                            Port_,      Notifier_};
+                            Port_,      Notifier_,
+                            Midi_,      Process_};
     Form_ = std::make_unique<Form1>(platform, QCoreApplication::applicationDirPath().toStdString());
     Form_->Messages.On_change = [this] { Refresh(); };
     Form_->Focus_Picture1 = [this] { Roll_->Picture1()->setFocus(); };
@@ -82,6 +87,9 @@ Main_window::Main_window(Process_terminator *terminator) {
     Build_menus();
     Roll_->Attach(Form_->Contexte_vue);
     Roll_->Zoom_menu_requested = [this](const QPoint &where) { zoom_->popup(where); };
+    Timer2_ = new QTimer(this);
+    Timer2_->setInterval(Intervalle_timer2_ms);
+    connect(Timer2_, &QTimer::timeout, this, [this] { Form_->Timer2_Timer(); });
 
     connect(AdressePort_, &QLineEdit::textEdited, this, [this](const QString &text) {
         Form_->Link.Change_AdressePort(text.toStdString());
@@ -143,6 +151,10 @@ void Main_window::Build_left_panel(QWidget *panel) {
         Form_->Messages.Append_line("Sending the file to the machine is not available in this version; "
                                     "the G-code file is " + Form_->Generation.Fichier_gcode);
     });
+    connect(Stop_button_, &QPushButton::clicked, this, [this] {
+        Form_->Stop_button_Click();
+        Refresh();
+    });
     buttons->addWidget(Punch_button_);
     buttons->addWidget(Pause_button_);
     buttons->addWidget(Stop_button_);
@@ -180,11 +192,18 @@ void Main_window::Build_menus() {
     QMenu *tools = menuBar()->addMenu("Tools");
     QMenu *upload = tools->addMenu("Grbl upload");
     upload->menuAction()->setObjectName("Atmega328");
-    Add_entry(upload, "Prog_uno", "Uno - Uno rev3", false);
-    Add_entry(upload, "Prog_Nano_N", "Nano (new bootloader 01-2018)", false);
-    Add_entry(upload, "Prog_Nano", "Nano (old bootloader)", false);
+    Atmega328_ = upload;
+    for (const Carte_upload &carte : Cartes_upload)
+        connect(Add_entry(upload, carte.Menu_item, carte.Caption, true), &QAction::triggered, this,
+                [this, &carte] {
+                    Form_->Prog_carte_Click(carte);
+                    Refresh();
+                });
     Add_entry(tools, "Param_perf", "Settings", false);
     Add_entry(tools, "mode_simu", "Simulate", false);
+    Midi_menu_ = tools->addMenu("MIDI output");
+    Midi_menu_->menuAction()->setObjectName("Sortie_midi");
+    connect(Midi_menu_, &QMenu::aboutToShow, this, [this] { Fill_midi_menu(); });
 
     QAction *about = menuBar()->addAction("About");
     about->setObjectName("apropos");
@@ -200,7 +219,25 @@ void Main_window::Build_menus() {
             [&view] { zoom_moins_Click(view); });
     connect(Add_entry(zoom_, "zoom_defaut", "Default (j)", true), &QAction::triggered, this,
             [&view] { zoom_defaut_Click(view); });
-    Add_entry(zoom_, "Play_morceau", "Play (p)", false);
+    connect(Add_entry(zoom_, "Play_morceau", "Play (p)", true), &QAction::triggered, this, [this] {
+        Form_->Play_morceau_Click();
+        Refresh();
+    });
+}
+
+void Main_window::Fill_midi_menu() {
+    Midi_menu_->clear();
+    auto *group = new QActionGroup(Midi_menu_);
+    for (const Midi_device &device : Form_->Platform.Midi.List()) {
+        QAction *entry = Midi_menu_->addAction(Q(device.Nom));
+        entry->setCheckable(true);
+        entry->setChecked(device.Id == Form_->Sortie_midi);
+        entry->setEnabled(!Form_->Lecture_en_cours);
+        group->addAction(entry);
+        connect(entry, &QAction::triggered, this, [this, id = device.Id] {
+            Form_->Choisit_sortie_midi(id);
+        });
+    }
 }
 
 bool Main_window::eventFilter(QObject *watched, QEvent *event) {
@@ -213,7 +250,7 @@ bool Main_window::eventFilter(QObject *watched, QEvent *event) {
     }
     if (event->type() == QEvent::MouseButtonPress) {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        if (watched == Label3_) {
+        if (watched == Label3_ && !Form_->Upload_en_cours) {
             Form_->Link.Label3_Click();
             Refresh();
             return true;
@@ -269,6 +306,27 @@ void Main_window::Start() {
     show();
 }
 
+void Main_window::Open_given_files(const QStringList &paths) {
+    std::vector<std::string> found;
+    for (const QString &path : paths) {
+        const QFileInfo file(path);
+        if (file.isFile())
+            found.push_back(file.absoluteFilePath().toStdString());
+        else
+            Form_->Messages.Append_line("Cannot open " + path.toStdString() + ": no such file");
+    }
+    if (found.empty())
+        return;
+    if (!Form_->Lien.Ouvre_midi_enabled) {
+        Form_->Messages.Append_line("Cannot open " + found.front() +
+                                    " now: Open midi file... is not available");
+        return;
+    }
+    Boxes_->Give(std::move(found));
+    Form_->Ouvre_midi_Click();
+    Refresh();
+}
+
 void Main_window::Refresh() {
     // The message list only grows (new text is appended to what is shown) unless it was cut.
     const std::string &text = Form_->Messages.Texte;
@@ -316,8 +374,18 @@ void Main_window::Refresh() {
     Label4_->setText(Q(c.Label4));
     if (Punch_button_->text() != Q(c.Punch_button_caption))
         Punch_button_->setText(Q(c.Punch_button_caption));
-    Punch_button_->setEnabled(Form_->Generation.Punch_button_enabled);
-    Ouvre_midi_->setEnabled(link.Ouvre_midi_enabled);
+    // A playback holds the Punch button and offers Stop until it ends or is stopped; while
+    // the upload holds the link down, nothing may open the port or use the machine.
+    const bool lecture = Form_->Lecture.Timer2_enabled;
+    const bool upload = Form_->Upload_en_cours;
+    Punch_button_->setEnabled(Form_->Generation.Punch_button_enabled && !lecture && !upload);
+    Stop_button_->setEnabled(lecture);
+    if (lecture != Timer2_->isActive())
+        lecture ? Timer2_->start() : Timer2_->stop();
+    Ouvre_midi_->setEnabled(link.Ouvre_midi_enabled && !upload);
+    Atmega328_->setEnabled(!upload && !Form_->Job_actif && !lecture);
+    AdressePort_->setEnabled(!upload);
+    Text1_->setEnabled(!upload);
 }
 
 void Main_window::closeEvent(QCloseEvent *event) {

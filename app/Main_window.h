@@ -3,7 +3,10 @@
 #pragma once
 
 #include "app/Form1.h"
+#include "app/Given_files_dialogs.h"
+#include "platform/alsa/System_midi_devices.h"
 #include "platform/qt/Qt_browser.h"
+#include "platform/qt/Qt_child_process.h"
 #include "platform/qt/Qt_clock.h"
 #include "platform/qt/Qt_device_notifier.h"
 #include "platform/qt/Qt_dialogs.h"
@@ -27,6 +30,7 @@ class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QTimer;
 
 namespace tamvik {
 
@@ -41,6 +45,9 @@ class Main_window : public QMainWindow {
 
     // Runs the start-up sequence, then shows the window.
     void Start();
+    // Opens the files named on the command line as a choice in the open dialog would be
+    // opened (several make a batch); a missing file is reported in the message list. main.
+    void Open_given_files(const QStringList &paths);
     // Renders Form1's state into the widgets.
     void Refresh();
     Form1 &Form() { return *Form_; }
@@ -55,6 +62,8 @@ class Main_window : public QMainWindow {
     void Build_left_panel(QWidget *panel);
     void Build_menus();
     void apropos_Click();
+    // Tools > MIDI output: the built-in synthesizer and the system's MIDI ports, as now.
+    void Fill_midi_menu();
     // A key pressed anywhere in the window; true when the control must not get it.
     bool Key_pressed(QObject *receiver, QKeyEvent *event);
 
@@ -68,7 +77,10 @@ class Main_window : public QMainWindow {
     Qt_mouse_pointer Pointer_;
     Qt_serial_port Port_;
     Qt_device_notifier Notifier_;
+    System_midi_devices Midi_;
+    Qt_child_process Process_;
     std::unique_ptr<Qt_dialogs> Dialogs_;
+    std::unique_ptr<Given_files_dialogs> Boxes_;
     std::unique_ptr<Qt_progress_gauge> Gauge_;
     std::unique_ptr<Form1> Form_;
     Form3 *About_ = nullptr;
@@ -86,6 +98,9 @@ class Main_window : public QMainWindow {
     QLabel *Label4_ = nullptr;
     QAction *Ouvre_midi_ = nullptr;
     QMenu *zoom_ = nullptr;
+    QMenu *Midi_menu_ = nullptr;
+    QTimer *Timer2_ = nullptr;
+    QMenu *Atmega328_ = nullptr;
     Roll_view_widget *Roll_ = nullptr;
     size_t Shown_message_length_ = 0;
     Indicator_colour Shown_shape_{-1, -1, -1};

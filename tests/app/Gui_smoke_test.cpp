@@ -2,12 +2,16 @@
 // settings file it wrote.
 #include "app/Main_window.h"
 #include "platform/fake/Fakes.h"
+#include "platform/qt/Serial_device_rule.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QProcess>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -84,7 +88,110 @@ TEST(Main_window, opens_the_demo_piece_through_the_file_dialog_and_is_ready_to_p
         QApplication::sendEvent(QApplication::focusWidget(), &press);
         EXPECT_EQ(window.Form().Vue.Facteur_zoom, zoom);
     }
+
+    // "p" plays the piece through the built-in synthesizer (without a sound device the
+    // message list says why); the Stop button, clicked while it plays, ends it.
+    auto *punch = window.findChild<QPushButton *>("Punch_button");
+    auto *stop = window.findChild<QPushButton *>("Stop_button");
+    bool held = false;
+    QTimer::singleShot(300, [&] {
+        held = !punch->isEnabled() && stop->isEnabled() && window.Form().Lecture_en_cours;
+        stop->click();
+    });
+    QKeyEvent p(QEvent::KeyPress, Qt::Key_P, Qt::NoModifier, "p");
+    QApplication::sendEvent(QApplication::focusWidget(), &p);
+    EXPECT_TRUE(held);
+    EXPECT_FALSE(window.Form().Lecture_en_cours);
+    EXPECT_EQ(window.Form().Vue.Facteur_zoom, 4.28);
+    EXPECT_TRUE(punch->isEnabled());
+    EXPECT_FALSE(stop->isEnabled());
+    EXPECT_TRUE(window.findChild<QAction *>("Play_morceau")->isEnabled());
+    EXPECT_LE(messages->toPlainText().count("No MIDI output could be opened"), 1);
     window.close();
+}
+
+// `tamvik FILE.mid`: a relative path opens by the open dialog's road, with its full path; a
+// missing file is named in the message list and opens nothing.
+TEST(Main_window, opens_the_files_named_on_its_command_line) {
+    Fake_terminator terminator;
+    Main_window window(&terminator);
+    window.Start();
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(TAMVIK_SOURCE_DIR);
+    window.Open_given_files({"examples/frere-jacques.mid", "examples/missing.mid"});
+    QDir::setCurrent(previous);
+    const QString messages = window.findChild<QPlainTextEdit *>("user_msg_list")->toPlainText();
+    EXPECT_TRUE(messages.contains("Cannot open examples/missing.mid: no such file"));
+    EXPECT_TRUE(messages.contains("Ready to punch"));
+    EXPECT_EQ(window.Form().Controls.Label4,
+              std::string(TAMVIK_SOURCE_DIR) + "/examples/frere-jacques.mid");
+    EXPECT_TRUE(QFile::exists(Home->path() + "/Documents/Tamvik/Temp/frere-jacques.mid.gcode"));
+
+    window.Form().Messages.Texte.clear();
+    window.Open_given_files({"/nowhere/at-all.mid"});
+    EXPECT_EQ(window.Form().Messages.Texte, "Cannot open /nowhere/at-all.mid: no such file\r\n");
+    window.close();
+}
+
+// Runs last: it points port 3 at fake-bootloader for the rest of the run.
+TEST(Main_window, stays_alive_during_an_upload_with_the_busy_pointer_and_the_menus_greyed) {
+    QProcess board; // an Arduino with an older Grbl on it
+    board.start(FAKE_BOOTLOADER_PATH, {"--grbl"});
+    ASSERT_TRUE(board.waitForReadyRead(5000));
+    Set_serial_device_override(3, board.readLine().trimmed().toStdString());
+    // A stand-in for avrdude that takes a second; the image comes from the file dialog.
+    QTemporaryDir bin;
+    QFile avrdude(bin.path() + "/avrdude");
+    ASSERT_TRUE(avrdude.open(QIODevice::WriteOnly));
+    avrdude.write("#!/bin/sh\necho 'avrdude: writing flash'\nsleep 1\necho 'avrdude done.  Thank you.'\n");
+    avrdude.close();
+    avrdude.setPermissions(QFileDevice::ExeOwner | QFileDevice::ReadOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8() + ":" + path);
+
+    Fake_terminator terminator;
+    Main_window window(&terminator);
+    window.Start();
+    auto *upload_menu = window.findChild<QAction *>("Atmega328");
+    auto *open = window.findChild<QAction *>("Ouvre_midi");
+    auto *port = window.findChild<QLineEdit *>("AdressePort");
+    ASSERT_TRUE(upload_menu && open && port);
+    ASSERT_TRUE(open->isEnabled()) << "the older Grbl was not detected";
+    int upload_ticks = 0, busy_ticks = 0, greyed_ticks = 0;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<QFileDialog *>(top); dialog && dialog->isVisible())
+                if (auto *name = dialog->findChild<QLineEdit *>("fileNameEdit")) {
+                    name->setText(QString(TAMVIK_SOURCE_DIR) + "/README.md"); // any file will do
+                    static_cast<QDialog *>(dialog)->accept();
+                }
+            if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible())
+                box->button(QMessageBox::Yes)->click();
+        }
+        if (window.Form().Upload_en_cours) {
+            ++upload_ticks; // avrdude, then the detection of the new Grbl
+            busy_ticks += QApplication::overrideCursor() &&
+                          QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            greyed_ticks += !upload_menu->isEnabled() && !open->isEnabled() && !port->isEnabled();
+        }
+    });
+    user.start(50);
+    window.findChild<QAction *>("Prog_uno")->trigger();
+    user.stop();
+    qputenv("PATH", path);
+    const QString messages = window.findChild<QPlainTextEdit *>("user_msg_list")->toPlainText();
+    EXPECT_TRUE(messages.contains("Waiting for uploading is finished\navrdude: writing flash\n"
+                                  "avrdude done.  Thank you.\nUpload finished\n\nGrbl 1.1h"))
+        << messages.toStdString();
+    EXPECT_TRUE(messages.endsWith("Select a midi file or enter a command\n"));
+    EXPECT_GT(busy_ticks, 5); // the window went on running its timers while avrdude ran
+    EXPECT_EQ(greyed_ticks, upload_ticks);
+    EXPECT_TRUE(upload_menu->isEnabled() && open->isEnabled() && port->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    window.close();
+    board.kill();
+    board.waitForFinished(2000);
 }
 
 int main(int argc, char **argv) {

@@ -78,3 +78,30 @@ TEST_F(Cli_road, render_draws_the_demo_roll_with_its_holes_travel_and_background
             travel = At(image, x, y) == QColor(0, 128, 255);
     EXPECT_TRUE(travel);
 }
+
+// The demo piece's last note ends at 32.356 s; the WAV holds it and half a second of
+// release, in 16-bit stereo at 44.1 kHz, rendered without any sound device.
+TEST_F(Cli_road, play_renders_the_demo_piece_to_a_wav_of_its_length) {
+    auto seconds = [](const QString &path) {
+        QFile wav(path);
+        if (!wav.open(QIODevice::ReadOnly))
+            return -1.0;
+        const QByteArray header = wav.read(44);
+        if (header.size() < 44 || !header.startsWith("RIFF") || header.mid(8, 8) != "WAVEfmt ")
+            return -1.0;
+        const auto u32 = [&](int at) {
+            return quint32(quint8(header[at])) | quint32(quint8(header[at + 1])) << 8 |
+                   quint32(quint8(header[at + 2])) << 16 | quint32(quint8(header[at + 3])) << 24;
+        };
+        EXPECT_EQ(u32(24), 44100u);
+        EXPECT_EQ(wav.size(), 44 + qint64(u32(40)));
+        return u32(40) / (44100.0 * 4);
+    };
+    const QString wav = Home.path() + "/preview.wav";
+    ASSERT_EQ(Run({"play", Demo, "--output", wav}), 0);
+    EXPECT_NEAR(seconds(wav), 32.356 + 0.5, 0.001);
+    ASSERT_EQ(Run({"play", Demo, "--output", wav, "--from", "10000", "--to", "20000"}), 0);
+    EXPECT_GT(seconds(wav), 10.0);
+    EXPECT_LT(seconds(wav), 11.5); // from the first note at 10 s to the one that reaches 20 s
+    EXPECT_EQ(Run({"play", Demo, "--output", wav, "--from", "soon"}), 2);
+}
