@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 
-#include "app/Charge_reglages.h"
+#include "common/Waits.h"
+#include "common/Program_data.h"
 #include "firmware/Flashe_grbl.h"
 #include "opening/Choisit_morceau.h"
 #include "opening/Prepare_piece.h"
@@ -19,8 +20,7 @@ Form1::Form1(Form1_platform platform, std::string program_folder)
       Dossier_programme(std::move(program_folder) + "/"),
       Link(Lien, Record,
            Link_platform{Platform.Port, Platform.Horloge, Platform.Pump, Messages, Platform.Pointer}),
-      Console_grbl(Link, Record, Platform.Boites, Platform.Horloge, Platform.Pump, Messages,
-                   Key_hooks()),
+      Console_grbl(Link, Record, Platform.Boites, Platform.Horloge, Platform.Pump, Messages),
       Contexte_vue{Vue,
                    Dessin,
                    Roll_sources{Generation.List_GC_Finale, Generation.Parametres, Record, Echelle,
@@ -32,7 +32,7 @@ Form1::Form1(Form1_platform platform, std::string program_folder)
                    Messages,
                    Platform.Horloge,
                    Platform.Pump,
-                   Roll_view_hooks{[this] { Genere_gcode(true, true); }, {}, {}}},
+                   Roll_view_hooks{[this] { Genere_gcode(Mode_generation::Garde_ordre); }, {}, {}}},
       Travail(Job, Link,
               Job_sources{Piece, Generation, Record, Echelle, Controls.Punch_button_caption},
               Job_platform{Platform.Horloge, Platform.Pump, Messages, Platform.Gauge, Platform.Boites,
@@ -43,19 +43,16 @@ Form1::Form1(Form1_platform platform, std::string program_folder)
     Link.Listen_to(Platform.Notifier);
 }
 
-Console_hooks Form1::Key_hooks() {
-    Console_hooks hooks;
-    hooks.zoom_moins_Click = [this] { zoom_moins_Click(Contexte_vue); };
-    hooks.zoom_plus_Click = [this] { zoom_plus_Click(Contexte_vue); };
-    hooks.zoom_defaut_Click = [this] { zoom_defaut_Click(Contexte_vue); };
-    hooks.Play_morceau_Click = [this] { Play_morceau_Click(); };
-    hooks.HScroll1_value = [this] { return static_cast<int>(Vue.HScroll1); };
-    hooks.Set_HScroll1_value = [this](int value) { Change_HScroll1(Contexte_vue, value); };
-    hooks.Focus_Picture1 = [this] {
-        if (Focus_Picture1)
-            Focus_Picture1();
-    };
-    return hooks;
+void Form1::Form_KeyDown(int KeyCode, int Shift, bool console_has_focus) {
+    if (!console_has_focus && Focus_roll_picture)
+        Focus_roll_picture();
+    if (Shift & Bit_alt)
+        Console_grbl.Alt_key(KeyCode);
+    else if (KeyCode == Touche_P)
+        Play_morceau_Click();
+    else
+        View_key(Contexte_vue, KeyCode);
+    Attente_ms(Platform.Horloge, Platform.Pump, 50);
 }
 
 Job_hooks Form1::Travail_hooks() {
@@ -68,10 +65,10 @@ Job_hooks Form1::Travail_hooks() {
     return hooks;
 }
 
-void Form1::Apres_generation() {
+void Form1::Apres_generation(Mode_generation mode) {
     Redessine(Contexte_vue);
-    HScroll1_Change(Contexte_vue);
-    if (!Generation.Recherche_en_cours)
+    Scroll_changed(Contexte_vue);
+    if (mode != Mode_generation::Essai_largeur)
         if (const std::string end = Message_fin_vue(Vue); !end.empty())
             Messages.Append_line(end);
 }
@@ -81,9 +78,9 @@ Form2_hooks Form1::Dialog_hooks() {
     hooks.Standard_picked = [this] { Applique_standard(); };
     hooks.Layout_setting_changed = [this] {
         if (Demarrage_fini)
-            Genere_gcode(false, false);
+            Genere_gcode(Mode_generation::Complet);
     };
-    hooks.Fourchette_changed = [this] { Genere_gcode(true, false); };
+    hooks.Fourchette_changed = [this] { Genere_gcode(Mode_generation::Garde_trous); };
     hooks.Search_running = [this] { return Generation.Recherche_en_cours; };
     return hooks;
 }
@@ -91,12 +88,12 @@ Form2_hooks Form1::Dialog_hooks() {
 Generation_context Form1::Contexte_generation() {
     return Generation_context{Record,          Echelle,        Piece,           Liste_tran,
                               Generation,      Messages,       Platform.Gauge,  Platform.Locale,
-                              Platform.Pump,   Dossier_temp(), [this] { Apres_generation(); }};
+                              Platform.Pump,   Dossier_temp(), [this](Mode_generation mode) { Apres_generation(mode); }};
 }
 
-Generation_result Form1::Genere_gcode(bool Sans_trace, bool Sans_optimisation) {
+Generation_result Form1::Genere_gcode(Mode_generation mode) {
     Generation_context context = Contexte_generation();
-    return tamvik::Genere_gcode(context, Sans_trace, Sans_optimisation);
+    return tamvik::Genere_gcode(context, mode);
 }
 
 void Form1::Ouvre_midi_Click() {
@@ -108,17 +105,17 @@ void Form1::Ouvre_midi_Click() {
         return;
     Piece.Longueur_nom = static_cast<int16_t>(std::min<size_t>(Piece.Fichier_midi.size(), 32767));
     Platform.Pointer.Show_busy();
-    Controls.Label4 = Piece.Fichier_midi;
+    Controls.Punched_file = Piece.Fichier_midi;
     Generation_context context = Contexte_generation();
     Prepare_piece(context, Liste_tran, Dialogue, Platform.Pointer);
-    if (Focus_Picture1)
-        Focus_Picture1();
+    if (Focus_roll_picture)
+        Focus_roll_picture();
     Platform.Pointer.Show_default();
-    Change_HScroll1(Contexte_vue, 0);
+    Set_scroll(Contexte_vue, 0);
 }
 
 void Form1::Prog_carte_Click(const Carte_upload &carte) {
-    std::optional<Image_firmware> image = Cherche_image(Dossiers_donnees(Dossier_programme));
+    std::optional<Image_firmware> image = Cherche_image(Program_data_folders(Dossier_programme));
     if (!image)
         image = Choisit_image(Platform.Boites);
     if (!image) {
@@ -188,7 +185,8 @@ void Form1::Form_Load() {
     Dialogue.Form_Load({});
     Lit_dossier_documents();
     Charge_reglages(Platform.Store, Dialogue, Record, [this] { Applique_standard(); });
-    Genere_gcode(true, false); // no piece yet: stores the layout parameters the search uses
+    // No piece yet: stores the layout parameters the search uses.
+    Genere_gcode(Mode_generation::Garde_trous);
     if (const std::string problem = Platform.Store.Problem(); !problem.empty())
         Messages.Append_line(problem);
     Redessine(Contexte_vue); // five empty strips in the background colour, at zoom 3
@@ -198,7 +196,7 @@ void Form1::Form_Load() {
     Remplit_commentaires(Lien.Liste_commentaires_grbl);
     Link.Ouvre_et_detecte();
     if (!Platform.Port.Is_open())
-        Link.Label3_Click();
+        Link.Search_ports();
 }
 
 void Form1::quitter_Click() {
@@ -215,7 +213,7 @@ void Form1::quitter_Click() {
     Platform.Terminator.Terminate_other_copies();
 }
 
-void Form1::Label7_Click() {
+void Form1::Open_maker_page() {
     if (!Platform.Navigateur.Open_url(Maker_web_page))
         Messages.Append_line(std::string("No web browser could be started; the maker's page is ") +
                              Maker_web_page);

@@ -59,7 +59,7 @@ struct Form1_platform {
 
 // What the window shows of its controls beyond the message list, the link and the view.
 struct Control_state {
-    std::string Label4;
+    std::string Punched_file;
     std::string Punch_button_caption = "Punch";
 };
 
@@ -74,7 +74,11 @@ class Form1 {
     // Closing the window runs the shutdown sequence; the close is never refused.
     void Form_QueryUnload() { quitter_Click(); }
     // The about box's link: opens the maker's web page.
-    void Label7_Click();
+    void Open_maker_page();
+    // The key table, for every key pressed in the window: the roll picture takes the focus
+    // unless console_has_focus, Alt keys go to the machine, the others to the roll view.
+    // Ends with a 50 ms wait.
+    void Form_KeyDown(int KeyCode, int Shift, bool console_has_focus);
 
     // Asks the documents folder and creates the program's folders below it.
     void Lit_dossier_documents();
@@ -100,7 +104,7 @@ class Form1 {
     Preview_context Contexte_lecture();
 
     // The whole generation over the open piece (the settings changes and the marks call it).
-    Generation_result Genere_gcode(bool Sans_trace, bool Sans_optimisation);
+    Generation_result Genere_gcode(Mode_generation mode);
     // What the generation reads and writes, by reference into this window's state.
     Generation_context Contexte_generation();
 
@@ -143,17 +147,15 @@ class Form1 {
     std::string Sortie_midi; // the chosen MIDI device; "" is the built-in synthesizer
 
     // Set by the window: gives the keyboard focus to the roll picture.
-    std::function<void()> Focus_Picture1;
+    std::function<void()> Focus_roll_picture;
 
   private:
     // What a change of the record starts: wired to the dialog's change rules.
     Form2_hooks Dialog_hooks();
-    // What the view keys of the key table reach.
-    Console_hooks Key_hooks();
     // What the punch job asks of the window: the next roll, the view, the fold marks.
     Job_hooks Travail_hooks();
     // After every generation: redraw the roll and place it for the scroll value.
-    void Apres_generation();
+    void Apres_generation(Mode_generation mode);
 };
 
 } // namespace tamvik

@@ -2,6 +2,7 @@
 
 #include "app/Form3.h"
 #include "app/Roll_view_widget.h"
+#include "platform/Key_codes.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -33,18 +34,19 @@ QString Q(const std::string &text) { return QString::fromStdString(text); }
 // Key codes of the key table: letters and digits as Qt has them, the arrows 37 to 40.
 int Key_code(int qt_key) {
     switch (qt_key) {
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
+    case Qt::Key_Left: return Touche_gauche;
+    case Qt::Key_Up: return Touche_haut;
+    case Qt::Key_Right: return Touche_droite;
+    case Qt::Key_Down: return Touche_bas;
     default: return (qt_key >= Qt::Key_0 && qt_key <= Qt::Key_Z) ? qt_key : 0;
     }
 }
 
-// The shift state of the key table: Shift 1, Ctrl 2, Alt 4.
+// The shift state of the key table.
 int Shift_state(Qt::KeyboardModifiers modifiers) {
-    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
-           (modifiers & Qt::AltModifier ? 4 : 0);
+    return (modifiers & Qt::ShiftModifier ? Bit_shift : 0) |
+           (modifiers & Qt::ControlModifier ? Bit_ctrl : 0) |
+           (modifiers & Qt::AltModifier ? Bit_alt : 0);
 }
 
 QAction *Add_entry(QMenu *menu, const char *name, const char *caption, bool landed) {
@@ -72,7 +74,7 @@ Main_window::Main_window(Process_terminator *terminator) {
 
     Dialogs_ = std::make_unique<Qt_dialogs>(this);
     Boxes_ = std::make_unique<Given_files_dialogs>(*Dialogs_);
-    Gauge_ = std::make_unique<Qt_progress_gauge>(gauge1_);
+    Gauge_ = std::make_unique<Qt_progress_gauge>(Progress_bar_);
     Form1_platform platform{Store_,     Clock_,
                             Pump_,      *Boxes_,
                             Documents_, terminator ? *terminator : Real_terminator_,
@@ -82,7 +84,7 @@ Main_window::Main_window(Process_terminator *terminator) {
                             Midi_,      Process_};
     Form_ = std::make_unique<Form1>(platform, QCoreApplication::applicationDirPath().toStdString());
     Form_->Messages.On_change = [this] { Refresh(); };
-    Form_->Focus_Picture1 = [this] { Roll_->Picture1()->setFocus(); };
+    Form_->Focus_roll_picture = [this] { Roll_->Roll_picture()->setFocus(); };
     Pump_.Refresh = [this] { Refresh(); };
     Build_menus();
     Roll_->Attach(Form_->Contexte_vue);
@@ -95,7 +97,7 @@ Main_window::Main_window(Process_terminator *terminator) {
         Form_->Link.Change_AdressePort(text.toStdString());
         Refresh();
     });
-    qApp->installEventFilter(this); // keys before the controls, clicks on "COM" and Text1
+    qApp->installEventFilter(this); // keys before the controls, clicks on "COM" and the console
 }
 
 Main_window::~Main_window() = default;
@@ -103,30 +105,30 @@ Main_window::~Main_window() = default;
 void Main_window::Build_left_panel(QWidget *panel) {
     auto *column = new QVBoxLayout(panel);
     auto *port_row = new QHBoxLayout();
-    Label3_ = new QLabel("COM", panel);
-    Label3_->setObjectName("Label3");
+    Search_ports_label_ = new QLabel("COM", panel);
+    Search_ports_label_->setObjectName("Search_ports_label");
     AdressePort_ = new QLineEdit("3", panel);
     AdressePort_->setObjectName("AdressePort");
     AdressePort_->setToolTip("Port address");
     AdressePort_->setMaximumWidth(60);
-    Shape1_ = new QLabel(panel);
-    Shape1_->setObjectName("Shape1");
-    Shape1_->setFixedSize(16, 16);
-    Shape1_->setStyleSheet("background-color: rgb(255, 0, 0); border: 1px solid black;");
-    port_row->addWidget(Label3_);
+    Link_indicator_ = new QLabel(panel);
+    Link_indicator_->setObjectName("Link_indicator");
+    Link_indicator_->setFixedSize(16, 16);
+    Link_indicator_->setStyleSheet("background-color: rgb(255, 0, 0); border: 1px solid black;");
+    port_row->addWidget(Search_ports_label_);
     port_row->addWidget(AdressePort_);
-    port_row->addWidget(Shape1_);
+    port_row->addWidget(Link_indicator_);
     port_row->addStretch();
     column->addLayout(port_row);
 
-    Text1_ = new QLineEdit("Grbl command", panel);
-    Text1_->setObjectName("Text1");
-    column->addWidget(Text1_);
+    Console_text_ = new QLineEdit("Grbl command", panel);
+    Console_text_->setObjectName("Console_text");
+    column->addWidget(Console_text_);
     auto *time_row = new QHBoxLayout();
-    Text2_ = new QLineEdit("Time", panel);
-    Text2_->setObjectName("Text2");
-    Text2_->setToolTip("Time since the punch started");
-    time_row->addWidget(Text2_);
+    Elapsed_time_ = new QLineEdit("Time", panel);
+    Elapsed_time_->setObjectName("Elapsed_time");
+    Elapsed_time_->setToolTip("Time since the punch started");
+    time_row->addWidget(Elapsed_time_);
     Time_left_ = new QLabel(panel);
     Time_left_->setObjectName("Time_left");
     Time_left_->setToolTip("Time left, from the file and the learned rate");
@@ -170,18 +172,18 @@ void Main_window::Build_left_panel(QWidget *panel) {
     buttons->addWidget(Stop_button_);
     column->addLayout(buttons);
 
-    gauge1_ = new QProgressBar(panel);
-    gauge1_->setObjectName("gauge1");
-    gauge1_->setValue(0);
-    column->addWidget(gauge1_);
-    Label4_ = new QLabel(panel);
-    Label4_->setObjectName("Label4");
-    Label4_->setToolTip("Midi file being punched");
-    Label4_->setWordWrap(true);
-    column->addWidget(Label4_);
-    auto *Label8 = new QLabel("Note On en mm", panel);
-    Label8->setObjectName("Label8");
-    column->addWidget(Label8);
+    Progress_bar_ = new QProgressBar(panel);
+    Progress_bar_->setObjectName("Progress_bar");
+    Progress_bar_->setValue(0);
+    column->addWidget(Progress_bar_);
+    Punched_file_ = new QLabel(panel);
+    Punched_file_->setObjectName("Punched_file");
+    Punched_file_->setToolTip("Midi file being punched");
+    Punched_file_->setWordWrap(true);
+    column->addWidget(Punched_file_);
+    auto *Note_on_label = new QLabel("Note On en mm", panel);
+    Note_on_label->setObjectName("Note_on_label");
+    column->addWidget(Note_on_label);
 }
 
 void Main_window::Build_menus() {
@@ -269,14 +271,14 @@ bool Main_window::eventFilter(QObject *watched, QEvent *event) {
     }
     if (event->type() == QEvent::MouseButtonPress) {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        if (watched == Label3_ && !Form_->Upload_en_cours) {
-            Form_->Link.Label3_Click();
+        if (watched == Search_ports_label_ && !Form_->Upload_en_cours) {
+            Form_->Link.Search_ports();
             Refresh();
             return true;
         }
-        if (watched == Text1_) {
-            Form_->Lien.Text1 = Text1_->text().toStdString();
-            Form_->Console_grbl.Text1_MouseDown(mouse->button() == Qt::LeftButton ? 1 : 2);
+        if (watched == Console_text_) {
+            Form_->Lien.Console_text = Console_text_->text().toStdString();
+            Form_->Console_grbl.Console_mouse_down(mouse->button() == Qt::LeftButton ? 1 : 2);
             Refresh();
         }
     }
@@ -287,11 +289,11 @@ bool Main_window::Key_pressed(QObject *receiver, QKeyEvent *event) {
     // A text field being typed into keeps the focus (the console, and the port field,
     // which could otherwise take only one character).
     const QWidget *focus = QApplication::focusWidget();
-    Form_->Console_grbl.Form_KeyDown(Key_code(event->key()), Shift_state(event->modifiers()),
-                                     focus == Text1_ || focus == AdressePort_);
-    if (receiver != Text1_) {
+    Form_->Form_KeyDown(Key_code(event->key()), Shift_state(event->modifiers()),
+                        focus == Console_text_ || focus == AdressePort_);
+    if (receiver != Console_text_) {
         Refresh();
-        return receiver == Roll_->Picture1(); // the roll picture has no keys of its own
+        return receiver == Roll_->Roll_picture(); // the roll picture has no keys of its own
     }
     // The console takes what it is given as a character typed into it.
     const QString typed = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
@@ -301,12 +303,12 @@ bool Main_window::Key_pressed(QObject *receiver, QKeyEvent *event) {
         Refresh();
         return false;
     }
-    Form_->Lien.Text1 = Text1_->text().toStdString();
-    const bool take = Form_->Console_grbl.Text1_KeyPress(typed[0].unicode());
+    Form_->Lien.Console_text = Console_text_->text().toStdString();
+    const bool take = Form_->Console_grbl.Console_key_press(typed[0].unicode());
     {
-        const QSignalBlocker quiet(Text1_);
-        if (Text1_->text().toStdString() != Form_->Lien.Text1)
-            Text1_->setText(Q(Form_->Lien.Text1));
+        const QSignalBlocker quiet(Console_text_);
+        if (Console_text_->text().toStdString() != Form_->Lien.Console_text)
+            Console_text_->setText(Q(Form_->Lien.Console_text));
     }
     Refresh();
     return !take || typed[0].unicode() == 13;
@@ -314,7 +316,7 @@ bool Main_window::Key_pressed(QObject *receiver, QKeyEvent *event) {
 
 void Main_window::apropos_Click() {
     if (!About_)
-        About_ = new Form3(this, Maker_web_page, [this] { Form_->Label7_Click(); });
+        About_ = new Form3(this, Maker_web_page, [this] { Form_->Open_maker_page(); });
     About_->show();
     About_->raise();
 }
@@ -372,34 +374,34 @@ void Main_window::Refresh() {
         const QSignalBlocker quiet(AdressePort_);
         AdressePort_->setText(Q(Form_->Record.AdressePort));
     }
-    if (!(link.Shape1 == Shown_shape_)) {
-        Shown_shape_ = link.Shape1;
-        Shape1_->setStyleSheet(QString("background-color: rgb(%1, %2, %3); border: 1px solid black;")
-                                   .arg(link.Shape1.R)
-                                   .arg(link.Shape1.G)
-                                   .arg(link.Shape1.B));
+    if (!(link.Link_indicator == Shown_shape_)) {
+        Shown_shape_ = link.Link_indicator;
+        Link_indicator_->setStyleSheet(QString("background-color: rgb(%1, %2, %3); border: 1px solid black;")
+                                   .arg(link.Link_indicator.R)
+                                   .arg(link.Link_indicator.G)
+                                   .arg(link.Link_indicator.B));
     }
-    if (Text1_->text().toStdString() != link.Text1) {
-        const QSignalBlocker quiet(Text1_);
-        Text1_->setText(Q(link.Text1));
+    if (Console_text_->text().toStdString() != link.Console_text) {
+        const QSignalBlocker quiet(Console_text_);
+        Console_text_->setText(Q(link.Console_text));
     }
-    if (link.Text1_grise != Shown_grey_) {
-        Shown_grey_ = link.Text1_grise;
-        QPalette console = Text1_->palette();
+    if (link.Console_greyed != Shown_grey_) {
+        Shown_grey_ = link.Console_greyed;
+        QPalette console = Console_text_->palette();
         console.setColor(QPalette::Text, palette().color(Shown_grey_ ? QPalette::Disabled : QPalette::Active,
                                                          QPalette::Text));
-        Text1_->setPalette(console);
+        Console_text_->setPalette(console);
     }
     const Job_state &job = Form_->Job;
-    if (Text2_->text() != Q(job.Text2))
-        Text2_->setText(Q(job.Text2));
+    if (Elapsed_time_->text() != Q(job.Elapsed_time))
+        Elapsed_time_->setText(Q(job.Elapsed_time));
     if (Time_left_->text() != Q(job.Temps_restant))
         Time_left_->setText(Q(job.Temps_restant));
     if (Pause_button_->text() != Q(job.Pause_caption))
         Pause_button_->setText(Q(job.Pause_caption));
     Pause_button_->setEnabled(job.Pause_enabled);
     mode_simu_->setChecked(link.Simulation_active);
-    Label4_->setText(Q(c.Label4));
+    Punched_file_->setText(Q(c.Punched_file));
     if (Punch_button_->text() != Q(c.Punch_button_caption))
         Punch_button_->setText(Q(c.Punch_button_caption));
     // A playback holds the Punch button and offers Stop until it ends or is stopped; while
@@ -414,7 +416,7 @@ void Main_window::Refresh() {
     Ouvre_midi_->setEnabled(link.Ouvre_midi_enabled && !upload && !job.Job_actif);
     Atmega328_->setEnabled(!upload && !job.Job_actif && !lecture);
     AdressePort_->setEnabled(!upload);
-    Text1_->setEnabled(!upload);
+    Console_text_->setEnabled(!upload);
 }
 
 void Main_window::closeEvent(QCloseEvent *event) {

@@ -86,17 +86,17 @@ class Main_window : public QMainWindow {
     Form3 *About_ = nullptr;
 
     QLineEdit *AdressePort_ = nullptr;
-    QLabel *Label3_ = nullptr;
-    QLabel *Shape1_ = nullptr;
-    QLineEdit *Text1_ = nullptr;
-    QLineEdit *Text2_ = nullptr;
+    QLabel *Search_ports_label_ = nullptr;
+    QLabel *Link_indicator_ = nullptr;
+    QLineEdit *Console_text_ = nullptr;
+    QLineEdit *Elapsed_time_ = nullptr;
     QLabel *Time_left_ = nullptr;
     QPlainTextEdit *user_msg_list_ = nullptr;
     QPushButton *Punch_button_ = nullptr;
     QPushButton *Pause_button_ = nullptr;
     QPushButton *Stop_button_ = nullptr;
-    QProgressBar *gauge1_ = nullptr;
-    QLabel *Label4_ = nullptr;
+    QProgressBar *Progress_bar_ = nullptr;
+    QLabel *Punched_file_ = nullptr;
     QAction *Ouvre_midi_ = nullptr;
     QAction *mode_simu_ = nullptr;
     QMenu *zoom_ = nullptr;

@@ -71,7 +71,7 @@ class Roll_view_widget::Picture : public QWidget {
 Roll_view_widget::Roll_view_widget(QWidget *parent) : QWidget(parent) {
     Image = new Picture(*this);
     Scroll = new QScrollBar(Qt::Horizontal, this);
-    Scroll->setRange(0, HScroll1_max);
+    Scroll->setRange(0, Scroll_max);
     Scroll->setSingleStep(Pas_fleche);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -79,8 +79,8 @@ Roll_view_widget::Roll_view_widget(QWidget *parent) : QWidget(parent) {
     layout->addWidget(Image);
     layout->addWidget(Scroll);
     connect(Scroll, &QScrollBar::valueChanged, this, [this](int value) {
-        if (Context && value != Context->Vue.HScroll1)
-            Change_HScroll1(*Context, value);
+        if (Context && value != Context->Vue.Scroll_value)
+            Set_scroll(*Context, value);
     });
 }
 
@@ -97,12 +97,12 @@ void Roll_view_widget::Attach(Roll_view_context &context) {
 void Roll_view_widget::Strips_moved() {
     if (Context) {
         const QSignalBlocker quiet(Scroll);
-        Scroll->setValue(Context->Vue.HScroll1);
+        Scroll->setValue(Context->Vue.Scroll_value);
         Image->setToolTip(QString::fromStdString(Message_fin_vue(Context->Vue)));
     }
     Image->update();
 }
 
-QWidget *Roll_view_widget::Picture1() const { return Image; }
+QWidget *Roll_view_widget::Roll_picture() const { return Image; }
 
 } // namespace tamvik

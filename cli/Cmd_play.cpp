@@ -5,6 +5,7 @@
 #include "common/Numbers.h"
 #include "platform/fluidsynth/Wav_render.h"
 #include "preview/Midi_preview.h"
+#include "settings/Reglages_valeurs.h"
 
 #include <iostream>
 
@@ -44,7 +45,7 @@ int Run(const std::vector<std::string> &args) {
         return 1;
     std::vector<Play_event> roll;
     for (const Play_event &e : session.State.Liste_play)
-        if (Track_of_note(session.Scale, session.Record, e.Note))
+        if (Track_of_note(session.Scale, Lit_valeurs(session.Record), e.Note))
             roll.push_back(e);
     const std::vector<Timed_message> messages = Messages_lecture(roll, from, to);
     const int64_t length = messages.back().Temps_ms + Traine_ms;

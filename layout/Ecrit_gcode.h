@@ -12,15 +12,15 @@ namespace tamvik {
 // "_between marks.gcode" when a mark is set. Used by the writer and the punch job.
 std::string Chemin_gcode(const Generation_context &context);
 
-// Steps 7 to 12 of a generation: accumulators, file, roll length and zoom limit, redraw,
-// report and Punch_button; in search mode only the measuring and the redraw.
+// The second half of a generation: accumulators, file, roll length and zoom limit, redraw,
+// report and Punch_button; for a trial of the width search only the measuring and the redraw.
 // Called by Genere_gcode.
-Generation_result Ecrit_gcode(Generation_context &context);
+Generation_result Ecrit_gcode(Generation_context &context, Mode_generation mode);
 
 // The duration of sending the last written file, in seconds: the learned rate (seconds per
 // mm for the laser, per strike for the punch) times the file's statistics, or an estimate
 // from the feed rate while no rate is learned (999). The report and the job's time left.
-double Duree_estimee(const Reglages &record, const Generation_state &state);
+double Duree_estimee(const Reglages_valeurs &valeurs, const Generation_state &state);
 
 // A duration in seconds as "hh:mm:ss", wrapping at 24 hours. Used by the report.
 std::string Duree_hhmmss(double seconds);

@@ -10,8 +10,9 @@
 
 namespace tamvik {
 
-// Timer3, the painting of the last holes: a timer of the program's clock like Timer1.
-using Timer3_state = Timer1_state;
+// Timer3, the painting of the last holes: a timer of the program's clock like the
+// detection timer.
+using Timer3_state = Detection_timer_state;
 
 // How a job ended, for the caller (tamvik-cli turns it into its exit code).
 enum class Fin_job {
@@ -56,7 +57,7 @@ struct Job_state {
     Fin_job Fin = Fin_job::Refuse;
 
     // What the window shows of the job's controls.
-    std::string Text2 = "Time";      // elapsed time
+    std::string Elapsed_time = "Time";      // elapsed time
     std::string Temps_restant;       // time left, while a job runs
     std::string Pause_caption = "Pause";
     bool Pause_enabled = false;

@@ -18,23 +18,24 @@ inline constexpr Indicator_colour Vert_vif{0, 255, 0};
 inline constexpr Indicator_colour Rouge_vif{255, 0, 0};
 inline constexpr Indicator_colour Jaune_vif{255, 255, 0};
 
-// Timer1, the detection time-out, kept on the program's clock: it fires every
+// The detection time-out, kept on the program's clock: it fires every
 // Interval_ms after Started_ms while enabled.
-struct Timer1_state {
+struct Detection_timer_state {
     bool Enabled = false;
     int32_t Interval_ms = 2500;
     int32_t Started_ms = 0;
 };
 
-// Starts a timer of the program's clock at now_ms. Used for Timer1 and the job's Timer3.
-inline void Arme_timer(Timer1_state &timer, int32_t now_ms, int32_t interval_ms) {
+// Starts a timer of the program's clock at now_ms. Used for the detection timer and the
+// job's Timer3.
+inline void Arme_timer(Detection_timer_state &timer, int32_t now_ms, int32_t interval_ms) {
     timer.Interval_ms = interval_ms;
     timer.Started_ms = now_ms;
     timer.Enabled = true;
 }
 
 // True when the enabled timer is due at now_ms; its next period starts then.
-inline bool Timer_echu(Timer1_state &timer, int32_t now_ms) {
+inline bool Timer_echu(Detection_timer_state &timer, int32_t now_ms) {
     const auto since = static_cast<int32_t>(static_cast<uint32_t>(now_ms) - static_cast<uint32_t>(timer.Started_ms));
     if (!timer.Enabled || since < timer.Interval_ms)
         return false;
@@ -51,16 +52,16 @@ struct Link_state {
     bool Delai_ecoule = false;
     bool Recherche_port = false;
     bool Simulation_active = false;
-    Timer1_state Timer1;
+    Detection_timer_state Detection_timer;
     Compte_reponses Reponses; // Grbl's replies counted against the lines written
 
     // What the main window shows: the connection indicator and "Open midi file...".
-    Indicator_colour Shape1 = Rouge_vif;
+    Indicator_colour Link_indicator = Rouge_vif;
     bool Ouvre_midi_enabled = true;
 
     // The console: its text, whether it is greyed (a sent command), and the key state.
-    std::string Text1 = "Grbl command";
-    bool Text1_grise = false;
+    std::string Console_text = "Grbl command";
+    bool Console_greyed = false;
     bool Commande_envoyee = false;
     bool Laser_allume = false;
     std::vector<std::string> Liste_commentaires_grbl;

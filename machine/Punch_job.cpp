@@ -48,7 +48,7 @@ Fin_job Punch_job::Punch_button_Click() {
 
 void Punch_job::mode_simu_Click() {
     L_.Simulation_active = !L_.Simulation_active;
-    L_.Shape1 = L_.Simulation_active ? Jaune_vif : L_.Connecte ? Vert_vif : Rouge_vif;
+    L_.Link_indicator = L_.Simulation_active ? Jaune_vif : L_.Connecte ? Vert_vif : Rouge_vif;
     L_.Ouvre_midi_enabled = true;
 }
 
@@ -503,13 +503,14 @@ void Punch_job::Affiche_progression() {
     Piece_state &ecrit = S_.Piece;
     const Generation_state &gen = S_.Generation;
     const auto &list = gen.List_GC_Finale;
+    const Reglages_valeurs valeurs = Lit_valeurs(S_.Record);
     const double debut = std::floor(piece.Marque_debut);
     const double fin = piece.Has_end_mark() ? std::floor(piece.Marque_fin) : std::numeric_limits<double>::infinity();
     int32_t trouve = -1;
     while (J_.Index_trace < static_cast<int32_t>(list.size())) {
         const int32_t index = J_.Index_trace++;
         const Final_hole &hole = list[static_cast<size_t>(index)];
-        const double X = Position_piste(hole.Piste, gen.Parametres, S_.Record, S_.Echelle);
+        const double X = Position_piste(hole.Piste, gen.Parametres, valeurs, S_.Echelle);
         ecrit.Dernier_temps = hole.Debut;
         ecrit.Dernier_X = X;
         bool qualifie;
@@ -538,12 +539,12 @@ void Punch_job::Affiche_duree() {
     const int32_t ms = Ecoule_ms(P_.Horloge, J_.Debut_job_ms);
     J_.Duree_job = std::floor(std::max(ms, 0) / 1000.0);
     if (J_.Duree_job >= J_.Derniere_seconde + 1) {
-        J_.Text2 = Duree_hhmmss(J_.Duree_job);
+        J_.Elapsed_time = Duree_hhmmss(J_.Duree_job);
         J_.Derniere_seconde = J_.Duree_job;
     }
     if (J_.Job_actif && !J_.Lignes.empty()) {
         const double fait = double(J_.Ligne_suivante) / double(J_.Lignes.size());
-        J_.Temps_restant = "Time left " + Duree_hhmmss(Duree_estimee(S_.Record, S_.Generation) * (1 - fait));
+        J_.Temps_restant = "Time left " + Duree_hhmmss(Duree_estimee(Lit_valeurs(S_.Record), S_.Generation) * (1 - fait));
     }
 }
 

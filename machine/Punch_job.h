@@ -69,7 +69,7 @@ class Punch_job {
     void Timer3_Timer();
     // One painting step: the hole being worked on, the view scroll, the resume file.
     void Affiche_progression();
-    // Shows the elapsed time in Text2 and the time left.
+    // Shows the elapsed time in Elapsed_time and the time left.
     void Affiche_duree();
     // Advances the cardboard and starts the next roll of a batch. Run at a job's end.
     Fin_job Rouleau_suivant();

@@ -1,3 +1,4 @@
+// Serial_link's opening, Grbl detection, receiving and sending one command line.
 #include "machine/Serial_link.h"
 
 #include "common/Numbers.h"
@@ -55,17 +56,19 @@ void Serial_link::Relance_reception() {
         Reception_serie(Evenement_reception);
 }
 
-void Serial_link::Timer1_Timer() { State_.Delai_ecoule = true; }
+void Serial_link::Detection_timer_fired() { State_.Delai_ecoule = true; }
 
-void Serial_link::Arme_timer1() { Arme_timer(State_.Timer1, P_.Clock_.Tick_ms(), 2500); }
+void Serial_link::Arme_detection_timer() {
+    Arme_timer(State_.Detection_timer, P_.Clock_.Tick_ms(), 2500);
+}
 
-void Serial_link::Verifie_timer1() {
-    if (Timer_echu(State_.Timer1, P_.Clock_.Tick_ms()))
-        Timer1_Timer();
+void Serial_link::Verifie_detection_timer() {
+    if (Timer_echu(State_.Detection_timer, P_.Clock_.Tick_ms()))
+        Detection_timer_fired();
 }
 
 void Serial_link::Peint_indicateur(Indicator_colour colour) {
-    State_.Shape1 = State_.Simulation_active ? Jaune_vif : colour;
+    State_.Link_indicator = State_.Simulation_active ? Jaune_vif : colour;
 }
 
 void Serial_link::Reglage_port() {
@@ -73,7 +76,7 @@ void Serial_link::Reglage_port() {
     Attente_ms(P_.Clock_, P_.Pump, 200);
 }
 
-// One detection wait on Timer1: until a chunk came or the timer fired. False when the
+// One detection wait on Detection_timer: until a chunk came or the timer fired. False when the
 // port went away meanwhile.
 bool Serial_link::Attente_detection() {
     Wait_guard guard(Attentes_);
@@ -84,9 +87,9 @@ bool Serial_link::Attente_detection() {
         P_.Clock_.Sleep_ms(1);
         P_.Pump.Process_events();
         Relance_reception();
-        Verifie_timer1();
+        Verifie_detection_timer();
     }
-    State_.Timer1.Enabled = false;
+    State_.Detection_timer.Enabled = false;
     return P_.Port.Is_open();
 }
 
@@ -99,7 +102,7 @@ Resultat_detection Serial_link::connexion_on() {
     P_.Pointer.Show_default();
 
     State_.Delai_ecoule = false;
-    Arme_timer1();
+    Arme_detection_timer();
     if (!Attente_detection()) {
         Annonce_coupure(false);
         return Resultat_detection::Lien_coupe;
@@ -114,7 +117,7 @@ Resultat_detection Serial_link::connexion_on() {
     P_.Port.Write("\r");
     State_.Ok_recu = false;
     State_.Delai_ecoule = false;
-    Arme_timer1();
+    Arme_detection_timer();
     if (!Attente_detection()) {
         Annonce_coupure(false);
         return Resultat_detection::Lien_coupe;

@@ -23,7 +23,7 @@ Piece_result Prepare_piece(Generation_context &context, std::vector<std::string>
     context.Pump.Process_events();
     if (!context.Piece.Reprise)
         Recherche_largeur(context, dialog);
-    result.Generation = Genere_gcode(context, false, false);
+    result.Generation = Genere_gcode(context, Mode_generation::Complet);
     return result;
 }
 

@@ -42,7 +42,7 @@ void Play_morceau_Click(Preview_context &ctx) {
         const double position = e.Temps * ctx.Parametres.Vitesse_carton / 1000;
         s.Cible_defilement = std::floor(position * vue.Vue.Facteur_zoom / Unites_par_pas);
         if (!commence)
-            Change_HScroll1(vue, Round_to_int32(s.Cible_defilement));
+            Set_scroll(vue, Round_to_int32(s.Cible_defilement));
         commence = true;
         vue.Pompe.Process_events();
     }
@@ -63,11 +63,11 @@ void Timer2_Timer(Preview_context &ctx) {
         pas = 1;
         --s.Pas_defilement;
     }
-    Change_HScroll1(ctx.Vue, ctx.Vue.Vue.HScroll1 + 1 + pas);
+    Set_scroll(ctx.Vue, ctx.Vue.Vue.Scroll_value + 1 + pas);
     if (s.Compteur_defilement < 6) {
         ++s.Compteur_defilement;
     } else {
-        s.Pas_defilement = Round_to_int32(s.Cible_defilement - ctx.Vue.Vue.HScroll1);
+        s.Pas_defilement = Round_to_int32(s.Cible_defilement - ctx.Vue.Vue.Scroll_value);
         s.Compteur_defilement = 0;
     }
 }

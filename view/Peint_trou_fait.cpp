@@ -12,7 +12,7 @@ void Debut_job_vue(Roll_view_context &ctx) {
     view.Panneau_actif[1] = true;
     view.Debut_panneau.fill(0.0);
     view.Dernier_defilement = 0;
-    Change_HScroll1(ctx, 0);
+    Set_scroll(ctx, 0);
 }
 
 void Peint_trou_fait(Roll_view_context &ctx, int32_t index) {
@@ -21,7 +21,8 @@ void Peint_trou_fait(Roll_view_context &ctx, int32_t index) {
         return;
     Roll_view &view = ctx.Vue;
     const Final_hole &hole = in.List_GC_Finale[static_cast<size_t>(index)];
-    const double Y2 = Fin_trou_mm(hole, in);
+    const Reglages_valeurs valeurs = Lit_valeurs(in.Record);
+    const double Y2 = Fin_trou_mm(hole, in, valeurs);
     Choose_strip(view, Y2, hole.Debut_bande);
     const int k = First_active(view);
     if (k <= 4) {
@@ -31,14 +32,14 @@ void Peint_trou_fait(Roll_view_context &ctx, int32_t index) {
     }
     Surface &strip = *ctx.Dessin.Surfaces()[static_cast<size_t>(k - 1)];
     const Rectangle_trou r = Rectangle_de_trou(view, strip, view.Debut_panneau[static_cast<size_t>(k)],
-                                               hole.Debut, Y2, hole.Piste, in);
+                                               hole.Debut, Y2, hole.Piste, in, valeurs);
     strip.Filled_rectangle(r.x1, r.y1, r.x2, r.y2, Couleur_trou_fait);
     if (ctx.Hooks.Panneaux_deplaces)
         ctx.Hooks.Panneaux_deplaces();
 
-    const double place = view.Facteur_zoom * (hole.Debut * in.Parametres.Vitesse_carton / 1000) / 4;
-    if (view.HScroll1 + 32 < place)
-        Change_HScroll1(ctx, Round_to_int32(place - 32));
+    const double place = view.Facteur_zoom * Mm_sur_carton(hole.Debut, in.Parametres.Vitesse_carton) / 4;
+    if (view.Scroll_value + 32 < place)
+        Set_scroll(ctx, Round_to_int32(place - 32));
 }
 
 } // namespace tamvik

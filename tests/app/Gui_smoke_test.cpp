@@ -80,7 +80,7 @@ TEST(Main_window, opens_the_demo_piece_through_the_file_dialog_and_is_ready_to_p
 
     // The key table reaches the roll view: h zooms in, j goes back to the default zoom.
     window.activateWindow();
-    window.Form().Focus_Picture1();
+    window.Form().Focus_roll_picture();
     QApplication::processEvents();
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     for (const auto &[key, zoom] : {std::pair{Qt::Key_H, 4.0}, std::pair{Qt::Key_J, 3.0}}) {
@@ -123,7 +123,7 @@ TEST(Main_window, opens_the_files_named_on_its_command_line) {
     const QString messages = window.findChild<QPlainTextEdit *>("user_msg_list")->toPlainText();
     EXPECT_TRUE(messages.contains("Cannot open examples/missing.mid: no such file"));
     EXPECT_TRUE(messages.contains("Ready to punch"));
-    EXPECT_EQ(window.Form().Controls.Label4,
+    EXPECT_EQ(window.Form().Controls.Punched_file,
               std::string(TAMVIK_SOURCE_DIR) + "/examples/frere-jacques.mid");
     EXPECT_TRUE(QFile::exists(Home->path() + "/Documents/Tamvik/Temp/frere-jacques.mid.gcode"));
 

@@ -1,6 +1,6 @@
 // The playback from the main window: the key "p", the Stop button, the chosen output
 // kept in the store and closed at shutdown.
-#include "tests/app/Form1_fixture.h"
+#include "Form1_fixture.h"
 #include "preview/Midi_choice.h"
 #include "preview/Short_messages.h"
 
@@ -25,7 +25,7 @@ TEST_F(Preview, the_key_p_plays_the_piece_and_the_stop_button_ends_it) {
             Form.Stop_button_Click();
     };
     const int32_t start = Clock.Now;
-    Form.Console_grbl.Form_KeyDown(Touche_P, 0, false);
+    Form.Form_KeyDown(Touche_P, 0, false);
     EXPECT_LT(Clock.Now - start, 1000); // not the 30 s of the note
     const auto heard = Midi.Heard();
     ASSERT_EQ(heard.size(), 2u);

@@ -1,6 +1,6 @@
 // The punch job through the main window: the demo piece opened by the program's own road,
 // streamed to a scripted Grbl on the fake port, painted on the roll view as it goes.
-#include "tests/app/Form1_fixture.h"
+#include "Form1_fixture.h"
 #include "view/Roll_colours.h"
 #include "view/Roll_view_handlers.h"
 
@@ -63,9 +63,9 @@ TEST_F(Punching, the_demo_roll_is_painted_as_it_goes_and_a_redraw_keeps_the_done
     EXPECT_EQ(Form.Travail.Punch_button_Click(), Fin_job::Termine);
     EXPECT_EQ(after_redraw, static_cast<size_t>(fait + 1));
     EXPECT_GE(Done_fills(), Form.Generation.List_GC_Finale.size());
-    EXPECT_GT(Form.Vue.HScroll1, 0); // the view followed the holes
+    EXPECT_GT(Form.Vue.Scroll_value, 0); // the view followed the holes
     EXPECT_TRUE(Form.Messages.Texte.ends_with("End of punch\r\n"));
-    EXPECT_EQ(Form.Job.Text2.size(), 8u); // hh:mm:ss
+    EXPECT_EQ(Form.Job.Elapsed_time.size(), 8u); // hh:mm:ss
 }
 
 TEST_F(Punching, the_event_lines_survive_a_job_so_a_setting_change_regenerates_the_same_roll) {

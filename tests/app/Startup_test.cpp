@@ -1,4 +1,4 @@
-#include "tests/app/Form1_fixture.h"
+#include "Form1_fixture.h"
 
 #include <filesystem>
 
@@ -130,7 +130,7 @@ TEST_F(Startup, an_unreadable_store_starts_with_the_initial_values_and_the_scale
 
 TEST_F(Startup, the_about_box_link_says_so_when_no_browser_starts) {
     Browser.Starts = false;
-    Form.Label7_Click();
+    Form.Open_maker_page();
     ASSERT_EQ(Browser.Urls.size(), 1u);
     EXPECT_NE(Form.Messages.Texte.find("No web browser could be started"), std::string::npos);
 }

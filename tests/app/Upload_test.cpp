@@ -1,6 +1,6 @@
 // The Grbl upload entries of the main window: the image comes from a file dialog when the
 // data folders hold none, and a board plugged in during the upload leaves the port alone.
-#include "tests/app/Form1_fixture.h"
+#include "Form1_fixture.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,10 +1,10 @@
 // tamvik-cli gcode and render over the demo piece, in a temporary HOME.
+#include "Cli_run.h"
+
 #include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -17,16 +17,9 @@ struct Cli_road : ::testing::Test {
     QString Output;
 
     int Run(const QStringList &args) {
-        QProcess cli;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", Home.path());
-        env.insert("XDG_CONFIG_HOME", Home.path() + "/.config");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        cli.setProcessEnvironment(env);
-        cli.start(TAMVIK_CLI_PATH, args);
-        cli.waitForFinished(60000);
-        Output = QString::fromLocal8Bit(cli.readAllStandardOutput());
-        return cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
+        const tamvik::test::Cli_result result = tamvik::test::Run_cli(Home.path(), args);
+        Output = QString::fromStdString(result.Out);
+        return result.Exit;
     }
     QString Temp() const { return Home.path() + "/Documents/Tamvik/Temp/"; }
 };

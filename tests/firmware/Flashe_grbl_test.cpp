@@ -34,7 +34,7 @@ TEST(Flashe_grbl, the_script_of_each_board_is_written_before_the_question) {
         SCOPED_TRACE(c.Board);
         Upload_rig rig;
         rig.Connect();
-        const Indicator_colour shown = rig.State.Shape1;
+        const Indicator_colour shown = rig.State.Link_indicator;
         EXPECT_EQ(rig.Flashe(Carte_nommee(c.Board)->Vitesse).Resultat, Resultat_upload::Refuse);
         EXPECT_EQ(Read(rig.Script), "#!/bin/sh\n"
                                     "cd '/opt/tamvik/Tamvik_uploader' || exit 1\n" +
@@ -44,7 +44,7 @@ TEST(Flashe_grbl, the_script_of_each_board_is_written_before_the_question) {
         EXPECT_EQ(rig.Dialogs.Boxes, std::vector<std::string>{Question_upload});
         EXPECT_TRUE(rig.Port.Is_open());
         EXPECT_TRUE(rig.State.Connecte);
-        EXPECT_EQ(rig.State.Shape1, shown);
+        EXPECT_EQ(rig.State.Link_indicator, shown);
         EXPECT_EQ(rig.Avrdude.Starts, 0);
         EXPECT_EQ(rig.Messages.Text, "");
     }
@@ -76,7 +76,7 @@ TEST(Flashe_grbl, a_good_upload_shows_avrdude_as_it_comes_then_the_new_banner) {
         if (rig.Avrdude.Starts == 1 && rig.Messages.Text.find("Upload") == std::string::npos) {
             ++passes_while_running;
             EXPECT_TRUE(rig.En_cours && rig.Pointer.Busy && !rig.Port.Is_open());
-            EXPECT_EQ(rig.State.Shape1, Rouge_vif);
+            EXPECT_EQ(rig.State.Link_indicator, Rouge_vif);
         }
     };
     const int32_t asked_ms = rig.Clock.Now;
@@ -102,7 +102,7 @@ TEST(Flashe_grbl, a_good_upload_shows_avrdude_as_it_comes_then_the_new_banner) {
     EXPECT_FALSE(rig.En_cours);
     EXPECT_FALSE(rig.Pointer.Busy);
     EXPECT_TRUE(rig.State.Connecte);
-    EXPECT_EQ(rig.State.Shape1, Vert_vif);
+    EXPECT_EQ(rig.State.Link_indicator, Vert_vif);
 }
 
 TEST(Flashe_grbl, a_failed_missing_or_hung_avrdude_is_reported_and_the_port_opened_again) {
@@ -167,5 +167,5 @@ TEST(Flashe_grbl, a_port_that_does_not_open_again_is_said) {
                                             "The port cannot be opened again: No such port\r\n"
                                             "Select a midi file or enter a command\r\n"));
     EXPECT_FALSE(rig.Pointer.Busy);
-    EXPECT_EQ(rig.State.Shape1, Rouge_vif);
+    EXPECT_EQ(rig.State.Link_indicator, Rouge_vif);
 }

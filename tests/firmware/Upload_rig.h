@@ -4,7 +4,7 @@
 
 #include "firmware/Flashe_grbl.h"
 #include "platform/fake/Fake_child_process.h"
-#include "tests/machine/Link_rig.h"
+#include "../machine/Link_rig.h"
 #include "tests/support/Temporary_folder.h"
 
 namespace tamvik {

@@ -6,7 +6,7 @@
 #include "Link_rig.h"
 #include "machine/Lignes_job.h"
 #include "machine/Punch_job.h"
-#include "tests/layout/Layout_harness.h"
+#include "../layout/Layout_harness.h"
 
 #include <fstream>
 

@@ -172,7 +172,7 @@ TEST(Punch_job, simulation_shows_the_lines_at_50_ms_and_writes_and_learns_nothin
     rig.Port.Close();
     rig.State.Connecte = false;
     rig.Punch.mode_simu_Click();
-    EXPECT_EQ(rig.State.Shape1, Jaune_vif);
+    EXPECT_EQ(rig.State.Link_indicator, Jaune_vif);
     std::vector<int32_t> shown_at;
     size_t shown = 0;
     rig.On_pass = [&] {
@@ -193,7 +193,7 @@ TEST(Punch_job, simulation_shows_the_lines_at_50_ms_and_writes_and_learns_nothin
     EXPECT_EQ(rig.Layout.Record.duree_metre_laser, "999");
     EXPECT_TRUE(rig.Store.Writes.empty());
     rig.Punch.mode_simu_Click();
-    EXPECT_EQ(rig.State.Shape1, Rouge_vif);
+    EXPECT_EQ(rig.State.Link_indicator, Rouge_vif);
 }
 
 TEST(Punch_job, the_first_measure_replaces_999_and_the_next_is_averaged_in) {

@@ -104,7 +104,7 @@ TEST_F(Playback, zooms_to_4_28_and_scrolls_to_the_first_played_event) {
     Play_morceau_Click(Ctx);
     EXPECT_EQ(V.Vue.Facteur_zoom, Zoom_lecture);
     EXPECT_EQ(Etat.Cible_defilement, 64); // 60 mm x 4.28 / 4 = 64.2
-    EXPECT_EQ(V.Vue.HScroll1, 64);
+    EXPECT_EQ(V.Vue.Scroll_value, 64);
 }
 
 TEST_F(Playback, stop_during_a_long_note_closes_at_once_and_ends_the_playback) {
@@ -178,19 +178,19 @@ TEST_F(Playback, timer2_advances_one_unit_a_tick_and_catches_up_every_seventh) {
             Timer2_Timer(Ctx);
     };
     ticks(7);
-    EXPECT_EQ(V.Vue.HScroll1, 7);
+    EXPECT_EQ(V.Vue.Scroll_value, 7);
     EXPECT_EQ(Etat.Pas_defilement, 93); // measured on the seventh tick
     ticks(7);
-    EXPECT_EQ(V.Vue.HScroll1, 21); // one extra unit per tick
+    EXPECT_EQ(V.Vue.Scroll_value, 21); // one extra unit per tick
     EXPECT_EQ(Etat.Pas_defilement, 100 - 21);
 
     Etat.Cible_defilement = 0; // a view ahead of the music is not slowed down
     ticks(20);
-    EXPECT_EQ(V.Vue.HScroll1, 48); // 7 ticks of catch-up still due, then one unit a tick
+    EXPECT_EQ(V.Vue.Scroll_value, 48); // 7 ticks of catch-up still due, then one unit a tick
     EXPECT_EQ(Etat.Pas_defilement, -42); // measured again on ticks 21 and 28
     Etat.Timer2_enabled = false;
     ticks(1);
-    EXPECT_EQ(V.Vue.HScroll1, 48);
+    EXPECT_EQ(V.Vue.Scroll_value, 48);
 }
 
 TEST_F(Playback, the_view_follows_during_a_playback_driven_by_the_timer) {
@@ -200,7 +200,7 @@ TEST_F(Playback, the_view_follows_during_a_playback_driven_by_the_timer) {
     Play_morceau_Click(Ctx);
     // 5 s at 60 mm/s and zoom 4.28: the last event is at scroll value 321.
     EXPECT_EQ(Etat.Cible_defilement, 321);
-    EXPECT_GE(V.Vue.HScroll1, 321);
+    EXPECT_GE(V.Vue.Scroll_value, 321);
 }
 
 } // namespace

@@ -36,14 +36,14 @@ TEST(Peint_trou_fait, paints_each_hole_where_the_redraw_puts_it_and_scrolls_alon
         drawn[k] = Fills(f.Dessin.Panneaux[k], Couleur_trou);
 
     f.Job_actif = true;
-    Change_HScroll1(ctx, 500);
+    Set_scroll(ctx, 500);
     Debut_job_vue(ctx);
-    EXPECT_EQ(f.Vue.HScroll1, 0);
+    EXPECT_EQ(f.Vue.Scroll_value, 0);
     EXPECT_EQ(f.Vue.Debut_panneau[2], 0.0);
     for (size_t i = 0; i < f.Holes.size(); ++i) {
         Peint_trou_fait(ctx, static_cast<int32_t>(i));
         const double Y = f.Holes[i].Debut * f.Parametres.Vitesse_carton / 1000;
-        EXPECT_GE(f.Vue.HScroll1 + 32, f.Vue.Facteur_zoom * Y / 4 - 1) << i;
+        EXPECT_GE(f.Vue.Scroll_value + 32, f.Vue.Facteur_zoom * Y / 4 - 1) << i;
     }
     EXPECT_EQ(f.Vue.Debut_panneau, strip_starts);
     for (size_t k = 0; k < 5; ++k) {

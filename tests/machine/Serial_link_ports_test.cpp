@@ -5,11 +5,11 @@
 
 using namespace tamvik;
 
-TEST(Label3_Click, counts_down_from_32_and_stops_at_the_first_port_that_opens) {
+TEST(Search_ports, counts_down_from_32_and_stops_at_the_first_port_that_opens) {
     Link_rig rig;
     rig.Port.Existing = {2, 29};
     rig.Port.Send("\r\nGrbl 1.1h ['$' for help]\r\n", 300);
-    rig.Link.Label3_Click();
+    rig.Link.Search_ports();
     // 32 is tried by the field's own change handler, then by the search.
     EXPECT_EQ(rig.Port.Open_attempts, (std::vector<int>{32, 32, 31, 30, 29}));
     EXPECT_EQ(rig.Record.AdressePort, "29");
@@ -20,21 +20,21 @@ TEST(Label3_Click, counts_down_from_32_and_stops_at_the_first_port_that_opens) {
     EXPECT_EQ(rig.Messages.Text, "\r\nGrbl 1.1h ['$' for help]\r\n\r\n");
 }
 
-TEST(Label3_Click, ends_at_0_with_the_link_down_when_no_port_opens) {
+TEST(Search_ports, ends_at_0_with_the_link_down_when_no_port_opens) {
     Link_rig rig;
-    rig.Link.Label3_Click();
+    rig.Link.Search_ports();
     EXPECT_EQ(rig.Record.AdressePort, "0");
     EXPECT_EQ(rig.Port.Open_attempts.size(), 34u); // 32 from the field change, then 32..0
     EXPECT_FALSE(rig.State.Connecte);
-    EXPECT_EQ(rig.State.Shape1, Rouge_vif);
+    EXPECT_EQ(rig.State.Link_indicator, Rouge_vif);
     EXPECT_EQ(rig.Messages.Text, "");
 }
 
-TEST(Label3_Click, does_nothing_while_the_port_is_open) {
+TEST(Search_ports, does_nothing_while_the_port_is_open) {
     Link_rig rig;
     rig.Connect(5);
     rig.Record.AdressePort = "5";
-    rig.Link.Label3_Click();
+    rig.Link.Search_ports();
     EXPECT_EQ(rig.Record.AdressePort, "5");
     EXPECT_EQ(rig.Port.Open_attempts.size(), 1u);
 }
@@ -45,7 +45,7 @@ TEST(AdressePort_Change, a_port_that_does_not_exist_puts_the_link_down_silently)
     rig.Link.Change_AdressePort("7");
     EXPECT_FALSE(rig.Port.Is_open());
     EXPECT_FALSE(rig.State.Connecte);
-    EXPECT_EQ(rig.State.Shape1, Rouge_vif);
+    EXPECT_EQ(rig.State.Link_indicator, Rouge_vif);
     EXPECT_EQ(rig.Messages.Text, "");
     rig.Link.Change_AdressePort("7"); // the same text is no change
     EXPECT_EQ(rig.Port.Open_attempts, (std::vector<int>{3, 7}));
@@ -97,7 +97,7 @@ TEST(Device_removal, any_removed_device_puts_the_link_down) {
     notifier.Unplug("sdb1", 2); // a memory stick
     EXPECT_FALSE(rig.Port.Is_open());
     EXPECT_FALSE(rig.State.Connecte);
-    EXPECT_EQ(rig.State.Shape1, Rouge_vif);
+    EXPECT_EQ(rig.State.Link_indicator, Rouge_vif);
 }
 
 TEST(Port_perdu, a_plug_pulled_while_idle_says_so_once) {
@@ -105,6 +105,6 @@ TEST(Port_perdu, a_plug_pulled_while_idle_says_so_once) {
     rig.Connect();
     rig.Port.Pull_plug();
     EXPECT_FALSE(rig.State.Connecte);
-    EXPECT_EQ(rig.State.Shape1, Rouge_vif);
+    EXPECT_EQ(rig.State.Link_indicator, Rouge_vif);
     EXPECT_EQ(rig.Messages.Text, "Connection to the machine lost\r\n");
 }

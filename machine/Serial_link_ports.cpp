@@ -1,6 +1,7 @@
-// Choosing the port: edits of the port field, the search from 32 down to 0, and boards
-// plugged in or pulled out.
+// Serial_link's choice of port: edits of the port field, the search from 32 down to 0,
+// and boards plugged in or pulled out.
 #include "machine/Serial_link.h"
+#include "settings/Reglages_valeurs.h"
 
 #include "common/Numbers.h"
 #include "common/Waits.h"
@@ -9,7 +10,7 @@
 
 namespace tamvik {
 
-int Serial_link::Numero_port() const { return Round_to_int32(Leading_number(Reglages_.AdressePort)); }
+int Serial_link::Numero_port() const { return Round_to_int32(Lit_valeurs(Reglages_).AdressePort); }
 
 std::optional<Resultat_detection> Serial_link::Ouvre_et_detecte() {
     if (!P_.Port.Set_port_number(Numero_port()) || !P_.Port.Open())
@@ -36,7 +37,7 @@ void Serial_link::Change_AdressePort(const std::string &text) {
 
 // The probe is the link's own port: opening it is the question whether the port exists,
 // and a port that opened stays open for the detection.
-void Serial_link::Label3_Click() {
+void Serial_link::Search_ports() {
     if (P_.Port.Is_open())
         return;
     Change_AdressePort("32");

@@ -1,5 +1,5 @@
-// A long piece for benchmarks, as MIDI file bytes: by default 30 minutes, 16 tracks,
-// 50 000 notes and 200 tempo changes (format 1, tempo map in the first track).
+// A long piece for benchmarks and fuzz seeds, as MIDI file bytes: by default 30 minutes,
+// 16 tracks, 50 000 notes and 200 tempo changes (format 1, tempo map in the first track).
 #pragma once
 
 #include "tests/support/Midi_writer.h"
