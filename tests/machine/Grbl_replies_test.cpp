@@ -34,9 +34,11 @@ TEST(Compte_reponses, counts_ok_and_error_lines_across_chunks_and_ignores_the_re
 }
 
 TEST(Grbl_codes, every_code_has_a_meaning_and_unknown_ones_say_so) {
-    for (int code = 1; code <= 38; ++code)
-        if (code != 18 && code != 19)
+    for (int code = 1; code <= 38; ++code) {
+        if (code != 18 && code != 19) {
             EXPECT_NE(Sens_erreur_grbl(code), "code unknown to Grbl 1.1") << code;
+        }
+    }
     for (int code = 1; code <= 10; ++code)
         EXPECT_NE(Sens_alarme_grbl(code), "code unknown to Grbl 1.1") << code;
     for (int code : {0, 18, 39, -1})
