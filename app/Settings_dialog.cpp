@@ -15,7 +15,7 @@ namespace tamvik {
 namespace {
 
 // The layout is given in twips (1/1440 inch); one pixel stands for this many.
-constexpr int Twips_per_pixel = 11;
+constexpr int Twips_per_pixel = 10;
 int Px(int twips) { return twips / Twips_per_pixel; }
 
 constexpr int Largeur = 3525;     // inside width of the dialog
@@ -62,10 +62,11 @@ void Settings_dialog::Row::Show(bool shown) const {
 }
 
 void Settings_dialog::Row::Place(int top) const {
-    Caption->setGeometry(Px(120), Px(top), Px(1850), Px(300));
-    Input->setGeometry(Px(2000), Px(top), Px(900), Px(300));
+    // Caption, input and unit columns; an input without a unit (a list) takes both.
+    Caption->setGeometry(Px(120), Px(top), Px(1730), Px(300));
+    Input->setGeometry(Px(1880), Px(top), Px(Unit ? 820 : 1490), Px(300));
     if (Unit)
-        Unit->setGeometry(Px(2950), Px(top), Px(500), Px(300));
+        Unit->setGeometry(Px(2730), Px(top), Px(640), Px(300));
 }
 
 Settings_dialog::Row Settings_dialog::Add_row(QGroupBox *group, const char *caption, QWidget *input,
