@@ -337,10 +337,9 @@ void Main_window::Param_perf_Click() {
 void Main_window::fich_GC_pliage_Click() {
     if (!Form_->fich_GC_pliage_Click())
         return;
-    // Each opening starts again from the scale's fold length.
-    if (Folding_)
-        Folding_->close();
-    Folding_ = new Folding_dialog(this, *Form_, [this] { Refresh(); });
+    // It keeps its fields while it is open; once closed it starts again from the fold length.
+    if (!Folding_)
+        Folding_ = new Folding_dialog(this, *Form_, [this] { Refresh(); });
     Folding_->show();
     Folding_->raise();
 }

@@ -244,6 +244,13 @@ TEST_F(Dialogs_gui, the_folding_dialog_snaps_its_length_and_writes_the_file) {
     EXPECT_NE(Messages().find("Fin de génération d'un fichier de pliage :"), std::string::npos);
     EXPECT_NE(Messages().find("--> 3 plis espacés de 160 mm"), std::string::npos);
     EXPECT_TRUE(dialog->isVisible()); // generating does not close it
+    EXPECT_EQ(Open("fich_GC_pliage", "Form4"), dialog); // the menu again: the same fields
+    EXPECT_EQ(folds->text(), "3");
+    dialog->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    dialog = Open("fich_GC_pliage", "Form4"); // opened again: from the fold length
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(In<QLineEdit>(dialog, "Nb_plis_G")->text(), "10");
 }
 
 TEST_F(Dialogs_gui, the_folding_dialog_is_refused_on_the_punch_and_without_a_fold_length) {
