@@ -53,6 +53,21 @@ TEST_F(Cli_road, gcode_fails_for_a_file_that_cannot_be_converted) {
     EXPECT_EQ(Run({"gcode", "--machine", "drill", Demo}), 2);
 }
 
+TEST_F(Cli_road, gcode_takes_a_personal_scale_and_refuses_one_it_cannot_read) {
+    ASSERT_TRUE(QDir().mkpath(Home.path() + "/Documents/Tamvik/Instruments"));
+    QFile scale(Home.path() + "/Documents/Tamvik/Instruments/Wide.txt");
+    ASSERT_TRUE(scale.open(QIODevice::WriteOnly));
+    // Every note from C1 to C5, the demo piece's among them, 7 mm apart from 20 mm on.
+    scale.write("60\r\n400\r\n20\r\n7\r\n0\r\n 49\r\n");
+    for (int note = 36; note <= 84; ++note)
+        scale.write(QByteArray::number(note) + "\r\n");
+    scale.close();
+    ASSERT_EQ(Run({"gcode", "--scale", "Wide", Demo}), 0);
+    EXPECT_TRUE(Output.contains("Standard : Wide"));
+    EXPECT_FALSE(Output.contains("not in the organ scale"));
+    EXPECT_EQ(Run({"gcode", "--scale", "Narrow", Demo}), 2);
+}
+
 // The demo piece drawn through the real Qt surface: the first bass hole (track 1, from
 // 0 ms) is cut from X 9 to 12 mm; at zoom 3 and 3 units per mm across it lies at
 // x 0..45 and y 364..373 of the 400-unit strip.
