@@ -83,6 +83,8 @@ Main_window::Main_window(Process_terminator *terminator) {
     Roll_->Attach(Form_->Contexte_vue);
     Roll_->Zoom_menu_requested = [this](const QPoint &where) { zoom_->popup(where); };
 
+    // The console edits its text as any field does; the result is checked after each edit.
+    connect(Text1_, &QLineEdit::textEdited, this, &Main_window::Text1_Change);
     connect(AdressePort_, &QLineEdit::textEdited, this, [this](const QString &text) {
         Form_->Link.Change_AdressePort(text.toStdString());
         Refresh();
@@ -228,32 +230,28 @@ bool Main_window::eventFilter(QObject *watched, QEvent *event) {
 }
 
 bool Main_window::Key_pressed(QObject *receiver, QKeyEvent *event) {
-    // A text field being typed into keeps the focus (the console, and the port field,
-    // which could otherwise take only one character).
     const QWidget *focus = QApplication::focusWidget();
-    Form_->Console_grbl.Form_KeyDown(Key_code(event->key()), Shift_state(event->modifiers()),
-                                     focus == Text1_ || focus == AdressePort_);
-    if (receiver != Text1_) {
+    const bool in_field = focus == Text1_ || focus == AdressePort_;
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (receiver == Text1_ && enter && !(event->modifiers() & Qt::AltModifier)) {
+        Form_->Console_grbl.Text1_KeyPress(13); // sends the command and shows the replies
         Refresh();
-        return receiver == Roll_->Picture1(); // the roll picture has no keys of its own
+        return true;
     }
-    // The console takes what it is given as a character typed into it.
-    const QString typed = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
-                              ? QString(QChar(13))
-                              : event->text();
-    if (typed.isEmpty() || typed[0].unicode() > 255) {
-        Refresh();
-        return false;
-    }
-    Form_->Lien.Text1 = Text1_->text().toStdString();
-    const bool take = Form_->Console_grbl.Text1_KeyPress(typed[0].unicode());
-    {
+    const bool listed = Form_->Console_grbl.Form_KeyDown(
+        Key_code(event->key()), Shift_state(event->modifiers()), in_field);
+    Refresh();
+    // A field keeps every key the table left to it; the roll picture has no keys of its own.
+    return (in_field && listed) || receiver == Roll_->Picture1();
+}
+
+void Main_window::Text1_Change(const QString &edited) {
+    const QString kept = Q(Form_->Console_grbl.Text1_Change(edited.toStdString()));
+    if (kept != edited) {
         const QSignalBlocker quiet(Text1_);
-        if (Text1_->text().toStdString() != Form_->Lien.Text1)
-            Text1_->setText(Q(Form_->Lien.Text1));
+        Text1_->setText(kept);
     }
     Refresh();
-    return !take || typed[0].unicode() == 13;
 }
 
 void Main_window::apropos_Click() {

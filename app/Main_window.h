@@ -27,6 +27,7 @@ class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QString;
 
 namespace tamvik {
 
@@ -57,6 +58,8 @@ class Main_window : public QMainWindow {
     void apropos_Click();
     // A key pressed anywhere in the window; true when the control must not get it.
     bool Key_pressed(QObject *receiver, QKeyEvent *event);
+    // The user edited the console (a key, a paste, a cut): the console's rules apply.
+    void Text1_Change(const QString &edited);
 
     Qt_settings_store Store_;
     Qt_clock Clock_;

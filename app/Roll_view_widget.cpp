@@ -70,7 +70,9 @@ class Roll_view_widget::Picture : public QWidget {
 
 Roll_view_widget::Roll_view_widget(QWidget *parent) : QWidget(parent) {
     Image = new Picture(*this);
+    Image->setObjectName("Picture1");
     Scroll = new QScrollBar(Qt::Horizontal, this);
+    Scroll->setObjectName("HScroll1");
     Scroll->setRange(0, HScroll1_max);
     Scroll->setSingleStep(Pas_fleche);
     auto *layout = new QVBoxLayout(this);

@@ -41,11 +41,17 @@ class Console {
     // Enter in the console: sends Text1 and a CR, shows it, greys it, and shows the
     // replies (annotated for "$$") until Grbl's "ok" or "error:" line. Also tamvik-cli.
     Resultat_envoi Entree_console();
+    // The user edited the console's text into `edited` (typing, a paste, a cut): refused
+    // with the box while the port is closed; after a sent command only what the edit
+    // brought in stays. Returns the text the field now holds. The main window's field edit.
+    const std::string &Text1_Change(const std::string &edited);
     // A mouse press on the console: the left button (1) empties it while the port is open.
     void Text1_MouseDown(int Button);
-    // The key table, for every key pressed in the main window; console_has_focus keeps
-    // the focus in the console. Ends with a 50 ms wait.
-    void Form_KeyDown(int KeyCode, int Shift, bool console_has_focus);
+    // The key table, for every key pressed in the main window; true for a key of the
+    // table. While a text field (the console, the port field) has the focus, plain keys
+    // belong to the field and only the Alt combinations act. Ends with a 50 ms wait,
+    // except for a key left to a text field.
+    bool Form_KeyDown(int KeyCode, int Shift, bool text_field_has_focus);
 
   private:
     void Tir_test();

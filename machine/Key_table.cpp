@@ -31,11 +31,15 @@ static void Call(const std::function<void()> &hook) {
         hook();
 }
 
-void Console::Form_KeyDown(int KeyCode, int Shift, bool console_has_focus) {
+bool Console::Form_KeyDown(int KeyCode, int Shift, bool text_field_has_focus) {
+    // Letters and arrows typed into a text field are its own: "G1 X10" must not zoom.
+    if (text_field_has_focus && !(Shift & Bit_alt))
+        return false;
     const std::string speed = Coordinate_text(Round_to_int32(
         Leading_number(Reglages_.Is_laser() ? Reglages_.VitesseF : Reglages_.VitesseF_poin)));
-    if (!console_has_focus)
+    if (!text_field_has_focus)
         Call(Hooks_.Focus_Picture1);
+    bool listed = true;
 
     if (Shift & Bit_alt) {
         switch (KeyCode) {
@@ -46,7 +50,7 @@ void Console::Form_KeyDown(int KeyCode, int Shift, bool console_has_focus) {
         case Touche_Z: Link_.Envoi_commande("$HX"); break;
         case Touche_P: Tir_test(); break;
         case Touche_L: Bascule_laser(); break;
-        default: break;
+        default: listed = false; break;
         }
     } else if (KeyCode == Touche_droite || KeyCode == Touche_gauche) {
         if (Hooks_.HScroll1_value && Hooks_.Set_HScroll1_value) {
@@ -62,10 +66,11 @@ void Console::Form_KeyDown(int KeyCode, int Shift, bool console_has_focus) {
         case Touche_H: Call(Hooks_.zoom_plus_Click); break;
         case Touche_J: Call(Hooks_.zoom_defaut_Click); break;
         case Touche_P: Call(Hooks_.Play_morceau_Click); break;
-        default: break;
+        default: listed = false; break;
         }
     }
     Attente_ms(Clock_, Pump_, 50);
+    return listed;
 }
 
 } // namespace tamvik

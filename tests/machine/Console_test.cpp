@@ -94,6 +94,33 @@ TEST(Console, typing_after_a_sent_command_starts_afresh_and_the_hint_needs_a_cli
     EXPECT_FALSE(rig.State.Commande_envoyee);
 }
 
+TEST(Console, edits_of_the_field_arrive_whole_and_after_a_sent_command_start_afresh) {
+    Console_rig rig;
+    rig.Connect();
+    rig.Answer_lines("ok\r\n");
+    rig.Text1.Text1_MouseDown(1);
+    EXPECT_EQ(rig.Text1.Text1_Change("G1 X10"), "G1 X10"); // a paste arrives whole
+    EXPECT_EQ(rig.Text1.Text1_Change("G1 X100"), "G1 X100");
+    EXPECT_EQ(rig.Text1.Text1_Change("G1 X10"), "G1 X10"); // a deletion is kept
+    EXPECT_FALSE(rig.Text1.Text1_KeyPress(13));
+    EXPECT_EQ(rig.Port.Writes, std::vector<std::string>{"G1 X10\r"});
+    struct Case {
+        const char *Edited; // the sent "G1 X10" after one edit
+        const char *Kept;
+    };
+    for (const Case &c : {Case{"G1 X10$", "$"}, Case{"G1 G4 P1X10", "G4 P1"},
+                          Case{"$G1 X10", "$"}, Case{"G1 X1", ""}, Case{"G1 X100", "0"}}) {
+        SCOPED_TRACE(c.Edited);
+        rig.State.Text1 = "G1 X10";
+        rig.State.Commande_envoyee = true;
+        rig.State.Text1_grise = true;
+        EXPECT_EQ(rig.Text1.Text1_Change(c.Edited), c.Kept);
+        EXPECT_FALSE(rig.State.Commande_envoyee);
+        EXPECT_FALSE(rig.State.Text1_grise);
+    }
+    EXPECT_TRUE(rig.Dialogs.Boxes.empty());
+}
+
 TEST(Console, a_closed_port_answers_every_key_with_the_box_and_sends_nothing) {
     Console_rig rig;
     rig.Type("G0\r");
@@ -102,6 +129,8 @@ TEST(Console, a_closed_port_answers_every_key_with_the_box_and_sends_nothing) {
     EXPECT_EQ(rig.State.Text1, "Grbl command");
     rig.Text1.Text1_MouseDown(1);
     EXPECT_EQ(rig.State.Text1, "Grbl command");
+    EXPECT_EQ(rig.Text1.Text1_Change("Grbl command$$"), "Grbl command"); // nor a paste
+    EXPECT_EQ(rig.Dialogs.Boxes.size(), 4u);
 }
 
 TEST(Console, a_plug_pulled_while_waiting_ends_the_wait) {
@@ -166,14 +195,14 @@ TEST(Form_KeyDown, alt_l_toggles_the_laser_and_does_nothing_on_the_punch) {
 TEST(Form_KeyDown, plain_keys_drive_the_view_and_every_key_waits_50_ms) {
     Console_rig rig;
     rig.Scroll = 5;
-    rig.Text1.Form_KeyDown(Touche_gauche, 0, true);
+    EXPECT_TRUE(rig.Text1.Form_KeyDown(Touche_gauche, 0, false));
     EXPECT_EQ(rig.Scroll, 5);
     rig.Scroll = 15;
-    rig.Text1.Form_KeyDown(Touche_gauche, 0, true);
+    rig.Text1.Form_KeyDown(Touche_gauche, 0, false);
     EXPECT_EQ(rig.Scroll, 5);
-    rig.Text1.Form_KeyDown(Touche_droite, 0, true);
+    rig.Text1.Form_KeyDown(Touche_droite, 0, false);
     EXPECT_EQ(rig.Scroll, 15);
-    EXPECT_TRUE(rig.View_calls.empty()); // the console kept the focus
+    rig.View_calls.clear();
     for (int key : {Touche_G, Touche_H, Touche_J, Touche_P})
         rig.Text1.Form_KeyDown(key, 0, false);
     EXPECT_EQ(rig.View_calls,
@@ -181,7 +210,35 @@ TEST(Form_KeyDown, plain_keys_drive_the_view_and_every_key_waits_50_ms) {
                                         "zoom_plus", "Focus_Picture1", "zoom_defaut",
                                         "Focus_Picture1", "Play_morceau"}));
     const int32_t start = rig.Clock.Now;
-    rig.Text1.Form_KeyDown(Touche_haut, Bit_alt, true); // closed port: nothing sent, still waits
+    EXPECT_FALSE(rig.Text1.Form_KeyDown('Q', 0, false)); // not in the table, still waits
+    EXPECT_GE(rig.Clock.Now - start, 50);
+}
+
+TEST(Form_KeyDown, plain_letters_and_arrows_typed_into_a_text_field_stay_there) {
+    Console_rig rig;
+    rig.Connect();
+    rig.Answer_lines("ok\r\n");
+    rig.Scroll = 100;
+    const int32_t start = rig.Clock.Now;
+    for (int shift : {0, 1, 2})
+        for (int key : {Touche_G, Touche_H, Touche_J, Touche_P, Touche_L, Touche_Z, Touche_gauche,
+                        Touche_droite, Touche_haut, Touche_bas})
+            EXPECT_FALSE(rig.Text1.Form_KeyDown(key, shift, true)) << key << " " << shift;
+    EXPECT_TRUE(rig.View_calls.empty());
+    EXPECT_EQ(rig.Scroll, 100);
+    EXPECT_EQ(rig.Clock.Now, start); // no wait: the next key must not overtake this one
+    EXPECT_TRUE(rig.Port.Writes.empty());
+    // The Alt combinations still act, and the focus stays in the field.
+    EXPECT_TRUE(rig.Text1.Form_KeyDown(Touche_Z, Bit_alt, true));
+    EXPECT_TRUE(rig.Text1.Form_KeyDown(Touche_haut, Bit_alt, true));
+    EXPECT_EQ(rig.Port.Writes, (std::vector<std::string>{"$HX\r", "$J=G91X50F955\r"}));
+    EXPECT_TRUE(rig.View_calls.empty());
+}
+
+TEST(Form_KeyDown, alt_keys_on_a_closed_port_send_nothing_and_still_wait) {
+    Console_rig rig;
+    const int32_t start = rig.Clock.Now;
+    rig.Text1.Form_KeyDown(Touche_haut, Bit_alt, true);
     EXPECT_GE(rig.Clock.Now - start, 50);
     EXPECT_TRUE(rig.Port.Writes.empty());
 }

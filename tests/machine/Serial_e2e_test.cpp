@@ -7,6 +7,7 @@
 #include "platform/qt/Qt_device_notifier.h"
 #include "platform/qt/Qt_serial_port.h"
 #include "platform/qt/Serial_device_rule.h"
+#include "tests/support/Fake_board.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -25,19 +26,8 @@ struct Qt_pump : Event_pump {
 };
 
 // fake-grbl running with the given options; its terminal is port 7.
-struct Fake_board {
-    explicit Fake_board(const QStringList &options) {
-        Process.start(FAKE_GRBL_PATH, options);
-        if (Process.waitForReadyRead(5000))
-            Path = Process.readLine().trimmed().toStdString();
-        Set_serial_device_override(7, Path);
-    }
-    ~Fake_board() {
-        Process.kill();
-        Process.waitForFinished(2000);
-    }
-    QProcess Process;
-    std::string Path;
+struct Fake_board : test::Fake_board {
+    explicit Fake_board(const QStringList &options) : test::Fake_board(FAKE_GRBL_PATH, 7, options) {}
 };
 
 struct Qt_link_rig {

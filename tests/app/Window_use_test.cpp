@@ -1,0 +1,129 @@
+// The main window used as a person uses it: shown, with real key and mouse events on its
+// widgets, and fake-grbl on a pseudo-terminal as the board behind port 3.
+#include "app/Main_window.h"
+#include "platform/fake/Fakes.h"
+#include "tests/support/Fake_board.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace tamvik;
+
+namespace {
+
+struct Shown_window : ::testing::Test {
+    test::Fake_board Board{FAKE_GRBL_PATH, 3, {"--verbose"}};
+    Fake_terminator Terminator;
+    Main_window Window{&Terminator};
+    QLineEdit *Console = nullptr;
+    QLineEdit *Port_field = nullptr;
+
+    void SetUp() override {
+        Window.Start();
+        Window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
+        Console = Window.findChild<QLineEdit *>("Text1");
+        Port_field = Window.findChild<QLineEdit *>("AdressePort");
+        ASSERT_TRUE(Console && Port_field);
+        ASSERT_TRUE(Window.Form().Lien.Connecte) << "fake-grbl was not detected on port 3";
+    }
+    void TearDown() override { Window.close(); }
+
+    QString Messages() const {
+        return Window.findChild<QPlainTextEdit *>("user_msg_list")->toPlainText();
+    }
+    // What fake-grbl received so far (its --verbose traffic on standard error).
+    QString Board_traffic() {
+        Board.Process.waitForReadyRead(200);
+        return QString::fromUtf8(Board.Process.readAllStandardError());
+    }
+    // Selects all and deletes it, from the keyboard.
+    static void Erase(QLineEdit *field) {
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Backspace);
+    }
+    void Click_into(QWidget *field) {
+        QTest::mouseClick(field, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), field);
+    }
+};
+
+} // namespace
+
+TEST_F(Shown_window, the_console_takes_what_is_typed_and_enter_sends_it) {
+    Click_into(Console);
+    EXPECT_EQ(Console->text().toStdString(), ""); // the click removed the hint
+    const double zoom = Window.Form().Vue.Facteur_zoom;
+    QTest::keyClicks(Console, "G1 X10");
+    EXPECT_EQ(Console->text().toStdString(), "G1 X10");
+    QTest::keyClick(Console, Qt::Key_Return);
+    EXPECT_TRUE(Messages().contains("G1 X10\nok"));
+    EXPECT_TRUE(Board_traffic().contains("G1 X10"));
+
+    // The next key starts a fresh command; "$$" comes back annotated.
+    QTest::keyClicks(Console, "$$");
+    EXPECT_EQ(Console->text().toStdString(), "$$");
+    QTest::keyClick(Console, Qt::Key_Enter);
+    EXPECT_TRUE(Messages().contains(" (Step pulse time)"));
+    EXPECT_TRUE(Messages().contains(" (X-axis max. travel)"));
+
+    // Slow typing, upper case and the signs Grbl uses, with the cursor where it was put.
+    Click_into(Console);
+    QTest::keyClicks(Console, "abcdef", Qt::NoModifier, 30);
+    EXPECT_EQ(Console->text().toStdString(), "abcdef");
+    Erase(Console);
+    QTest::keyClicks(Console, "$J=G91X+5?!");
+    EXPECT_EQ(Console->text().toStdString(), "$J=G91X+5?!");
+    QTest::keyClick(Console, Qt::Key_Home);
+    QTest::keyClicks(Console, "G4 P1 ");
+    EXPECT_EQ(Console->text().toStdString(), "G4 P1 $J=G91X+5?!");
+    EXPECT_EQ(Window.Form().Vue.Facteur_zoom, zoom); // g, h, j and p did not reach the view
+
+    // A paste through the clipboard arrives.
+    Erase(Console);
+    QApplication::clipboard()->setText("G0 X5 Y5");
+    QTest::keyClick(Console, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Console->text().toStdString(), "G0 X5 Y5");
+    EXPECT_EQ(Window.Form().Lien.Text1, "G0 X5 Y5");
+}
+
+TEST_F(Shown_window, plain_keys_in_a_text_field_stay_there_and_alt_keys_still_act) {
+    auto *scroll = Window.findChild<QScrollBar *>("HScroll1");
+    ASSERT_NE(scroll, nullptr);
+    scroll->setValue(100);
+    const double zoom = Window.Form().Vue.Facteur_zoom;
+    Click_into(Console);
+    QTest::keyClicks(Console, "G1 X10");
+    QTest::keyClick(Console, Qt::Key_Left);
+    QTest::keyClick(Console, Qt::Key_Left);
+    QTest::keyClicks(Console, "5");
+    EXPECT_EQ(Console->text().toStdString(), "G1 X510");
+    QTest::keyClick(Console, Qt::Key_Right);
+    EXPECT_EQ(scroll->value(), 100);
+    EXPECT_EQ(Window.Form().Vue.Facteur_zoom, zoom);
+    EXPECT_EQ(QApplication::focusWidget(), Console);
+
+    // Alt+Z homes X from inside the console; the field keeps its text and the focus.
+    Board_traffic();
+    QTest::keyClick(Console, Qt::Key_Z, Qt::AltModifier);
+    EXPECT_TRUE(Board_traffic().contains("$HX"));
+    EXPECT_EQ(Console->text().toStdString(), "G1 X510");
+    EXPECT_EQ(QApplication::focusWidget(), Console);
+
+    // The port field: arrows move its cursor, letters are typed into it.
+    Click_into(Port_field);
+    QTest::keyClick(Port_field, Qt::Key_End);
+    QTest::keyClick(Port_field, Qt::Key_Left);
+    EXPECT_EQ(Port_field->cursorPosition(), 0);
+    EXPECT_EQ(scroll->value(), 100);
+    QTest::keyClick(Port_field, Qt::Key_End);
+    QTest::keyClicks(Port_field, "h");
+    EXPECT_EQ(Port_field->text().toStdString(), "3h");
+    EXPECT_EQ(Window.Form().Vue.Facteur_zoom, zoom);
+}
