@@ -185,13 +185,18 @@ void Report(Generation_context &c, const Mesure &m) {
     c.Messages.Append_line("");
 }
 
-Generation_result Refuse(Generation_context &c, const std::string &path, const std::string &why) {
+// A generation that leaves nothing to punch: the message, and no file the punch could send.
+Generation_result Refuse(Generation_context &c, Code_generation code, std::string message) {
     c.State.Punch_button_enabled = false;
     c.State.Fichier_gcode.clear();
-    Generation_result result{Code_generation::Fichier_refuse,
-                             "G-code file " + path + " " + why + ": nothing to punch"};
+    Generation_result result{code, std::move(message)};
     c.Messages.Append_line(result.Message);
     return result;
+}
+
+Generation_result Refuse(Generation_context &c, const std::string &path, const std::string &why) {
+    return Refuse(c, Code_generation::Fichier_refuse,
+                  "G-code file " + path + " " + why + ": nothing to punch");
 }
 
 } // namespace
@@ -213,7 +218,9 @@ std::string Duree_hhmmss(double seconds) {
 
 Generation_result Ecrit_gcode(Generation_context &c) {
     Generation_state &s = c.State;
-    const bool ecrit = !s.Recherche_en_cours;
+    // A piece without a single note (an empty or foreign file) gives no file and no report.
+    const bool sans_note = !s.Recherche_en_cours && s.Liste_play.empty();
+    const bool ecrit = !s.Recherche_en_cours && !sans_note;
     s.Distance_totale = 0.0;
     s.Longueur_coupes = 0.0;
 
@@ -252,6 +259,9 @@ Generation_result Ecrit_gcode(Generation_context &c) {
     s.Zoom_max = s.Longueur_roll_mm > 0 ? 81195.01 / s.Longueur_roll_mm : 0.0;
     if (c.Redessine)
         c.Redessine();
+    if (sans_note)
+        return Refuse(c, Code_generation::Sans_note,
+                      "Nothing to punch: no note was read from " + c.Piece.Fichier_midi);
 
     if (ecrit) {
         Report(c, m);

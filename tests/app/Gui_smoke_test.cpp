@@ -2,6 +2,7 @@
 // settings file it wrote.
 #include "app/Main_window.h"
 #include "platform/fake/Fakes.h"
+#include "tests/app/Open_dialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -52,23 +53,7 @@ TEST(Main_window, opens_the_demo_piece_through_the_file_dialog_and_is_ready_to_p
     Main_window window(&terminator);
     window.Start();
     const QString demo = QString(TAMVIK_SOURCE_DIR) + "/examples/frere-jacques.mid";
-    // Types the demo piece's path into the open dialog, as a user would, once it is up.
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *dialog = qobject_cast<QFileDialog *>(top); dialog && dialog->isVisible()) {
-                if (auto *name = dialog->findChild<QLineEdit *>("fileNameEdit")) {
-                    name->setText(demo);
-                    static_cast<QDialog *>(dialog)->accept();
-                }
-            }
-    });
-    answer.start(50);
-    auto *open = window.findChild<QAction *>("Ouvre_midi");
-    ASSERT_NE(open, nullptr);
-    ASSERT_TRUE(open->isEnabled());
-    open->trigger();
-    answer.stop();
+    ASSERT_FALSE(test::Open_through_dialog(window, demo).isEmpty());
     EXPECT_TRUE(QFile::exists(Home->path() + "/Documents/Tamvik/Temp/frere-jacques.mid.gcode"));
     auto *messages = window.findChild<QPlainTextEdit *>("user_msg_list");
     EXPECT_TRUE(messages->toPlainText().contains("Ready to punch"));

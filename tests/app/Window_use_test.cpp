@@ -2,12 +2,15 @@
 // widgets, and fake-grbl on a pseudo-terminal as the board behind port 3.
 #include "app/Main_window.h"
 #include "platform/fake/Fakes.h"
+#include "tests/app/Open_dialog.h"
 #include "tests/support/Fake_board.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QScrollBar>
 #include <QTest>
 
@@ -126,4 +129,20 @@ TEST_F(Shown_window, plain_keys_in_a_text_field_stay_there_and_alt_keys_still_ac
     QTest::keyClicks(Port_field, "h");
     EXPECT_EQ(Port_field->text().toStdString(), "3h");
     EXPECT_EQ(Window.Form().Vue.Facteur_zoom, zoom);
+}
+
+TEST_F(Shown_window, a_file_without_a_note_leaves_punch_disabled) {
+    auto *punch = Window.findChild<QPushButton *>("Punch_button");
+    test::Open_through_dialog(Window, QString(TAMVIK_SOURCE_DIR) + "/examples/frere-jacques.mid");
+    ASSERT_TRUE(punch->isEnabled());
+    QTemporaryDir folder;
+    const QString letter = folder.path() + "/letter.mid";
+    QFile file(letter);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("This is no music.\n");
+    file.close();
+    test::Open_through_dialog(Window, letter);
+    EXPECT_TRUE(Messages().endsWith("Nothing to punch: no note was read from " + letter + "\n"));
+    EXPECT_FALSE(punch->isEnabled());
+    EXPECT_EQ(Window.Form().Generation.Fichier_gcode, "");
 }

@@ -1,0 +1,35 @@
+// Opens a piece through the real "Open midi file..." command of a shown main window: the
+// file dialog comes up and the path is typed into its file name field, as a user does.
+#pragma once
+
+#include "app/Main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace tamvik::test {
+
+// Returns the folder the dialog showed when it came up (empty when no dialog came).
+inline QString Open_through_dialog(Main_window &window, const QString &path) {
+    QString shown_folder;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QFileDialog *>(top); dialog && dialog->isVisible())
+                if (auto *name = dialog->findChild<QLineEdit *>("fileNameEdit")) {
+                    shown_folder = dialog->directory().absolutePath();
+                    name->setText(path);
+                    static_cast<QDialog *>(dialog)->accept();
+                }
+    });
+    answer.start(50);
+    if (auto *open = window.findChild<QAction *>("Ouvre_midi"); open && open->isEnabled())
+        open->trigger();
+    answer.stop();
+    return shown_folder;
+}
+
+} // namespace tamvik::test
