@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -63,9 +64,12 @@ Main_window::Main_window(Process_terminator *terminator) {
     Build_left_panel(panel);
     row->addWidget(panel);
     Roll_ = new Roll_view_widget(central);
-    Roll_->setMinimumWidth(600);
+    Roll_->setMinimumWidth(300);
     row->addWidget(Roll_, 1);
     setCentralWidget(central);
+    // A first size that fits the screen: most of it, up to what the panel and roll use well.
+    const QRect screen_area = screen()->availableGeometry();
+    resize(std::min(screen_area.width() * 9 / 10, 1400), std::min(screen_area.height() * 9 / 10, 900));
 
     Dialogs_ = std::make_unique<Qt_dialogs>(this);
     Gauge_ = std::make_unique<Qt_progress_gauge>(gauge1_);

@@ -242,6 +242,7 @@ Generation_result Ecrit_gcode(Generation_context &c) {
     }
     const Mesure m = Holes(c, ecrit ? &text : nullptr);
     if (ecrit) {
+        c.Progress.Set_value(static_cast<int>(s.List_GC_Finale.size())); // the bar ends full
         text += "G0 M5 S0\r\n";
         file.write(text.data(), static_cast<std::streamsize>(text.size()));
         file.close();

@@ -11,7 +11,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
 #include <QTimer>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -69,6 +74,57 @@ TEST(Main_window, opens_the_demo_piece_through_the_file_dialog_and_is_ready_to_p
         QApplication::sendEvent(QApplication::focusWidget(), &press);
         EXPECT_EQ(window.Form().Vue.Facteur_zoom, zoom);
     }
+    window.close();
+}
+
+TEST(Main_window, opens_at_a_size_that_fits_and_its_roll_view_grows_scrolls_and_zooms) {
+    Fake_terminator terminator;
+    Main_window window(&terminator);
+    window.Start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRect screen = window.screen()->availableGeometry();
+    EXPECT_LE(window.width(), screen.width());
+    EXPECT_LE(window.height(), screen.height());
+    for (const char *name : {"Punch_button", "gauge1", "Text1", "AdressePort", "Label4", "Label8"}) {
+        auto *widget = window.findChild<QWidget *>(name);
+        EXPECT_GE(widget->height(), widget->minimumSizeHint().height()) << name;
+    }
+    test::Open_through_dialog(window, QString(TAMVIK_SOURCE_DIR) + "/examples/frere-jacques.mid");
+    auto *gauge = window.findChild<QProgressBar *>("gauge1");
+    EXPECT_EQ(gauge->value(), gauge->maximum());
+
+    // A larger window gives the roll its height and width; the scroll bar stays under it.
+    auto *picture = window.findChild<QWidget *>("Picture1");
+    auto *scroll = window.findChild<QScrollBar *>("HScroll1");
+    const QSize small = picture->size();
+    window.resize(window.width() + 500, window.height() + 300);
+    QApplication::processEvents();
+    EXPECT_GT(picture->height(), small.height());
+    EXPECT_GT(picture->width(), small.width());
+    EXPECT_EQ(scroll->geometry().top(), picture->geometry().bottom() + 1);
+    EXPECT_EQ(scroll->width(), picture->width());
+
+    // The roll is scaled to the view's height: a click lands where the roll is drawn.
+    const double pixels_per_unit = picture->height() / 400.0;
+    QTest::mouseClick(picture, Qt::LeftButton, Qt::NoModifier, QPoint(int(300 * pixels_per_unit), 10));
+    EXPECT_NEAR(window.Form().Piece.Marque_debut, 100.0 * 1000 / 60, 1000.0 / 60 / pixels_per_unit);
+
+    // The wheel scrolls the roll, Ctrl and the wheel zoom.
+    auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers) {
+        const QPointF at(50, 50);
+        QWheelEvent event(at, picture->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(picture, &event);
+    };
+    const int value = scroll->value();
+    wheel(-120, Qt::NoModifier);
+    EXPECT_EQ(scroll->value(), value + 30);
+    wheel(120, Qt::NoModifier);
+    EXPECT_EQ(scroll->value(), value);
+    wheel(120, Qt::ControlModifier);
+    EXPECT_EQ(window.Form().Vue.Facteur_zoom, 4.0);
+    wheel(-120, Qt::ControlModifier);
+    EXPECT_EQ(window.Form().Vue.Facteur_zoom, 3.0);
     window.close();
 }
 
