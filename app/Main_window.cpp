@@ -2,6 +2,7 @@
 
 #include "app/Form3.h"
 #include "app/Roll_view_widget.h"
+#include "machine/Key_help.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -192,6 +194,10 @@ void Main_window::Build_menus() {
     Add_entry(tools, "Param_perf", "Settings", false);
     Add_entry(tools, "mode_simu", "Simulate", false);
 
+    QMenu *help = menuBar()->addMenu("Help");
+    connect(Add_entry(help, "Keys_help", "Keys...", true), &QAction::triggered, this,
+            [this] { Keys_help_Click(); });
+
     QAction *about = menuBar()->addAction("About");
     about->setObjectName("apropos");
     connect(about, &QAction::triggered, this, [this] { apropos_Click(); });
@@ -256,6 +262,24 @@ void Main_window::Text1_Change(const QString &edited) {
         Text1_->setText(kept);
     }
     Refresh();
+}
+
+void Main_window::Keys_help_Click() {
+    if (!Keys_help_) {
+        QString rows;
+        for (const Key_help_row &row : Key_help)
+            rows += QString("<tr><td><b>%1</b></td><td>%2</td></tr>")
+                        .arg(QString(row.Keys).toHtmlEscaped(), QString(row.Action).toHtmlEscaped());
+        Keys_help_ = new QMessageBox(QMessageBox::NoIcon, "Keys",
+                                     "<table cellspacing=6>" + rows +
+                                         "</table><p>Plain keys act while neither the console nor "
+                                         "the port field has the focus.</p>",
+                                     QMessageBox::Close, this);
+        Keys_help_->setObjectName("Keys_help_box");
+        Keys_help_->setModal(false);
+    }
+    Keys_help_->show();
+    Keys_help_->raise();
 }
 
 void Main_window::apropos_Click() {

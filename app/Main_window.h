@@ -24,6 +24,7 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMessageBox;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -56,6 +57,8 @@ class Main_window : public QMainWindow {
     void Build_left_panel(QWidget *panel);
     void Build_menus();
     void apropos_Click();
+    // Help > "Keys...": the list of keys, in a window that stays open beside the main one.
+    void Keys_help_Click();
     // A key pressed anywhere in the window; true when the control must not get it.
     bool Key_pressed(QObject *receiver, QKeyEvent *event);
     // The user edited the console (a key, a paste, a cut): the console's rules apply.
@@ -75,6 +78,7 @@ class Main_window : public QMainWindow {
     std::unique_ptr<Qt_progress_gauge> Gauge_;
     std::unique_ptr<Form1> Form_;
     Form3 *About_ = nullptr;
+    QMessageBox *Keys_help_ = nullptr;
 
     QLineEdit *AdressePort_ = nullptr;
     QLabel *Label3_ = nullptr;

@@ -1,6 +1,7 @@
 // Starts the real main window offscreen in a temporary HOME, closes it, and reads the
 // settings file it wrote.
 #include "app/Main_window.h"
+#include "machine/Key_help.h"
 #include "platform/fake/Fakes.h"
 #include "tests/app/Open_dialog.h"
 
@@ -10,6 +11,9 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -125,6 +129,39 @@ TEST(Main_window, opens_at_a_size_that_fits_and_its_roll_view_grows_scrolls_and_
     EXPECT_EQ(window.Form().Vue.Facteur_zoom, 4.0);
     wheel(-120, Qt::ControlModifier);
     EXPECT_EQ(window.Form().Vue.Facteur_zoom, 3.0);
+    window.close();
+}
+
+TEST(Main_window, help_lists_the_keys_as_the_readme_does) {
+    Fake_terminator terminator;
+    Main_window window(&terminator);
+    window.Start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // Help in the menu bar, then its entry, clicked as a user does.
+    QMenuBar *bar = window.menuBar();
+    QAction *help = nullptr;
+    for (QAction *action : bar->actions())
+        if (action->text() == "Help")
+            help = action;
+    ASSERT_NE(help, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(help).center());
+    QMenu *menu = help->menu();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QAction *keys = window.findChild<QAction *>("Keys_help");
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(keys).center());
+    auto *box = window.findChild<QMessageBox *>("Keys_help_box");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    QFile readme(QString(TAMVIK_SOURCE_DIR) + "/README.md");
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(readme.readAll());
+    for (const Key_help_row &row : Key_help) {
+        EXPECT_TRUE(box->text().contains(QString(row.Keys).toHtmlEscaped())) << row.Keys;
+        EXPECT_TRUE(box->text().contains(QString(row.Action).toHtmlEscaped())) << row.Keys;
+        EXPECT_TRUE(written.contains(QString("| %1 | %2 |\n").arg(row.Keys, row.Action))) << row.Keys;
+    }
+    for (const char *topic : {"jog", "home", "test shot", "laser", "scroll", "zoom", "play"})
+        EXPECT_TRUE(box->text().contains(topic)) << topic;
     window.close();
 }
 
