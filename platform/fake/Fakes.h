@@ -59,13 +59,15 @@ struct Fake_messages : Message_sink {
 struct Fake_settings_store : Settings_store {
     std::map<std::string, std::string> Values; // key "Section/Key"
     std::set<std::string> Unreadable;          // keys whose read fails
-    bool Store_unreadable = false;
+    bool Store_unreadable = false;             // the whole store: every key reads its fallback
     std::vector<std::pair<std::string, std::string>> Writes; // in write order
     int Flushes = 0;
     std::optional<std::string> Read(const std::string &section, const std::string &key,
                                     const std::string &fallback) override {
         std::string k = section + "/" + key;
-        if (Store_unreadable || Unreadable.count(k))
+        if (Store_unreadable)
+            return fallback; // read as an empty store, as on a first run
+        if (Unreadable.count(k))
             return std::nullopt;
         auto it = Values.find(k);
         return it == Values.end() ? fallback : it->second;

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -130,6 +131,27 @@ TEST(Main_window, opens_at_a_size_that_fits_and_its_roll_view_grows_scrolls_and_
     wheel(-120, Qt::ControlModifier);
     EXPECT_EQ(window.Form().Vue.Facteur_zoom, 3.0);
     window.close();
+}
+
+TEST(Main_window, an_unreadable_settings_file_starts_as_a_first_run_does) {
+    const QString ini = Home->path() + "/.config/Tamvik/Tamvik.ini";
+    QFile::rename(ini, ini + ".kept"); // the other tests' settings, put back at the end
+    ASSERT_TRUE(QDir().mkpath(ini)); // a folder in its place cannot be read, even by root
+    {
+        Fake_terminator terminator;
+        Main_window window(&terminator);
+        window.Start();
+        test::Open_through_dialog(window, QString(TAMVIK_SOURCE_DIR) + "/examples/frere-jacques.mid");
+        const QString messages = window.findChild<QPlainTextEdit *>("user_msg_list")->toPlainText();
+        EXPECT_TRUE(messages.contains("cannot be read: default settings are used"));
+        EXPECT_TRUE(messages.contains("Estimated punch duration : 00:23:22"));
+        QFile gcode(Home->path() + "/Documents/Tamvik/Temp/frere-jacques.mid.gcode");
+        ASSERT_TRUE(gcode.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(gcode.readAll().contains("\nG92 X5 Y0 Z-1 ;Homing position at 5 mm from X origin"));
+        window.close();
+    }
+    EXPECT_TRUE(QDir(ini).removeRecursively());
+    QFile::rename(ini + ".kept", ini);
 }
 
 TEST(Main_window, help_lists_the_keys_as_the_readme_does) {
