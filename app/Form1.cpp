@@ -109,8 +109,9 @@ void Form1::Applique_standard() {
 }
 
 void Form1::Form_Load() {
+    // The stored port number; the board is asked once the window is shown.
     if (auto port = Load_port(Platform.Store))
-        Link.Change_AdressePort(*port); // opens that port and detects Grbl at once
+        Record.AdressePort = *port;
     Dialogue.Form_Load({});
     Lit_dossier_documents();
     Charge_reglages(Platform.Store, Dialogue, Record, [this] { Applique_standard(); });
@@ -120,9 +121,18 @@ void Form1::Form_Load() {
     Redessine(Contexte_vue); // five empty strips in the background colour, at zoom 3
     Demarrage_fini = true;
     Remplit_commentaires(Lien.Liste_commentaires_grbl);
+}
+
+void Form1::Demarrage_machine() {
+    if (Machine_demarree)
+        return;
+    Platform.Pointer.Show_busy();
+    Link.AdressePort_Change(); // the stored port opened and Grbl detected
     Link.Ouvre_et_detecte();
     if (!Platform.Port.Is_open())
         Link.Label3_Click();
+    Platform.Pointer.Show_default();
+    Machine_demarree = true;
 }
 
 void Form1::quitter_Click() {

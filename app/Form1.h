@@ -60,8 +60,12 @@ class Form1 {
   public:
     Form1(Form1_platform platform, std::string program_folder);
 
-    // The start-up sequence; runs once before the window is first shown.
+    // The start-up steps that need no board; run once, before the window is first shown.
     void Form_Load();
+    // The start-up steps that talk to the board, in their order, with the busy pointer:
+    // the stored port opened and Grbl detected, again, and the port search when no port
+    // opened. Run once, as soon as the window is shown, so that it appears at once.
+    void Demarrage_machine();
     // The shutdown sequence: save, close the port, terminate the other copies. Runs once.
     void quitter_Click();
     // Closing the window runs the shutdown sequence; the close is never refused.
@@ -96,6 +100,7 @@ class Form1 {
     std::string Dossier_programme;
     std::string Dossier_documents;
     bool Demarrage_fini = false;
+    bool Machine_demarree = false; // Demarrage_machine has run
     bool Arret_fait = false;
     std::vector<std::string> Liste_tran; // event lines of the piece (converter output)
     Generation_state Generation;

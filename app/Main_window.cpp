@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTextCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tamvik {
@@ -293,6 +294,11 @@ void Main_window::Start() {
     Form_->Form_Load();
     Refresh();
     show();
+    // The board is asked once the window is on the screen, from the event loop.
+    QTimer::singleShot(0, this, [this] {
+        Form_->Demarrage_machine();
+        Refresh();
+    });
 }
 
 void Main_window::Refresh() {

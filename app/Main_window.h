@@ -41,7 +41,8 @@ class Main_window : public QMainWindow {
     explicit Main_window(Process_terminator *terminator = nullptr);
     ~Main_window() override;
 
-    // Runs the start-up sequence, then shows the window.
+    // Runs the start-up steps that need no board, shows the window, then (from the event
+    // loop) the steps that talk to the board.
     void Start();
     // Renders Form1's state into the widgets.
     void Refresh();

@@ -43,6 +43,9 @@ void BM_Open_long_piece_in_the_window(benchmark::State &state) {
     Main_window window(&terminator);
     window.Start();
     Form1 &form = window.Form();
+    // The start-up steps that ask the board run from the event loop, before the timing.
+    for (int pass = 0; pass < 1000 && !form.Machine_demarree; ++pass)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     auto *punch = window.findChild<QPushButton *>("Punch_button");
     for (auto _ : state) {
         // The road after the open dialog: the roll of a batch opens the same way.

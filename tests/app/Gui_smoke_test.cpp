@@ -86,6 +86,7 @@ TEST(Main_window, opens_at_a_size_that_fits_and_its_roll_view_grows_scrolls_and_
     Fake_terminator terminator;
     Main_window window(&terminator);
     window.Start();
+    ASSERT_TRUE(test::Wait_for_the_board_steps(window));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const QRect screen = window.screen()->availableGeometry();
     EXPECT_LE(window.width(), screen.width());
@@ -158,6 +159,7 @@ TEST(Main_window, help_lists_the_keys_as_the_readme_does) {
     Fake_terminator terminator;
     Main_window window(&terminator);
     window.Start();
+    ASSERT_TRUE(test::Wait_for_the_board_steps(window));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     // Help in the menu bar, then its entry, clicked as a user does.
     QMenuBar *bar = window.menuBar();

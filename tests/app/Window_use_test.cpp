@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -29,6 +31,7 @@ struct Shown_window : ::testing::Test {
 
     void SetUp() override {
         Window.Start();
+        ASSERT_TRUE(test::Wait_for_the_board_steps(Window));
         Window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
         Console = Window.findChild<QLineEdit *>("Text1");
@@ -145,4 +148,30 @@ TEST_F(Shown_window, a_file_without_a_note_leaves_punch_disabled) {
     EXPECT_TRUE(Messages().endsWith("Nothing to punch: no note was read from " + letter + "\n"));
     EXPECT_FALSE(punch->isEnabled());
     EXPECT_EQ(Window.Form().Generation.Fichier_gcode, "");
+}
+
+TEST(Window_start, the_window_appears_first_then_the_board_is_asked_with_the_busy_pointer) {
+    test::Fake_board slow_board(FAKE_GRBL_PATH, 3, {"--boot", "800"}); // banner after 0.8 s
+    Fake_terminator terminator;
+    Main_window window(&terminator);
+    window.Start();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.Form().Machine_demarree);
+    bool busy_while_asking = false;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (!window.Form().Machine_demarree && QApplication::overrideCursor())
+            busy_while_asking |= QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    });
+    look.start(20);
+    ASSERT_TRUE(test::Wait_for_the_board_steps(window));
+    EXPECT_TRUE(busy_while_asking);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(window.Form().Lien.Connecte);
+    // The scale message of the settings comes first, then what the board answered.
+    const QString text = window.findChild<QPlainTextEdit *>("user_msg_list")->toPlainText();
+    const qsizetype scale = text.indexOf("Standard 27-29 notes Varnel");
+    EXPECT_GE(scale, 0);
+    EXPECT_LT(scale, text.indexOf("Grbl 1.1"));
+    window.close();
 }
