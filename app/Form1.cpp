@@ -81,7 +81,7 @@ void Form1::Ouvre_midi_Click() {
     Piece.Marque_debut = 0;
     Piece.Marque_fin = Marque_fin_unset;
     if (Choisit_morceau(Piece, Platform.Boites, Dialogue, Messages,
-                        Platform.Locale.Decimal_separator()) != Choix_morceau::Choisi)
+                        Platform.Locale.Decimal_separator(), Dossier_documents) != Choix_morceau::Choisi)
         return;
     Piece.Longueur_nom = static_cast<int16_t>(std::min<size_t>(Piece.Fichier_midi.size(), 32767));
     Platform.Pointer.Show_busy();

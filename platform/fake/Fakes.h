@@ -104,6 +104,7 @@ struct Fake_dialogs : Dialogs {
     std::vector<std::string> Input_prompts;
     std::deque<Open_choice> Open_answers;
     std::vector<std::vector<File_filter>> Open_filters;
+    std::vector<std::string> Open_folders; // the folder each open dialog showed
     void Message_box(const std::string &text) override { Boxes.push_back(text); }
     bool Yes_no(const std::string &text) override {
         Boxes.push_back(text);
@@ -122,8 +123,10 @@ struct Fake_dialogs : Dialogs {
         Input_answers.pop_front();
         return a;
     }
-    Open_choice Open_files(const std::vector<File_filter> &filters) override {
+    Open_choice Open_files(const std::vector<File_filter> &filters,
+                           const std::string &folder) override {
         Open_filters.push_back(filters);
+        Open_folders.push_back(folder);
         if (Open_answers.empty())
             return {};
         Open_choice a = Open_answers.front();

@@ -63,11 +63,13 @@ TEST(Main_window, opens_the_demo_piece_through_the_file_dialog_and_is_ready_to_p
     Main_window window(&terminator);
     window.Start();
     const QString demo = QString(TAMVIK_SOURCE_DIR) + "/examples/frere-jacques.mid";
-    ASSERT_FALSE(test::Open_through_dialog(window, demo).isEmpty());
+    // The first dialog shows the documents folder, the next one the last piece's folder.
+    EXPECT_EQ(test::Open_through_dialog(window, demo), QDir(Home->path() + "/Documents").absolutePath());
     EXPECT_TRUE(QFile::exists(Home->path() + "/Documents/Tamvik/Temp/frere-jacques.mid.gcode"));
     auto *messages = window.findChild<QPlainTextEdit *>("user_msg_list");
     EXPECT_TRUE(messages->toPlainText().contains("Ready to punch"));
     EXPECT_TRUE(window.findChild<QPushButton *>("Punch_button")->isEnabled());
+    EXPECT_EQ(test::Open_through_dialog(window, demo), QString(TAMVIK_SOURCE_DIR) + "/examples");
 
     // The key table reaches the roll view: h zooms in, j goes back to the default zoom.
     window.activateWindow();

@@ -56,6 +56,12 @@ TEST_F(Opening, one_file_gives_its_gcode_file_a_report_and_the_punch_button) {
     EXPECT_FALSE(Pointer.Busy);
 }
 
+TEST_F(Opening, the_dialog_opens_in_the_documents_folder_then_where_the_last_piece_was) {
+    Choose({Copy_demo("song.mid")});
+    Form.Ouvre_midi_Click(); // cancelled
+    EXPECT_EQ(Boxes.Open_folders, (std::vector<std::string>{Form.Dossier_documents, Music.string()}));
+}
+
 TEST_F(Opening, several_files_ask_the_distance_once_and_each_roll_is_named_after_its_file) {
     const std::vector<std::string> rolls = {Copy_demo("a.mid"), Copy_demo("b.mid"),
                                             Copy_demo("c.mid")};
