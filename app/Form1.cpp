@@ -1,11 +1,16 @@
 #include "app/Form1.h"
 
-#include "app/Charge_reglages.h"
+#include "common/Waits.h"
+#include "common/Program_data.h"
+#include "firmware/Flashe_grbl.h"
 #include "opening/Choisit_morceau.h"
 #include "opening/Prepare_piece.h"
 #include "machine/Grbl_comments.h"
+#include "preview/Midi_choice.h"
 #include "settings/Settings_io.h"
 #include "view/Dessine_carton.h"
+
+#include <utility>
 
 namespace tamvik {
 
@@ -14,8 +19,7 @@ Form1::Form1(Form1_platform platform, std::string program_folder)
       Dossier_programme(std::move(program_folder) + "/"),
       Link(Lien, Record,
            Link_platform{Platform.Port, Platform.Horloge, Platform.Pump, Messages, Platform.Pointer}),
-      Console_grbl(Link, Record, Platform.Boites, Platform.Horloge, Platform.Pump, Messages,
-                   Key_hooks()),
+      Console_grbl(Link, Record, Platform.Boites, Platform.Horloge, Platform.Pump, Messages),
       Contexte_vue{Vue,
                    Dessin,
                    Roll_sources{Generation.List_GC_Finale, Generation.Parametres, Record, Echelle,
@@ -27,28 +31,30 @@ Form1::Form1(Form1_platform platform, std::string program_folder)
                    Messages,
                    Platform.Horloge,
                    Platform.Pump,
-                   Roll_view_hooks{[this] { Genere_gcode(true, true); }, {}, {}}} {
+                   Roll_view_hooks{[this] { Genere_gcode(Mode_generation::Garde_ordre); }, {}, {}}} {
     Link.Listen_to(Platform.Notifier);
 }
 
-Console_hooks Form1::Key_hooks() {
-    Console_hooks hooks;
-    hooks.zoom_moins_Click = [this] { zoom_moins_Click(Contexte_vue); };
-    hooks.zoom_plus_Click = [this] { zoom_plus_Click(Contexte_vue); };
-    hooks.zoom_defaut_Click = [this] { zoom_defaut_Click(Contexte_vue); };
-    hooks.HScroll1_value = [this] { return static_cast<int>(Vue.HScroll1); };
-    hooks.Set_HScroll1_value = [this](int value) { Change_HScroll1(Contexte_vue, value); };
-    hooks.Focus_Picture1 = [this] {
-        if (Focus_Picture1)
-            Focus_Picture1();
-    };
-    return hooks;
+bool Form1::Form_KeyDown(int KeyCode, int Shift, bool text_field_has_focus) {
+    // Letters and arrows typed into a text field are its own: "G1 X10" must not zoom.
+    if (text_field_has_focus && !(Shift & Bit_alt))
+        return false;
+    if (!text_field_has_focus && Focus_roll_picture)
+        Focus_roll_picture();
+    if (Shift & Bit_alt)
+        Console_grbl.Alt_key(KeyCode);
+    else if (KeyCode == Touche_P)
+        Play_morceau_Click();
+    else
+        View_key(Contexte_vue, KeyCode);
+    Attente_ms(Platform.Horloge, Platform.Pump, 50);
+    return true;
 }
 
-void Form1::Apres_generation() {
+void Form1::Apres_generation(Mode_generation mode) {
     Redessine(Contexte_vue);
-    HScroll1_Change(Contexte_vue);
-    if (!Generation.Recherche_en_cours)
+    Scroll_changed(Contexte_vue);
+    if (mode != Mode_generation::Essai_largeur)
         if (const std::string end = Message_fin_vue(Vue); !end.empty())
             Messages.Append_line(end);
 }
@@ -58,9 +64,9 @@ Form2_hooks Form1::Dialog_hooks() {
     hooks.Standard_picked = [this] { Applique_standard(); };
     hooks.Layout_setting_changed = [this] {
         if (Demarrage_fini)
-            Genere_gcode(false, false);
+            Genere_gcode(Mode_generation::Complet);
     };
-    hooks.Fourchette_changed = [this] { Genere_gcode(true, false); };
+    hooks.Fourchette_changed = [this] { Genere_gcode(Mode_generation::Garde_trous); };
     hooks.Search_running = [this] { return Generation.Recherche_en_cours; };
     return hooks;
 }
@@ -68,12 +74,12 @@ Form2_hooks Form1::Dialog_hooks() {
 Generation_context Form1::Contexte_generation() {
     return Generation_context{Record,          Echelle,        Piece,           Liste_tran,
                               Generation,      Messages,       Platform.Gauge,  Platform.Locale,
-                              Platform.Pump,   Dossier_temp(), [this] { Apres_generation(); }};
+                              Platform.Pump,   Dossier_temp(), [this](Mode_generation mode) { Apres_generation(mode); }};
 }
 
-Generation_result Form1::Genere_gcode(bool Sans_trace, bool Sans_optimisation) {
+Generation_result Form1::Genere_gcode(Mode_generation mode) {
     Generation_context context = Contexte_generation();
-    return tamvik::Genere_gcode(context, Sans_trace, Sans_optimisation);
+    return tamvik::Genere_gcode(context, mode);
 }
 
 void Form1::Ouvre_midi_Click() {
@@ -85,13 +91,60 @@ void Form1::Ouvre_midi_Click() {
         return;
     Piece.Longueur_nom = static_cast<int16_t>(std::min<size_t>(Piece.Fichier_midi.size(), 32767));
     Platform.Pointer.Show_busy();
-    Controls.Label4 = Piece.Fichier_midi;
+    Controls.Punched_file = Piece.Fichier_midi;
     Generation_context context = Contexte_generation();
     Prepare_piece(context, Liste_tran, Dialogue, Platform.Pointer);
-    if (Focus_Picture1)
-        Focus_Picture1();
+    if (Focus_roll_picture)
+        Focus_roll_picture();
     Platform.Pointer.Show_default();
-    Change_HScroll1(Contexte_vue, 0);
+    Set_scroll(Contexte_vue, 0);
+}
+
+void Form1::Prog_carte_Click(const Carte_upload &carte) {
+    std::optional<Image_firmware> image = Cherche_image(Program_data_folders(Dossier_programme));
+    if (!image)
+        image = Choisit_image(Platform.Boites);
+    if (!image) {
+        Messages.Append_line(std::string("No firmware image chosen; the Grbl 1.1 image belongs in ") +
+                             Dossier_programme + Image_relative);
+        return;
+    }
+    // A board plugged in during the upload must not have its port opened under avrdude.
+    auto arrival = std::exchange(Platform.Notifier.On_arrival, nullptr);
+    tamvik::Flashe_grbl(Link,
+                        {Platform.Processus, Platform.Horloge, Platform.Pump, Messages,
+                         Platform.Boites, Platform.Pointer},
+                        *image, carte.Vitesse, Dossier_temp() + Nom_script, Upload_en_cours);
+    Platform.Notifier.On_arrival = std::move(arrival);
+}
+
+Preview_context Form1::Contexte_lecture() {
+    return Preview_context{Lecture,     Platform.Midi.Output(Sortie_midi), Generation.Liste_play,
+                           Generation.Parametres, Contexte_vue, Lecture_en_cours};
+}
+
+void Form1::Play_morceau_Click() {
+    Preview_context context = Contexte_lecture();
+    tamvik::Play_morceau_Click(context);
+}
+
+void Form1::Timer2_Timer() {
+    Preview_context context = Contexte_lecture();
+    tamvik::Timer2_Timer(context);
+}
+
+void Form1::Stop_button_Click() {
+    if (Lecture.Timer2_enabled) {
+        Preview_context context = Contexte_lecture();
+        Arret_lecture_Click(context);
+    }
+}
+
+void Form1::Choisit_sortie_midi(const std::string &id) {
+    if (Lecture_en_cours || id == Sortie_midi)
+        return;
+    Platform.Midi.Output(Sortie_midi).Close();
+    Sortie_midi = id;
 }
 
 void Form1::Lit_dossier_documents() {
@@ -115,10 +168,13 @@ void Form1::Form_Load() {
     Dialogue.Form_Load({});
     Lit_dossier_documents();
     Charge_reglages(Platform.Store, Dialogue, Record, [this] { Applique_standard(); });
-    Genere_gcode(true, false); // no piece yet: stores the layout parameters the search uses
+    // No piece yet: stores the layout parameters the search uses.
+    Genere_gcode(Mode_generation::Garde_trous);
     if (const std::string problem = Platform.Store.Problem(); !problem.empty())
         Messages.Append_line(problem);
     Redessine(Contexte_vue); // five empty strips in the background colour, at zoom 3
+    if (auto sortie = Load_sortie_midi(Platform.Store))
+        Sortie_midi = *sortie;
     Demarrage_fini = true;
     Remplit_commentaires(Lien.Liste_commentaires_grbl);
 }
@@ -130,7 +186,7 @@ void Form1::Demarrage_machine() {
     Link.AdressePort_Change(); // the stored port opened and Grbl detected
     Link.Ouvre_et_detecte();
     if (!Platform.Port.Is_open())
-        Link.Label3_Click();
+        Link.Search_ports();
     Platform.Pointer.Show_default();
     Machine_demarree = true;
 }
@@ -140,12 +196,16 @@ void Form1::quitter_Click() {
         return;
     Arret_fait = true;
     Save_settings(Platform.Store, Record, Dialogue, Echelle.Standard_KW);
+    Save_sortie_midi(Platform.Store, Sortie_midi);
+    Preview_context lecture = Contexte_lecture();
+    Arret_lecture_Click(lecture); // a playback under way ends with the program, not after it
+    Ferme_midi(lecture);
     if (Platform.Port.Is_open())
         Platform.Port.Close();
     Platform.Terminator.Terminate_other_copies();
 }
 
-void Form1::Label7_Click() {
+void Form1::Open_maker_page() {
     if (!Platform.Navigateur.Open_url(Maker_web_page))
         Messages.Append_line(std::string("No web browser could be started; the maker's page is ") +
                              Maker_web_page);

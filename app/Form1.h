@@ -4,16 +4,19 @@
 #pragma once
 
 #include "app/Message_list.h"
+#include "firmware/Cartes_upload.h"
 #include "layout/Generation.h"
 #include "layout/Piece_state.h"
 #include "machine/Console.h"
 #include "machine/Serial_link.h"
 #include "platform/Browser.h"
+#include "platform/Child_process.h"
 #include "platform/Clock.h"
 #include "platform/Device_notifier.h"
 #include "platform/Dialogs.h"
 #include "platform/Documents_folder.h"
 #include "platform/Event_pump.h"
+#include "platform/Midi_output.h"
 #include "platform/Mouse_pointer.h"
 #include "platform/Process_terminator.h"
 #include "platform/Progress_gauge.h"
@@ -21,6 +24,7 @@
 #include "platform/Settings_store.h"
 #include "platform/User_locale.h"
 #include "scales/Scales.h"
+#include "preview/Midi_preview.h"
 #include "settings/Form2.h"
 #include "view/Roll_view_handlers.h"
 
@@ -47,12 +51,14 @@ struct Form1_platform {
     Mouse_pointer &Pointer;
     Serial_port &Port;
     Device_notifier &Notifier;
+    Midi_devices &Midi;
+    Child_process &Processus;
 };
 
 // What the window shows of its controls beyond the message list, the link and the view.
 struct Control_state {
-    std::string Text2 = "Time";
-    std::string Label4;
+    std::string Elapsed_time = "Time";
+    std::string Punched_file;
     std::string Punch_button_caption = "Punch";
 };
 
@@ -71,7 +77,12 @@ class Form1 {
     // Closing the window runs the shutdown sequence; the close is never refused.
     void Form_QueryUnload() { quitter_Click(); }
     // The about box's link: opens the maker's web page.
-    void Label7_Click();
+    void Open_maker_page();
+    // The key table, for every key pressed in the window: Alt keys go to the machine, the
+    // others to the roll view, which takes the focus. While a text field (the console, the
+    // port field) has the focus, plain keys are the field's own: false, nothing done, no
+    // wait. Otherwise true, after a 50 ms wait.
+    bool Form_KeyDown(int KeyCode, int Shift, bool text_field_has_focus);
 
     // Asks the documents folder and creates the program's folders below it.
     void Lit_dossier_documents();
@@ -85,10 +96,25 @@ class Form1 {
     // File > "Open midi file...": choose one or several MIDI files or a resume file, then
     // convert, search the optimising width, generate. Also opens the next roll of a batch.
     void Ouvre_midi_Click();
+    // Zoom > Play and the key "p": plays the piece through the chosen MIDI output.
+    void Play_morceau_Click();
+    // The 2 ms scrolling timer, while a playback runs.
+    void Timer2_Timer();
+    // The Stop button: ends a playback.
+    void Stop_button_Click();
+    // The MIDI output menu: closes the current output and uses the device `id` from now on.
+    void Choisit_sortie_midi(const std::string &id);
+    // What the playback reads and changes, by reference into this window's state.
+    Preview_context Contexte_lecture();
+
     // The whole generation over the open piece (the settings changes and the marks call it).
-    Generation_result Genere_gcode(bool Sans_trace, bool Sans_optimisation);
+    Generation_result Genere_gcode(Mode_generation mode);
     // What the generation reads and writes, by reference into this window's state.
     Generation_context Contexte_generation();
+
+    // Tools > Grbl upload > a board: writes Grbl onto it at its bootloader's speed, with
+    // the image of the data folders or, when there is none, a .hex file the user picks.
+    void Prog_carte_Click(const Carte_upload &carte);
 
     Form1_platform Platform;
     Reglages Record;
@@ -110,6 +136,8 @@ class Form1 {
     bool Punch_en_cours = false;
     bool Lecture_en_cours = false;
     int32_t Index_fait = 0;
+    // The firmware upload holds the link down: the window greys what would interfere.
+    bool Upload_en_cours = false;
 
     Link_state Lien;
     Serial_link Link;
@@ -119,16 +147,17 @@ class Form1 {
     Roll_drawing Dessin;
     Roll_view_context Contexte_vue;
 
+    Preview_state Lecture;
+    std::string Sortie_midi; // the chosen MIDI device; "" is the built-in synthesizer
+
     // Set by the window: gives the keyboard focus to the roll picture.
-    std::function<void()> Focus_Picture1;
+    std::function<void()> Focus_roll_picture;
 
   private:
     // What a change of the record starts: wired to the dialog's change rules.
     Form2_hooks Dialog_hooks();
-    // What the view keys of the key table reach.
-    Console_hooks Key_hooks();
     // After every generation: redraw the roll and place it for the scroll value.
-    void Apres_generation();
+    void Apres_generation(Mode_generation mode);
 };
 
 } // namespace tamvik

@@ -21,7 +21,7 @@ static QPixmap Roll_picture() {
     return picture;
 }
 
-Form3::Form3(QWidget *parent, const QString &web_page, std::function<void()> Label7_Click)
+Form3::Form3(QWidget *parent, const QString &web_page, std::function<void()> Open_maker_page)
     : QDialog(parent) {
     setWindowTitle("About");
     auto *layout = new QVBoxLayout(this);
@@ -31,11 +31,11 @@ Form3::Form3(QWidget *parent, const QString &web_page, std::function<void()> Lab
     layout->addWidget(new QLabel("Organ roll perforator Grbl control software", this));
     layout->addWidget(new QLabel("Version V1.0.14 / 26-06-2023 for Grbl 1.1", this));
     layout->addWidget(new QLabel("The Tamvik developers", this));
-    auto *Label7 = new QLabel("<a href=\"" + web_page + "\">" + web_page + "</a>", this);
-    Label7->setObjectName("Label7");
-    Label7->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    connect(Label7, &QLabel::linkActivated, this, [Label7_Click](const QString &) { Label7_Click(); });
-    layout->addWidget(Label7);
+    auto *Maker_link = new QLabel("<a href=\"" + web_page + "\">" + web_page + "</a>", this);
+    Maker_link->setObjectName("Maker_link");
+    Maker_link->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    connect(Maker_link, &QLabel::linkActivated, this, [Open_maker_page](const QString &) { Open_maker_page(); });
+    layout->addWidget(Maker_link);
 }
 
 } // namespace tamvik

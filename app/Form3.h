@@ -8,8 +8,8 @@ namespace tamvik {
 
 class Form3 : public QDialog {
   public:
-    // `Label7_Click` opens the maker's web page (the main window's handler).
-    Form3(QWidget *parent, const QString &web_page, std::function<void()> Label7_Click);
+    // `Open_maker_page` opens the maker's web page (the main window's handler).
+    Form3(QWidget *parent, const QString &web_page, std::function<void()> Open_maker_page);
 };
 
 } // namespace tamvik

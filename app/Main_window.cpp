@@ -3,11 +3,14 @@
 #include "app/Form3.h"
 #include "app/Roll_view_widget.h"
 #include "machine/Key_help.h"
+#include "platform/Key_codes.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -25,6 +28,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace tamvik {
 
 namespace {
@@ -34,18 +39,19 @@ QString Q(const std::string &text) { return QString::fromStdString(text); }
 // Key codes of the key table: letters and digits as Qt has them, the arrows 37 to 40.
 int Key_code(int qt_key) {
     switch (qt_key) {
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
+    case Qt::Key_Left: return Touche_gauche;
+    case Qt::Key_Up: return Touche_haut;
+    case Qt::Key_Right: return Touche_droite;
+    case Qt::Key_Down: return Touche_bas;
     default: return (qt_key >= Qt::Key_0 && qt_key <= Qt::Key_Z) ? qt_key : 0;
     }
 }
 
-// The shift state of the key table: Shift 1, Ctrl 2, Alt 4.
+// The shift state of the key table.
 int Shift_state(Qt::KeyboardModifiers modifiers) {
-    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
-           (modifiers & Qt::AltModifier ? 4 : 0);
+    return (modifiers & Qt::ShiftModifier ? Bit_shift : 0) |
+           (modifiers & Qt::ControlModifier ? Bit_ctrl : 0) |
+           (modifiers & Qt::AltModifier ? Bit_alt : 0);
 }
 
 QAction *Add_entry(QMenu *menu, const char *name, const char *caption, bool landed) {
@@ -75,28 +81,33 @@ Main_window::Main_window(Process_terminator *terminator) {
     resize(std::min(screen_area.width() * 9 / 10, 1400), std::min(screen_area.height() * 9 / 10, 900));
 
     Dialogs_ = std::make_unique<Qt_dialogs>(this);
-    Gauge_ = std::make_unique<Qt_progress_gauge>(gauge1_);
+    Boxes_ = std::make_unique<Given_files_dialogs>(*Dialogs_);
+    Gauge_ = std::make_unique<Qt_progress_gauge>(Progress_bar_);
     Form1_platform platform{Store_,     Clock_,
-                            Pump_,      *Dialogs_,
+                            Pump_,      *Boxes_,
                             Documents_, terminator ? *terminator : Real_terminator_,
                             Browser_,   Locale_,
                             *Gauge_,    Pointer_,
-                            Port_,      Notifier_};
+                            Port_,      Notifier_,
+                            Midi_,      Process_};
     Form_ = std::make_unique<Form1>(platform, QCoreApplication::applicationDirPath().toStdString());
     Form_->Messages.On_change = [this] { Refresh(); };
-    Form_->Focus_Picture1 = [this] { Roll_->Picture1()->setFocus(); };
+    Form_->Focus_roll_picture = [this] { Roll_->Roll_picture()->setFocus(); };
     Pump_.Refresh = [this] { Refresh(); };
     Build_menus();
     Roll_->Attach(Form_->Contexte_vue);
     Roll_->Zoom_menu_requested = [this](const QPoint &where) { zoom_->popup(where); };
+    Timer2_ = new QTimer(this);
+    Timer2_->setInterval(Intervalle_timer2_ms);
+    connect(Timer2_, &QTimer::timeout, this, [this] { Form_->Timer2_Timer(); });
 
     // The console edits its text as any field does; the result is checked after each edit.
-    connect(Text1_, &QLineEdit::textEdited, this, &Main_window::Text1_Change);
+    connect(Console_text_, &QLineEdit::textEdited, this, &Main_window::Console_text_change);
     connect(AdressePort_, &QLineEdit::textEdited, this, [this](const QString &text) {
         Form_->Link.Change_AdressePort(text.toStdString());
         Refresh();
     });
-    qApp->installEventFilter(this); // keys before the controls, clicks on "COM" and Text1
+    qApp->installEventFilter(this); // keys before the controls, clicks on "COM" and the console
 }
 
 Main_window::~Main_window() = default;
@@ -104,28 +115,28 @@ Main_window::~Main_window() = default;
 void Main_window::Build_left_panel(QWidget *panel) {
     auto *column = new QVBoxLayout(panel);
     auto *port_row = new QHBoxLayout();
-    Label3_ = new QLabel("COM", panel);
-    Label3_->setObjectName("Label3");
+    Search_ports_label_ = new QLabel("COM", panel);
+    Search_ports_label_->setObjectName("Search_ports_label");
     AdressePort_ = new QLineEdit("3", panel);
     AdressePort_->setObjectName("AdressePort");
     AdressePort_->setToolTip("Port address");
     AdressePort_->setMaximumWidth(60);
-    Shape1_ = new QLabel(panel);
-    Shape1_->setObjectName("Shape1");
-    Shape1_->setFixedSize(16, 16);
-    Shape1_->setStyleSheet("background-color: rgb(255, 0, 0); border: 1px solid black;");
-    port_row->addWidget(Label3_);
+    Link_indicator_ = new QLabel(panel);
+    Link_indicator_->setObjectName("Link_indicator");
+    Link_indicator_->setFixedSize(16, 16);
+    Link_indicator_->setStyleSheet("background-color: rgb(255, 0, 0); border: 1px solid black;");
+    port_row->addWidget(Search_ports_label_);
     port_row->addWidget(AdressePort_);
-    port_row->addWidget(Shape1_);
+    port_row->addWidget(Link_indicator_);
     port_row->addStretch();
     column->addLayout(port_row);
 
-    Text1_ = new QLineEdit("Grbl command", panel);
-    Text1_->setObjectName("Text1");
-    column->addWidget(Text1_);
-    Text2_ = new QLineEdit("Time", panel);
-    Text2_->setObjectName("Text2");
-    column->addWidget(Text2_);
+    Console_text_ = new QLineEdit("Grbl command", panel);
+    Console_text_->setObjectName("Console_text");
+    column->addWidget(Console_text_);
+    Elapsed_time_ = new QLineEdit("Time", panel);
+    Elapsed_time_->setObjectName("Elapsed_time");
+    column->addWidget(Elapsed_time_);
 
     user_msg_list_ = new QPlainTextEdit(panel);
     user_msg_list_->setObjectName("user_msg_list");
@@ -152,23 +163,27 @@ void Main_window::Build_left_panel(QWidget *panel) {
         Form_->Messages.Append_line("Sending the file to the machine is not available in this version; "
                                     "the G-code file is " + Form_->Generation.Fichier_gcode);
     });
+    connect(Stop_button_, &QPushButton::clicked, this, [this] {
+        Form_->Stop_button_Click();
+        Refresh();
+    });
     buttons->addWidget(Punch_button_);
     buttons->addWidget(Pause_button_);
     buttons->addWidget(Stop_button_);
     column->addLayout(buttons);
 
-    gauge1_ = new QProgressBar(panel);
-    gauge1_->setObjectName("gauge1");
-    gauge1_->setValue(0);
-    column->addWidget(gauge1_);
-    Label4_ = new QLabel(panel);
-    Label4_->setObjectName("Label4");
-    Label4_->setToolTip("Midi file being punched");
-    Label4_->setWordWrap(true);
-    column->addWidget(Label4_);
-    auto *Label8 = new QLabel("Note On en mm", panel);
-    Label8->setObjectName("Label8");
-    column->addWidget(Label8);
+    Progress_bar_ = new QProgressBar(panel);
+    Progress_bar_->setObjectName("Progress_bar");
+    Progress_bar_->setValue(0);
+    column->addWidget(Progress_bar_);
+    Punched_file_ = new QLabel(panel);
+    Punched_file_->setObjectName("Punched_file");
+    Punched_file_->setToolTip("Midi file being punched");
+    Punched_file_->setWordWrap(true);
+    column->addWidget(Punched_file_);
+    auto *Note_on_label = new QLabel("Note On en mm", panel);
+    Note_on_label->setObjectName("Note_on_label");
+    column->addWidget(Note_on_label);
 }
 
 void Main_window::Build_menus() {
@@ -189,11 +204,18 @@ void Main_window::Build_menus() {
     QMenu *tools = menuBar()->addMenu("Tools");
     QMenu *upload = tools->addMenu("Grbl upload");
     upload->menuAction()->setObjectName("Atmega328");
-    Add_entry(upload, "Prog_uno", "Uno - Uno rev3", false);
-    Add_entry(upload, "Prog_Nano_N", "Nano (new bootloader 01-2018)", false);
-    Add_entry(upload, "Prog_Nano", "Nano (old bootloader)", false);
+    Atmega328_ = upload;
+    for (const Carte_upload &carte : Cartes_upload)
+        connect(Add_entry(upload, carte.Menu_item, carte.Caption, true), &QAction::triggered, this,
+                [this, &carte] {
+                    Form_->Prog_carte_Click(carte);
+                    Refresh();
+                });
     Add_entry(tools, "Param_perf", "Settings", false);
     Add_entry(tools, "mode_simu", "Simulate", false);
+    Midi_menu_ = tools->addMenu("MIDI output");
+    Midi_menu_->menuAction()->setObjectName("Sortie_midi");
+    connect(Midi_menu_, &QMenu::aboutToShow, this, [this] { Fill_midi_menu(); });
 
     QMenu *help = menuBar()->addMenu("Help");
     connect(Add_entry(help, "Keys_help", "Keys...", true), &QAction::triggered, this,
@@ -213,7 +235,25 @@ void Main_window::Build_menus() {
             [&view] { zoom_moins_Click(view); });
     connect(Add_entry(zoom_, "zoom_defaut", "Default (j)", true), &QAction::triggered, this,
             [&view] { zoom_defaut_Click(view); });
-    Add_entry(zoom_, "Play_morceau", "Play (p)", false);
+    connect(Add_entry(zoom_, "Play_morceau", "Play (p)", true), &QAction::triggered, this, [this] {
+        Form_->Play_morceau_Click();
+        Refresh();
+    });
+}
+
+void Main_window::Fill_midi_menu() {
+    Midi_menu_->clear();
+    auto *group = new QActionGroup(Midi_menu_);
+    for (const Midi_device &device : Form_->Platform.Midi.List()) {
+        QAction *entry = Midi_menu_->addAction(Q(device.Nom));
+        entry->setCheckable(true);
+        entry->setChecked(device.Id == Form_->Sortie_midi);
+        entry->setEnabled(!Form_->Lecture_en_cours);
+        group->addAction(entry);
+        connect(entry, &QAction::triggered, this, [this, id = device.Id] {
+            Form_->Choisit_sortie_midi(id);
+        });
+    }
 }
 
 bool Main_window::eventFilter(QObject *watched, QEvent *event) {
@@ -226,14 +266,14 @@ bool Main_window::eventFilter(QObject *watched, QEvent *event) {
     }
     if (event->type() == QEvent::MouseButtonPress) {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        if (watched == Label3_) {
-            Form_->Link.Label3_Click();
+        if (watched == Search_ports_label_ && !Form_->Upload_en_cours) {
+            Form_->Link.Search_ports();
             Refresh();
             return true;
         }
-        if (watched == Text1_) {
-            Form_->Lien.Text1 = Text1_->text().toStdString();
-            Form_->Console_grbl.Text1_MouseDown(mouse->button() == Qt::LeftButton ? 1 : 2);
+        if (watched == Console_text_) {
+            Form_->Lien.Console_text = Console_text_->text().toStdString();
+            Form_->Console_grbl.Console_mouse_down(mouse->button() == Qt::LeftButton ? 1 : 2);
             Refresh();
         }
     }
@@ -242,25 +282,25 @@ bool Main_window::eventFilter(QObject *watched, QEvent *event) {
 
 bool Main_window::Key_pressed(QObject *receiver, QKeyEvent *event) {
     const QWidget *focus = QApplication::focusWidget();
-    const bool in_field = focus == Text1_ || focus == AdressePort_;
+    const bool in_field = focus == Console_text_ || focus == AdressePort_;
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (receiver == Text1_ && enter && !(event->modifiers() & Qt::AltModifier)) {
-        Form_->Console_grbl.Text1_KeyPress(13); // sends the command and shows the replies
+    if (receiver == Console_text_ && enter && !(event->modifiers() & Qt::AltModifier)) {
+        Form_->Console_grbl.Console_key_press(13); // sends the command and shows the replies
         Refresh();
         return true;
     }
-    const bool listed = Form_->Console_grbl.Form_KeyDown(
-        Key_code(event->key()), Shift_state(event->modifiers()), in_field);
+    const bool table = Form_->Form_KeyDown(Key_code(event->key()), Shift_state(event->modifiers()),
+                                           in_field);
     Refresh();
     // A field keeps every key the table left to it; the roll picture has no keys of its own.
-    return (in_field && listed) || receiver == Roll_->Picture1();
+    return (in_field && table) || receiver == Roll_->Roll_picture();
 }
 
-void Main_window::Text1_Change(const QString &edited) {
-    const QString kept = Q(Form_->Console_grbl.Text1_Change(edited.toStdString()));
+void Main_window::Console_text_change(const QString &edited) {
+    const QString kept = Q(Form_->Console_grbl.Console_text_change(edited.toStdString()));
     if (kept != edited) {
-        const QSignalBlocker quiet(Text1_);
-        Text1_->setText(kept);
+        const QSignalBlocker quiet(Console_text_);
+        Console_text_->setText(kept);
     }
     Refresh();
 }
@@ -285,7 +325,7 @@ void Main_window::Keys_help_Click() {
 
 void Main_window::apropos_Click() {
     if (!About_)
-        About_ = new Form3(this, Maker_web_page, [this] { Form_->Label7_Click(); });
+        About_ = new Form3(this, Maker_web_page, [this] { Form_->Open_maker_page(); });
     About_->show();
     About_->raise();
 }
@@ -298,7 +338,39 @@ void Main_window::Start() {
     QTimer::singleShot(0, this, [this] {
         Form_->Demarrage_machine();
         Refresh();
+        Open_found_files(std::exchange(Files_after_start_, {}));
     });
+}
+
+void Main_window::Open_given_files(const QStringList &paths) {
+    std::vector<std::string> found;
+    for (const QString &path : paths) {
+        const QFileInfo file(path);
+        if (file.isFile())
+            found.push_back(file.absoluteFilePath().toStdString());
+        else
+            Form_->Messages.Append_line("Cannot open " + path.toStdString() + ": no such file");
+    }
+    if (found.empty())
+        return;
+    if (!Form_->Machine_demarree) { // opened once start-up has asked the board
+        Files_after_start_.insert(Files_after_start_.end(), found.begin(), found.end());
+        return;
+    }
+    Open_found_files(std::move(found));
+}
+
+void Main_window::Open_found_files(std::vector<std::string> found) {
+    if (found.empty())
+        return;
+    if (!Form_->Lien.Ouvre_midi_enabled) {
+        Form_->Messages.Append_line("Cannot open " + found.front() +
+                                    " now: Open midi file... is not available");
+        return;
+    }
+    Boxes_->Give(std::move(found));
+    Form_->Ouvre_midi_Click();
+    Refresh();
 }
 
 void Main_window::Refresh() {
@@ -325,31 +397,41 @@ void Main_window::Refresh() {
         const QSignalBlocker quiet(AdressePort_);
         AdressePort_->setText(Q(Form_->Record.AdressePort));
     }
-    if (!(link.Shape1 == Shown_shape_)) {
-        Shown_shape_ = link.Shape1;
-        Shape1_->setStyleSheet(QString("background-color: rgb(%1, %2, %3); border: 1px solid black;")
-                                   .arg(link.Shape1.R)
-                                   .arg(link.Shape1.G)
-                                   .arg(link.Shape1.B));
+    if (!(link.Link_indicator == Shown_shape_)) {
+        Shown_shape_ = link.Link_indicator;
+        Link_indicator_->setStyleSheet(QString("background-color: rgb(%1, %2, %3); border: 1px solid black;")
+                                   .arg(link.Link_indicator.R)
+                                   .arg(link.Link_indicator.G)
+                                   .arg(link.Link_indicator.B));
     }
-    if (Text1_->text().toStdString() != link.Text1) {
-        const QSignalBlocker quiet(Text1_);
-        Text1_->setText(Q(link.Text1));
+    if (Console_text_->text().toStdString() != link.Console_text) {
+        const QSignalBlocker quiet(Console_text_);
+        Console_text_->setText(Q(link.Console_text));
     }
-    if (link.Text1_grise != Shown_grey_) {
-        Shown_grey_ = link.Text1_grise;
-        QPalette console = Text1_->palette();
+    if (link.Console_greyed != Shown_grey_) {
+        Shown_grey_ = link.Console_greyed;
+        QPalette console = Console_text_->palette();
         console.setColor(QPalette::Text, palette().color(Shown_grey_ ? QPalette::Disabled : QPalette::Active,
                                                          QPalette::Text));
-        Text1_->setPalette(console);
+        Console_text_->setPalette(console);
     }
-    if (Text2_->text() != Q(c.Text2))
-        Text2_->setText(Q(c.Text2));
-    Label4_->setText(Q(c.Label4));
+    if (Elapsed_time_->text() != Q(c.Elapsed_time))
+        Elapsed_time_->setText(Q(c.Elapsed_time));
+    Punched_file_->setText(Q(c.Punched_file));
     if (Punch_button_->text() != Q(c.Punch_button_caption))
         Punch_button_->setText(Q(c.Punch_button_caption));
-    Punch_button_->setEnabled(Form_->Generation.Punch_button_enabled);
-    Ouvre_midi_->setEnabled(link.Ouvre_midi_enabled);
+    // A playback holds the Punch button and offers Stop until it ends or is stopped; while
+    // the upload holds the link down, nothing may open the port or use the machine.
+    const bool lecture = Form_->Lecture.Timer2_enabled;
+    const bool upload = Form_->Upload_en_cours;
+    Punch_button_->setEnabled(Form_->Generation.Punch_button_enabled && !lecture && !upload);
+    Stop_button_->setEnabled(lecture);
+    if (lecture != Timer2_->isActive())
+        lecture ? Timer2_->start() : Timer2_->stop();
+    Ouvre_midi_->setEnabled(link.Ouvre_midi_enabled && !upload);
+    Atmega328_->setEnabled(!upload && !Form_->Job_actif && !lecture);
+    AdressePort_->setEnabled(!upload);
+    Console_text_->setEnabled(!upload);
 }
 
 void Main_window::closeEvent(QCloseEvent *event) {

@@ -3,7 +3,10 @@
 #pragma once
 
 #include "app/Form1.h"
+#include "app/Given_files_dialogs.h"
+#include "platform/alsa/System_midi_devices.h"
 #include "platform/qt/Qt_browser.h"
+#include "platform/qt/Qt_child_process.h"
 #include "platform/qt/Qt_clock.h"
 #include "platform/qt/Qt_device_notifier.h"
 #include "platform/qt/Qt_dialogs.h"
@@ -18,6 +21,8 @@
 
 #include <QMainWindow>
 #include <memory>
+#include <string>
+#include <vector>
 
 class QAction;
 class QKeyEvent;
@@ -29,6 +34,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QString;
+class QTimer;
 
 namespace tamvik {
 
@@ -44,6 +50,9 @@ class Main_window : public QMainWindow {
     // Runs the start-up steps that need no board, shows the window, then (from the event
     // loop) the steps that talk to the board.
     void Start();
+    // Opens the files named on the command line as a choice in the open dialog would be
+    // opened (several make a batch); a missing file is reported in the message list. main.
+    void Open_given_files(const QStringList &paths);
     // Renders Form1's state into the widgets.
     void Refresh();
     Form1 &Form() { return *Form_; }
@@ -60,10 +69,14 @@ class Main_window : public QMainWindow {
     void apropos_Click();
     // Help > "Keys...": the list of keys, in a window that stays open beside the main one.
     void Keys_help_Click();
+    // Tools > MIDI output: the built-in synthesizer and the system's MIDI ports, as now.
+    void Fill_midi_menu();
     // A key pressed anywhere in the window; true when the control must not get it.
     bool Key_pressed(QObject *receiver, QKeyEvent *event);
+    // Opens files that exist (full paths) as a choice in the open dialog would be.
+    void Open_found_files(std::vector<std::string> found);
     // The user edited the console (a key, a paste, a cut): the console's rules apply.
-    void Text1_Change(const QString &edited);
+    void Console_text_change(const QString &edited);
 
     Qt_settings_store Store_;
     Qt_clock Clock_;
@@ -75,25 +88,32 @@ class Main_window : public QMainWindow {
     Qt_mouse_pointer Pointer_;
     Qt_serial_port Port_;
     Qt_device_notifier Notifier_;
+    System_midi_devices Midi_;
+    Qt_child_process Process_;
     std::unique_ptr<Qt_dialogs> Dialogs_;
+    std::unique_ptr<Given_files_dialogs> Boxes_;
     std::unique_ptr<Qt_progress_gauge> Gauge_;
     std::unique_ptr<Form1> Form_;
     Form3 *About_ = nullptr;
     QMessageBox *Keys_help_ = nullptr;
+    std::vector<std::string> Files_after_start_; // named before start-up asked the board
 
     QLineEdit *AdressePort_ = nullptr;
-    QLabel *Label3_ = nullptr;
-    QLabel *Shape1_ = nullptr;
-    QLineEdit *Text1_ = nullptr;
-    QLineEdit *Text2_ = nullptr;
+    QLabel *Search_ports_label_ = nullptr;
+    QLabel *Link_indicator_ = nullptr;
+    QLineEdit *Console_text_ = nullptr;
+    QLineEdit *Elapsed_time_ = nullptr;
     QPlainTextEdit *user_msg_list_ = nullptr;
     QPushButton *Punch_button_ = nullptr;
     QPushButton *Pause_button_ = nullptr;
     QPushButton *Stop_button_ = nullptr;
-    QProgressBar *gauge1_ = nullptr;
-    QLabel *Label4_ = nullptr;
+    QProgressBar *Progress_bar_ = nullptr;
+    QLabel *Punched_file_ = nullptr;
     QAction *Ouvre_midi_ = nullptr;
     QMenu *zoom_ = nullptr;
+    QMenu *Midi_menu_ = nullptr;
+    QTimer *Timer2_ = nullptr;
+    QMenu *Atmega328_ = nullptr;
     Roll_view_widget *Roll_ = nullptr;
     size_t Shown_message_length_ = 0;
     Indicator_colour Shown_shape_{-1, -1, -1};

@@ -84,7 +84,7 @@ class Roll_view_widget::Picture : public QWidget {
             else
                 zoom_moins_Click(*ctx);
         } else {
-            Change_HScroll1(*ctx, ctx->Vue.HScroll1 - delta * 3 * Pas_fleche / 120);
+            Set_scroll(*ctx, ctx->Vue.Scroll_value - delta * 3 * Pas_fleche / 120);
         }
         event->accept();
     }
@@ -101,10 +101,10 @@ class Roll_view_widget::Picture : public QWidget {
 
 Roll_view_widget::Roll_view_widget(QWidget *parent) : QWidget(parent) {
     Image = new Picture(*this);
-    Image->setObjectName("Picture1");
+    Image->setObjectName("Roll_picture");
     Scroll = new QScrollBar(Qt::Horizontal, this);
-    Scroll->setObjectName("HScroll1");
-    Scroll->setRange(0, HScroll1_max);
+    Scroll->setObjectName("Scroll_bar");
+    Scroll->setRange(0, Scroll_max);
     Scroll->setSingleStep(Pas_fleche);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -112,8 +112,8 @@ Roll_view_widget::Roll_view_widget(QWidget *parent) : QWidget(parent) {
     layout->addWidget(Image);
     layout->addWidget(Scroll);
     connect(Scroll, &QScrollBar::valueChanged, this, [this](int value) {
-        if (Context && value != Context->Vue.HScroll1)
-            Change_HScroll1(*Context, value);
+        if (Context && value != Context->Vue.Scroll_value)
+            Set_scroll(*Context, value);
     });
 }
 
@@ -130,12 +130,12 @@ void Roll_view_widget::Attach(Roll_view_context &context) {
 void Roll_view_widget::Strips_moved() {
     if (Context) {
         const QSignalBlocker quiet(Scroll);
-        Scroll->setValue(Context->Vue.HScroll1);
+        Scroll->setValue(Context->Vue.Scroll_value);
         Image->setToolTip(QString::fromStdString(Message_fin_vue(Context->Vue)));
     }
     Image->update();
 }
 
-QWidget *Roll_view_widget::Picture1() const { return Image; }
+QWidget *Roll_view_widget::Roll_picture() const { return Image; }
 
 } // namespace tamvik

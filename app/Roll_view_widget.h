@@ -1,5 +1,5 @@
-// The roll view of the main window: the picture Picture1 that shows the five strips as the
-// scroll bar HScroll1 places them, and that bar; clicks and keys go to the view's handlers.
+// The roll view of the main window: the roll picture that shows the five strips as the
+// scroll bar places them, and that bar; clicks and keys go to the view's handlers.
 #pragma once
 
 #include "view/Roll_view_handlers.h"
@@ -24,11 +24,11 @@ class Roll_view_widget : public QWidget {
     // the main window pops up its zoom menu there.
     std::function<void(const QPoint &)> Zoom_menu_requested;
 
-    // Brings the scroll bar to HScroll1 and repaints: what the Panneaux_deplaces hook does.
+    // Brings the scroll bar to the view's Scroll_value and repaints (the Panneaux_deplaces hook).
     void Strips_moved();
 
-    QWidget *Picture1() const;
-    QScrollBar *HScroll1() const { return Scroll; }
+    QWidget *Roll_picture() const;
+    QScrollBar *Scroll_bar() const { return Scroll; }
 
   private:
     class Picture;

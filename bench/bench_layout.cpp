@@ -1,7 +1,7 @@
 // The road a piece takes when it is opened, on the long piece (30 minutes, 50 000 notes):
 // the MIDI file read and converted, the width search, the full generation, the G-code
 // file written; and the generation alone.
-#include "bench/Long_piece.h"
+#include "tests/support/Long_piece.h"
 #include "layout/Generation.h"
 #include "midi/Midi_conversion.h"
 #include "opening/Prepare_piece.h"
@@ -67,7 +67,7 @@ void BM_Genere_gcode_long_piece(benchmark::State &state) {
     Midi_conversion conversion("long piece.mid", road.Liste_tran);
     Convertit_midi_octets(conversion, bytes, road.Progress);
     for (auto _ : state)
-        if (Genere_gcode(road.Context, false, false).Code != Code_generation::Ok)
+        if (Genere_gcode(road.Context, Mode_generation::Complet).Code != Code_generation::Ok)
             state.SkipWithError("generation failed");
     road.Report(state);
 }

@@ -2,7 +2,7 @@
 // offscreen platform, until its G-code file is written, Punch is enabled and the window
 // has painted; and the same piece through tamvik-cli's road, side by side.
 #include "app/Main_window.h"
-#include "bench/Long_piece.h"
+#include "tests/support/Long_piece.h"
 #include "cli/Cli_session.h"
 #include "platform/fake/Fakes.h"
 #include "tests/support/Temporary_folder.h"

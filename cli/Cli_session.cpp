@@ -1,6 +1,6 @@
 #include "cli/Cli_session.h"
 
-#include "app/Charge_reglages.h"
+#include "settings/Settings_io.h"
 #include "opening/Choisit_morceau.h"
 
 #include <filesystem>

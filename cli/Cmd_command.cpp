@@ -2,6 +2,7 @@
 // "$$" comes back annotated) and prints what the console adds to the messages.
 #include "cli/Cli_platform.h"
 #include "cli/Commands.h"
+#include "cli/Port_arguments.h"
 #include "machine/Console.h"
 #include "machine/Grbl_comments.h"
 #include "platform/qt/Qt_serial_port.h"
@@ -63,22 +64,23 @@ static int Run_command(std::vector<std::string> args) {
         Set_serial_device_override(link.Numero_port(), device);
     const auto result = link.Ouvre_et_detecte();
     if (!result) {
-        std::cerr << "tamvik-cli command: cannot open port " << record.AdressePort << " ("
-                  << port.Last_error() << ")\n";
+        std::cerr << "tamvik-cli command: cannot open " << Port_name(record.AdressePort, device)
+                  << " (" << port.Last_error() << ")\n";
         return 1;
     }
     if (*result != Resultat_detection::Banniere && *result != Resultat_detection::Acquittement) {
         for (char c : messages.Held)
             if (c != '\r')
                 std::cerr << c;
-        std::cerr << "tamvik-cli command: no Grbl answered on port " << record.AdressePort << "\n";
+        std::cerr << "tamvik-cli command: no Grbl answered on "
+                  << Port_name(record.AdressePort, device) << "\n";
         return 1;
     }
     messages.Holding = false;
     Stderr_dialogs dialogs;
-    Console console(link, record, dialogs, platform.Clock, platform.Pump, messages, {});
+    Console console(link, record, dialogs, platform.Clock, platform.Pump, messages);
     for (const auto &line : args) {
-        state.Text1 = line;
+        state.Console_text = line;
         if (console.Entree_console() != Resultat_envoi::Acquitte)
             return 1;
     }

@@ -2,6 +2,7 @@
 // the program adds to its messages; exit 0 when a Grbl answered.
 #include "cli/Cli_platform.h"
 #include "cli/Commands.h"
+#include "cli/Port_arguments.h"
 #include "machine/Serial_link.h"
 #include "platform/qt/Qt_serial_port.h"
 #include "platform/qt/Serial_device_rule.h"
@@ -30,8 +31,8 @@ static int Run_probe(std::vector<std::string> args) {
         Set_serial_device_override(link.Numero_port(), device);
     const auto result = link.Ouvre_et_detecte();
     if (!result) {
-        std::cerr << "tamvik-cli probe: cannot open port " << record.AdressePort << " ("
-                  << port.Last_error() << ")\n";
+        std::cerr << "tamvik-cli probe: cannot open " << Port_name(record.AdressePort, device)
+                  << " (" << port.Last_error() << ")\n";
         return 1;
     }
     return *result == Resultat_detection::Banniere || *result == Resultat_detection::Acquittement

@@ -9,7 +9,7 @@
 using tamvik::cli::Registered_commands;
 
 static void Print_help() {
-    std::cout << "Usage: tamvik-cli COMMAND [ARGS...]\n\nCommands:\n";
+    std::cout << "Usage: tamvik-cli COMMAND [ARGS...]\n       tamvik-cli --version\n\nCommands:\n";
     auto commands = Registered_commands();
     std::sort(commands.begin(), commands.end(),
               [](const auto &a, const auto &b) { return a.Name < b.Name; });
@@ -24,6 +24,10 @@ int main(int argc, char **argv) {
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
         Print_help();
         return args.empty() ? 2 : 0;
+    }
+    if (args[0] == "--version") {
+        std::cout << "tamvik-cli " << TAMVIK_VERSION << "\n";
+        return 0;
     }
     for (const auto &command : Registered_commands())
         if (command.Name == args[0])

@@ -4,7 +4,8 @@ namespace tamvik {
 
 namespace {
 
-template <typename Read> void Wait(Read read, Event_pump &pump, double ms) {
+template <typename Read>
+void Wait(Read read, Event_pump &pump, double ms, const bool *stop = nullptr) {
     read(); // the first reading is ignored
     const double start = read();
     const double end = read() + ms;
@@ -12,7 +13,7 @@ template <typename Read> void Wait(Read read, Event_pump &pump, double ms) {
     do {
         pump.Process_events();
         t = read();
-    } while (t <= end && t >= start);
+    } while (t <= end && t >= start && !(stop && *stop));
 }
 
 } // namespace
@@ -23,6 +24,10 @@ void Attente_ms(Clock &clock, Event_pump &pump, double ms) {
 
 void Attente_midi(Clock &clock, Event_pump &pump, double ms) {
     Wait([&] { return static_cast<double>(clock.Multimedia_ms()); }, pump, ms);
+}
+
+void Attente_midi(Clock &clock, Event_pump &pump, double ms, const bool &stop) {
+    Wait([&] { return static_cast<double>(clock.Multimedia_ms()); }, pump, ms, &stop);
 }
 
 } // namespace tamvik

@@ -14,4 +14,8 @@ void Attente_ms(Clock &clock, Event_pump &pump, double ms);
 // The same wait on the multimedia timer; used by the playback.
 void Attente_midi(Clock &clock, Event_pump &pump, double ms);
 
+// Attente_midi that also ends as soon as a handler run by the pump sets `stop`; the
+// playback waits out a note this way so that Stop ends it at once.
+void Attente_midi(Clock &clock, Event_pump &pump, double ms, const bool &stop);
+
 } // namespace tamvik

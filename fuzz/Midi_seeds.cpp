@@ -1,6 +1,6 @@
 // Writes the seed corpus of fuzz_midi into a folder: small files of every event kind,
 // tempo maps in formats 0 and 1, long items, faulty chunks and a short piece.
-#include "bench/Long_piece.h"
+#include "tests/support/Long_piece.h"
 #include "tests/support/Midi_writer.h"
 
 #include <filesystem>

@@ -1,7 +1,6 @@
 #include "layout/Ecrit_gcode.h"
 
 #include "common/Numbers.h"
-#include "common/Numbers.h"
 
 #include <cmath>
 #include <filesystem>
@@ -27,20 +26,20 @@ struct Mesure {
     double Y_dernier = 0.0; // Y of the last hole written
 };
 
-void Header(const Generation_context &c, std::string &out) {
+void Header(const Generation_context &c, const Reglages_valeurs &v, std::string &out) {
     const Reglages &r = c.Record;
     const Piece_state &piece = c.Piece;
-    const bool laser = r.Is_laser();
+    const bool laser = v.Laser;
     out += laser ? ";Laser gcode of the file : " : ";Punch gcode of the file : ";
     out += Sans_controle(piece.Titre_fichier) + "\r\n";
-    if (Leading_number(r.Gen_entete) == 1) {
+    if (v.Gen_entete) {
         const std::string X0 = Coordinate_text(c.State.Parametres.Origine_X);
         out += "$HX ;X origin search\r\n";
         if (piece.Marque_debut == 0) {
             out += "G92 X" + X0 + " Y0 Z-1 ;Homing position at " + X0 + " mm from X origin\r\n";
         } else {
             const std::string Ym = Coordinate_text(
-                std::floor(piece.Marque_debut * c.State.Parametres.Vitesse_carton / 1000));
+                std::floor(Mm_sur_carton(piece.Marque_debut, c.State.Parametres.Vitesse_carton)));
             out += "G92 X" + X0 + " Y" + Ym + " Z-1 ;Homing position at " + X0 +
                    " mm from X origin and at " + Ym + " mm from roll begining\r\n";
         }
@@ -55,13 +54,10 @@ void Header(const Generation_context &c, std::string &out) {
 }
 
 // Writes (outside search mode) and measures every hole of the cutting order between marks.
-Mesure Holes(Generation_context &c, std::string *out) {
+Mesure Holes(Generation_context &c, const Reglages_valeurs &v, std::string *out) {
     Generation_state &s = c.State;
     const Layout_parameters &p = s.Parametres;
-    const Reglages &r = c.Record;
-    const bool laser = r.Is_laser();
-    const double Ldecoupe = Leading_number(r.Ldecoupe);
-    const double L_poincon = Leading_number(r.L_poincon);
+    const bool laser = v.Laser;
     const double debut = std::floor(c.Piece.Marque_debut);
     // An unset end mark limits nothing, however long the piece.
     const double fin = c.Piece.Has_end_mark() ? std::floor(c.Piece.Marque_fin)
@@ -72,15 +68,15 @@ Mesure Holes(Generation_context &c, std::string *out) {
     std::vector<double> x1_value;
     auto track_x = [&](int piste) {
         for (int t = static_cast<int>(x1_value.size()); t <= piste; ++t) {
-            const double x1 = Position_piste(t, p, r, c.Scale);
+            const double x1 = Position_piste(t, p, v, c.Scale);
             x1_value.push_back(x1);
             x1_text.push_back(Coordinate_text(x1));
-            x2_text.push_back(Coordinate_text(x1 + Largeur_trou(t, r, c.Scale)));
+            x2_text.push_back(Coordinate_text(x1 + Largeur_trou(t, v, c.Scale)));
         }
     };
     std::string y1_text;
     Mesure m;
-    m.Y_dernier = c.Piece.Marque_debut * p.Vitesse_carton / 1000;
+    m.Y_dernier = Mm_sur_carton(c.Piece.Marque_debut, p.Vitesse_carton);
     bool premier_rectangle = true;
     double x_prec = 0.0, y_prec = 0.0;
     for (std::size_t i = 0; i < s.List_GC_Finale.size(); ++i) {
@@ -91,8 +87,8 @@ Mesure Holes(Generation_context &c, std::string *out) {
         const double x = x1_value[static_cast<std::size_t>(h.Piste)];
         double y;
         if (laser) {
-            y = p.Vitesse_carton * h.Debut / 1000;
-            const double y2 = p.Vitesse_carton * h.Fin / 1000;
+            y = Mm_sur_carton(h.Debut, p.Vitesse_carton);
+            const double y2 = Mm_sur_carton(h.Fin, p.Vitesse_carton);
             if (out) {
                 const std::string &x1t = x1_text[static_cast<std::size_t>(h.Piste)];
                 y1_text.clear();
@@ -109,10 +105,10 @@ Mesure Holes(Generation_context &c, std::string *out) {
                 s.Debut_premier_trou = y;
                 premier_rectangle = false;
             }
-            s.Longueur_coupes += 2 * (y2 - y) + 2 * Ldecoupe;
+            s.Longueur_coupes += 2 * (y2 - y) + 2 * v.Ldecoupe;
             m.Y_max = std::max(m.Y_max, y2);
         } else {
-            y = p.Vitesse_carton * h.Debut / 1000 + L_poincon / 2;
+            y = Mm_sur_carton(h.Debut, p.Vitesse_carton) + v.L_poincon / 2;
             if (out) {
                 out->append("G0 X").append(x1_text[static_cast<std::size_t>(h.Piste)]);
                 out->append(" Y");
@@ -136,13 +132,12 @@ std::string Metres(double mm, std::string_view separator) {
     return Fixed_pattern(mm / 1000, 1, 2, separator);
 }
 
-void Report(Generation_context &c, const Mesure &m) {
+void Report(Generation_context &c, const Reglages_valeurs &v, const Mesure &m) {
     const Generation_state &s = c.State;
     const Layout_parameters &p = s.Parametres;
-    const Reglages &r = c.Record;
     const Piece_state &piece = c.Piece;
     const std::string sep = c.Locale.Decimal_separator();
-    const bool laser = r.Is_laser();
+    const bool laser = v.Laser;
     if (laser) {
         c.Messages.Append_line("   - Cuttings length : " + Metres(s.Longueur_coupes, sep) + " m");
         c.Messages.Append_line("   - Overall length between holes : " +
@@ -160,22 +155,22 @@ void Report(Generation_context &c, const Mesure &m) {
     }
     double L;
     if (piece.Marque_debut > 0) {
-        const double E = piece.Has_end_mark() ? p.Vitesse_carton * piece.Marque_fin / 1000
+        const double E = piece.Has_end_mark() ? Mm_sur_carton(piece.Marque_fin, p.Vitesse_carton)
                                               : m.Y_dernier;
-        L = (E - p.Vitesse_carton * piece.Marque_debut / 1000) / 1000;
+        L = (E - Mm_sur_carton(piece.Marque_debut, p.Vitesse_carton)) / 1000;
     } else {
         L = m.Y_max / 1000;
     }
     if (!laser)
-        L += Leading_number(r.L_poincon) / 2000;
+        L += v.L_poincon / 2000;
     c.Messages.Append_line("Roll length : " + Fixed_pattern(L, L > 10 ? 2 : 1, 3, sep) + " m");
     double duree;
     if (laser) {
-        const double taux = Leading_number(r.duree_metre_laser);
+        const double taux = v.duree_metre_laser;
         const double mm = s.Longueur_coupes + s.Distance_totale;
         duree = taux != 999 ? taux * mm : p.Vitesse_F != 0 ? mm / p.Vitesse_F * 60 : 0;
     } else {
-        const double taux = Leading_number(r.duree_trou_poincon);
+        const double taux = v.duree_trou_poincon;
         duree = taux != 999       ? taux * s.Nb_coups
                 : p.Vitesse_F != 0 ? s.Distance_totale / p.Vitesse_F * 1.5 * 60
                                    : 0;
@@ -216,11 +211,13 @@ std::string Duree_hhmmss(double seconds) {
            Fixed_digits(t % 60, 2);
 }
 
-Generation_result Ecrit_gcode(Generation_context &c) {
+Generation_result Ecrit_gcode(Generation_context &c, Mode_generation mode) {
     Generation_state &s = c.State;
     // A piece without a single note (an empty or foreign file) gives no file and no report.
-    const bool sans_note = !s.Recherche_en_cours && s.Liste_play.empty();
-    const bool ecrit = !s.Recherche_en_cours && !sans_note;
+    const bool sans_note = mode != Mode_generation::Essai_largeur && s.Liste_play.empty();
+    const bool ecrit = mode != Mode_generation::Essai_largeur && !sans_note;
+    // The settings as they stand when the writing starts.
+    const Reglages_valeurs valeurs = Lit_valeurs(c.Record);
     s.Distance_totale = 0.0;
     s.Longueur_coupes = 0.0;
 
@@ -237,10 +234,10 @@ Generation_result Ecrit_gcode(Generation_context &c) {
         file.open(path, std::ios::binary | std::ios::trunc);
         if (!file)
             return Refuse(c, path, "cannot be created");
-        text.reserve(s.List_GC_Finale.size() * (c.Record.Is_laser() ? 110 : 30) + 256);
-        Header(c, text);
+        text.reserve(s.List_GC_Finale.size() * (valeurs.Laser ? 110 : 30) + 256);
+        Header(c, valeurs, text);
     }
-    const Mesure m = Holes(c, ecrit ? &text : nullptr);
+    const Mesure m = Holes(c, valeurs, ecrit ? &text : nullptr);
     if (ecrit) {
         c.Progress.Set_value(static_cast<int>(s.List_GC_Finale.size())); // the bar ends full
         text += "G0 M5 S0\r\n";
@@ -255,17 +252,17 @@ Generation_result Ecrit_gcode(Generation_context &c) {
 
     s.Longueur_roll_mm =
         s.List_GC_Finale.empty() ? 0.0
-                                 : s.List_GC_Finale.back().Fin * s.Parametres.Vitesse_carton / 1000;
+                                 : Mm_sur_carton(s.List_GC_Finale.back().Fin, s.Parametres.Vitesse_carton);
     // An empty roll has no length to fit into the strips: no zooming in then.
     s.Zoom_max = s.Longueur_roll_mm > 0 ? 81195.01 / s.Longueur_roll_mm : 0.0;
     if (c.Redessine)
-        c.Redessine();
+        c.Redessine(mode);
     if (sans_note)
         return Refuse(c, Code_generation::Sans_note,
                       "Nothing to punch: no note was read from " + c.Piece.Fichier_midi);
 
     if (ecrit) {
-        Report(c, m);
+        Report(c, valeurs, m);
         s.Fichier_gcode = path;
         s.Punch_button_enabled = true;
     }

@@ -12,10 +12,10 @@ namespace tamvik {
 // "_between marks.gcode" when a mark is set. Used by the writer and the punch job.
 std::string Chemin_gcode(const Generation_context &context);
 
-// Steps 7 to 12 of a generation: accumulators, file, roll length and zoom limit, redraw,
-// report and Punch_button; in search mode only the measuring and the redraw.
+// The second half of a generation: accumulators, file, roll length and zoom limit, redraw,
+// report and Punch_button; for a trial of the width search only the measuring and the redraw.
 // Called by Genere_gcode.
-Generation_result Ecrit_gcode(Generation_context &context);
+Generation_result Ecrit_gcode(Generation_context &context, Mode_generation mode);
 
 // A duration in seconds as "hh:mm:ss", wrapping at 24 hours. Used by the report.
 std::string Duree_hhmmss(double seconds);

@@ -32,9 +32,21 @@ struct Generation_state {
     double Debut_premier_trou = 0.0; // Y of the first laser rectangle written
     double Longueur_roll_mm = 0.0;
     double Zoom_max = 0.0;   // largest zoom of the roll view; 0 while the roll is empty
-    bool Recherche_en_cours = false; // the width search runs: no file, no report
+    // Set by the width search for its whole run; read only by the settings dialog's rule
+    // for the optimising width (a user edit then leaves the record alone). The trials
+    // themselves say so by their mode.
+    bool Recherche_en_cours = false;
     bool Punch_button_enabled = false;
     std::string Fichier_gcode; // the G-code file last written: the one the punch job sends
+};
+
+// What a generation lays out again and what it reuses of the previous run.
+enum class Mode_generation {
+    Complet,      // lay out the notes, order the holes, write the file
+    Garde_trous,  // reuse the hole lists of the previous run: order them again and write
+    Garde_ordre,  // reuse the holes and their cutting order: write only (the marks)
+    Essai_largeur // a trial of the width search: lay out the first 100 event lines, order
+                  // them with the search's width and measure; no file, no progress, no report
 };
 
 // Everything a generation reads and writes, by reference. Record must be the record the
@@ -50,9 +62,10 @@ struct Generation_context {
     User_locale &Locale;
     Event_pump &Pump;
     std::string Dossier_gcode; // Dossier_documents + "/Tamvik/Temp/", ending with "/"
-    // Called after every generation, in search mode too: the main window redraws the roll,
-    // enables the mark clicks again and applies the scroll position.
-    std::function<void()> Redessine;
+    // Called after every generation, the width search's trials too (with their mode): the
+    // main window redraws the roll, enables the mark clicks again and applies the scroll
+    // position.
+    std::function<void(Mode_generation)> Redessine;
 };
 
 enum class Code_generation {
@@ -68,12 +81,10 @@ struct Generation_result {
     std::string Message; // empty on success; else the line also put in the message list
 };
 
-// The whole generation. Sans_trace reuses the hole lists of the previous run,
-// Sans_optimisation also the cutting order. Called on opening a piece (False, False), by
-// the width search, on a change of the optimising width (True, False), of the machine type
-// or the bridges (False, False), and for the marks (True, True). On a failure the message
-// list says what failed and Punch_button is disabled, so no stale file can be punched.
-Generation_result Genere_gcode(Generation_context &context, bool Sans_trace,
-                               bool Sans_optimisation);
+// The whole generation in the given mode. Called on opening a piece and on a change of the
+// machine type or the bridges (Complet), on a change of the optimising width (Garde_trous),
+// for the marks (Garde_ordre) and by the width search (Essai_largeur). On a failure the
+// message list says what failed and Punch_button is disabled, so no stale file can be punched.
+Generation_result Genere_gcode(Generation_context &context, Mode_generation mode);
 
 } // namespace tamvik

@@ -10,11 +10,12 @@ namespace tamvik {
 // The search mode lays out the start of the piece only.
 static constexpr std::size_t Lignes_recherche = 100;
 
-Generation_result Genere_gcode(Generation_context &c, bool Sans_trace, bool Sans_optimisation) {
+Generation_result Genere_gcode(Generation_context &c, Mode_generation mode) {
     Generation_state &s = c.State;
-    const bool recherche = s.Recherche_en_cours;
+    const bool recherche = mode == Mode_generation::Essai_largeur;
     s.Nb_coups = 0;
-    Lit_parametres(c.Record, recherche, s.Parametres);
+    const Reglages_valeurs valeurs = Lit_valeurs(c.Record);
+    Lit_parametres(valeurs, recherche, s.Parametres);
     if (c.Piece.Longueur_nom == 0)
         return {Code_generation::Sans_piece, ""};
     if (!(s.Parametres.Vitesse_carton > 0)) {
@@ -31,14 +32,14 @@ Generation_result Genere_gcode(Generation_context &c, bool Sans_trace, bool Sans
     if (c.Piece.Reprise)
         c.Piece.Marque_debut = c.Piece.Reprise_temps;
 
-    if (!Sans_trace) {
+    if (mode == Mode_generation::Complet || recherche) {
         const std::vector<Note_record> notes = Liste_notes(
             c.Liste_tran, recherche ? Lignes_recherche : c.Liste_tran.size(), s.Liste_play);
-        const bool Avec_ponts = !(c.Record.Is_laser() && Leading_number(c.Record.Lgponts) == 0);
-        s.List_GC_Ycroissant = Place_trous(notes, Avec_ponts, s.Parametres, c.Record, c.Scale,
+        const bool Avec_ponts = !(valeurs.Laser && valeurs.Lgponts == 0);
+        s.List_GC_Ycroissant = Place_trous(notes, Avec_ponts, s.Parametres, valeurs, c.Scale,
                                            s.Nb_hors_gamme, recherche ? nullptr : &c.Progress);
     }
-    if (!Sans_optimisation) {
+    if (mode != Mode_generation::Garde_ordre) {
         if (!recherche) {
             c.Progress.Set_maximum(static_cast<int>(s.List_GC_Ycroissant.size()));
             c.Progress.Redraw();
@@ -49,7 +50,7 @@ Generation_result Genere_gcode(Generation_context &c, bool Sans_trace, bool Sans
         s.List_GC_Finale =
             Optimise_trajet(s.List_GC_Ycroissant, s.Parametres, recherche ? nullptr : &c.Progress);
     }
-    return Ecrit_gcode(c);
+    return Ecrit_gcode(c, mode);
 }
 
 } // namespace tamvik

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "scales/Scales.h"
-#include "settings/Reglages.h"
+#include "settings/Reglages_valeurs.h"
 
 #include <cstdint>
 #include <vector>
@@ -35,18 +35,19 @@ struct Final_hole {
 
 using List_GC_Finale_t = std::vector<Final_hole>;
 
-// Reads the settings into the layout parameters, Origine_X and Vitesse_F with the
-// leading-number rule; Fourchette_ms too unless the width search sets it. A roll speed
-// of 0 leaves every duration at 0. Called by Genere_gcode at its first step.
-void Lit_parametres(const Reglages &record, bool Recherche_en_cours, Layout_parameters &parameters);
+// Derives the layout parameters, Origine_X and Vitesse_F from the settings; Fourchette_ms
+// too unless the width search sets it. A roll speed of 0 leaves every duration at 0.
+// Called by Genere_gcode at its first step.
+void Lit_parametres(const Reglages_valeurs &valeurs, bool Recherche_en_cours,
+                    Layout_parameters &parameters);
 
 // Machine X (mm across the roll) of a track: the axis for the punch, the left edge of
 // the cut for the laser; the Kestrow scale spaces its four bass tracks wider.
-double Position_piste(int Piste, const Layout_parameters &parameters, const Reglages &record,
-                      const Scale_record &scale);
+double Position_piste(int Piste, const Layout_parameters &parameters,
+                      const Reglages_valeurs &valeurs, const Scale_record &scale);
 
 // Width of the laser cut across the roll on a track: the Kestrow bass tracks 0 to 3 are
 // cut BassesKW wide, every other track Ldecoupe. Used by the writer and the roll drawing.
-double Largeur_trou(int Piste, const Reglages &record, const Scale_record &scale);
+double Largeur_trou(int Piste, const Reglages_valeurs &valeurs, const Scale_record &scale);
 
 } // namespace tamvik

@@ -4,26 +4,22 @@
 
 namespace tamvik {
 
-void Lit_parametres(const Reglages &record, bool Recherche_en_cours, Layout_parameters &p) {
-    const bool laser = record.Is_laser();
-    const double vitesse = Leading_number(record.Vitcarton);
+void Lit_parametres(const Reglages_valeurs &v, bool Recherche_en_cours, Layout_parameters &p) {
+    const double vitesse = v.Vitcarton;
     // Millimetres along the roll as a duration; nothing to convert without a roll speed.
-    auto en_ms = [vitesse](const std::string &mm) {
-        return vitesse != 0.0 ? Leading_number(mm) * 1000 / vitesse : 0.0;
-    };
+    auto en_ms = [vitesse](double mm) { return vitesse != 0.0 ? Ms_sur_carton(mm, vitesse) : 0.0; };
     p.Vitesse_carton = vitesse;
-    p.Lg_pont_ms = en_ms(record.Lgponts);
-    p.Pas_ponts_ms = en_ms(record.Dist_ponts);
-    p.Poincon_ms = en_ms(record.L_poincon);
-    p.Largeur_coupe = Leading_number(record.Ldecoupe);
-    p.Axe_premiere_piste = laser ? Leading_number(record.Talon) - p.Largeur_coupe / 2
-                                 : Leading_number(record.Talon);
-    p.Ecart_pistes = Leading_number(record.Dist_notes);
-    p.Seuil_dernier_morceau = laser ? Round_to_int32(p.Lg_pont_ms + 50) : 0;
-    p.Origine_X = Leading_number(laser ? record.OrigineX : record.OrigineX_poin);
-    p.Vitesse_F = Round_to_int32(Leading_number(laser ? record.VitesseF : record.VitesseF_poin));
+    p.Lg_pont_ms = en_ms(v.Lgponts);
+    p.Pas_ponts_ms = en_ms(v.Dist_ponts);
+    p.Poincon_ms = en_ms(v.L_poincon);
+    p.Largeur_coupe = v.Ldecoupe;
+    p.Axe_premiere_piste = v.Laser ? v.Talon - p.Largeur_coupe / 2 : v.Talon;
+    p.Ecart_pistes = v.Dist_notes;
+    p.Seuil_dernier_morceau = v.Laser ? Round_to_int32(p.Lg_pont_ms + 50) : 0;
+    p.Origine_X = v.Origine_machine();
+    p.Vitesse_F = Round_to_int32(v.Vitesse_machine());
     if (!Recherche_en_cours)
-        p.Fourchette_ms = Round_to_int32(en_ms(record.Fourchette));
+        p.Fourchette_ms = Round_to_int32(en_ms(v.Fourchette));
 }
 
 } // namespace tamvik

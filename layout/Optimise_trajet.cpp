@@ -10,7 +10,7 @@ double distF(const Hole_record *a, const Hole_record *b, const Layout_parameters
         return (h ? h->Piste : 0) * p.Ecart_pistes + p.Axe_premiere_piste;
     };
     auto y = [&p](const Hole_record *h) {
-        return (h ? h->Debut : 0) * p.Vitesse_carton / 1000;
+        return Mm_sur_carton(h ? h->Debut : 0, p.Vitesse_carton);
     };
     const double dx = x(a) - x(b);
     const double dy = y(a) - y(b);

@@ -1,30 +1,12 @@
 #include "layout/Place_trous.h"
 
 #include "common/Numbers.h"
+#include "midi/Event_lines.h"
 
 #include <algorithm>
 #include <array>
-#include <string_view>
 
 namespace tamvik {
-
-// Characters `first` to `first + length - 1` (1-based) of a line, shorter near its end.
-static std::string_view Columns(const std::string &line, std::size_t first, std::size_t length) {
-    std::string_view view(line);
-    return first - 1 < view.size() ? view.substr(first - 1, length) : std::string_view();
-}
-
-// A fixed field of the event line: its digits directly, any other text by the
-// leading-number rule.
-static double Field_number(std::string_view field) {
-    double value = 0;
-    for (char c : field) {
-        if (c < '0' || c > '9')
-            return Leading_number(field);
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
 
 std::vector<Note_record> Liste_notes(const std::vector<std::string> &Liste_tran,
                                      std::size_t Nb_lignes, std::vector<Play_event> &Liste_play) {
@@ -36,15 +18,14 @@ std::vector<Note_record> Liste_notes(const std::vector<std::string> &Liste_tran,
     bool pending = false;
     Note_record note;
     for (std::size_t i = 0; i < count; ++i) {
-        const std::string &line = Liste_tran[i];
-        const std::string_view mnemonic = Columns(line, 1, 4);
-        const int32_t time = Field_value(Field_number(Columns(line, 6, 7)), 7);
-        if (mnemonic == "NOTE") {
+        const Event_fields line = Lit_ligne_evenement(Liste_tran[i]);
+        const int32_t time = Field_value(line.Temps_ms, 7);
+        if (line.Mnemonique == "NOTE") {
             note.Debut = time;
-            note.Note = static_cast<int16_t>(Field_value(Field_number(Columns(line, 29, 3)), 3));
+            note.Note = static_cast<int16_t>(Field_value(line.Note, 3));
             pending = true;
             Liste_play.push_back({time, note.Note, true});
-        } else if (mnemonic == "NOOF" && pending) {
+        } else if (line.Mnemonique == "NOOF" && pending) {
             // The converter writes each NOOF right after its NOTE; a stray one pairs with nothing.
             note.Fin = time;
             notes.push_back(note);
@@ -58,7 +39,7 @@ std::vector<Note_record> Liste_notes(const std::vector<std::string> &Liste_tran,
 }
 
 std::vector<Hole_record> Place_trous(const std::vector<Note_record> &notes, bool Avec_ponts,
-                                     Layout_parameters &p, const Reglages &record,
+                                     Layout_parameters &p, const Reglages_valeurs &valeurs,
                                      const Scale_record &scale, int &Nb_hors_gamme,
                                      Progress_gauge *gauge) {
     if (gauge) {
@@ -66,7 +47,7 @@ std::vector<Hole_record> Place_trous(const std::vector<Note_record> &notes, bool
         gauge->Redraw();
     }
     Nb_hors_gamme = 0;
-    if (record.Is_laser()) {
+    if (valeurs.Laser) {
         p.Seuil_dernier_morceau = Round_to_int32(p.Lg_pont_ms + 50);
     } else {
         p.Pas_ponts_ms = p.Poincon_ms;
@@ -85,7 +66,7 @@ std::vector<Hole_record> Place_trous(const std::vector<Note_record> &notes, bool
     std::array<int16_t, 1000> tracks;
     for (int note = 0; note < 1000; ++note)
         tracks[static_cast<std::size_t>(note)] =
-            static_cast<int16_t>(Track_of_note(scale, record, note).value_or(-1));
+            static_cast<int16_t>(Track_of_note(scale, valeurs, note).value_or(-1));
     for (std::size_t i = 0; i < notes.size(); ++i) {
         double Debut_ms = notes[i].Debut;
         const double Fin_ms = notes[i].Fin;
@@ -102,7 +83,7 @@ std::vector<Hole_record> Place_trous(const std::vector<Note_record> &notes, bool
                 Debut_ms += pas;
                 Reste -= pas;
             }
-            if (record.Is_laser())
+            if (valeurs.Laser)
                 add(Debut_ms, track, Fin_ms);
             else
                 add(Fin_ms - p.Pas_ponts_ms, track, Fin_ms);

@@ -6,7 +6,7 @@
 #include "layout/Layout_parameters.h"
 #include "platform/Progress_gauge.h"
 #include "scales/Scales.h"
-#include "settings/Reglages.h"
+#include "settings/Reglages_valeurs.h"
 
 #include <cstddef>
 #include <string>
@@ -23,7 +23,7 @@ std::vector<Note_record> Liste_notes(const std::vector<std::string> &Liste_tran,
 // start time; counts the notes on no track in Nb_hors_gamme. On the punch it sets
 // Pas_ponts_ms to the punch length. Moves `gauge` when given. Called by Genere_gcode.
 std::vector<Hole_record> Place_trous(const std::vector<Note_record> &notes, bool Avec_ponts,
-                                     Layout_parameters &parameters, const Reglages &record,
+                                     Layout_parameters &parameters, const Reglages_valeurs &valeurs,
                                      const Scale_record &scale, int &Nb_hors_gamme,
                                      Progress_gauge *gauge);
 

@@ -1,23 +1,19 @@
 #include "layout/Layout_parameters.h"
 
-#include "common/Numbers.h"
-
 namespace tamvik {
 
-double Position_piste(int Piste, const Layout_parameters &p, const Reglages &record,
+double Position_piste(int Piste, const Layout_parameters &p, const Reglages_valeurs &v,
                       const Scale_record &scale) {
     if (!scale.Standard_KW)
         return p.Axe_premiere_piste + Piste * p.Ecart_pistes;
-    const double D = record.Is_laser()
-                         ? (Leading_number(record.BassesKW) - Leading_number(record.Ldecoupe)) / 2
-                         : 0.0;
+    const double D = v.Laser ? (v.BassesKW - v.Ldecoupe) / 2 : 0.0;
     if (Piste <= 3)
         return Piste * 1.5 * p.Ecart_pistes + p.Axe_premiere_piste - D;
     return 3 * 1.5 * p.Ecart_pistes + p.Axe_premiere_piste + (Piste - 3) * p.Ecart_pistes;
 }
 
-double Largeur_trou(int Piste, const Reglages &record, const Scale_record &scale) {
-    return Leading_number(scale.Standard_KW && Piste <= 3 ? record.BassesKW : record.Ldecoupe);
+double Largeur_trou(int Piste, const Reglages_valeurs &v, const Scale_record &scale) {
+    return scale.Standard_KW && Piste <= 3 ? v.BassesKW : v.Ldecoupe;
 }
 
 } // namespace tamvik

@@ -1,6 +1,7 @@
 #include "layout/Recherche_largeur.h"
 
 #include "common/Numbers.h"
+#include "midi/Event_lines.h"
 
 #include <algorithm>
 #include <array>
@@ -13,32 +14,31 @@ namespace tamvik {
 static double Noire_ms(const std::vector<std::string> &Liste_tran) {
     double T = 0;
     const std::size_t count = std::min<std::size_t>(100, Liste_tran.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::string &line = Liste_tran[i];
-        if (line.compare(0, 4, "TEMP") == 0)
-            T = line.size() > 20 ? Leading_number(std::string_view(line).substr(20, 4)) : 0;
-    }
+    for (std::size_t i = 0; i < count; ++i)
+        if (const Event_fields line = Lit_ligne_evenement(Liste_tran[i]); line.Mnemonique == "TEMP")
+            T = line.Noire_ms;
     return T;
 }
 
 Recherche_result Recherche_largeur(Generation_context &c, Form2 &dialog) {
     Generation_state &s = c.State;
-    const double Vitcarton = Leading_number(c.Record.Vitcarton);
+    const Reglages_valeurs valeurs = Lit_valeurs(c.Record);
+    const double Vitcarton = valeurs.Vitcarton;
     if (!(Vitcarton > 0)) {
         Recherche_result result{Code_recherche::Vitesse_nulle,
                                 "Optimizing width kept at " + c.Record.Fourchette +
                                     ": the roll speed (Vitcarton) reads " +
                                     Coordinate_text(Vitcarton),
-                                static_cast<int64_t>(Leading_number(c.Record.Fourchette))};
+                                static_cast<int64_t>(valeurs.Fourchette)};
         c.Messages.Append_line(result.Message);
         return result;
     }
     // The quarter note's length on the roll at the roll speed of the latest generation;
     // before any generation has read the settings, at the roll speed of the settings.
     if (s.Parametres.Vitesse_carton == 0)
-        Lit_parametres(c.Record, true, s.Parametres);
+        Lit_parametres(valeurs, true, s.Parametres);
     const int64_t W0 = static_cast<int64_t>(
-        std::floor(Noire_ms(c.Liste_tran) * s.Parametres.Vitesse_carton / 1000));
+        std::floor(Mm_sur_carton(Noire_ms(c.Liste_tran), s.Parametres.Vitesse_carton)));
     std::array<int64_t, 13> increments = {0, 15, -5, -4, -3, -2, -1, 1, 2, 3, 4, 5, 6};
     if (W0 > 40) {
         increments[1] = 20;
@@ -55,8 +55,8 @@ Recherche_result Recherche_largeur(Generation_context &c, Form2 &dialog) {
     int64_t best = W0, base = W0, w = W0;
     bool base_moved = false;
     for (int j = 1; j <= 13; ++j) {
-        s.Parametres.Fourchette_ms = Round_to_int32(static_cast<double>(w) * 1000 / Vitcarton);
-        const Generation_result trial = Genere_gcode(c, false, false);
+        s.Parametres.Fourchette_ms = Round_to_int32(Ms_sur_carton(static_cast<double>(w), Vitcarton));
+        const Generation_result trial = Genere_gcode(c, Mode_generation::Essai_largeur);
         if (trial.Code == Code_generation::Ok && s.Distance_totale < best_distance) {
             best = w;
             best_distance = s.Distance_totale;
@@ -71,10 +71,8 @@ Recherche_result Recherche_largeur(Generation_context &c, Form2 &dialog) {
     }
     const int64_t result = !kept || best < 20 ? W0 : best;
     const std::string text = Coordinate_text(static_cast<double>(result));
-    // Still in search mode: the dialog's change rule leaves the record alone and starts
-    // no generation, and the main window's field is set here.
-    dialog.Fourchette_Change(text);
-    c.Record.Fourchette = text;
+    // No re-ordering of the trial lists: the caller's full generation reads the new width.
+    dialog.Pose_fourchette(text);
     s.Recherche_en_cours = false;
     return {Code_recherche::Ok, "", result};
 }

@@ -21,11 +21,10 @@ struct Recherche_result {
     int64_t Largeur = 0; // the width written into Fourchette (mm)
 };
 
-// Runs the search and writes the width as text into the dialog (Fourchette_Change) and
-// the record's Fourchette while search mode still holds, so no file is written; the
-// caller then runs Genere_gcode(False, False). Called when a piece is opened.
-// The main window wires Form2's hooks as: Search_running -> State.Recherche_en_cours,
-// Fourchette_changed -> Genere_gcode(True, False).
+// Runs the search and puts the width as text into the dialog and the record
+// (Pose_fourchette), which starts no generation; the
+// caller then runs a full generation. Called when a piece is opened. State.Recherche_en_cours
+// holds for the whole search: the main window wires Form2's Search_running hook to it.
 Recherche_result Recherche_largeur(Generation_context &context, Form2 &dialog);
 
 } // namespace tamvik

@@ -6,23 +6,23 @@
 namespace tamvik {
 
 Console::Console(Serial_link &link, Reglages &reglages, Dialogs &dialogs, Clock &clock,
-                 Event_pump &pump, Message_sink &messages, Console_hooks hooks)
+                 Event_pump &pump, Message_sink &messages)
     : Link_(link), State_(link.State()), Reglages_(reglages), Dialogs_(dialogs), Clock_(clock),
-      Pump_(pump), Messages_(messages), Hooks_(std::move(hooks)) {}
+      Pump_(pump), Messages_(messages) {}
 
-bool Console::Text1_KeyPress(int KeyAscii) {
+bool Console::Console_key_press(int KeyAscii) {
     if (!Link_.Port().Is_open()) {
         Dialogs_.Message_box(Message_non_connecte);
         return false;
     }
-    State_.Text1_grise = false;
+    State_.Console_greyed = false;
     if (KeyAscii == 13) {
         Entree_console();
         return false;
     }
     if (State_.Commande_envoyee) {
         State_.Commande_envoyee = false;
-        State_.Text1.clear();
+        State_.Console_text.clear();
     }
     return true;
 }
@@ -31,12 +31,12 @@ Resultat_envoi Console::Entree_console() {
     if (!Link_.Port().Is_open())
         return Resultat_envoi::Port_ferme;
     State_.Commande_envoyee = true;
-    const bool annotate = State_.Text1 == "$$";
+    const bool annotate = State_.Console_text == "$$";
     size_t position = 1;
-    const std::string command = State_.Text1; // a nested command may change the field
+    const std::string command = State_.Console_text; // a nested command may change the field
     Link_.Port().Write(command + "\r");
     Messages_.Append_line(command);
-    State_.Text1_grise = true;
+    State_.Console_greyed = true;
 
     // The wait ends on an acknowledgement chunk, or on Grbl's "ok" or "error:" line
     // anywhere in the replies (the "$$" listing arrives as one chunk beginning with "$").
@@ -81,19 +81,19 @@ std::string Inserted_part(const std::string &before, const std::string &after) {
 
 } // namespace
 
-const std::string &Console::Text1_Change(const std::string &edited) {
+const std::string &Console::Console_text_change(const std::string &edited) {
     const bool sent = State_.Commande_envoyee;
-    const std::string inserted = Inserted_part(State_.Text1, edited);
+    const std::string inserted = Inserted_part(State_.Console_text, edited);
     // The edit counts as one character typed: a deletion as the backspace character.
-    if (!Text1_KeyPress(inserted.empty() ? 8 : static_cast<unsigned char>(inserted[0])))
-        return State_.Text1;
-    State_.Text1 = sent ? inserted : edited;
-    return State_.Text1;
+    if (!Console_key_press(inserted.empty() ? 8 : static_cast<unsigned char>(inserted[0])))
+        return State_.Console_text;
+    State_.Console_text = sent ? inserted : edited;
+    return State_.Console_text;
 }
 
-void Console::Text1_MouseDown(int Button) {
+void Console::Console_mouse_down(int Button) {
     if (Link_.Port().Is_open() && Button == 1)
-        State_.Text1.clear();
+        State_.Console_text.clear();
 }
 
 } // namespace tamvik

@@ -16,9 +16,9 @@ inline constexpr Indicator_colour Vert_vif{0, 255, 0};
 inline constexpr Indicator_colour Rouge_vif{255, 0, 0};
 inline constexpr Indicator_colour Jaune_vif{255, 255, 0};
 
-// Timer1, the detection time-out, kept on the program's clock: it fires every
+// The detection time-out, kept on the program's clock: it fires every
 // Interval_ms after Started_ms while enabled.
-struct Timer1_state {
+struct Detection_timer_state {
     bool Enabled = false;
     int Interval_ms = 2500;
     int32_t Started_ms = 0;
@@ -32,15 +32,15 @@ struct Link_state {
     bool Delai_ecoule = false;
     bool Recherche_port = false;
     bool Simulation_active = false;
-    Timer1_state Timer1;
+    Detection_timer_state Detection_timer;
 
     // What the main window shows: the connection indicator and "Open midi file...".
-    Indicator_colour Shape1 = Rouge_vif;
+    Indicator_colour Link_indicator = Rouge_vif;
     bool Ouvre_midi_enabled = true;
 
     // The console: its text, whether it is greyed (a sent command), and the key state.
-    std::string Text1 = "Grbl command";
-    bool Text1_grise = false;
+    std::string Console_text = "Grbl command";
+    bool Console_greyed = false;
     bool Commande_envoyee = false;
     bool Laser_allume = false;
     std::vector<std::string> Liste_commentaires_grbl;

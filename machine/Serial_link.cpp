@@ -1,3 +1,4 @@
+// Serial_link's opening, Grbl detection, receiving and sending one command line.
 #include "machine/Serial_link.h"
 
 #include "common/Numbers.h"
@@ -53,25 +54,25 @@ void Serial_link::Relance_reception() {
         Reception_serie(Evenement_reception);
 }
 
-void Serial_link::Timer1_Timer() { State_.Delai_ecoule = true; }
+void Serial_link::Detection_timer_fired() { State_.Delai_ecoule = true; }
 
-void Serial_link::Arme_timer1() {
-    State_.Timer1.Interval_ms = 2500;
-    State_.Timer1.Started_ms = P_.Clock_.Tick_ms();
-    State_.Timer1.Enabled = true;
+void Serial_link::Arme_detection_timer() {
+    State_.Detection_timer.Interval_ms = 2500;
+    State_.Detection_timer.Started_ms = P_.Clock_.Tick_ms();
+    State_.Detection_timer.Enabled = true;
 }
 
-void Serial_link::Verifie_timer1() {
-    auto &timer = State_.Timer1;
+void Serial_link::Verifie_detection_timer() {
+    auto &timer = State_.Detection_timer;
     if (timer.Enabled && Elapsed_ms(P_.Clock_, timer.Started_ms) >= timer.Interval_ms) {
         timer.Started_ms = static_cast<int32_t>(static_cast<uint32_t>(timer.Started_ms) +
                                                 static_cast<uint32_t>(timer.Interval_ms));
-        Timer1_Timer();
+        Detection_timer_fired();
     }
 }
 
 void Serial_link::Peint_indicateur(Indicator_colour colour) {
-    State_.Shape1 = State_.Simulation_active ? Jaune_vif : colour;
+    State_.Link_indicator = State_.Simulation_active ? Jaune_vif : colour;
 }
 
 void Serial_link::Reglage_port() {
@@ -79,7 +80,7 @@ void Serial_link::Reglage_port() {
     Attente_ms(P_.Clock_, P_.Pump, 200);
 }
 
-// One detection wait on Timer1: until a chunk came or the timer fired. False when the
+// One detection wait on Detection_timer: until a chunk came or the timer fired. False when the
 // port went away meanwhile.
 bool Serial_link::Attente_detection() {
     Wait_guard guard(Attentes_);
@@ -90,9 +91,9 @@ bool Serial_link::Attente_detection() {
         P_.Clock_.Sleep_ms(1);
         P_.Pump.Process_events();
         Relance_reception();
-        Verifie_timer1();
+        Verifie_detection_timer();
     }
-    State_.Timer1.Enabled = false;
+    State_.Detection_timer.Enabled = false;
     return P_.Port.Is_open();
 }
 
@@ -105,7 +106,7 @@ Resultat_detection Serial_link::connexion_on() {
     P_.Pointer.Show_default();
 
     State_.Delai_ecoule = false;
-    Arme_timer1();
+    Arme_detection_timer();
     if (!Attente_detection()) {
         Annonce_coupure(false);
         return Resultat_detection::Lien_coupe;
@@ -120,7 +121,7 @@ Resultat_detection Serial_link::connexion_on() {
     P_.Port.Write("\r");
     State_.Ok_recu = false;
     State_.Delai_ecoule = false;
-    Arme_timer1();
+    Arme_detection_timer();
     if (!Attente_detection()) {
         Annonce_coupure(false);
         return Resultat_detection::Lien_coupe;

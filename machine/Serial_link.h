@@ -56,15 +56,15 @@ class Serial_link {
 
     // Receive notification of the port: takes the next chunk unless one still waits.
     void Reception_serie(int event_code);
-    // Timer1 fired: the detection wait is over.
-    void Timer1_Timer();
+    // Detection_timer fired: the detection wait is over.
+    void Detection_timer_fired();
     // The port field changed: reopen that port and detect, unless a search runs.
     void AdressePort_Change();
     // Sets the port field's text as the user or the program does; a real change runs
     // AdressePort_Change. The main window calls it for every edit of the field.
     void Change_AdressePort(const std::string &text);
     // Click on "COM": tries ports 32 down to 0 until one opens. Also run at start-up.
-    void Label3_Click();
+    void Search_ports();
     // A serial board was plugged in: its number goes into the port field and it connects.
     void Device_arrival(const Device_event &event);
     // Any device was removed: the link goes down.
@@ -75,7 +75,7 @@ class Serial_link {
     void Listen_to(Device_notifier &notifier);
 
     // Opens the port named by the port field and runs connexion_on; nothing when it does
-    // not open. Start-up steps 15 to 17, tamvik-cli.
+    // not open. The start-up sequence, tamvik-cli.
     std::optional<Resultat_detection> Ouvre_et_detecte();
     // The number at the start of the port field.
     int Numero_port() const;
@@ -96,8 +96,8 @@ class Serial_link {
   private:
     void Reglage_port();
     void Peint_indicateur(Indicator_colour colour);
-    void Arme_timer1();
-    void Verifie_timer1();
+    void Arme_detection_timer();
+    void Verifie_detection_timer();
     bool Attente_detection();
     void Relance_reception();
 

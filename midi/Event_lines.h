@@ -1,5 +1,6 @@
 // The text of the event lines of Liste_tran: mnemonic in columns 1-4, time in ms in 6-12,
-// tick in 14-19, then fixed-width fields of low-order digits or a text.
+// tick in 14-19, then fixed-width fields of low-order digits or a text. The writer and
+// the one reader of those lines (the layout and the width search read them back).
 #pragma once
 
 #include <cstddef>
@@ -8,6 +9,40 @@
 #include <string_view>
 
 namespace tamvik {
+
+// Where a field of an event line stands: its first column (1-based) and its width.
+struct Event_column {
+    std::size_t First;
+    std::size_t Width;
+    constexpr std::size_t After() const { return First + Width; }
+};
+
+inline constexpr Event_column Colonne_mnemonique{1, 4};
+inline constexpr Event_column Colonne_temps{Colonne_mnemonique.After() + 1, 7}; // 6-12
+inline constexpr Event_column Colonne_tick{Colonne_temps.After() + 1, 6};       // 14-19
+// The fields after the tick: a blank and 5 digits each, the first at 21.
+inline constexpr std::size_t Largeur_champ = 5;
+constexpr Event_column Champ(std::size_t index) {
+    return {Colonne_tick.After() + 1 + index * (Largeur_champ + 1), Largeur_champ};
+}
+// NOTE and NOOF: the key is the second field; it is read as its last three digits (29-31).
+inline constexpr Event_column Colonne_note{Champ(1).After() - 3, 3};
+// TEMP: the first four of the tempo's seven digits (21-24), the quarter note in ms.
+inline constexpr Event_column Colonne_noire{Champ(0).First, 4};
+inline constexpr std::size_t Largeur_tempo = 7;
+
+// An event line read back by its columns.
+struct Event_fields {
+    std::string_view Mnemonique;
+    double Temps_ms = 0; // columns 6-12: a NOTE's start, a NOOF's end, any event's time
+    double Note = 0;     // NOTE and NOOF: columns 29-31
+    double Noire_ms = 0; // TEMP: columns 21-24
+};
+
+// Reads a line by its columns; a field past the end of a short line reads 0, a field
+// that holds no digits is read by the leading-number rule. Called by the layout
+// (Liste_notes) and the width search.
+Event_fields Lit_ligne_evenement(std::string_view line);
 
 // One line being put together in a fixed buffer, so the finished text is allocated once.
 class Event_line {

@@ -150,7 +150,7 @@ struct Track_reader {
         }
         auto bytes = in.Take(3);
         int32_t tempo = bytes[0] * 65536 + bytes[1] * 256 + bytes[2];
-        S.Lines.push_back(Event_line("TEMP", Now_ms(), S.Clock.Tick).Field(tempo, 7).Text());
+        S.Lines.push_back(Event_line("TEMP", Now_ms(), S.Clock.Tick).Field(tempo, static_cast<int>(Largeur_tempo)).Text());
         // Format 1 appends to the map of its first track; formats 0 and 2 replace what
         // this track has not reached yet.
         int index = S.Format == 1 ? S.Map.Count : S.Clock.Next_entry;

@@ -72,7 +72,9 @@ Choix_morceau Prend_fichier_choisi(Piece_state &piece, Form2 &dialog, Message_si
         piece.Fichier_midi = resume->Fichier_midi;
         piece.Reprise_temps = resume->Reprise_temps;
         piece.Reprise_X = resume->Reprise_X;
-        dialog.Fourchette_Change(resume->Fourchette);
+        // The width reaches the record without re-ordering the piece loaded so far: the
+        // resumed piece is generated with it once converted (Prepare_piece).
+        dialog.Pose_fourchette(resume->Fourchette);
     } else {
         piece.Reprise = false;
         piece.Fichier_midi = chosen;

@@ -25,7 +25,7 @@ std::vector<File_filter> Filtres_ouverture();
 bool Lit_distance_rouleaux(const std::string &answer, int16_t &distance);
 
 // Takes Liste_fichiers(Index_fichier) as the piece: a MIDI file, or a resume file that names
-// one (its optimising width goes through the settings dialog). Called by Choisit_morceau and
+// one (its optimising width goes into the settings dialog without a re-ordering). Called by Choisit_morceau and
 // by tamvik-cli, which names its files on the command line.
 Choix_morceau Prend_fichier_choisi(Piece_state &piece, Form2 &dialog, Message_sink &messages,
                                    const std::string &decimal_separator);

@@ -23,7 +23,7 @@ Piece_result Prepare_piece(Generation_context &context, std::vector<std::string>
     context.Pump.Process_events();
     if (!context.Piece.Reprise)
         Recherche_largeur(context, dialog);
-    result.Generation = Genere_gcode(context, false, false);
+    result.Generation = Genere_gcode(context, Mode_generation::Complet);
     if (conversion.Code_erreur_midi != 0 && result.Generation.Code == Code_generation::Ok)
         // The last word of the report: the error line above may have scrolled away.
         context.Messages.Append_line(

@@ -39,6 +39,8 @@ class Serial_port {
     virtual void Configure(const Line_settings &settings) = 0;
     // Writes the characters as bytes, unchanged; no line ending is added.
     virtual void Write(std::string_view text) = 0;
+    // The system's device for a port number, for programs that open the port themselves.
+    virtual std::string Device_path(int number) const = 0;
     // Everything received and not yet read, as text; empties the input queue.
     virtual std::string Read_all() = 0;
     // True while received bytes wait unread.

@@ -1,61 +1,50 @@
 #include "scales/Scales.h"
 
-#include "common/Numbers.h"
-
 #include <algorithm>
 
 namespace tamvik {
 
+namespace {
+
+template <std::size_t N>
+void Copy_notes(const Built_in_scale &from, std::array<int16_t, N> &table) {
+    std::copy_n(from.Notes.begin(), std::min(from.Notes.size(), N), table.begin());
+}
+
+} // namespace
+
 void Def_notes_Varnel(Scale_record &scale) {
-    static constexpr int16_t notes[29] = {57, 48, 50, 53, 55, 60, 62, 64, 65, 66,
-                                          67, 69, 70, 71, 72, 73, 74, 75, 76, 77,
-                                          78, 79, 80, 81, 82, 83, 84, 86, 68};
-    std::copy(std::begin(notes), std::end(notes), scale.Notes_standard.begin());
+    Copy_notes(*Find_built_in_scale(Varnel_name), scale.Notes_standard);
 }
 
 void Def_notes_KW(Scale_record &scale) {
-    static constexpr int16_t notes[20] = {53, 58, 60, 62, 63, 64, 65, 67, 69, 70,
-                                          72, 74, 75, 76, 77, 79, 81, 82, 84, 86};
-    std::copy(std::begin(notes), std::end(notes), scale.Notes_KW.begin());
+    Copy_notes(*Find_built_in_scale(Kestrow_name), scale.Notes_KW);
 }
 
 bool Def_standard(Form2 &dialog, Reglages &record, Scale_record &scale, Message_sink &messages) {
-    const std::string name = dialog.Inputs().Standard;
-    if (name == Varnel_name) {
-        dialog.Vitcarton_Change("60");
-        dialog.Ldecoupe_Change("3");
-        dialog.Dist_notes_Change("4.2");
-        dialog.Talon_Change("6.3");
-        scale.Standard_KW = false;
-        Def_notes_Varnel(scale);
-        record.nb_notes = "29";
-        scale.Echelle_largeur = 3.0;
-        record.longueur_pli = "160";
-        messages.Append_line("Standard 27-29 notes Varnel");
-        return true;
-    }
-    if (name == Kestrow_name) {
-        dialog.BassesKW_Change("4");
-        dialog.Vitcarton_Change("60");
-        dialog.Ldecoupe_Change("4");
-        dialog.Dist_notes_Change("6");
-        dialog.Talon_Change("10");
-        scale.Standard_KW = true;
-        Def_notes_KW(scale);
-        record.nb_notes = "20";
-        scale.Echelle_largeur = 2.7;
-        record.longueur_pli = "0";
-        messages.Append_line("Standard Kestrow 20 notes");
-        return true;
-    }
-    return false;
+    const Built_in_scale *built_in = Find_built_in_scale(dialog.Inputs().Standard);
+    if (!built_in)
+        return false;
+    // Through the dialog's inputs, so that the record follows.
+    for (const Scale_dimension &dimension : built_in->Dimensions)
+        (dialog.*dimension.Rule)(dimension.Value);
+    scale.Standard_KW = built_in->Standard_KW;
+    if (built_in->Standard_KW)
+        Copy_notes(*built_in, scale.Notes_KW);
+    else
+        Copy_notes(*built_in, scale.Notes_standard);
+    record.nb_notes = built_in->nb_notes;
+    scale.Echelle_largeur = built_in->Echelle_largeur;
+    record.longueur_pli = built_in->longueur_pli;
+    messages.Append_line(built_in->Message);
+    return true;
 }
 
-std::optional<int> Track_of_note(const Scale_record &scale, const Reglages &record, int note) {
+std::optional<int> Track_of_note(const Scale_record &scale, const Reglages_valeurs &valeurs, int note) {
     const int16_t *table = scale.Standard_KW ? scale.Notes_KW.data() : scale.Notes_standard.data();
     const int size = scale.Standard_KW ? static_cast<int>(scale.Notes_KW.size())
                                        : static_cast<int>(scale.Notes_standard.size());
-    const int tracks = std::clamp(static_cast<int>(Leading_number(record.nb_notes)), 0, size);
+    const int tracks = static_cast<int>(std::clamp(valeurs.nb_notes, 0.0, double(size)));
     for (int t = 0; t < tracks; ++t)
         if (table[t] == note)
             return t;

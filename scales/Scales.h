@@ -3,16 +3,15 @@
 #pragma once
 
 #include "platform/Message_sink.h"
+#include "settings/Built_in_scales.h"
 #include "settings/Form2.h"
+#include "settings/Reglages_valeurs.h"
 
 #include <array>
 #include <cstdint>
 #include <optional>
 
 namespace tamvik {
-
-inline constexpr const char *Varnel_name = "Varnel 27-29";
-inline constexpr const char *Kestrow_name = "Kestrow 20";
 
 // The scale data of the main window (the scale's name and dimensions are settings).
 struct Scale_record {
@@ -28,11 +27,12 @@ void Def_notes_Varnel(Scale_record &scale);
 // Writes the 20 Kestrow notes into Notes_KW 0..19.
 void Def_notes_KW(Scale_record &scale);
 
-// Applies the built-in scale named in the dialog's scale input, with its message;
+// Applies the built-in scale named in the dialog's scale input (its row of the built-in
+// scale table: dimensions through the dialog, notes, track count, message);
 // false when the name is not a built-in scale (a personal scale file is read instead).
 bool Def_standard(Form2 &dialog, Reglages &record, Scale_record &scale, Message_sink &messages);
 
 // The first track, in track order, whose note equals `note`; none when no track plays it.
-std::optional<int> Track_of_note(const Scale_record &scale, const Reglages &record, int note);
+std::optional<int> Track_of_note(const Scale_record &scale, const Reglages_valeurs &valeurs, int note);
 
 } // namespace tamvik

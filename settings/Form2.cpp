@@ -1,6 +1,7 @@
 #include "settings/Form2.h"
 
 #include "common/Numbers.h"
+#include "settings/Built_in_scales.h"
 
 namespace tamvik {
 
@@ -16,7 +17,9 @@ void Form2::Set_record(std::string &field, const std::string &text,
 }
 
 void Form2::Form_Load(const std::vector<std::string> &personal_scales) {
-    Scale_list_ = {"Varnel 27-29", "Kestrow 20"};
+    Scale_list_.clear();
+    for (const Built_in_scale &scale : Built_in_scales())
+        Scale_list_.push_back(scale.Name);
     Scale_list_.insert(Scale_list_.end(), personal_scales.begin(), personal_scales.end());
     Dist_notes_Change(Record_.Dist_notes);
     Dist_ponts_Change(Record_.Dist_ponts);
@@ -67,6 +70,11 @@ void Form2::Fourchette_Change(const std::string &text) {
     if (Hooks_.Search_running && Hooks_.Search_running())
         return;
     Set_record(Record_.Fourchette, text, Hooks_.Fourchette_changed);
+}
+
+void Form2::Pose_fourchette(const std::string &text) {
+    Inputs_.Fourchette = text;
+    Record_.Fourchette = text;
 }
 
 void Form2::Gen_entete_Click(bool ticked) {

@@ -44,6 +44,9 @@ class Form2 {
     void Laser_power_Change(const std::string &text);
     void Laser_mode_Change(const std::string &text);
     void Fourchette_Change(const std::string &text);
+    // Puts a width into the input and the record without re-ordering the loaded piece: the
+    // width search's result and a resume file's width, whose callers generate next.
+    void Pose_fourchette(const std::string &text);
     void Gen_entete_Click(bool ticked);
     void Standard_Change(const std::string &text);
     void Standard_Pick(const std::string &text);

@@ -1,7 +1,9 @@
 #include "settings/Settings_io.h"
 
 #include "common/Numbers.h"
+#include "settings/Built_in_scales.h"
 
+#include <algorithm>
 
 namespace tamvik {
 
@@ -9,13 +11,6 @@ namespace {
 
 std::optional<std::string> Read(Settings_store &store, const char *key, const char *fallback) {
     return store.Read(Settings_section, key, fallback);
-}
-
-// Runs `apply` with the stored value when the key can be read.
-template <typename Apply>
-void Load(Settings_store &store, const char *key, const char *fallback, Apply apply) {
-    if (auto value = Read(store, key, fallback))
-        apply(*value);
 }
 
 // A whole number as the check box takes it; nothing for a text that is no number.
@@ -26,51 +21,58 @@ std::optional<long> Whole_number(const std::string &text) {
     return static_cast<long>(Round_half_even(value));
 }
 
-} // namespace
-
-std::optional<std::string> Load_port(Settings_store &store) { return Read(store, "Port", "3"); }
-
-void Load_settings_before_scale(Settings_store &store, Form2 &dialog, Reglages &record) {
-    Load(store, "Type_machine", "Laser", [&](const std::string &v) { dialog.Type_machine_Change(v); });
-    if (record.Is_laser()) {
-        Load(store, "VitesseF", "800", [&](const std::string &v) { dialog.VitesseF_Change(v); });
-        Load(store, "OrigineX", "5", [&](const std::string &v) { dialog.OrigineX_Change(v); });
-        Load(store, "VitesseF_poin", "8000", [&](const std::string &v) { record.VitesseF_poin = v; });
-        Load(store, "OrigineX_poin", "10.5", [&](const std::string &v) { record.OrigineX_poin = v; });
-    } else {
-        Load(store, "VitesseF_poin", "8000", [&](const std::string &v) { dialog.VitesseF_Change(v); });
-        Load(store, "OrigineX_poin", "10.5", [&](const std::string &v) { dialog.OrigineX_Change(v); });
-        Load(store, "VitesseF", "800", [&](const std::string &v) { record.VitesseF = v; });
-        Load(store, "OrigineX", "5", [&](const std::string &v) { record.OrigineX = v; });
-    }
-    Load(store, "Laser_power", "1000", [&](const std::string &v) { dialog.Laser_power_Change(v); });
-    Load(store, "Lgponts", "1.5", [&](const std::string &v) { dialog.Lgponts_Change(v); });
-    Load(store, "Dist_ponts", "15", [&](const std::string &v) { dialog.Dist_ponts_Change(v); });
-    Load(store, "Fourchette", "7", [&](const std::string &v) { dialog.Fourchette_Change(v); });
-    Load(store, "Laser_mode", "M3", [&](const std::string &v) { dialog.Laser_mode_Change(v); });
-    Load(store, "L_poincon", "3", [&](const std::string &v) { dialog.L_poincon_Change(v); });
-    Load(store, "Gen_entete", "1", [&](const std::string &v) {
-        if (auto n = Whole_number(v))
-            dialog.Gen_entete_Click(*n == 1);
-    });
-    Load(store, "Standard", "Varnel 27-29", [&](const std::string &v) { dialog.Standard_Change(v); });
+bool Shown_in_dialog(const Setting_key &key, bool laser) {
+    return key.Chargement == Chargement_cle::Regle ||
+           (key.Chargement == Chargement_cle::Machine_laser && laser) ||
+           (key.Chargement == Chargement_cle::Machine_poincon && !laser);
 }
 
-void Load_settings_after_scale(Settings_store &store, Form2 &dialog, Reglages &record) {
-    if (record.Standard == "Varnel 27-29") {
-        Load(store, "Vitcarton", "60", [&](const std::string &v) { dialog.Vitcarton_Change(v); });
-        Load(store, "Ldecoupe", "3", [&](const std::string &v) { dialog.Ldecoupe_Change(v); });
-        Load(store, "Dist_notes", "4.2", [&](const std::string &v) { dialog.Dist_notes_Change(v); });
-        Load(store, "Talon", "6.3", [&](const std::string &v) { dialog.Talon_Change(v); });
-    } else if (record.Standard == "Kestrow 20") {
-        Load(store, "BassesKW", "4", [&](const std::string &v) { dialog.BassesKW_Change(v); });
-        Load(store, "VitcartonKW", "60", [&](const std::string &v) { dialog.Vitcarton_Change(v); });
-        Load(store, "LdecoupeKW", "4", [&](const std::string &v) { dialog.Ldecoupe_Change(v); });
-        Load(store, "Dist_notesKW", "6", [&](const std::string &v) { dialog.Dist_notes_Change(v); });
-        Load(store, "TalonKW", "10", [&](const std::string &v) { dialog.Talon_Change(v); });
+void Load_key(Settings_store &store, const Setting_key &key, Form2 &dialog, Reglages &record) {
+    const auto value = Read(store, key.Key, key.Default);
+    if (!value)
+        return; // unreadable: the field keeps its value
+    if (key.Chargement == Chargement_cle::Case_a_cocher) {
+        if (auto n = Whole_number(*value))
+            dialog.Gen_entete_Click(*n == 1);
+    } else if (Shown_in_dialog(key, record.Is_laser())) {
+        (dialog.*key.Rule)(*value);
+    } else {
+        record.*key.Field = *value;
     }
-    Load(store, "duree_trou_poincon", "999", [&](const std::string &v) { record.duree_trou_poincon = v; });
-    Load(store, "duree_metre_laser", "999", [&](const std::string &v) { record.duree_metre_laser = v; });
+}
+
+// The applied scale's dimensions under its keys; a personal scale has none.
+void Load_dimensions(Settings_store &store, Form2 &dialog, const Reglages &record) {
+    if (const Built_in_scale *scale = Find_built_in_scale(record.Standard))
+        for (const Scale_dimension &dimension : scale->Dimensions)
+            if (auto value = Read(store, dimension.Key, dimension.Value))
+                (dialog.*dimension.Rule)(*value);
+}
+
+} // namespace
+
+std::optional<std::string> Load_port(Settings_store &store) {
+    const Setting_key &port = Settings_keys().front();
+    return Read(store, port.Key, port.Default);
+}
+
+void Charge_reglages(Settings_store &store, Form2 &dialog, Reglages &record,
+                     const std::function<void()> &Applique_standard) {
+    int last = 0;
+    for (const Setting_key &key : Settings_keys())
+        last = std::max({last, Rang_chargement(key, true), Rang_chargement(key, false)});
+    // The ranks of the speed and origin rows follow the machine type, which loads first.
+    for (int rank = 1; rank <= last; ++rank)
+        for (const Setting_key &key : Settings_keys()) {
+            if (key.Chargement == Chargement_cle::Port || Rang_chargement(key, record.Is_laser()) != rank)
+                continue;
+            if (key.Chargement == Chargement_cle::Dimensions) {
+                Applique_standard();
+                Load_dimensions(store, dialog, record);
+            } else {
+                Load_key(store, key, dialog, record);
+            }
+        }
 }
 
 void Save_settings(Settings_store &store, const Reglages &record, const Form2 &dialog,
@@ -78,34 +80,23 @@ void Save_settings(Settings_store &store, const Reglages &record, const Form2 &d
     auto write = [&](const char *key, const std::string &value) {
         store.Write(Settings_section, key, value);
     };
-    write("Port", record.AdressePort);
-    write("Type_machine", record.Type_machine);
-    write("VitesseF", record.VitesseF);
-    write("OrigineX", record.OrigineX);
-    write("VitesseF_poin", record.VitesseF_poin);
-    write("OrigineX_poin", record.OrigineX_poin);
-    write("Lgponts", record.Lgponts);
-    write("Dist_ponts", record.Dist_ponts);
-    write("Fourchette", dialog.Inputs().Fourchette);
-    write("Laser_mode", record.Laser_mode);
-    write("L_poincon", record.L_poincon);
-    write("Gen_entete", Leading_number(record.Gen_entete) == 1 ? "1" : "0");
-    write("Standard", record.Standard);
-    write("Laser_power", record.Laser_power);
-    if (Standard_KW) {
-        write("BassesKW", record.BassesKW);
-        write("VitcartonKW", record.Vitcarton);
-        write("LdecoupeKW", record.Ldecoupe);
-        write("Dist_notesKW", record.Dist_notes);
-        write("TalonKW", record.Talon);
-    } else {
-        write("Vitcarton", record.Vitcarton);
-        write("Ldecoupe", record.Ldecoupe);
-        write("Dist_notes", record.Dist_notes);
-        write("Talon", record.Talon);
+    for (const Setting_key &key : Settings_keys()) {
+        switch (key.Sauvegarde) {
+        case Sauvegarde_cle::Champ:
+            write(key.Key, record.*key.Field);
+            break;
+        case Sauvegarde_cle::Saisie: // the one key saved from its input
+            write(key.Key, dialog.Inputs().Fourchette);
+            break;
+        case Sauvegarde_cle::Entier:
+            write(key.Key, Leading_number(record.*key.Field) == 1 ? "1" : "0");
+            break;
+        case Sauvegarde_cle::Dimensions:
+            for (const Scale_dimension &dimension : Scale_of_stored_dimensions(Standard_KW).Dimensions)
+                write(dimension.Key, record.*dimension.Field);
+            break;
+        }
     }
-    write("duree_trou_poincon", record.duree_trou_poincon);
-    write("duree_metre_laser", record.duree_metre_laser);
     store.Flush();
 }
 

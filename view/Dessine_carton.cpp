@@ -47,18 +47,18 @@ int First_active(const Roll_view &view) {
 } // namespace
 
 void Dessine_trou(const Roll_view &view, Surface &strip, double origin, double s, double Y2,
-                  int16_t p, bool outside, const Roll_sources &in) {
-    const double position = Position_piste(p, in.Parametres, in.Record, in.Echelle);
+                  int16_t p, bool outside, const Roll_sources &in, const Reglages_valeurs &valeurs) {
+    const double position = Position_piste(p, in.Parametres, valeurs, in.Echelle);
     double XL = position, XR = 0.0;
-    if (!in.Record.Is_laser()) {
+    if (!valeurs.Laser) {
         XL = position - in.Parametres.Largeur_coupe / 2;
-        XR = XL + Leading_number(in.Record.Ldecoupe);
+        XR = XL + valeurs.Ldecoupe;
     } else if (in.Echelle.Standard_KW && p >= 0 && p <= 3) {
-        XR = XL + Leading_number(in.Record.BassesKW);
+        XR = XL + valeurs.BassesKW;
     } else {
         XR = XL + in.Parametres.Largeur_coupe;
     }
-    const double Y1 = s * in.Parametres.Vitesse_carton / 1000;
+    const double Y1 = Mm_sur_carton(s, in.Parametres.Vitesse_carton);
     Colour fill = outside || in.Piece.Reprise ? Couleur_trou_blanc : Couleur_trou;
     if (in.Punch_en_cours && view.Trou_courant <= in.Index_fait)
         fill = Couleur_trou_fait;
@@ -73,7 +73,7 @@ void Dessine_marques(const Roll_view &view, Surface &strip, double origin, doubl
     if (in.Piece.Reprise)
         return;
     auto mark = [&](double ms) {
-        const double x = Strip_x(view, ms * in.Parametres.Vitesse_carton / 1000, origin);
+        const double x = Strip_x(view, Mm_sur_carton(ms, in.Parametres.Vitesse_carton), origin);
         strip.Line(x, 0, x, strip.Height(), Couleur_marque);
     };
     if (in.Piece.Marque_debut >= s) {
@@ -97,24 +97,26 @@ void Dessine_carton(Roll_view &view, const std::array<Surface *, 5> &strips, con
     double Xp = 0.0, Ytp = 0.0;
     bool earlier = false;
 
-    const bool laser = in.Record.Is_laser();
+    const Reglages_valeurs valeurs = Lit_valeurs(in.Record);
+    const bool laser = valeurs.Laser;
     const double speed = in.Parametres.Vitesse_carton;
-    const double punch = Leading_number(in.Record.L_poincon);
+    const double punch = valeurs.L_poincon;
     const auto &list = in.List_GC_Finale;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const Final_hole &hole = list[i];
         view.Trou_courant = static_cast<int32_t>(i);
         const double s = hole.Debut;
-        const double X = Position_piste(hole.Piste, in.Parametres, in.Record, in.Echelle);
-        const double Y2 = laser ? hole.Fin * speed / 1000 : s * speed / 1000 + punch;
-        const double Yt = laser ? s * speed / 1000 : s * speed / 1000 + punch / 2;
+        const double X = Position_piste(hole.Piste, in.Parametres, valeurs, in.Echelle);
+        const double Ys = Mm_sur_carton(s, speed);
+        const double Y2 = laser ? Mm_sur_carton(hole.Fin, speed) : Ys + punch;
+        const double Yt = laser ? Ys : Ys + punch / 2;
         Choose_strip(view, Y2, hole.Debut_bande);
         const bool outside = s >= in.Piece.Marque_fin || s < in.Piece.Marque_debut;
 
         const int k = First_active(view);
         Surface &strip = *strips[static_cast<std::size_t>(k - 1)];
         const double origin = view.Debut_panneau[static_cast<std::size_t>(k)];
-        Dessine_trou(view, strip, origin, s, Y2, hole.Piste, outside, in);
+        Dessine_trou(view, strip, origin, s, Y2, hole.Piste, outside, in, valeurs);
         if (Strip_x(view, Y2, origin) > Longueur_picture)
             ++view.Trous_hors_vue;
         auto travel = [&](Surface &on, double from) {

@@ -16,7 +16,7 @@ void Dessine_carton(Roll_view &view, const std::array<Surface *, 5> &strips, con
 // Draws one hole (start s ms, end position Y2 mm, track p) on a strip whose roll position
 // begins at `origin` mm. Called by Dessine_carton for every hole.
 void Dessine_trou(const Roll_view &view, Surface &strip, double origin, double s, double Y2,
-                  int16_t p, bool outside, const Roll_sources &in);
+                  int16_t p, bool outside, const Roll_sources &in, const Reglages_valeurs &valeurs);
 
 // Draws the mark lines that lie at or after the start s of the hole being drawn, on a strip
 // beginning at `origin` mm; nothing for a resume piece. Called by Dessine_carton.

@@ -15,7 +15,7 @@ namespace tamvik {
 
 inline constexpr int Longueur_picture = 16384; // drawing units along one strip picture
 inline constexpr int Hauteur_picture = 400;    // drawing units across: 133 mm at 3 units/mm
-inline constexpr int HScroll1_max = 20480;     // 20480 x 4 = the five strips end to end
+inline constexpr int Scroll_max = 20480;       // 20480 x 4 = the five strips end to end
 inline constexpr int Unites_par_pas = 4;       // drawing units per scroll bar unit
 inline constexpr int Pas_fleche = 10;          // scroll bar arrows and arrow keys: 40 units
 
@@ -27,13 +27,13 @@ struct Roll_view {
     std::array<double, 5> Largeur_panneau{}; // 1..4, drawn length in drawing units
     int16_t Longueur_panneau = 0;            // nominal roll length per strip, mm
     int32_t Trou_courant = 0;                // index in List_GC_Finale of the hole being drawn
-    int32_t HScroll1 = 0;                    // scroll bar value, 0..HScroll1_max
+    int32_t Scroll_value = 0;                // scroll bar value, 0..Scroll_max
     int16_t Dernier_defilement = 0;          // value reached by the last animated scroll
     std::array<double, 6> Gauche_panneau{};  // 1..5, left edge of each strip in the window
     int32_t Trous_hors_vue = 0;              // holes of the last redraw past their strip's end
 };
 
-// The five strip pictures Picture2..Picture6 as recordings; index 0 is strip 1.
+// The five strip pictures of the roll picture as recordings; index 0 is strip 1.
 struct Roll_drawing {
     std::array<Display_list, 5> Panneaux{
         Display_list(Longueur_picture, Hauteur_picture), Display_list(Longueur_picture, Hauteur_picture),

@@ -21,19 +21,19 @@ void Place(Roll_view_context &ctx, double P) {
         ctx.Hooks.Panneaux_deplaces();
 }
 
-int32_t Clamp_scroll(double value) { return std::clamp(Round_to_int32(value), 0, HScroll1_max); }
+int32_t Clamp_scroll(double value) { return std::clamp(Round_to_int32(value), 0, Scroll_max); }
 
 // Sets a new zoom and scales the scroll value with it, so the same place of the roll stays
 // at the left edge; a value the scaling takes past the bar's range is kept at its end.
 void Zoom_to(Roll_view_context &ctx, double zoom) {
     Roll_view &view = ctx.Vue;
-    view.HScroll1 = Clamp_scroll(view.HScroll1 * zoom / view.Facteur_zoom);
+    view.Scroll_value = Clamp_scroll(view.Scroll_value * zoom / view.Facteur_zoom);
     view.Facteur_zoom = zoom;
 }
 
 void Redraw_and_place(Roll_view_context &ctx) {
     Redessine(ctx);
-    Place(ctx, Unites_par_pas * double(ctx.Vue.HScroll1));
+    Place(ctx, Unites_par_pas * double(ctx.Vue.Scroll_value));
 }
 
 } // namespace
@@ -44,9 +44,9 @@ void Redessine(Roll_view_context &ctx) {
         ctx.Hooks.Panneaux_deplaces();
 }
 
-void HScroll1_Change(Roll_view_context &ctx) {
+void Scroll_changed(Roll_view_context &ctx) {
     Roll_view &view = ctx.Vue;
-    const int32_t V = view.HScroll1;
+    const int32_t V = view.Scroll_value;
     if (!ctx.Job_actif) {
         Place(ctx, Unites_par_pas * double(V));
         return;
@@ -57,18 +57,18 @@ void HScroll1_Change(Roll_view_context &ctx) {
     for (int32_t k = 0; k <= d; ++k) {
         Place(ctx, Unites_par_pas * double(V - (d - k) * direction));
         Attente_ms(ctx.Horloge, ctx.Pompe, Attente_glissement_ms);
-        if (view.HScroll1 != V)
+        if (view.Scroll_value != V)
             return; // a newer value arrived during the wait; its own handler glides there
     }
     view.Dernier_defilement = static_cast<int16_t>(V);
 }
 
-void Change_HScroll1(Roll_view_context &ctx, int32_t value) {
-    value = std::clamp(value, 0, HScroll1_max);
-    if (value == ctx.Vue.HScroll1)
+void Set_scroll(Roll_view_context &ctx, int32_t value) {
+    value = std::clamp(value, 0, Scroll_max);
+    if (value == ctx.Vue.Scroll_value)
         return;
-    ctx.Vue.HScroll1 = value;
-    HScroll1_Change(ctx);
+    ctx.Vue.Scroll_value = value;
+    Scroll_changed(ctx);
 }
 
 void zoom_plus_Click(Roll_view_context &ctx) {
@@ -92,6 +92,21 @@ void zoom_defaut_Click(Roll_view_context &ctx) {
     Redraw_and_place(ctx);
 }
 
+void View_key(Roll_view_context &ctx, int KeyCode) {
+    const int32_t value = ctx.Vue.Scroll_value;
+    switch (KeyCode) {
+    case Touche_droite: Set_scroll(ctx, value + Pas_fleche); break;
+    case Touche_gauche:
+        if (value >= Pas_fleche)
+            Set_scroll(ctx, value - Pas_fleche);
+        break;
+    case Touche_G: zoom_moins_Click(ctx); break;
+    case Touche_H: zoom_plus_Click(ctx); break;
+    case Touche_J: zoom_defaut_Click(ctx); break;
+    default: break;
+    }
+}
+
 void Picture_MouseDown(Roll_view_context &ctx, int k, Bouton_souris button, bool modifier, double x) {
     if (ctx.Sources.Punch_en_cours || k < 1 || k > 5)
         return;
@@ -109,7 +124,7 @@ void Picture_MouseDown(Roll_view_context &ctx, int k, Bouton_souris button, bool
     for (int j = 1; j < k; ++j)
         before += ctx.Vue.Largeur_panneau[static_cast<std::size_t>(j)];
     const double Y = (x + before) / ctx.Vue.Facteur_zoom;
-    const double t = Y * 1000 / speed;
+    const double t = Ms_sur_carton(Y, speed);
     (modifier ? ctx.Piece.Marque_fin : ctx.Piece.Marque_debut) = t;
     if (ctx.Piece.Longueur_nom != 0) {
         Redessine(ctx);

@@ -4,6 +4,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Event_pump.h"
+#include "platform/Key_codes.h"
 #include "platform/Message_sink.h"
 #include "view/Roll_view.h"
 
@@ -13,7 +14,7 @@ namespace tamvik {
 
 // What the main window provides to the handlers; an empty hook does nothing.
 struct Roll_view_hooks {
-    std::function<void()> Genere_entre_marques; // runs Genere_gcode(True, True)
+    std::function<void()> Genere_entre_marques; // a generation that keeps the cutting order
     std::function<void()> Menu_zoom;            // opens the context menu "Zoom" at the mouse
     std::function<void()> Panneaux_deplaces;    // strips moved or redrawn: repaint the view
 };
@@ -40,16 +41,21 @@ void Redessine(Roll_view_context &ctx);
 
 // The scroll bar's change handler: places the strips for its value, gliding over the last
 // 40 steps during a job. Called when the value changes and by the G-code writer.
-void HScroll1_Change(Roll_view_context &ctx);
+void Scroll_changed(Roll_view_context &ctx);
 
-// Gives the scroll bar a new value, kept within 0..HScroll1_max, and runs HScroll1_Change
+// Gives the scroll bar a new value, kept within 0..Scroll_max, and runs Scroll_changed
 // when it changed, as the control does. Called by the widget's bar and the arrow keys.
-void Change_HScroll1(Roll_view_context &ctx, int32_t value);
+void Set_scroll(Roll_view_context &ctx, int32_t value);
 
 // Context menu "Zoom + (h)", "Zoom - (g)" and "Default (j)".
 void zoom_plus_Click(Roll_view_context &ctx);
 void zoom_moins_Click(Roll_view_context &ctx);
 void zoom_defaut_Click(Roll_view_context &ctx);
+
+// A key pressed without Alt in the main window: the right and left arrows move the scroll
+// bar by its arrow step (not below 0), G zooms out, H in, J back to the default zoom; other
+// keys do nothing here. Form1's key table.
+void View_key(Roll_view_context &ctx, int KeyCode);
 
 // Mouse press on strip k (1..5) at x drawing units from its left edge; `modifier` is
 // Shift, Ctrl or Alt held. Right: the zoom menu; left: sets a mark and writes between marks.

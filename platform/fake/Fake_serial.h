@@ -92,6 +92,9 @@ struct Fake_serial_port : Serial_port {
         if (Peer)
             Peer(Writes.back());
     }
+    std::string Device_path(int number) const override {
+        return "/dev/ttyACM" + std::to_string(number);
+    }
     std::string Read_all() override {
         std::string text;
         text.swap(Input);

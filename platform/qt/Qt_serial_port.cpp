@@ -65,6 +65,8 @@ void Qt_serial_port::Write(std::string_view text) {
     Port_.flush();
 }
 
+std::string Qt_serial_port::Device_path(int number) const { return Serial_device_path(number); }
+
 std::string Qt_serial_port::Read_all() {
     const QByteArray bytes = Port_.readAll();
     return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));

@@ -20,6 +20,7 @@ class Qt_serial_port : public Serial_port {
     std::string Last_error() const override { return Error_; }
     void Configure(const Line_settings &settings) override;
     void Write(std::string_view text) override;
+    std::string Device_path(int number) const override;
     std::string Read_all() override;
     bool Bytes_waiting() const override { return Port_.isOpen() && Port_.bytesAvailable() > 0; }
 

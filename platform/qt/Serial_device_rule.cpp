@@ -31,38 +31,3 @@ std::string Serial_device_path(int port_number) {
 }
 
 } // namespace tamvik
-
-namespace tamvik {
-
-bool Take_port_arguments(std::vector<std::string> &args, std::string &AdressePort,
-                         std::string &device, std::string &error) {
-    std::string port;
-    std::vector<std::string> rest;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] != "--port" && args[i] != "--device") {
-            rest.push_back(args[i]);
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            error = args[i] + " needs a value";
-            return false;
-        }
-        (args[i] == "--port" ? port : device) = args[i + 1];
-        ++i;
-    }
-    if (!port.empty() && !device.empty()) {
-        error = "give --port or --device, not both";
-        return false;
-    }
-    if (!port.empty() &&
-        (port.find_first_not_of("0123456789") != std::string::npos || Leading_number(port) > 32)) {
-        error = "the port number is a whole number from 0 to 32";
-        return false;
-    }
-    if (!port.empty())
-        AdressePort = port;
-    args = std::move(rest);
-    return true;
-}
-
-} // namespace tamvik

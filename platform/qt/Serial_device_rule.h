@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace tamvik {
 
@@ -16,11 +15,5 @@ std::string Serial_device_path(int port_number);
 
 // Points port N at a device for the rest of the run (tamvik-cli --device, tests).
 void Set_serial_device_override(int port_number, const std::string &path);
-
-// Takes "--port N" or "--device PATH" out of a command line: --port puts N in the port
-// field's text, --device gives the path the caller points that port at. False with a
-// reason for the user when an option is incomplete or both are given. tamvik-cli.
-bool Take_port_arguments(std::vector<std::string> &args, std::string &AdressePort,
-                         std::string &device, std::string &error);
 
 } // namespace tamvik

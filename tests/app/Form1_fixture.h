@@ -2,6 +2,8 @@
 #pragma once
 
 #include "app/Form1.h"
+#include "platform/fake/Fake_midi.h"
+#include "platform/fake/Fake_child_process.h"
 #include "platform/fake/Fake_serial.h"
 #include "platform/fake/Fakes.h"
 
@@ -29,8 +31,10 @@ struct Form1_fixture : ::testing::Test {
     Fake_pointer Pointer;
     Fake_serial_port Port{Clock};
     Fake_device_notifier Notifier;
+    Fake_midi_output Midi{Clock};
+    Fake_child_process Process{Clock};
     Form1 Form{Form1_platform{Store, Clock, Pump, Boxes, Documents, Terminator, Browser, Locale,
-                              Gauge, Pointer, Port, Notifier},
+                              Gauge, Pointer, Port, Notifier, Midi, Process},
                "/opt/tamvik"};
 
     void Stored(const std::string &key, const std::string &value) {

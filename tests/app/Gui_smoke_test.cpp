@@ -3,7 +3,8 @@
 #include "app/Main_window.h"
 #include "machine/Key_help.h"
 #include "platform/fake/Fakes.h"
-#include "tests/app/Open_dialog.h"
+#include "Open_dialog.h"
+#include "platform/qt/Serial_device_rule.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,6 +12,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QProcess>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -73,7 +76,7 @@ TEST(Main_window, opens_the_demo_piece_through_the_file_dialog_and_is_ready_to_p
 
     // The key table reaches the roll view: h zooms in, j goes back to the default zoom.
     window.activateWindow();
-    window.Form().Focus_Picture1();
+    window.Form().Focus_roll_picture();
     QApplication::processEvents();
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     for (const auto &[key, zoom] : {std::pair{Qt::Key_H, 4.0}, std::pair{Qt::Key_J, 3.0}}) {
@@ -81,6 +84,25 @@ TEST(Main_window, opens_the_demo_piece_through_the_file_dialog_and_is_ready_to_p
         QApplication::sendEvent(QApplication::focusWidget(), &press);
         EXPECT_EQ(window.Form().Vue.Facteur_zoom, zoom);
     }
+
+    // "p" plays the piece through the built-in synthesizer (without a sound device the
+    // message list says why); the Stop button, clicked while it plays, ends it.
+    auto *punch = window.findChild<QPushButton *>("Punch_button");
+    auto *stop = window.findChild<QPushButton *>("Stop_button");
+    bool held = false;
+    QTimer::singleShot(300, [&] {
+        held = !punch->isEnabled() && stop->isEnabled() && window.Form().Lecture_en_cours;
+        stop->click();
+    });
+    QKeyEvent p(QEvent::KeyPress, Qt::Key_P, Qt::NoModifier, "p");
+    QApplication::sendEvent(QApplication::focusWidget(), &p);
+    EXPECT_TRUE(held);
+    EXPECT_FALSE(window.Form().Lecture_en_cours);
+    EXPECT_EQ(window.Form().Vue.Facteur_zoom, 4.28);
+    EXPECT_TRUE(punch->isEnabled());
+    EXPECT_FALSE(stop->isEnabled());
+    EXPECT_TRUE(window.findChild<QAction *>("Play_morceau")->isEnabled());
+    EXPECT_LE(messages->toPlainText().count("No MIDI output could be opened"), 1);
     window.close();
 }
 
@@ -93,17 +115,17 @@ TEST(Main_window, opens_at_a_size_that_fits_and_its_roll_view_grows_scrolls_and_
     const QRect screen = window.screen()->availableGeometry();
     EXPECT_LE(window.width(), screen.width());
     EXPECT_LE(window.height(), screen.height());
-    for (const char *name : {"Punch_button", "gauge1", "Text1", "AdressePort", "Label4", "Label8"}) {
+    for (const char *name : {"Punch_button", "Progress_bar", "Console_text", "AdressePort", "Punched_file", "Note_on_label"}) {
         auto *widget = window.findChild<QWidget *>(name);
         EXPECT_GE(widget->height(), widget->minimumSizeHint().height()) << name;
     }
     test::Open_through_dialog(window, QString(TAMVIK_SOURCE_DIR) + "/examples/frere-jacques.mid");
-    auto *gauge = window.findChild<QProgressBar *>("gauge1");
+    auto *gauge = window.findChild<QProgressBar *>("Progress_bar");
     EXPECT_EQ(gauge->value(), gauge->maximum());
 
     // A larger window gives the roll its height and width; the scroll bar stays under it.
-    auto *picture = window.findChild<QWidget *>("Picture1");
-    auto *scroll = window.findChild<QScrollBar *>("HScroll1");
+    auto *picture = window.findChild<QWidget *>("Roll_picture");
+    auto *scroll = window.findChild<QScrollBar *>("Scroll_bar");
     const QSize small = picture->size();
     window.resize(window.width() + 500, window.height() + 300);
     QApplication::processEvents();
@@ -189,6 +211,92 @@ TEST(Main_window, help_lists_the_keys_as_the_readme_does) {
     for (const char *topic : {"jog", "home", "test shot", "laser", "scroll", "zoom", "play"})
         EXPECT_TRUE(box->text().contains(topic)) << topic;
     window.close();
+}
+
+// `tamvik FILE.mid`: a relative path opens by the open dialog's road, with its full path; a
+// missing file is named in the message list and opens nothing.
+TEST(Main_window, opens_the_files_named_on_its_command_line) {
+    Fake_terminator terminator;
+    Main_window window(&terminator);
+    window.Start();
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(TAMVIK_SOURCE_DIR);
+    window.Open_given_files({"examples/frere-jacques.mid", "examples/missing.mid"});
+    ASSERT_TRUE(test::Wait_for_the_board_steps(window)); // the files open after them
+    QDir::setCurrent(previous);
+    const QString messages = window.findChild<QPlainTextEdit *>("user_msg_list")->toPlainText();
+    EXPECT_TRUE(messages.contains("Cannot open examples/missing.mid: no such file"));
+    EXPECT_TRUE(messages.contains("Ready to punch"));
+    EXPECT_EQ(window.Form().Controls.Punched_file,
+              std::string(TAMVIK_SOURCE_DIR) + "/examples/frere-jacques.mid");
+    EXPECT_TRUE(QFile::exists(Home->path() + "/Documents/Tamvik/Temp/frere-jacques.mid.gcode"));
+
+    window.Form().Messages.Texte.clear();
+    window.Open_given_files({"/nowhere/at-all.mid"});
+    EXPECT_EQ(window.Form().Messages.Texte, "Cannot open /nowhere/at-all.mid: no such file\r\n");
+    window.close();
+}
+
+// Runs last: it points port 3 at fake-bootloader for the rest of the run.
+TEST(Main_window, stays_alive_during_an_upload_with_the_busy_pointer_and_the_menus_greyed) {
+    QProcess board; // an Arduino with an older Grbl on it
+    board.start(FAKE_BOOTLOADER_PATH, {"--grbl"});
+    ASSERT_TRUE(board.waitForReadyRead(5000));
+    Set_serial_device_override(3, board.readLine().trimmed().toStdString());
+    // A stand-in for avrdude that takes a second; the image comes from the file dialog.
+    QTemporaryDir bin;
+    QFile avrdude(bin.path() + "/avrdude");
+    ASSERT_TRUE(avrdude.open(QIODevice::WriteOnly));
+    avrdude.write("#!/bin/sh\necho 'avrdude: writing flash'\nsleep 1\necho 'avrdude done.  Thank you.'\n");
+    avrdude.close();
+    avrdude.setPermissions(QFileDevice::ExeOwner | QFileDevice::ReadOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8() + ":" + path);
+
+    Fake_terminator terminator;
+    Main_window window(&terminator);
+    window.Start();
+    ASSERT_TRUE(test::Wait_for_the_board_steps(window));
+    auto *upload_menu = window.findChild<QAction *>("Atmega328");
+    auto *open = window.findChild<QAction *>("Ouvre_midi");
+    auto *port = window.findChild<QLineEdit *>("AdressePort");
+    ASSERT_TRUE(upload_menu && open && port);
+    ASSERT_TRUE(open->isEnabled()) << "the older Grbl was not detected";
+    int upload_ticks = 0, busy_ticks = 0, greyed_ticks = 0;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<QFileDialog *>(top); dialog && dialog->isVisible())
+                if (auto *name = dialog->findChild<QLineEdit *>("fileNameEdit")) {
+                    name->setText(QString(TAMVIK_SOURCE_DIR) + "/README.md"); // any file will do
+                    static_cast<QDialog *>(dialog)->accept();
+                }
+            if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible())
+                box->button(QMessageBox::Yes)->click();
+        }
+        if (window.Form().Upload_en_cours) {
+            ++upload_ticks; // avrdude, then the detection of the new Grbl
+            busy_ticks += QApplication::overrideCursor() &&
+                          QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            greyed_ticks += !upload_menu->isEnabled() && !open->isEnabled() && !port->isEnabled();
+        }
+    });
+    user.start(50);
+    window.findChild<QAction *>("Prog_uno")->trigger();
+    user.stop();
+    qputenv("PATH", path);
+    const QString messages = window.findChild<QPlainTextEdit *>("user_msg_list")->toPlainText();
+    EXPECT_TRUE(messages.contains("Waiting for uploading is finished\navrdude: writing flash\n"
+                                  "avrdude done.  Thank you.\nUpload finished\n\nGrbl 1.1h"))
+        << messages.toStdString();
+    EXPECT_TRUE(messages.endsWith("Select a midi file or enter a command\n"));
+    EXPECT_GT(busy_ticks, 5); // the window went on running its timers while avrdude ran
+    EXPECT_EQ(greyed_ticks, upload_ticks);
+    EXPECT_TRUE(upload_menu->isEnabled() && open->isEnabled() && port->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    window.close();
+    board.kill();
+    board.waitForFinished(2000);
 }
 
 int main(int argc, char **argv) {

@@ -1,7 +1,8 @@
 // Opening pieces through the main window's command, with the fake dialogs answering and
 // real files in a temporary HOME.
+#include "common/Numbers.h"
 #include "opening/Fichier_reprise.h"
-#include "tests/app/Form1_fixture.h"
+#include "Form1_fixture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -43,7 +44,7 @@ TEST_F(Opening, one_file_gives_its_gcode_file_a_report_and_the_punch_button) {
     EXPECT_TRUE(Boxes.Input_prompts.empty());
     EXPECT_EQ(Form.Piece.Liste_fichiers, std::vector<std::string>{song});
     EXPECT_EQ(Form.Piece.Nb_fichiers, 1);
-    EXPECT_EQ(Form.Controls.Label4, song);
+    EXPECT_EQ(Form.Controls.Punched_file, song);
     EXPECT_EQ(Form.Piece.Longueur_nom, static_cast<int16_t>(song.size()));
     EXPECT_TRUE(fs::exists(Form.Dossier_temp() + "song.mid.gcode"));
     EXPECT_EQ(Form.Generation.Fichier_gcode, Form.Dossier_temp() + "song.mid.gcode");
@@ -112,6 +113,26 @@ TEST_F(Opening, a_resume_file_reopens_its_piece_at_the_resume_point_without_a_se
     EXPECT_DOUBLE_EQ(Form.Piece.Marque_debut, 5000);
     EXPECT_FALSE(Said("Seeking for best optimizing width"));
     EXPECT_TRUE(fs::exists(Form.Dossier_temp() + "song.mid_between marks.gcode"));
+}
+
+TEST_F(Opening, a_resume_file_opened_over_a_loaded_piece_generates_only_its_own_piece) {
+    const std::string first = Copy_demo("first.mid");
+    const std::string second = Copy_demo("second.mid");
+    Choose({first});
+    ASSERT_NE(Form.Record.Fourchette, "45"); // the resume file brings a width change
+    ASSERT_EQ(Ecrit_reprise(second, 5000, 40.5, "45", Locale.Separator), "");
+    Form.Messages.Texte.clear();
+    Choose({second + ".rep"});
+    // One report, the resumed piece's own; the piece loaded before gets no file of its own.
+    const std::string &said = Form.Messages.Texte;
+    const size_t first_report = said.find("Ready to punch");
+    ASSERT_NE(first_report, std::string::npos);
+    EXPECT_EQ(said.find("Ready to punch", first_report + 1), std::string::npos) << said;
+    EXPECT_EQ(said.find("Travel optimizing"), said.rfind("Travel optimizing")) << said;
+    EXPECT_FALSE(fs::exists(Form.Dossier_temp() + "first.mid_between marks.gcode"));
+    EXPECT_TRUE(fs::exists(Form.Dossier_temp() + "second.mid_between marks.gcode"));
+    EXPECT_EQ(Form.Record.Fourchette, "45");
+    EXPECT_EQ(Form.Generation.Parametres.Fourchette_ms, Round_to_int32(45 * 1000.0 / 60));
 }
 
 TEST_F(Opening, an_upper_case_rep_file_is_converted_as_midi_and_its_fault_reported) {

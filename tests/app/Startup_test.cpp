@@ -1,4 +1,4 @@
-#include "tests/app/Form1_fixture.h"
+#include "Form1_fixture.h"
 
 #include <filesystem>
 
@@ -110,7 +110,8 @@ TEST_F(Startup, shutdown_writes_every_key_in_order_once_and_ends_the_other_copie
         "Port",       "Type_machine", "VitesseF",  "OrigineX",  "VitesseF_poin",
         "OrigineX_poin", "Lgponts",   "Dist_ponts", "Fourchette", "Laser_mode",
         "L_poincon",  "Gen_entete",   "Standard",  "Laser_power", "Vitcarton",
-        "Ldecoupe",   "Dist_notes",   "Talon",     "duree_trou_poincon", "duree_metre_laser"};
+        "Ldecoupe",   "Dist_notes",   "Talon",     "duree_trou_poincon", "duree_metre_laser",
+        "Sortie_midi"}; // the MIDI output choice, after every other setting
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(Written("Gen_entete"), "1");
     EXPECT_EQ(Written("Port"), "3");
@@ -138,7 +139,7 @@ TEST_F(Startup, garbage_in_the_store_still_starts_with_a_scale_and_the_other_set
 
 TEST_F(Startup, the_about_box_link_says_so_when_no_browser_starts) {
     Browser.Starts = false;
-    Form.Label7_Click();
+    Form.Open_maker_page();
     ASSERT_EQ(Browser.Urls.size(), 1u);
     EXPECT_NE(Form.Messages.Texte.find("No web browser could be started"), std::string::npos);
 }

@@ -2,7 +2,8 @@
 // widgets, and fake-grbl on a pseudo-terminal as the board behind port 3.
 #include "app/Main_window.h"
 #include "platform/fake/Fakes.h"
-#include "tests/app/Open_dialog.h"
+#include "platform/qt/Serial_device_rule.h"
+#include "Open_dialog.h"
 #include "tests/support/Fake_board.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QScrollBar>
@@ -23,18 +25,19 @@ using namespace tamvik;
 namespace {
 
 struct Shown_window : ::testing::Test {
-    test::Fake_board Board{FAKE_GRBL_PATH, 3, {"--verbose"}};
+    test::Fake_board Board{FAKE_GRBL_PATH, {"--verbose"}};
     Fake_terminator Terminator;
     Main_window Window{&Terminator};
     QLineEdit *Console = nullptr;
     QLineEdit *Port_field = nullptr;
 
     void SetUp() override {
+        Set_serial_device_override(3, Board.Path);
         Window.Start();
         ASSERT_TRUE(test::Wait_for_the_board_steps(Window));
         Window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
-        Console = Window.findChild<QLineEdit *>("Text1");
+        Console = Window.findChild<QLineEdit *>("Console_text");
         Port_field = Window.findChild<QLineEdit *>("AdressePort");
         ASSERT_TRUE(Console && Port_field);
         ASSERT_TRUE(Window.Form().Lien.Connecte) << "fake-grbl was not detected on port 3";
@@ -69,7 +72,8 @@ TEST_F(Shown_window, the_console_takes_what_is_typed_and_enter_sends_it) {
     QTest::keyClicks(Console, "G1 X10");
     EXPECT_EQ(Console->text().toStdString(), "G1 X10");
     QTest::keyClick(Console, Qt::Key_Return);
-    EXPECT_TRUE(Messages().contains("G1 X10\nok"));
+    // Grbl answers (G1 without a feed rate is its error 22).
+    EXPECT_TRUE(Messages().contains(QRegularExpression("G1 X10\n(ok|error:\\d+)\n")));
     EXPECT_TRUE(Board_traffic().contains("G1 X10"));
 
     // The next key starts a fresh command; "$$" comes back annotated.
@@ -96,11 +100,11 @@ TEST_F(Shown_window, the_console_takes_what_is_typed_and_enter_sends_it) {
     QApplication::clipboard()->setText("G0 X5 Y5");
     QTest::keyClick(Console, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Console->text().toStdString(), "G0 X5 Y5");
-    EXPECT_EQ(Window.Form().Lien.Text1, "G0 X5 Y5");
+    EXPECT_EQ(Window.Form().Lien.Console_text, "G0 X5 Y5");
 }
 
 TEST_F(Shown_window, plain_keys_in_a_text_field_stay_there_and_alt_keys_still_act) {
-    auto *scroll = Window.findChild<QScrollBar *>("HScroll1");
+    auto *scroll = Window.findChild<QScrollBar *>("Scroll_bar");
     ASSERT_NE(scroll, nullptr);
     scroll->setValue(100);
     const double zoom = Window.Form().Vue.Facteur_zoom;
@@ -151,7 +155,8 @@ TEST_F(Shown_window, a_file_without_a_note_leaves_punch_disabled) {
 }
 
 TEST(Window_start, the_window_appears_first_then_the_board_is_asked_with_the_busy_pointer) {
-    test::Fake_board slow_board(FAKE_GRBL_PATH, 3, {"--boot", "800"}); // banner after 0.8 s
+    test::Fake_board slow_board(FAKE_GRBL_PATH, {"--boot", "800"}); // banner after 0.8 s
+    Set_serial_device_override(3, slow_board.Path);
     Fake_terminator terminator;
     Main_window window(&terminator);
     window.Start();

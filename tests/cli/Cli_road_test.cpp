@@ -1,10 +1,10 @@
 // tamvik-cli gcode and render over the demo piece, in a temporary HOME.
+#include "Cli_run.h"
+
 #include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -17,16 +17,9 @@ struct Cli_road : ::testing::Test {
     QString Output;
 
     int Run(const QStringList &args) {
-        QProcess cli;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", Home.path());
-        env.insert("XDG_CONFIG_HOME", Home.path() + "/.config");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        cli.setProcessEnvironment(env);
-        cli.start(TAMVIK_CLI_PATH, args);
-        cli.waitForFinished(60000);
-        Output = QString::fromLocal8Bit(cli.readAllStandardOutput());
-        return cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
+        const tamvik::test::Cli_result result = tamvik::test::Run_cli(Home.path(), args);
+        Output = QString::fromStdString(result.Out);
+        return result.Exit;
     }
     QString Temp() const { return Home.path() + "/Documents/Tamvik/Temp/"; }
 };
@@ -96,4 +89,31 @@ TEST_F(Cli_road, render_draws_the_demo_roll_with_its_holes_travel_and_background
         for (int y = 0; y < image.height() && !travel; ++y)
             travel = At(image, x, y) == QColor(0, 128, 255);
     EXPECT_TRUE(travel);
+}
+
+// The demo piece's last note ends at 32.356 s; the WAV holds it and half a second of
+// release, in 16-bit stereo at 44.1 kHz, rendered without any sound device.
+TEST_F(Cli_road, play_renders_the_demo_piece_to_a_wav_of_its_length) {
+    auto seconds = [](const QString &path) {
+        QFile wav(path);
+        if (!wav.open(QIODevice::ReadOnly))
+            return -1.0;
+        const QByteArray header = wav.read(44);
+        if (header.size() < 44 || !header.startsWith("RIFF") || header.mid(8, 8) != "WAVEfmt ")
+            return -1.0;
+        const auto u32 = [&](int at) {
+            return quint32(quint8(header[at])) | quint32(quint8(header[at + 1])) << 8 |
+                   quint32(quint8(header[at + 2])) << 16 | quint32(quint8(header[at + 3])) << 24;
+        };
+        EXPECT_EQ(u32(24), 44100u);
+        EXPECT_EQ(wav.size(), 44 + qint64(u32(40)));
+        return u32(40) / (44100.0 * 4);
+    };
+    const QString wav = Home.path() + "/preview.wav";
+    ASSERT_EQ(Run({"play", Demo, "--output", wav}), 0);
+    EXPECT_NEAR(seconds(wav), 32.356 + 0.5, 0.001);
+    ASSERT_EQ(Run({"play", Demo, "--output", wav, "--from", "10000", "--to", "20000"}), 0);
+    EXPECT_GT(seconds(wav), 10.0);
+    EXPECT_LT(seconds(wav), 11.5); // from the first note at 10 s to the one that reaches 20 s
+    EXPECT_EQ(Run({"play", Demo, "--output", wav, "--from", "soon"}), 2);
 }

@@ -107,7 +107,7 @@ TEST(Ecrit_gcode, marks_limit_the_holes_and_name_the_between_marks_file) {
         h.Piece.Marque_fin = c.fin;
         h.Liste_tran.clear();
         h.Messages.Text.clear();
-        ASSERT_EQ(Genere_gcode(h.Context, true, true).Code, Code_generation::Ok);
+        ASSERT_EQ(Genere_gcode(h.Context, Mode_generation::Garde_ordre).Code, Code_generation::Ok);
         EXPECT_EQ(h.State.Fichier_gcode, h.Context.Dossier_gcode + "piece.mid_between marks.gcode");
         const std::string text = h.File_text();
         EXPECT_TRUE(Has_line(text, c.g92)) << text;
@@ -127,8 +127,12 @@ TEST(Ecrit_gcode, an_unset_end_mark_keeps_the_end_of_a_twelve_minute_piece) {
     const auto lines = Lines(h.File_text());
     ASSERT_GE(lines.size(), 7u);
     EXPECT_EQ(lines[lines.size() - 6], "G0 X13.2 Y43200");
-    EXPECT_DOUBLE_EQ(h.State.Longueur_roll_mm, 43206);
-    EXPECT_DOUBLE_EQ(h.State.Zoom_max, 81195.01 / 43206);
+    EXPECT_DOUBLE_EQ(h.State.Longueur_roll_mm, Mm_sur_carton(12 * 60000 + 100, 60));
+    // The largest zoom shrinks as the roll grows: a roll half as long zooms twice as far.
+    Layout_harness half;
+    half.Note(0, (12 * 60000 + 100) / 2, 50);
+    ASSERT_EQ(half.Generate().Code, Code_generation::Ok);
+    EXPECT_DOUBLE_EQ(half.State.Zoom_max, 2 * h.State.Zoom_max);
 }
 
 TEST(Ecrit_gcode, punch_strikes_alternate_over_the_whole_file) {

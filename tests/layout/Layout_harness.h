@@ -1,9 +1,10 @@
 // A generation context over plain containers and fakes, writing into a temporary folder,
-// with helpers that write event lines in the converter's fixed columns.
+// with helpers that write event lines with the converter's own line writer.
 #pragma once
 
 #include "common/Numbers.h"
 #include "layout/Generation.h"
+#include "midi/Event_lines.h"
 #include "platform/fake/Fakes.h"
 #include "scales/Scales.h"
 
@@ -46,16 +47,20 @@ struct Layout_harness {
 
     // The NOTE and NOOF lines of one note, as the converter writes them.
     void Note(int debut, int fin, int key) {
-        const std::string k = Fixed_digits(key, 5);
-        Liste_tran.push_back("NOTE " + Fixed_digits(debut, 7) + " 000480 00001 " + k + " " +
-                             Fixed_digits(fin - debut, 5) + " 00100 C3");
-        Liste_tran.push_back("NOOF " + Fixed_digits(fin, 7) + " 000480 00001 " + k);
+        Liste_tran.push_back(Event_line("NOTE", debut, 480)
+                                 .Field(1)
+                                 .Field(key)
+                                 .Field(fin - debut)
+                                 .Field(100)
+                                 .Text(Note_name(key)));
+        Liste_tran.push_back(Event_line("NOOF", fin, 480).Field(1).Field(key).Text());
     }
     void Tempo(int microseconds) {
-        Liste_tran.push_back("TEMP 0000000 000000 " + Fixed_digits(microseconds, 7));
+        Liste_tran.push_back(
+            Event_line("TEMP", 0, 0).Field(microseconds, static_cast<int>(Largeur_tempo)).Text());
     }
 
-    Generation_result Generate() { return Genere_gcode(Context, false, false); }
+    Generation_result Generate() { return Genere_gcode(Context, Mode_generation::Complet); }
 
     std::string File_text() const {
         std::ifstream file(State.Fichier_gcode, std::ios::binary);

@@ -7,7 +7,7 @@ namespace {
 
 Layout_parameters Varnel_laser(int32_t Fourchette_ms) {
     Layout_parameters p;
-    Lit_parametres(Reglages{}, false, p);
+    Lit_parametres(Lit_valeurs(Reglages{}), false, p);
     p.Fourchette_ms = Fourchette_ms;
     return p;
 }

@@ -17,8 +17,8 @@ struct Search_harness : Layout_harness {
 
     Search_harness() {
         Dialog.Form_Load({});
-        Context.Redessine = [this] {
-            if (!State.Recherche_en_cours)
+        Context.Redessine = [this](Mode_generation mode) {
+            if (mode != Mode_generation::Essai_largeur)
                 return;
             const int w = static_cast<int>(
                 std::lround(State.Parametres.Fourchette_ms * State.Parametres.Vitesse_carton / 1000));
@@ -31,24 +31,21 @@ struct Search_harness : Layout_harness {
 
 } // namespace
 
-TEST(Recherche_largeur, tries_thirteen_widths_around_a_base_that_moves_once) {
+TEST(Recherche_largeur, keeps_the_width_of_the_shortest_travel_around_the_quarter_note) {
     const struct {
         const char *name;
-        int tempo;
+        int tempo; // the quarter note's length on the roll at 60 mm/s is the first candidate
         std::function<double(int)> distance;
-        std::vector<int> candidates;
         int64_t result;
     } cases[] = {
-        {"W0 30, no improvement", 500000, nullptr,
-         {30, 30, 45, 25, 26, 27, 28, 29, 31, 32, 33, 34, 35}, 30},
-        {"W0 45, wider steps", 750000, nullptr,
-         {45, 45, 65, 35, 41, 42, 43, 44, 46, 47, 48, 49, 50}, 45},
-        {"base moves to 45", 500000, [](int w) { return w == 45 ? 50.0 : 100.0; },
-         {30, 30, 45, 40, 41, 42, 43, 44, 46, 47, 48, 49, 50}, 45},
-        {"best below 20 falls back", 300000, [](int w) { return w == 13 ? 50.0 : 100.0; },
-         {18, 18, 33, 13, 9, 10, 11, 12, 14, 15, 16, 17, 18}, 18},
-        {"nothing below 10 m", 500000, [](int) { return 20000.0; },
-         {30, 30, 45, 25, 26, 27, 28, 29, 31, 32, 33, 34, 35}, 30},
+        {"no improvement keeps the quarter note", 500000, nullptr, 30},
+        {"a wider width that shortens the travel wins", 500000,
+         [](int w) { return w == 45 ? 50.0 : 100.0; }, 45},
+        {"the fine steps follow the first improvement", 500000,
+         [](int w) { return w == 45 ? 50.0 : w == 47 ? 40.0 : 100.0; }, 47},
+        {"a best width below 20 falls back to the quarter note", 300000,
+         [](int w) { return w == 13 ? 50.0 : 100.0; }, 18},
+        {"nothing below 10 m keeps the quarter note", 500000, [](int) { return 20000.0; }, 30},
     };
     for (const auto &c : cases) {
         Search_harness h;
@@ -58,7 +55,8 @@ TEST(Recherche_largeur, tries_thirteen_widths_around_a_base_that_moves_once) {
         h.Note(1100, 1300, 60);
         const Recherche_result result = Recherche_largeur(h.Context, h.Dialog);
         EXPECT_EQ(result.Code, Code_recherche::Ok) << c.name;
-        EXPECT_EQ(h.Candidates, c.candidates) << c.name;
+        ASSERT_EQ(h.Candidates.size(), 13u) << c.name;
+        EXPECT_EQ(h.Candidates.front(), Mm_sur_carton(c.tempo / 1000, 60)) << c.name;
         EXPECT_EQ(result.Largeur, c.result) << c.name;
         const std::string text = std::to_string(c.result);
         EXPECT_EQ(h.Record.Fourchette, text) << c.name;
@@ -75,6 +73,22 @@ TEST(Recherche_largeur, tries_thirteen_widths_around_a_base_that_moves_once) {
     }
 }
 
+TEST(Recherche_largeur, on_a_small_piece_the_kept_width_travels_no_more_than_the_quarter_note) {
+    Search_harness h;
+    h.Tempo(500000); // a quarter note is 30 mm long on the roll
+    const int keys[] = {57, 86, 60, 84, 48, 81, 62, 79};
+    for (int k = 0; k < 40; ++k)
+        h.Note(170 * k, 170 * k + 120, keys[k % 8]);
+    const Recherche_result result = Recherche_largeur(h.Context, h.Dialog);
+    ASSERT_EQ(h.Generate().Code, Code_generation::Ok);
+    const double kept = h.State.Distance_totale;
+    h.Dialog.Fourchette_Change("30");
+    ASSERT_EQ(h.Generate().Code, Code_generation::Ok);
+    EXPECT_LE(kept, h.State.Distance_totale) << "kept " << result.Largeur;
+    EXPECT_NE(result.Largeur, 30) << "the piece should gain from another width";
+    EXPECT_GE(result.Largeur, 20);
+}
+
 TEST(Recherche_largeur, trials_lay_out_only_the_first_hundred_event_lines_quietly) {
     Search_harness h;
     h.Tempo(500000);
@@ -82,8 +96,8 @@ TEST(Recherche_largeur, trials_lay_out_only_the_first_hundred_event_lines_quietl
         h.Note(100 * k, 100 * k + 50, 50);
     std::vector<std::size_t> holes;
     auto record = h.Context.Redessine;
-    h.Context.Redessine = [&] {
-        record();
+    h.Context.Redessine = [&](Mode_generation mode) {
+        record(mode);
         holes.push_back(h.State.List_GC_Ycroissant.size());
     };
     Recherche_largeur(h.Context, h.Dialog);

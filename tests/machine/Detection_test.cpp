@@ -46,9 +46,9 @@ TEST(connexion_on, the_three_detection_paths) {
         EXPECT_EQ(rig.Port.Writes, c.Writes);
         EXPECT_EQ(rig.State.Ouvre_midi_enabled, c.Ouvre_midi);
         EXPECT_TRUE(rig.State.Connecte);
-        EXPECT_EQ(rig.State.Shape1, Vert_vif);
+        EXPECT_EQ(rig.State.Link_indicator, Vert_vif);
         EXPECT_EQ(rig.Port.Configurations, 1);
-        EXPECT_FALSE(rig.State.Timer1.Enabled);
+        EXPECT_FALSE(rig.State.Detection_timer.Enabled);
         if (c.Duration_ms >= 0) {
             EXPECT_NEAR(rig.Clock.Now - start, c.Duration_ms, 20);
         }
@@ -61,9 +61,9 @@ TEST(connexion_on, keeps_the_indicator_yellow_while_simulating) {
     rig.Open_port();
     rig.Port.Send(Banner, 10);
     rig.Link.connexion_on();
-    EXPECT_EQ(rig.State.Shape1, Jaune_vif);
+    EXPECT_EQ(rig.State.Link_indicator, Jaune_vif);
     rig.Link.connexion_off();
-    EXPECT_EQ(rig.State.Shape1, Jaune_vif);
+    EXPECT_EQ(rig.State.Link_indicator, Jaune_vif);
 }
 
 TEST(connexion_on, a_plug_pulled_during_detection_ends_it_with_the_link_down) {
@@ -77,7 +77,7 @@ TEST(connexion_on, a_plug_pulled_during_detection_ends_it_with_the_link_down) {
     EXPECT_EQ(rig.Link.connexion_on(), Resultat_detection::Lien_coupe);
     EXPECT_LT(rig.Clock.Now - start, 1100);
     EXPECT_FALSE(rig.State.Connecte);
-    EXPECT_EQ(rig.State.Shape1, Rouge_vif);
+    EXPECT_EQ(rig.State.Link_indicator, Rouge_vif);
     EXPECT_EQ(rig.Messages.Text, "Connection to the machine lost\r\n");
     EXPECT_TRUE(rig.Port.Writes.empty());
 }

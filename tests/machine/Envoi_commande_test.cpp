@@ -93,6 +93,6 @@ TEST(Envoi_commande, a_plug_pulled_in_a_nested_wait_ends_every_wait_with_one_mes
     EXPECT_EQ(rig.Link.Envoi_commande("$HX"), Resultat_envoi::Lien_coupe);
     EXPECT_LT(rig.Clock.Now - start, 100);
     EXPECT_FALSE(rig.State.Connecte);
-    EXPECT_EQ(rig.State.Shape1, Rouge_vif);
+    EXPECT_EQ(rig.State.Link_indicator, Rouge_vif);
     EXPECT_EQ(rig.Messages.Text, "$HXG1 X5\r\nConnection to the machine lost\r\n");
 }

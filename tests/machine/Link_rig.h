@@ -47,7 +47,7 @@ struct Link_rig {
     void Connect(int number = 3) {
         Open_port(number);
         State.Connecte = true;
-        State.Shape1 = Vert_vif;
+        State.Link_indicator = Vert_vif;
     }
 };
 

@@ -10,7 +10,6 @@
 #include "tests/support/Fake_board.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <filesystem>
@@ -27,7 +26,9 @@ struct Qt_pump : Event_pump {
 
 // fake-grbl running with the given options; its terminal is port 7.
 struct Fake_board : test::Fake_board {
-    explicit Fake_board(const QStringList &options) : test::Fake_board(FAKE_GRBL_PATH, 7, options) {}
+    explicit Fake_board(const QStringList &options) : test::Fake_board(FAKE_GRBL_PATH, options) {
+        Set_serial_device_override(7, Path);
+    }
 };
 
 struct Qt_link_rig {
@@ -40,7 +41,7 @@ struct Qt_link_rig {
     Reglages Record;
     Link_state State;
     Serial_link Link{State, Record, {Port, Clock, Pump, Messages, Pointer}};
-    Console Text1{Link, Record, Dialogs, Clock, Pump, Messages, {}};
+    Console Console_grbl{Link, Record, Dialogs, Clock, Pump, Messages};
     Qt_link_rig() {
         Record.AdressePort = "7";
         Remplit_commentaires(State.Liste_commentaires_grbl);
@@ -60,13 +61,13 @@ TEST(Serial_e2e, detects_grbl_from_its_banner_then_lists_and_jogs) {
     EXPECT_TRUE(rig.State.Ouvre_midi_enabled);
 
     rig.Messages.Text.clear();
-    rig.State.Text1 = "$$";
-    EXPECT_EQ(rig.Text1.Entree_console(), Resultat_envoi::Acquitte);
+    rig.State.Console_text = "$$";
+    EXPECT_EQ(rig.Console_grbl.Entree_console(), Resultat_envoi::Acquitte);
     EXPECT_TRUE(rig.Messages.Text.starts_with("$$\r\n$0=10 (Step pulse time)\r\n"));
     EXPECT_TRUE(rig.Messages.Text.ends_with("$132=200.000 (Z-axis max. travel)\r\nok \r\n"));
 
     rig.Messages.Text.clear();
-    rig.Text1.Form_KeyDown(Touche_haut, Bit_alt, false);
+    rig.Console_grbl.Alt_key(Touche_haut);
     EXPECT_EQ(rig.Messages.Text, "$J=G91X50F955 < ok\r\n");
 }
 
@@ -98,7 +99,7 @@ TEST(Serial_e2e, a_plug_pulled_in_the_middle_of_a_wait_ends_it_with_the_link_dow
     EXPECT_EQ(rig.Messages.Text, "$HX\r\nConnection to the machine lost\r\n");
     EXPECT_FALSE(rig.Port.Is_open());
     EXPECT_FALSE(rig.State.Connecte);
-    EXPECT_EQ(rig.State.Shape1, Rouge_vif);
+    EXPECT_EQ(rig.State.Link_indicator, Rouge_vif);
     EXPECT_EQ(rig.Link.Envoi_commande("G0 X0"), Resultat_envoi::Port_ferme);
 }
 
@@ -121,34 +122,6 @@ TEST(Serial_e2e, the_device_notifier_sees_a_board_come_and_go) {
     std::filesystem::remove(board);
     run();
     EXPECT_EQ(seen, (std::vector<std::string>{"+ttyACM12", "-ttyACM12"}));
-}
-
-// tamvik-cli over fake-grbl, with a settings store of its own.
-TEST(Serial_e2e, tamvik_cli_probe_and_command) {
-    Fake_board board({});
-    QTemporaryDir home;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home.path());
-    env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
-    const auto run = [&](const QStringList &args, int &code) {
-        QProcess cli;
-        cli.setProcessEnvironment(env);
-        cli.start(TAMVIK_CLI_PATH, args);
-        cli.waitForFinished(20000);
-        code = cli.exitCode();
-        return cli.readAllStandardOutput().toStdString();
-    };
-    int code = -1;
-    EXPECT_EQ(run({"probe", "--device", QString::fromStdString(board.Path)}, code),
-              "\nGrbl 1.1h ['$' for help]\n\n");
-    EXPECT_EQ(code, 0);
-    const std::string shown =
-        run({"command", "--device", QString::fromStdString(board.Path), "$$", "G0 X10"}, code);
-    EXPECT_TRUE(shown.starts_with("$$\n$0=10 (Step pulse time)\n")) << shown;
-    EXPECT_TRUE(shown.ends_with("ok \nG0 X10\nok\n")) << shown;
-    EXPECT_EQ(code, 0);
-    EXPECT_EQ(run({"probe", "--device", "/nonexistent/tty"}, code), "");
-    EXPECT_EQ(code, 1);
 }
 
 int main(int argc, char **argv) {

@@ -1,13 +1,9 @@
 // The conversion of real files: chunks and the gauge, long items across chunk ends,
-// the busy pointer, unreadable files, and the tamvik-cli events command.
+// the busy pointer and unreadable files.
 #include "Convert_bytes.h"
 #include "tests/support/Temporary_folder.h"
 
 #include <gtest/gtest.h>
-
-#include <fstream>
-#include <sstream>
-#include <sys/wait.h>
 
 namespace tamvik::test {
 namespace {
@@ -102,53 +98,6 @@ TEST(Convertit_midi, Lines_are_appended_after_those_already_listed) {
                                                       "HEAD ##10000  " + path + " 00000",
                                                       "ENDF 9999999"}));
 }
-
-#ifdef TAMVIK_CLI_PATH
-struct Cli_run {
-    int Exit = -1;
-    std::string Out, Err;
-};
-
-std::string Read_text(const std::filesystem::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-Cli_run Run_cli(const Temporary_folder &folder, const std::string &arguments) {
-    auto out = folder.Path() / "out.txt", err = folder.Path() / "err.txt";
-    std::string command = std::string("QT_QPA_PLATFORM=offscreen '") + TAMVIK_CLI_PATH + "' " +
-                          arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
-    int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read_text(out), Read_text(err)};
-}
-
-TEST(Cli_events, Prints_the_lines_and_on_error_the_message_and_code) {
-    Temporary_folder folder;
-    Midi_track track;
-    track.Note_on(0, 0, 60, 100).Note_off(480, 0, 60).End();
-    std::string good = folder.Write("good.mid", Midi_file(0, 480, {track}));
-    auto run = Run_cli(folder, "events '" + good + "'");
-    EXPECT_EQ(run.Exit, 0);
-    EXPECT_EQ(run.Out, "NOTE 0000000 000480 00001 00060 00500 00100 C3\n"
-                       "NOOF 0000500 000480 00001 00060\n"
-                       "HEAD ##10000  " + good + " 00500\n"
-                       "ENDF 9999999\n");
-    EXPECT_EQ(run.Err, "");
-
-    Bytes cut = Midi_file(0, 480, {track});
-    cut.resize(cut.size() - 3); // no end-of-track event
-    std::string bad = folder.Write("cut.mid", cut);
-    run = Run_cli(folder, "events '" + bad + "'");
-    EXPECT_EQ(run.Exit, 1);
-    EXPECT_EQ(run.Out, "NOTE 0000000 000480 00001 00060 00500 00100 C3\n"
-                       "NOOF 0000500 000480 00001 00060\n");
-    EXPECT_EQ(run.Err, "*** Midifile corrupt, unexpected EOF.\r\n"
-                       "    Events processed until loc hex: 20\n");
-
-    run = Run_cli(folder, "--help");
-    EXPECT_NE(run.Out.find("events FILE"), std::string::npos);
-}
-#endif
 
 } // namespace
 } // namespace tamvik::test

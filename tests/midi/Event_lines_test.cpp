@@ -75,8 +75,35 @@ TEST(Event_lines, Note_pair_and_closing_lines) {
         "ENDF 9999999",
     };
     EXPECT_EQ(converted.Lines, expected);
-    // Consumers read fixed columns: the key in 29-31, the tempo in 21-27.
-    EXPECT_EQ(converted.Lines[0].substr(28, 3), "060");
+    // The reader gives back what the writer put in: start or end time, key.
+    const Event_fields note = Lit_ligne_evenement(converted.Lines[2]);
+    EXPECT_EQ(note.Mnemonique, "NOTE");
+    EXPECT_EQ(note.Temps_ms, 500);
+    EXPECT_EQ(note.Note, 62);
+    const Event_fields noof = Lit_ligne_evenement(converted.Lines[3]);
+    EXPECT_EQ(noof.Mnemonique, "NOOF");
+    EXPECT_EQ(noof.Temps_ms, 1000);
+    EXPECT_EQ(noof.Note, 62);
+}
+
+TEST(Event_lines, Reader_takes_short_or_odd_lines_without_fault) {
+    const struct {
+        const char *Line;
+        const char *Mnemonique;
+        double Temps, Note;
+    } cases[] = {
+        {"", "", 0, 0},
+        {"NOTE", "NOTE", 0, 0},
+        {"NOTE 0000012 000480 00001 0006", "NOTE", 12, 6}, // key cut short: what is there
+        {"NOOF 12.5x", "NOOF", 12.5, 0},                    // no digits: leading-number rule
+        {"NOTE 0000100 000480 00001 01234 00010", "NOTE", 100, 234}, // last three key digits
+    };
+    for (const auto &c : cases) {
+        const Event_fields f = Lit_ligne_evenement(c.Line);
+        EXPECT_EQ(f.Mnemonique, c.Mnemonique) << c.Line;
+        EXPECT_EQ(f.Temps_ms, c.Temps) << c.Line;
+        EXPECT_EQ(f.Note, c.Note) << c.Line;
+    }
 }
 
 TEST(Event_lines, Tempo_field_holds_0500000) {
@@ -84,8 +111,9 @@ TEST(Event_lines, Tempo_field_holds_0500000) {
     track.Tempo(0, 500000).End();
     auto lines = Convert(Midi_file(1, 96, {track})).Lines;
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0].substr(20, 4), "0500");
     EXPECT_EQ(lines[0].substr(20), "0500000");
+    // The width search reads the first four digits as the quarter note in ms.
+    EXPECT_EQ(Lit_ligne_evenement(lines[0]).Noire_ms, 500);
 }
 
 TEST(Event_lines, Piece_without_notes_has_head_time_00000) {

@@ -1,8 +1,6 @@
-// fake-grbl started on a pseudo-terminal for one test, with port N of the program pointed
-// at it; killed at the end of the test.
+// fake-grbl running on a pseudo-terminal for one test, ended with the test; for the tests
+// that link Qt (it starts the program with QProcess).
 #pragma once
-
-#include "platform/qt/Serial_device_rule.h"
 
 #include <QProcess>
 #include <QStringList>
@@ -12,18 +10,20 @@
 namespace tamvik::test {
 
 struct Fake_board {
-    Fake_board(const QString &program, int port_number, const QStringList &options) {
+    // Starts `program` (fake-grbl) with `options` and reads the terminal path it prints.
+    Fake_board(const QString &program, const QStringList &options) {
         Process.start(program, options);
         if (Process.waitForReadyRead(5000))
             Path = Process.readLine().trimmed().toStdString();
-        Set_serial_device_override(port_number, Path);
     }
     ~Fake_board() {
         Process.kill();
         Process.waitForFinished(2000);
     }
+    Fake_board(const Fake_board &) = delete;
+    Fake_board &operator=(const Fake_board &) = delete;
     QProcess Process;
-    std::string Path;
+    std::string Path; // empty when fake-grbl did not start
 };
 
 } // namespace tamvik::test

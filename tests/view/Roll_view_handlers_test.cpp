@@ -95,19 +95,19 @@ TEST(Picture_MouseDown, refusals_and_the_right_button) {
     EXPECT_EQ(f.Messages.Text, "");
 }
 
-TEST(HScroll1_Change, places_the_strips_at_four_units_a_step) {
+TEST(Scroll_changed, places_the_strips_at_four_units_a_step) {
     View_fixture f;
     f.Vue.Largeur_panneau = {0, 15000, 12000, 9000, 6000};
     auto ctx = f.Context();
-    Change_HScroll1(ctx, 25000); // past the bar's end
-    EXPECT_EQ(f.Vue.HScroll1, HScroll1_max);
-    const double P = 4.0 * HScroll1_max;
+    Set_scroll(ctx, 25000); // past the bar's end
+    EXPECT_EQ(f.Vue.Scroll_value, Scroll_max);
+    const double P = 4.0 * Scroll_max;
     EXPECT_EQ(f.Vue.Gauche_panneau[1], -P);
     EXPECT_EQ(f.Vue.Gauche_panneau[3], 27000 - P);
     EXPECT_EQ(f.Vue.Gauche_panneau[5], 42000 - P);
 }
 
-TEST(HScroll1_Change, glides_over_the_last_40_steps_during_a_job) {
+TEST(Scroll_changed, glides_over_the_last_40_steps_during_a_job) {
     struct Case {
         int From, To;
         double First, Last;
@@ -115,13 +115,13 @@ TEST(HScroll1_Change, glides_over_the_last_40_steps_during_a_job) {
     for (const Case c : {Case{100, 300, 260, 300}, Case{300, 100, 140, 100}}) {
         View_fixture f;
         f.Job_actif = true;
-        f.Vue.HScroll1 = c.From;
+        f.Vue.Scroll_value = c.From;
         f.Vue.Dernier_defilement = int16_t(c.From);
         auto ctx = f.Context();
         Placements seen;
         seen.Hook(ctx);
         const int32_t start = f.Clock.Now;
-        Change_HScroll1(ctx, c.To);
+        Set_scroll(ctx, c.To);
         ASSERT_EQ(seen.Values.size(), 41u);
         for (std::size_t k = 0; k < 41; ++k)
             EXPECT_EQ(seen.Values[k], c.First + (c.Last > c.First ? 1.0 : -1.0) * double(k));
@@ -131,7 +131,7 @@ TEST(HScroll1_Change, glides_over_the_last_40_steps_during_a_job) {
     }
 }
 
-TEST(HScroll1_Change, a_newer_value_during_a_glide_takes_over) {
+TEST(Scroll_changed, a_newer_value_during_a_glide_takes_over) {
     View_fixture f;
     f.Job_actif = true;
     auto ctx = f.Context();
@@ -141,10 +141,10 @@ TEST(HScroll1_Change, a_newer_value_during_a_glide_takes_over) {
     f.Pump.On_pass = [&] { // the user drags the bar again while the view glides
         if (!moved && seen.Values.size() == 5) {
             moved = true;
-            Change_HScroll1(ctx, 1000);
+            Set_scroll(ctx, 1000);
         }
     };
-    Change_HScroll1(ctx, 30);
+    Set_scroll(ctx, 30);
     EXPECT_EQ(seen.Values.back(), 1000);
     EXPECT_EQ(f.Vue.Dernier_defilement, 1000);
     EXPECT_EQ(f.Vue.Gauche_panneau[1], -4000);
@@ -153,18 +153,18 @@ TEST(HScroll1_Change, a_newer_value_during_a_glide_takes_over) {
 TEST(Zoom, in_keeps_the_roll_place_and_stops_at_the_largest_zoom_yet_redraws) {
     View_fixture f;
     f.Zoom_max = 5; // 4 + 1 is not above 5 - 1
-    f.Vue.HScroll1 = 300;
+    f.Vue.Scroll_value = 300;
     f.Holes = {{0, 0, 100, true}};
     auto ctx = f.Context();
     Placements seen;
     seen.Hook(ctx);
     zoom_plus_Click(ctx);
     EXPECT_EQ(f.Vue.Facteur_zoom, 4);
-    EXPECT_EQ(f.Vue.HScroll1, 400);
+    EXPECT_EQ(f.Vue.Scroll_value, 400);
     f.Dessin.Panneaux[0].Clear(Colour{1, 2, 3});
     zoom_plus_Click(ctx);
     EXPECT_EQ(f.Vue.Facteur_zoom, 4);
-    EXPECT_EQ(f.Vue.HScroll1, 400);
+    EXPECT_EQ(f.Vue.Scroll_value, 400);
     EXPECT_EQ(f.Dessin.Panneaux[0].Background(), Couleur_fond); // redrawn all the same
     EXPECT_EQ(f.Dessin.Panneaux[0].Items().size(), 4u); // fill, outline, travel, start mark
     EXPECT_EQ(seen.Values.back(), 400);
@@ -173,11 +173,11 @@ TEST(Zoom, in_keeps_the_roll_place_and_stops_at_the_largest_zoom_yet_redraws) {
 TEST(Zoom, out_stops_at_1_playback_blocks_in_and_out_but_not_default) {
     View_fixture f;
     f.Vue.Facteur_zoom = 1;
-    f.Vue.HScroll1 = 300;
+    f.Vue.Scroll_value = 300;
     auto ctx = f.Context();
     zoom_moins_Click(ctx);
     EXPECT_EQ(f.Vue.Facteur_zoom, 1);
-    EXPECT_EQ(f.Vue.HScroll1, 300);
+    EXPECT_EQ(f.Vue.Scroll_value, 300);
 
     f.Vue.Facteur_zoom = 4.28; // set by the playback
     f.Lecture_en_cours = true;
@@ -189,23 +189,23 @@ TEST(Zoom, out_stops_at_1_playback_blocks_in_and_out_but_not_default) {
     EXPECT_EQ(seen.Repaints, 0); // not even redrawn
     zoom_defaut_Click(ctx);
     EXPECT_EQ(f.Vue.Facteur_zoom, 3);
-    EXPECT_EQ(f.Vue.HScroll1, 300); // the default zoom keeps the scroll value
+    EXPECT_EQ(f.Vue.Scroll_value, 300); // the default zoom keeps the scroll value
     EXPECT_GT(seen.Repaints, 0);
 }
 
 TEST(Zoom, a_scaled_scroll_value_stays_inside_the_bar) {
     View_fixture f;
-    f.Vue.HScroll1 = 20000;
+    f.Vue.Scroll_value = 20000;
     auto ctx = f.Context();
     zoom_plus_Click(ctx); // 20000 x 4 / 3 = 26667
-    EXPECT_EQ(f.Vue.HScroll1, HScroll1_max);
-    EXPECT_EQ(f.Vue.Gauche_panneau[1], -4.0 * HScroll1_max);
+    EXPECT_EQ(f.Vue.Scroll_value, Scroll_max);
+    EXPECT_EQ(f.Vue.Gauche_panneau[1], -4.0 * Scroll_max);
 }
 
 TEST(Zoom, strips_join_without_gap_or_overlap_after_every_command) {
     View_fixture f;
     Long_piece(f);
-    f.Vue.HScroll1 = 300;
+    f.Vue.Scroll_value = 300;
     auto ctx = f.Context();
     Redessine(ctx);
     ASSERT_GT(f.Vue.Largeur_panneau[2], 0.0); // the piece spans three strips at zoom 3
@@ -214,7 +214,7 @@ TEST(Zoom, strips_join_without_gap_or_overlap_after_every_command) {
                                 zoom_moins_Click, zoom_moins_Click, zoom_moins_Click};
     for (Command command : commands) {
         command(ctx);
-        const double zoom = f.Vue.Facteur_zoom, P = 4.0 * f.Vue.HScroll1;
+        const double zoom = f.Vue.Facteur_zoom, P = 4.0 * f.Vue.Scroll_value;
         SCOPED_TRACE(zoom);
         // Each strip stands where its roll stretch begins, so every hole of the band is at
         // zoom x its position along the roll, minus the scroll position.
@@ -238,3 +238,23 @@ TEST(Zoom, strips_join_without_gap_or_overlap_after_every_command) {
     EXPECT_EQ(f.Vue.Facteur_zoom, 1);
 }
 
+
+TEST(View_key, arrows_scroll_by_the_arrow_step_and_letters_zoom) {
+    View_fixture f;
+    auto ctx = f.Context();
+    f.Vue.Scroll_value = 5;
+    View_key(ctx, Touche_gauche); // not below 0
+    EXPECT_EQ(f.Vue.Scroll_value, 5);
+    f.Vue.Scroll_value = 15;
+    View_key(ctx, Touche_gauche);
+    EXPECT_EQ(f.Vue.Scroll_value, 5);
+    View_key(ctx, Touche_droite);
+    EXPECT_EQ(f.Vue.Scroll_value, 15);
+    EXPECT_EQ(f.Vue.Gauche_panneau[1], -4.0 * 15);
+    for (const auto &[key, zoom] : {std::pair{Touche_H, 4.0}, std::pair{Touche_H, 5.0},
+                                    std::pair{Touche_G, 4.0}, std::pair{Touche_J, 3.0},
+                                    std::pair{Touche_P, 3.0}, std::pair{Touche_Z, 3.0}}) {
+        View_key(ctx, key);
+        EXPECT_EQ(f.Vue.Facteur_zoom, zoom) << key;
+    }
+}

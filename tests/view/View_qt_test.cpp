@@ -84,29 +84,29 @@ TEST(Roll_view_widget, paints_the_strips_scrolls_with_its_bar_and_clicks_set_mar
     Redessine(ctx);
     Roll_view_widget widget;
     // The roll fills the picture's height: 400 pixels show it at one pixel per unit.
-    widget.resize(1200, Hauteur_picture + widget.HScroll1()->sizeHint().height());
+    widget.resize(1200, Hauteur_picture + widget.Scroll_bar()->sizeHint().height());
     widget.Attach(ctx);
-    HScroll1_Change(ctx);
+    Scroll_changed(ctx);
     widget.show();
-    QImage shown = widget.Picture1()->grab().toImage();
+    QImage shown = widget.Roll_picture()->grab().toImage();
     EXPECT_EQ(Pixel(shown, 300, 356), Couleur_trou);
 
-    widget.HScroll1()->setValue(50); // 200 drawing units to the left
-    EXPECT_EQ(f.Vue.HScroll1, 50);
-    shown = widget.Picture1()->grab().toImage();
+    widget.Scroll_bar()->setValue(50); // 200 drawing units to the left
+    EXPECT_EQ(f.Vue.Scroll_value, 50);
+    shown = widget.Roll_picture()->grab().toImage();
     EXPECT_EQ(Pixel(shown, 100, 356), Couleur_trou);
-    EXPECT_EQ(widget.HScroll1()->singleStep(), Pas_fleche);
+    EXPECT_EQ(widget.Scroll_bar()->singleStep(), Pas_fleche);
 
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(100, 200), QPointF(100, 200), Qt::LeftButton,
                       Qt::LeftButton, Qt::ShiftModifier);
-    QApplication::sendEvent(widget.Picture1(), &press);
+    QApplication::sendEvent(widget.Roll_picture(), &press);
     EXPECT_DOUBLE_EQ(f.Piece.Marque_fin, (100 + 200) / 3.0 * 1000 / 60);
 
     bool menu = false;
     widget.Zoom_menu_requested = [&](const QPoint &) { menu = true; };
     QMouseEvent right(QEvent::MouseButtonPress, QPointF(100, 200), QPointF(100, 200), Qt::RightButton,
                       Qt::RightButton, Qt::NoModifier);
-    QApplication::sendEvent(widget.Picture1(), &right);
+    QApplication::sendEvent(widget.Roll_picture(), &right);
     EXPECT_TRUE(menu);
 }
 

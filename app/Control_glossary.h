@@ -1,0 +1,34 @@
+// The main window's classic control names (Label3, Text1, Shape1, ...) and the names the
+// code gives them and their events. Nothing to include: a glossary.
+#pragma once
+
+// Classic name         Code name                                  What it is
+// AdressePort          Reglages::AdressePort, Main_window         the port number field
+// Label3               Main_window::Search_ports_label_           "COM", click to search
+// Label3_Click         Serial_link::Search_ports                  the port search, 32 down to 0
+// Shape1               Link_state::Link_indicator                 the connection indicator
+// Timer1               Link_state::Detection_timer                the 2500 ms detection time-out
+// Timer1_Timer         Serial_link::Detection_timer_fired         that time-out firing
+// Text1                Link_state::Console_text                   the console line ("Grbl command")
+// Text1 greyed         Link_state::Console_greyed                 a sent command, shown grey
+// Text1_KeyPress       Console::Console_key_press                 a character typed in the console
+// Text1_MouseDown      Console::Console_mouse_down                a click that empties the console
+// Form_KeyDown         Form1::Form_KeyDown                        the key table of the window
+//   (Alt keys)         Console::Alt_key                           jogs, homing, test shot, laser
+//   (other keys)       View_key                                   scrolling and zoom keys
+// Text2                Control_state::Elapsed_time                a job's elapsed time ("Time")
+// Label4               Control_state::Punched_file                the open MIDI file's name
+// Label8               Main_window, object "Note_on_label"        "Note On en mm"
+// gauge1               Main_window::Progress_bar_, Progress_gauge the progress bar
+// Picture1             Roll_view_widget::Roll_picture             the roll picture
+// Picture2..Picture6   Roll_drawing::Panneaux                     its five strips
+// HScroll1             Roll_view::Scroll_value, Roll_view_widget::Scroll_bar
+//                                                                 the roll's scroll bar
+// HScroll1_Change      Scroll_changed                             places the strips for its value
+// HScroll1 = value     Set_scroll                                 sets it within 0..Scroll_max
+// HScroll1.Max         Scroll_max
+// Focus on Picture1    Form1::Focus_roll_picture                  gives the roll picture the keys
+// Label7               Form3, object "Maker_link"                 the about box's web link
+// Label7_Click         Form1::Open_maker_page                     opens the maker's web page
+// Punch_button, Pause_button, Stop_button, user_msg_list, the menu entries (Ouvre_midi,
+// zoom_plus, ...) and the forms Form1, Form2, Form3 keep their names.

@@ -1,0 +1,117 @@
+// tamvik-cli upload: writes Grbl onto the machine's board as the window's upload entries
+// do, with avrdude's output on standard output; exit 0 only when avrdude succeeded and a
+// Grbl answered afterwards.
+#include "cli/Cli_platform.h"
+#include "cli/Commands.h"
+#include "cli/Port_arguments.h"
+#include "firmware/Cartes_upload.h"
+#include "common/Program_data.h"
+#include "firmware/Flashe_grbl.h"
+#include "platform/qt/Qt_child_process.h"
+#include "platform/qt/Qt_serial_port.h"
+#include "platform/qt/Serial_device_rule.h"
+#include "settings/Settings_io.h"
+
+#include <QCoreApplication>
+
+#include <filesystem>
+#include <iostream>
+
+namespace tamvik::cli {
+
+namespace {
+
+const char *Upload_usage =
+    "upload --board uno|nano|nano-old [--port N | --device PATH] [--hex FILE]   write Grbl "
+    "onto the board";
+
+// Nobody to ask: running the command is the confirmation; boxes go to standard error.
+struct Command_line_dialogs : Dialogs {
+    void Message_box(const std::string &text) override { std::cerr << "tamvik-cli upload: " << text; }
+    bool Yes_no(const std::string &) override { return true; }
+    std::string Input_box(const std::string &, const std::string &, const std::string &) override {
+        return {};
+    }
+    Open_choice Open_files(const std::vector<File_filter> &, const std::string &) override {
+        return {};
+    }
+};
+
+int Usage_error(const std::string &error) {
+    std::cerr << "tamvik-cli upload: " << error << "\nUsage: tamvik-cli " << Upload_usage << "\n";
+    return 2;
+}
+
+// Takes "--board NAME" and "--hex FILE"; false with the reason for anything else.
+bool Take_upload_arguments(const std::vector<std::string> &args, std::string &board,
+                           std::string &hex, std::string &error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        if ((args[i] != "--board" && args[i] != "--hex") || i + 1 >= args.size()) {
+            error = args[i] == "--board" || args[i] == "--hex" ? args[i] + " needs a value"
+                                                               : "unexpected argument " + args[i];
+            return false;
+        }
+        (args[i] == "--board" ? board : hex) = args[i + 1];
+        ++i;
+    }
+    return true;
+}
+
+} // namespace
+
+static int Run_upload(std::vector<std::string> args) {
+    Cli_platform platform;
+    Reglages record;
+    if (auto stored = Load_port(platform.Store))
+        record.AdressePort = *stored;
+    std::string device, board, hex, error;
+    if (!Take_port_arguments(args, record.AdressePort, device, error) ||
+        !Take_upload_arguments(args, board, hex, error))
+        return Usage_error(error);
+    const Carte_upload *carte = Carte_nommee(board);
+    if (!carte)
+        return Usage_error("--board is uno, nano or nano-old");
+
+    std::optional<Image_firmware> image;
+    std::error_code ec;
+    if (!hex.empty() && std::filesystem::is_regular_file(hex, ec))
+        image = Image_choisie(hex);
+    else if (hex.empty())
+        image = Cherche_image(
+            Program_data_folders(QCoreApplication::applicationDirPath().toStdString()));
+    if (!image) {
+        std::cerr << "tamvik-cli upload: "
+                  << (hex.empty() ? "no firmware image; put the Grbl 1.1 image at " +
+                                        QCoreApplication::applicationDirPath().toStdString() +
+                                        "/" + Image_relative + " or give --hex FILE"
+                                  : "no such file " + hex)
+                  << "\n";
+        return 1;
+    }
+
+    Qt_serial_port port;
+    Link_state state;
+    Serial_link link(state, record,
+                     {port, platform.Clock, platform.Pump, platform.Messages, platform.Pointer});
+    if (!device.empty())
+        Set_serial_device_override(link.Numero_port(), device);
+    if (!port.Set_port_number(link.Numero_port()) || !port.Open())
+        std::cerr << "tamvik-cli upload: " << port.Last_error() << "\n";
+    const std::string temp = platform.Documents.Path() + "/Tamvik/Temp/";
+    platform.Documents.Ensure_folder(temp);
+    Qt_child_process avrdude;
+    Command_line_dialogs dialogs;
+    bool en_cours = false;
+    const Issue_upload upload =
+        Flashe_grbl(link, {avrdude, platform.Clock, platform.Pump, platform.Messages, dialogs,
+                           platform.Pointer},
+                    *image, carte->Vitesse, temp + Nom_script, en_cours);
+    const bool grbl = upload.Detection && (*upload.Detection == Resultat_detection::Banniere ||
+                                           *upload.Detection == Resultat_detection::Acquittement);
+    return upload.Resultat == Resultat_upload::Termine && grbl ? 0 : 1;
+}
+
+static Command_registration Upload_registration{
+    {"upload", Upload_usage, [](const std::vector<std::string> &args) { return Run_upload(args); }}};
+
+} // namespace tamvik::cli

@@ -1,0 +1,22 @@
+// Where the program finds the files it ships with (the uploader folder, the demo piece):
+// next to its executable, then in the data folder of the build tree or the installed prefix.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tamvik {
+
+// The data folder beside the executables, as installed (prefix/bin -> prefix/share/tamvik)
+// and as mirrored in the build tree by the install rules.
+inline constexpr const char *Data_folder_from_executable = "../share/tamvik";
+
+// The folders searched, in order, for the data of an executable living in
+// `executable_folder`: that folder itself, then its data folder.
+std::vector<std::string> Program_data_folders(const std::string &executable_folder);
+
+// The full path of `relative` (e.g. "Tamvik_uploader/Binaire/Tamvik_grblUpload.hex") in
+// the first folder of Program_data_folders that holds it; empty when none does.
+std::string Find_program_data(const std::string &relative, const std::string &executable_folder);
+
+} // namespace tamvik

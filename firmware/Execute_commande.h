@@ -1,0 +1,59 @@
+// Runs an outside program as a child process and waits for its end while the window
+// stays alive: its output handed on line by line as it comes, a hung child killed.
+#pragma once
+
+#include "platform/Child_process.h"
+#include "platform/Clock.h"
+#include "platform/Event_pump.h"
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tamvik {
+
+struct Commande {
+    std::string Programme;
+    std::vector<std::string> Arguments;
+    std::string Dossier; // working folder
+};
+
+struct Issue_commande {
+    Start_result Lancement = Start_result::Started;
+    std::string Erreur;           // why it did not start
+    bool Delai_depasse = false;   // killed after the time-out
+    Exit_status Fin;              // how it ended, when it started and was not killed
+    std::deque<std::string> Dernieres_lignes; // its last non-blank output lines
+    bool Reussi() const {
+        return Lancement == Start_result::Started && !Delai_depasse && !Fin.Crashed &&
+               Fin.Code == 0;
+    }
+};
+
+// How many of the last output lines an outcome keeps for the user.
+inline constexpr size_t Lignes_gardees = 3;
+
+// Cuts output into lines at LF, CR LF or a lone CR, across reads.
+class Output_lines {
+  public:
+    // Hands each line completed by `bytes` to `ligne`, without its line end.
+    void Feed(std::string_view bytes, const std::function<void(std::string_view)> &ligne);
+    // Hands on the unfinished last line, if any.
+    void Finish(const std::function<void(std::string_view)> &ligne);
+
+  private:
+    std::string Partial_;
+    bool After_cr_ = false;
+};
+
+// Starts the command and waits for its end, sleeping pause_ms and pumping events between
+// checks; each non-blank output line goes to `ligne` as it comes. After delai_ms the child
+// is killed. Flashe_grbl.
+Issue_commande Execute_commande(Child_process &processus, Clock &horloge, Event_pump &pump,
+                                const Commande &commande, int delai_ms,
+                                const std::function<void(std::string_view)> &ligne,
+                                int pause_ms = 10);
+
+} // namespace tamvik

@@ -1,0 +1,88 @@
+#include "firmware/Flashe_grbl.h"
+
+#include "common/Numbers.h"
+#include "common/Waits.h"
+#include "firmware/Script_avrdude.h"
+
+namespace tamvik {
+
+namespace {
+
+// Raised for as long as the upload holds the link down.
+struct En_cours_guard {
+    explicit En_cours_guard(bool &flag) : Flag(flag) { Flag = true; }
+    ~En_cours_guard() { Flag = false; }
+    bool &Flag;
+};
+
+Resultat_upload Rapporte(const Issue_commande &issue, Message_sink &messages) {
+    switch (issue.Lancement) {
+    case Start_result::Not_found:
+        messages.Append_line("avrdude was not found: install the Debian package avrdude "
+                             "(sudo apt install avrdude)");
+        return Resultat_upload::Sans_avrdude;
+    case Start_result::Failed:
+        messages.Append_line("avrdude could not be started: " + issue.Erreur);
+        return Resultat_upload::Non_lance;
+    case Start_result::Started:
+        break;
+    }
+    if (issue.Delai_depasse) {
+        messages.Append_line("Upload failed: avrdude did not finish within " +
+                             Coordinate_text(Delai_avrdude_ms / 60000) +
+                             " minutes and was stopped");
+        return Resultat_upload::Delai;
+    }
+    if (issue.Reussi()) {
+        messages.Append_line(Message_upload_fini);
+        return Resultat_upload::Termine;
+    }
+    messages.Append_line(Message_echec(issue.Fin));
+    for (const std::string &line : issue.Dernieres_lignes)
+        messages.Append_line("  " + line);
+    return Resultat_upload::Echec;
+}
+
+} // namespace
+
+std::string Message_echec(const Exit_status &fin) {
+    return fin.Crashed ? "Upload failed (avrdude crashed)"
+                       : "Upload failed (avrdude exit " + Coordinate_text(fin.Code) + ")";
+}
+
+Issue_upload Flashe_grbl(Serial_link &link, Upload_platform p, const Image_firmware &image,
+                         const std::string &vitesse, const std::string &script, bool &en_cours) {
+    const Commande_upload commande{link.Port().Device_path(link.Numero_port()), vitesse, image.Hex,
+                                   image.Dossier_uploader};
+    // Written before the question: it stays for the user to run by hand.
+    if (!Ecrit_script(script, commande))
+        p.Messages.Append_line("Cannot write the uploader script " + script);
+    Issue_upload upload;
+    if (!p.Boites.Yes_no(Question_upload))
+        return upload;
+    if (!link.Port().Is_open()) {
+        p.Boites.Message_box(Message_mauvais_port);
+        upload.Resultat = Resultat_upload::Mauvais_port;
+        return upload;
+    }
+    En_cours_guard guard(en_cours);
+    link.connexion_off();
+    p.Messages.Append_line(Message_attente_upload);
+    p.Pointer.Show_busy();
+    Attente_ms(p.Horloge, p.Pump, 200);
+    const Issue_commande issue = Execute_commande(
+        p.Processus, p.Horloge, p.Pump,
+        {Programme_avrdude, Arguments_avrdude(commande), image.Dossier_uploader}, Delai_avrdude_ms,
+        [&](std::string_view line) { p.Messages.Append_line(line); });
+    upload.Resultat = Rapporte(issue, p.Messages);
+
+    upload.Detection = link.Ouvre_et_detecte();
+    if (!upload.Detection) {
+        p.Pointer.Show_default();
+        p.Messages.Append_line("The port cannot be opened again: " + link.Port().Last_error());
+    }
+    p.Messages.Append_line(Message_apres_upload);
+    return upload;
+}
+
+} // namespace tamvik

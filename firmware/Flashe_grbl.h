@@ -1,0 +1,60 @@
+// Writing the Grbl firmware onto the machine's Arduino through avrdude: the script, the
+// confirmation, the link closed for the upload and opened again to detect the new Grbl.
+#pragma once
+
+#include "firmware/Execute_commande.h"
+#include "firmware/Image_firmware.h"
+#include "machine/Serial_link.h"
+#include "platform/Child_process.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Event_pump.h"
+#include "platform/Message_sink.h"
+#include "platform/Mouse_pointer.h"
+
+#include <optional>
+#include <string>
+
+namespace tamvik {
+
+struct Upload_platform {
+    Child_process &Processus;
+    Clock &Horloge;
+    Event_pump &Pump;
+    Message_sink &Messages;
+    Dialogs &Boites;
+    Mouse_pointer &Pointer;
+};
+
+// The system's own texts of the upload.
+inline constexpr const char *Question_upload = "Really want to re-flash firmware ?\r\n";
+inline constexpr const char *Message_mauvais_port = "Bad port number\r\n";
+inline constexpr const char *Message_attente_upload = "Waiting for uploading is finished";
+inline constexpr const char *Message_upload_fini = "Upload finished";
+inline constexpr const char *Message_apres_upload = "Select a midi file or enter a command";
+
+// A hung avrdude is killed after this long; a whole 32 KB image takes well under a minute.
+inline constexpr int Delai_avrdude_ms = 3 * 60 * 1000;
+
+enum class Resultat_upload { Refuse, Mauvais_port, Sans_avrdude, Non_lance, Delai, Echec, Termine };
+
+struct Issue_upload {
+    Resultat_upload Resultat = Resultat_upload::Refuse;
+    std::optional<Resultat_detection> Detection; // the Grbl detection after the upload
+};
+
+// The script's name in the program's working folder (Tamvik/Temp of the documents).
+inline constexpr const char *Nom_script = "avrdude.sh";
+
+// "Upload failed (avrdude exit N)", or that it crashed.
+std::string Message_echec(const Exit_status &fin);
+
+// The whole upload at `vitesse` onto the board behind the link's port: writes the script
+// at `script` first, asks, checks the port, closes the link, runs avrdude with its output
+// in the messages, reports the outcome, then opens the port again and detects Grbl.
+// `en_cours` is set while the link is down, so the window can grey what would interfere.
+// The window's upload entries and tamvik-cli upload.
+Issue_upload Flashe_grbl(Serial_link &link, Upload_platform platform, const Image_firmware &image,
+                         const std::string &vitesse, const std::string &script, bool &en_cours);
+
+} // namespace tamvik

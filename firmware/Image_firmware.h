@@ -1,0 +1,32 @@
+// Where the Grbl image to write comes from: the program's data folders (next to the
+// executable, then the installed data folder), or a .hex file the user chooses.
+#pragma once
+
+#include "platform/Dialogs.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tamvik {
+
+// The image below a data folder, and the uploader folder that holds it.
+inline constexpr const char *Dossier_uploader_relatif = "Tamvik_uploader";
+inline constexpr const char *Image_relative = "Tamvik_uploader/Binaire/Tamvik_grblUpload.hex";
+
+struct Image_firmware {
+    std::string Hex;
+    std::string Dossier_uploader; // the upload runs in this folder
+};
+
+// The first data folder (Program_data_folders) that holds the image; nothing when none does.
+std::optional<Image_firmware> Cherche_image(const std::vector<std::string> &dossiers);
+
+// A hex file named by the user: the upload runs in its folder.
+Image_firmware Image_choisie(const std::string &hex);
+
+// Asks for a .hex file in the open dialog when no data folder holds the image; nothing
+// when the user cancels. The window's upload entries.
+std::optional<Image_firmware> Choisit_image(Dialogs &boites);
+
+} // namespace tamvik

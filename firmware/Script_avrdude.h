@@ -1,0 +1,35 @@
+// The avrdude command that writes Grbl onto the board, as the argument list the program
+// runs and as the shell script kept for the user to run again by hand.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tamvik {
+
+// What an upload needs to know: the serial device, the bootloader speed, the Intel hex
+// image, and the uploader folder the command runs in.
+struct Commande_upload {
+    std::string Device;
+    std::string Vitesse;
+    std::string Image;
+    std::string Dossier_uploader;
+};
+
+inline constexpr const char *Programme_avrdude = "avrdude";
+
+// avrdude's arguments: ATmega328P, Arduino bootloader on the device at the speed, no chip
+// erase, the flash written from the hex image. Flashe_grbl and the script.
+std::vector<std::string> Arguments_avrdude(const Commande_upload &commande);
+
+// A text as one word for sh, whatever it holds (blanks, quotes, $, newlines).
+std::string Quote_for_sh(const std::string &text);
+
+// The script: change to the uploader folder, the avrdude command line with every path
+// quoted, and a last line that waits for Enter so the report can be read. LF line ends.
+std::string Texte_script(const Commande_upload &commande);
+
+// Writes the script (created or replaced, executable); false when it cannot be written.
+bool Ecrit_script(const std::string &path, const Commande_upload &commande);
+
+} // namespace tamvik

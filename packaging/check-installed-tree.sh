@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Checks an installed Tamvik: every file in its place, the desktop entry, the metadata and
+# the manual page valid, and the installed tamvik-cli converting the installed demo piece
+# in a temporary HOME.
+#   check-installed-tree.sh PREFIX          a tree already installed (e.g. ROOT/usr)
+#   check-installed-tree.sh --build DIR     installs build folder DIR into a temporary prefix first
+set -euo pipefail
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+if [ "${1:-}" = "--build" ] && [ $# -eq 2 ]; then
+    "${CMAKE:-cmake}" --install "$2" --prefix "$work/prefix" >/dev/null
+    prefix=$work/prefix
+elif [ $# -eq 1 ]; then
+    prefix=$(cd "$1" && pwd)
+else
+    echo "usage: check-installed-tree.sh PREFIX | --build BUILD_DIR" >&2
+    exit 2
+fi
+fail() {
+    echo "check-installed-tree: $*" >&2
+    exit 1
+}
+
+data=$prefix/share/tamvik
+for file in bin/tamvik bin/tamvik-cli bin/fake-grbl \
+    share/tamvik/examples/frere-jacques.mid \
+    share/applications/tamvik.desktop share/metainfo/org.tamvik.tamvik.metainfo.xml \
+    share/icons/hicolor/scalable/apps/tamvik.svg share/man/man1/tamvik-cli.1.gz; do
+    [ -e "$prefix/$file" ] || fail "$file is not installed"
+done
+[ -d "$data/Tamvik_uploader/Binaire" ] || fail "the uploader folder is not installed"
+for size in 16 24 32 48 64 128 256; do
+    icon=$prefix/share/icons/hicolor/${size}x${size}/apps/tamvik.png
+    file -b "$icon" | grep -q "^PNG image data, $size x $size," || fail "no $size px icon"
+done
+
+desktop-file-validate "$prefix/share/applications/tamvik.desktop"
+grep -qx "MimeType=audio/midi;audio/x-midi;" "$prefix/share/applications/tamvik.desktop" ||
+    fail "the desktop entry does not offer Tamvik for MIDI files"
+appstreamcli validate --no-net "$prefix/share/metainfo/org.tamvik.tamvik.metainfo.xml" >"$work/appstream.txt" ||
+    { cat "$work/appstream.txt" >&2; fail "the AppStream metadata do not validate"; }
+LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z \
+    "$prefix/share/man/man1/tamvik-cli.1.gz" 2>"$work/man.txt" >/dev/null
+[ ! -s "$work/man.txt" ] || { cat "$work/man.txt" >&2; fail "the manual page has faults"; }
+
+"$prefix/bin/tamvik" --version | grep -Eqx "tamvik [0-9]+\.[0-9]+\.[0-9]+" || fail "tamvik --version"
+"$prefix/bin/tamvik-cli" --version | grep -Eqx "tamvik-cli [0-9]+\.[0-9]+\.[0-9]+" ||
+    fail "tamvik-cli --version"
+home=$work/home
+mkdir -p "$home"
+HOME=$home XDG_CONFIG_HOME=$home/.config QT_QPA_PLATFORM=offscreen \
+    "$prefix/bin/tamvik-cli" gcode "$data/examples/frere-jacques.mid" >"$work/report.txt" ||
+    { cat "$work/report.txt" >&2; fail "the installed tamvik-cli cannot convert the demo piece"; }
+grep -q "Ready to punch" "$work/report.txt" || fail "no report from tamvik-cli gcode"
+head -c 200 "$home/Documents/Tamvik/Temp/frere-jacques.mid.gcode" | grep -q "frere-jacques.mid" ||
+    fail "no G-code file written for the demo piece"
+echo "check-installed-tree: $prefix is complete and works"

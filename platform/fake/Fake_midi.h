@@ -1,0 +1,65 @@
+// A recording MIDI output for tests: every open, close and message with its time on the
+// fake clock; it can be made to refuse to open, and to list a few ports.
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/Midi_output.h"
+
+#include <vector>
+
+namespace tamvik {
+
+struct Fake_midi_output : Midi_output, Midi_devices {
+    enum class Kind { Open, Close, Message };
+    struct Record {
+        int32_t Temps = 0;
+        Kind Quoi = Kind::Message;
+        uint32_t Message = 0;
+        bool Ouvert = false; // the device was open when the message was sent
+        std::string Id;      // the device it went to
+    };
+    explicit Fake_midi_output(Clock &clock) : Horloge(clock) {}
+
+    Clock &Horloge;
+    std::vector<Record> Journal;
+    std::string Refus;                   // non-empty: every open fails with this reason
+    std::vector<Midi_device> Ports;      // listed after the built-in synthesizer
+    std::string Choisi;                  // the device the last Output() call named
+    bool Ouvert = false;
+
+    Midi_result Open() override {
+        Journal.push_back({Horloge.Multimedia_ms(), Kind::Open, 0, Ouvert, Choisi});
+        if (!Refus.empty())
+            return {1, Refus};
+        Ouvert = true;
+        return {};
+    }
+    Midi_result Close() override {
+        Journal.push_back({Horloge.Multimedia_ms(), Kind::Close, 0, Ouvert, Choisi});
+        Ouvert = false;
+        return {};
+    }
+    void Send(uint32_t message) override {
+        Journal.push_back({Horloge.Multimedia_ms(), Kind::Message, message, Ouvert, Choisi});
+    }
+    std::vector<Midi_device> List() override {
+        std::vector<Midi_device> all{{"", "Built-in synthesizer"}};
+        all.insert(all.end(), Ports.begin(), Ports.end());
+        return all;
+    }
+    Midi_output &Output(const std::string &id) override {
+        Choisi = id;
+        return *this;
+    }
+
+    // The messages a listener hears: those sent while the device was open.
+    std::vector<Record> Heard() const {
+        std::vector<Record> out;
+        for (const Record &r : Journal)
+            if (r.Quoi == Kind::Message && r.Ouvert)
+                out.push_back(r);
+        return out;
+    }
+};
+
+} // namespace tamvik

@@ -1,0 +1,86 @@
+#include "platform/fluidsynth/Wav_render.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+
+namespace tamvik {
+
+namespace {
+
+constexpr int Canaux = 2;
+constexpr int Octets_echantillon = 2;
+constexpr int Bloc_frames = 4096;
+
+void Put_u32(char *at, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        at[i] = static_cast<char>(v >> (8 * i) & 0xff);
+}
+void Put_u16(char *at, uint16_t v) {
+    at[0] = static_cast<char>(v & 0xff);
+    at[1] = static_cast<char>(v >> 8);
+}
+
+// The 44-byte header of a PCM WAV file holding `frames` frames.
+void Wav_header(char (&h)[44], int64_t frames) {
+    const uint32_t data = static_cast<uint32_t>(frames * Canaux * Octets_echantillon);
+    std::memcpy(h, "RIFF", 4);
+    Put_u32(h + 4, 36 + data);
+    std::memcpy(h + 8, "WAVEfmt ", 8);
+    Put_u32(h + 16, 16);
+    Put_u16(h + 20, 1); // PCM
+    Put_u16(h + 22, Canaux);
+    Put_u32(h + 24, Frequence_echantillons);
+    Put_u32(h + 28, Frequence_echantillons * Canaux * Octets_echantillon);
+    Put_u16(h + 32, Canaux * Octets_echantillon);
+    Put_u16(h + 34, 8 * Octets_echantillon);
+    std::memcpy(h + 36, "data", 4);
+    Put_u32(h + 40, data);
+}
+
+int64_t Frame_of(int64_t ms) { return ms * Frequence_echantillons / 1000; }
+
+// Little-endian 16-bit samples, as the WAV file holds them, whatever the machine.
+void Write_samples(std::ofstream &out, const int16_t *samples, int count) {
+    char bytes[Bloc_frames * Canaux * Octets_echantillon];
+    for (int i = 0; i < count; ++i)
+        Put_u16(bytes + 2 * i, static_cast<uint16_t>(samples[i]));
+    out.write(bytes, 2 * count);
+}
+
+} // namespace
+
+Midi_result Render_wav(const std::vector<Timed_message> &messages, int64_t duree_ms,
+                       const std::string &path, const std::string &sound_font) {
+    Midi_result result;
+    const std::unique_ptr<Fluid_synth> synth = Fluid_synth::Create(sound_font, result);
+    if (!synth)
+        return result;
+    // A WAV file counts its bytes in 32 bits: a little over six hours at this rate.
+    const int64_t total = std::clamp<int64_t>(Frame_of(duree_ms), 0, (INT64_C(1) << 32) / 4 - 64);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    char header[44];
+    Wav_header(header, total);
+    out.write(header, sizeof header);
+    int16_t block[Bloc_frames * Canaux];
+    int64_t done = 0;
+    auto render_to = [&](int64_t frame) {
+        while (done < frame && out) {
+            const int n = static_cast<int>(std::min<int64_t>(Bloc_frames, frame - done));
+            synth->Write_s16(n, block);
+            Write_samples(out, block, n * Canaux);
+            done += n;
+        }
+    };
+    for (const Timed_message &m : messages) {
+        render_to(std::min(total, Frame_of(m.Temps_ms)));
+        synth->Send(m.Message);
+    }
+    render_to(total);
+    out.close();
+    if (!out)
+        return {6, "the file " + path + " could not be written"};
+    return {};
+}
+
+} // namespace tamvik

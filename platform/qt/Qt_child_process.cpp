@@ -1,0 +1,50 @@
+#include "platform/qt/Qt_child_process.h"
+
+#include <QStandardPaths>
+#include <QStringList>
+
+namespace tamvik {
+
+Qt_child_process::~Qt_child_process() {
+    if (Process_.state() != QProcess::NotRunning)
+        Kill();
+}
+
+Start_result Qt_child_process::Start(const std::string &program,
+                                     const std::vector<std::string> &arguments,
+                                     const std::string &folder) {
+    Error_.clear();
+    const QString name = QString::fromStdString(program);
+    if (!name.contains('/') && QStandardPaths::findExecutable(name).isEmpty()) {
+        Error_ = program + " was not found on the PATH";
+        return Start_result::Not_found;
+    }
+    QStringList list;
+    for (const std::string &argument : arguments)
+        list << QString::fromStdString(argument);
+    Process_.setProcessChannelMode(QProcess::MergedChannels);
+    Process_.setWorkingDirectory(QString::fromStdString(folder));
+    Process_.start(name, list, QIODevice::ReadOnly);
+    if (Process_.waitForStarted(10000))
+        return Start_result::Started;
+    Error_ = Process_.errorString().toStdString();
+    return Process_.error() == QProcess::FailedToStart && name.contains('/') &&
+                   QStandardPaths::findExecutable(name).isEmpty()
+               ? Start_result::Not_found
+               : Start_result::Failed;
+}
+
+std::string Qt_child_process::Read_output() { return Process_.readAll().toStdString(); }
+
+bool Qt_child_process::Running() { return Process_.state() != QProcess::NotRunning; }
+
+Exit_status Qt_child_process::Status() const {
+    return {Process_.exitStatus() == QProcess::CrashExit, Process_.exitCode()};
+}
+
+void Qt_child_process::Kill() {
+    Process_.kill();
+    Process_.waitForFinished(5000);
+}
+
+} // namespace tamvik

@@ -1,0 +1,27 @@
+// A child process over QProcess: program and argument list, output channels merged,
+// the end noticed through the Qt event loop that the caller's wait pumps.
+#pragma once
+
+#include "platform/Child_process.h"
+
+#include <QProcess>
+
+namespace tamvik {
+
+class Qt_child_process : public Child_process {
+  public:
+    ~Qt_child_process() override;
+    Start_result Start(const std::string &program, const std::vector<std::string> &arguments,
+                       const std::string &folder) override;
+    std::string Error() const override { return Error_; }
+    std::string Read_output() override;
+    bool Running() override;
+    Exit_status Status() const override;
+    void Kill() override;
+
+  private:
+    QProcess Process_;
+    std::string Error_;
+};
+
+} // namespace tamvik

@@ -1,0 +1,48 @@
+// Init_Midi and the short messages of the preview.
+#include "preview/Midi_preview.h"
+#include "preview/Short_messages.h"
+
+namespace tamvik {
+
+namespace {
+
+void Send(Preview_context &ctx, uint32_t message) {
+    ctx.Etat.Midi_message = message;
+    ctx.Sortie.Send(message);
+}
+
+} // namespace
+
+void Init_Midi(Preview_context &ctx) {
+    Preview_state &s = ctx.Etat;
+    s.Midi_canal = 0;
+    s.Midi_velocite = 127;
+    s.Midi_programme = 79;
+    s.Midi_retour = ctx.Sortie.Close().Code;
+    const Midi_result opened = ctx.Sortie.Open();
+    s.Midi_retour = opened.Code;
+    if (!opened.Ok())
+        ctx.Vue.Messages.Append_line("No MIDI output could be opened: " + opened.Raison);
+    Program_Change(ctx, s.Midi_programme, 0);
+}
+
+void Play_Note(Preview_context &ctx, int note) {
+    Send(ctx, Message_note_on(ctx.Etat.Midi_canal, note, ctx.Etat.Midi_velocite));
+}
+
+void Stop_Note(Preview_context &ctx, int note) {
+    Send(ctx, Message_note_off(ctx.Etat.Midi_canal, note));
+}
+
+void Stop_all_Notes(Preview_context &ctx) {
+    for (int note = 0; note < Nombre_notes_midi; ++note)
+        Stop_Note(ctx, note);
+}
+
+void Program_Change(Preview_context &ctx, int programme, int canal) {
+    Send(ctx, Message_programme(programme, canal));
+}
+
+void Ferme_midi(Preview_context &ctx) { ctx.Etat.Midi_retour = ctx.Sortie.Close().Code; }
+
+} // namespace tamvik

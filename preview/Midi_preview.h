@@ -1,0 +1,87 @@
+// The MIDI preview: plays the playback list of the open piece through the chosen MIDI
+// output, in time, between the marks, and scrolls the roll view along with it.
+#pragma once
+
+#include "layout/Hole_lists.h"
+#include "layout/Layout_parameters.h"
+#include "layout/Piece_state.h"
+#include "platform/Midi_output.h"
+#include "view/Roll_view_handlers.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace tamvik {
+
+inline constexpr double Zoom_lecture = 4.28; // the zoom a playback sets, and leaves
+inline constexpr int Intervalle_timer2_ms = 2;
+
+// The preview's fields of the main window. While Timer2 runs the window shows the Stop
+// button enabled and the Punch button disabled.
+struct Preview_state {
+    int32_t Midi_retour = 0;   // code of the last open or close
+    uint32_t Midi_message = 0; // the last short message sent
+    int16_t Midi_canal = 0;
+    int16_t Midi_velocite = 127;
+    int16_t Midi_programme = 79; // General MIDI ocarina
+    int16_t Note_jouee = 0;
+    int64_t Ecart_evenement = 0;  // ms since the previous played event; gaps of minutes fit
+    bool Arret_lecture = false;   // stop requested by the Stop button
+    bool Timer2_enabled = false;  // the scrolling timer runs
+    double Cible_defilement = 0;  // scroll value that shows the event being played
+    int Compteur_defilement = 0;  // ticks of Timer2, 0 to 6
+    int32_t Pas_defilement = 0;   // catch-up steps still to add to the scroll value
+};
+
+// What a playback reads and changes, by reference into the main window's state.
+struct Preview_context {
+    Preview_state &Etat;
+    Midi_output &Sortie;
+    const std::vector<Play_event> &Liste_play;
+    const Layout_parameters &Parametres; // Vitesse_carton of the last generation
+    Roll_view_context &Vue;              // marks, zoom, scroll bar, clock, pump, messages
+    bool &Lecture_en_cours;              // true while a playback runs
+};
+
+// Channel 0, velocity 127, program 79; closes and reopens the output, then selects the
+// program. A device that cannot be opened is said in the message list, with the reason.
+// Called by Play_morceau_Click.
+void Init_Midi(Preview_context &ctx);
+
+// The short messages, each also kept in Midi_message. Called by the playback.
+void Play_Note(Preview_context &ctx, int note);
+void Stop_Note(Preview_context &ctx, int note);
+void Stop_all_Notes(Preview_context &ctx); // note off 0..127 in order
+void Program_Change(Preview_context &ctx, int programme, int canal);
+
+// Zoom > Play and the key "p": plays the list from the start mark to the end mark,
+// pumping events between notes. Nothing without a piece; ignored while a playback runs.
+void Play_morceau_Click(Preview_context &ctx);
+
+// One tick of the scrolling timer: the view advances one unit, and catches up with the
+// event being played one extra unit per tick. The window's 2 ms timer calls it.
+void Timer2_Timer(Preview_context &ctx);
+
+// The Stop button while Timer2 runs: closes the output at once and asks the playback to
+// end at once, also in the middle of a long note.
+void Arret_lecture_Click(Preview_context &ctx);
+
+// Shutdown: closes the output.
+void Ferme_midi(Preview_context &ctx);
+
+// The items a playback goes through: from the first at or after the start mark to the
+// one that reaches the end mark (included); Par_marque when that end mark stops it.
+struct Plage_lecture {
+    std::size_t Debut = 0, Fin = 0; // items [Debut, Fin) are played
+    bool Par_marque = false;
+};
+Plage_lecture Plage(const std::vector<Play_event> &Liste_play, double Marque_debut,
+                    double Marque_fin);
+
+// What a playback sends, timed from the first played event as the list's times give it:
+// the program change, the notes, and the 128 note offs when the end mark stops it.
+// tamvik-cli play renders it to a file.
+std::vector<Timed_message> Messages_lecture(const std::vector<Play_event> &Liste_play,
+                                            double Marque_debut, double Marque_fin);
+
+} // namespace tamvik

@@ -1,0 +1,34 @@
+// The settings record read as numbers, once per use (a generation, a redraw, a jog key):
+// what the layout, the view and the machine compute with; and the roll's time-to-length
+// conversion. The text record Reglages stays the dialog's and the store's form.
+#pragma once
+
+#include "settings/Reglages.h"
+
+namespace tamvik {
+
+// Each number by the leading-number rule (a text without one reads 0).
+struct Reglages_valeurs {
+    bool Laser = true; // Type_machine is exactly "Laser"
+    double AdressePort = 0, VitesseF = 0, OrigineX = 0, VitesseF_poin = 0, OrigineX_poin = 0;
+    double Laser_power = 0, Lgponts = 0, Dist_ponts = 0, Fourchette = 0, L_poincon = 0;
+    bool Gen_entete = false; // the stored flag reads 1
+    double Vitcarton = 0, Ldecoupe = 0, Dist_notes = 0, Talon = 0, BassesKW = 0;
+    double duree_trou_poincon = 0, duree_metre_laser = 0;
+    double nb_notes = 0, longueur_pli = 0;
+
+    // The feed rate and X origin of the machine type selected.
+    double Vitesse_machine() const { return Laser ? VitesseF : VitesseF_poin; }
+    double Origine_machine() const { return Laser ? OrigineX : OrigineX_poin; }
+};
+
+// Reads every setting of the record as a number. Called where a generation, a redraw or a
+// key starts its work.
+Reglages_valeurs Lit_valeurs(const Reglages &record);
+
+// A time of the piece (ms) as a length along the roll (mm) at the roll speed (mm/s).
+inline double Mm_sur_carton(double ms, double Vitcarton) { return ms * Vitcarton / 1000; }
+// A length along the roll (mm) as a time of the piece (ms); the caller checks the speed.
+inline double Ms_sur_carton(double mm, double Vitcarton) { return mm * 1000 / Vitcarton; }
+
+} // namespace tamvik

@@ -1,0 +1,79 @@
+// tamvik-cli probe and command over fake-grbl, and the port options they share.
+#include "Cli_run.h"
+#include "cli/Port_arguments.h"
+#include "tests/support/Fake_board.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tamvik::test {
+namespace {
+
+TEST(Cli_machine, probe_and_command_over_fake_grbl) {
+    Fake_board board(FAKE_GRBL_PATH, {});
+    ASSERT_FALSE(board.Path.empty());
+    QTemporaryDir home;
+    const QString device = QString::fromStdString(board.Path);
+    auto run = Run_cli(home.path(), {"probe", "--device", device});
+    EXPECT_EQ(run.Out, "\nGrbl 1.1h ['$' for help]\n\n");
+    EXPECT_EQ(run.Exit, 0);
+    run = Run_cli(home.path(), {"command", "--device", device, "$$", "G0 X10"});
+    EXPECT_TRUE(run.Out.starts_with("$$\n$0=10 (Step pulse time)\n")) << run.Out;
+    EXPECT_TRUE(run.Out.ends_with("ok \nG0 X10\nok\n")) << run.Out;
+    EXPECT_EQ(run.Exit, 0);
+}
+
+// The errors name the port as it was given: the device path, or the port number.
+TEST(Cli_machine, a_port_that_does_not_open_is_named_as_given) {
+    QTemporaryDir home;
+    for (const char *command : {"probe", "command"}) {
+        SCOPED_TRACE(command);
+        QStringList args{command, "--device", "/nonexistent/tty"};
+        if (QString(command) == "command")
+            args << "$$";
+        auto run = Run_cli(home.path(), args);
+        EXPECT_EQ(run.Exit, 1);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_TRUE(run.Err.starts_with(std::string("tamvik-cli ") + command +
+                                        ": cannot open /nonexistent/tty ("))
+            << run.Err;
+        EXPECT_EQ(run.Err.find("port 3"), std::string::npos) << run.Err;
+    }
+}
+
+TEST(Port_arguments, takes_the_port_or_the_device_and_refuses_what_is_incomplete) {
+    struct Case {
+        std::vector<std::string> Args;
+        bool Ok;
+        std::vector<std::string> Rest;
+        std::string Port, Device, Error;
+    };
+    const Case cases[] = {
+        {{"$$", "--port", "12", "G0"}, true, {"$$", "G0"}, "12", "", ""},
+        {{"--device", "/dev/pts/4"}, true, {}, "3", "/dev/pts/4", ""},
+        {{"G0"}, true, {"G0"}, "3", "", ""},
+        {{"--port"}, false, {"--port"}, "3", "", "--port needs a value"},
+        {{"--port", "2", "--device", "/dev/x"}, false, {}, "3", "/dev/x",
+         "give --port or --device, not both"},
+        {{"--port", "33"}, false, {}, "3", "", "the port number is a whole number from 0 to 32"},
+        {{"--port", "1a"}, false, {}, "3", "", "the port number is a whole number from 0 to 32"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Args.front());
+        std::vector<std::string> args = c.Args;
+        std::string port = "3", device, error;
+        EXPECT_EQ(cli::Take_port_arguments(args, port, device, error), c.Ok);
+        if (c.Ok) {
+            EXPECT_EQ(args, c.Rest);
+        }
+        EXPECT_EQ(port, c.Port);
+        EXPECT_EQ(device, c.Device);
+        EXPECT_EQ(error, c.Error);
+    }
+    EXPECT_EQ(cli::Port_name("3", ""), "port 3");
+    EXPECT_EQ(cli::Port_name("3", "/dev/pts/4"), "/dev/pts/4");
+}
+
+} // namespace
+} // namespace tamvik::test

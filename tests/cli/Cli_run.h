@@ -1,0 +1,34 @@
+// Runs the real tamvik-cli in a HOME of its own (settings store and documents there),
+// offscreen, and collects its exit code and what it printed.
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+#include <string>
+
+namespace tamvik::test {
+
+struct Cli_result {
+    int Exit = -1; // -1 when it crashed or did not end within a minute
+    std::string Out, Err;
+};
+
+inline Cli_result Run_cli(const QString &home, const QStringList &args) {
+    QProcess cli;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + "/.config");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    cli.setProcessEnvironment(env);
+    cli.start(TAMVIK_CLI_PATH, args);
+    Cli_result result;
+    if (cli.waitForFinished(60000) && cli.exitStatus() == QProcess::NormalExit)
+        result.Exit = cli.exitCode();
+    result.Out = cli.readAllStandardOutput().toStdString();
+    result.Err = cli.readAllStandardError().toStdString();
+    return result;
+}
+
+} // namespace tamvik::test

@@ -1,0 +1,110 @@
+// Choosing the port: field edits, the search from 32 down, plugged and pulled boards.
+#include "Link_rig.h"
+
+#include <gtest/gtest.h>
+
+using namespace tamvik;
+
+TEST(Search_ports, counts_down_from_32_and_stops_at_the_first_port_that_opens) {
+    Link_rig rig;
+    rig.Port.Existing = {2, 29};
+    rig.Port.Send("\r\nGrbl 1.1h ['$' for help]\r\n", 300);
+    rig.Link.Search_ports();
+    // 32 is tried by the field's own change handler, then by the search.
+    EXPECT_EQ(rig.Port.Open_attempts, (std::vector<int>{32, 32, 31, 30, 29}));
+    EXPECT_EQ(rig.Record.AdressePort, "29");
+    EXPECT_TRUE(rig.Port.Is_open());
+    EXPECT_TRUE(rig.State.Connecte);
+    EXPECT_FALSE(rig.State.Recherche_port);
+    EXPECT_FALSE(rig.Pointer.Busy);
+    EXPECT_EQ(rig.Messages.Text, "\r\nGrbl 1.1h ['$' for help]\r\n\r\n");
+}
+
+TEST(Search_ports, ends_at_0_with_the_link_down_when_no_port_opens) {
+    Link_rig rig;
+    rig.Link.Search_ports();
+    EXPECT_EQ(rig.Record.AdressePort, "0");
+    EXPECT_EQ(rig.Port.Open_attempts.size(), 34u); // 32 from the field change, then 32..0
+    EXPECT_FALSE(rig.State.Connecte);
+    EXPECT_EQ(rig.State.Link_indicator, Rouge_vif);
+    EXPECT_EQ(rig.Messages.Text, "");
+}
+
+TEST(Search_ports, does_nothing_while_the_port_is_open) {
+    Link_rig rig;
+    rig.Connect(5);
+    rig.Record.AdressePort = "5";
+    rig.Link.Search_ports();
+    EXPECT_EQ(rig.Record.AdressePort, "5");
+    EXPECT_EQ(rig.Port.Open_attempts.size(), 1u);
+}
+
+TEST(AdressePort_Change, a_port_that_does_not_exist_puts_the_link_down_silently) {
+    Link_rig rig;
+    rig.Connect(3);
+    rig.Link.Change_AdressePort("7");
+    EXPECT_FALSE(rig.Port.Is_open());
+    EXPECT_FALSE(rig.State.Connecte);
+    EXPECT_EQ(rig.State.Link_indicator, Rouge_vif);
+    EXPECT_EQ(rig.Messages.Text, "");
+    rig.Link.Change_AdressePort("7"); // the same text is no change
+    EXPECT_EQ(rig.Port.Open_attempts, (std::vector<int>{3, 7}));
+}
+
+TEST(Device_arrival, a_board_named_ttyACM12_puts_12_in_the_field_and_connects) {
+    Link_rig rig;
+    rig.Port.Existing = {12};
+    rig.Port.Send("\r\nGrbl 1.1h ['$' for help]\r\n", 500);
+    Fake_device_notifier notifier;
+    rig.Link.Listen_to(notifier);
+    notifier.Plug("ttyACM12");
+    EXPECT_EQ(rig.Record.AdressePort, "12");
+    EXPECT_TRUE(rig.State.Connecte);
+    EXPECT_EQ(rig.Port.Port_number(), 12);
+    EXPECT_EQ(rig.Messages.Text, "Arduino detected\r\n\r\nGrbl 1.1h ['$' for help]\r\n\r\n");
+}
+
+TEST(Device_arrival, reopens_the_port_when_the_field_already_holds_its_number) {
+    Link_rig rig;
+    rig.Record.AdressePort = "0";
+    rig.Port.Existing = {0};
+    rig.Answer_lines("ok\r\n");
+    Fake_device_notifier notifier;
+    rig.Link.Listen_to(notifier);
+    notifier.Plug("ttyUSB0");
+    EXPECT_TRUE(rig.Port.Is_open());
+    EXPECT_TRUE(rig.State.Connecte);
+}
+
+TEST(Device_arrival, ignores_devices_that_are_not_numbered_serial_ports) {
+    Link_rig rig;
+    rig.Port.Existing = {1};
+    Fake_device_notifier notifier;
+    rig.Link.Listen_to(notifier);
+    notifier.Plug("sdb1", 2);
+    notifier.Plug("ttyACM1", Type_port_serie, 1);
+    notifier.Plug("ttyACM");
+    EXPECT_EQ(rig.Record.AdressePort, "3");
+    EXPECT_TRUE(rig.Port.Open_attempts.empty());
+    EXPECT_EQ(rig.Messages.Text, "");
+}
+
+TEST(Device_removal, any_removed_device_puts_the_link_down) {
+    Link_rig rig;
+    rig.Connect();
+    Fake_device_notifier notifier;
+    rig.Link.Listen_to(notifier);
+    notifier.Unplug("sdb1", 2); // a memory stick
+    EXPECT_FALSE(rig.Port.Is_open());
+    EXPECT_FALSE(rig.State.Connecte);
+    EXPECT_EQ(rig.State.Link_indicator, Rouge_vif);
+}
+
+TEST(Port_perdu, a_plug_pulled_while_idle_says_so_once) {
+    Link_rig rig;
+    rig.Connect();
+    rig.Port.Pull_plug();
+    EXPECT_FALSE(rig.State.Connecte);
+    EXPECT_EQ(rig.State.Link_indicator, Rouge_vif);
+    EXPECT_EQ(rig.Messages.Text, "Connection to the machine lost\r\n");
+}

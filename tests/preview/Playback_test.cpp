@@ -1,0 +1,207 @@
+// The playback over the recording MIDI output and the fake clock: timing, marks, Stop,
+// the scrolling timer and the failures the user must hear about.
+#include "../view/View_fixture.h"
+#include "platform/fake/Fake_midi.h"
+#include "preview/Midi_preview.h"
+#include "preview/Short_messages.h"
+
+#include <gtest/gtest.h>
+
+namespace tamvik {
+namespace {
+
+using Kind = Fake_midi_output::Kind;
+
+const std::vector<Play_event> Four_items{
+    {0, 60, true}, {500, 60, false}, {500, 62, true}, {1000, 62, false}};
+
+struct Playback : ::testing::Test {
+    test::View_fixture V;
+    Fake_midi_output Midi{V.Clock};
+    Preview_state Etat;
+    std::vector<Play_event> Liste = Four_items;
+    Roll_view_context Vue = V.Context();
+    Preview_context Ctx{Etat, Midi, Liste, V.Parametres, Vue, V.Lecture_en_cours};
+
+    Playback() { V.Piece.Longueur_nom = 12; }
+    int Count(Kind kind) const {
+        int n = 0;
+        for (const auto &r : Midi.Journal)
+            n += r.Quoi == kind;
+        return n;
+    }
+};
+
+struct Expected {
+    int64_t Temps; // ms after the first message heard
+    uint32_t Message;
+};
+
+struct Marks_case {
+    const char *Name;
+    double Debut, Fin;
+    std::vector<Expected> Heard;
+    bool Closed_at_end; // the end mark stopped it: 128 note offs, then the output closed
+};
+
+struct Playback_marks : Playback, ::testing::WithParamInterface<Marks_case> {};
+
+constexpr uint32_t Pc = Message_programme(79, 0);
+
+TEST_P(Playback_marks, sends_each_item_after_the_gap_from_the_previous_one) {
+    const Marks_case &c = GetParam();
+    V.Piece.Marque_debut = c.Debut;
+    V.Piece.Marque_fin = c.Fin;
+    Play_morceau_Click(Ctx);
+
+    std::vector<Expected> expected = c.Heard;
+    if (c.Closed_at_end)
+        for (int note = 0; note < 128; ++note)
+            expected.push_back({expected.back().Temps, Message_note_off(0, note)});
+    const auto heard = Midi.Heard();
+    ASSERT_EQ(heard.size(), expected.size());
+    for (size_t i = 0; i < heard.size(); ++i) {
+        EXPECT_EQ(heard[i].Message, expected[i].Message) << i;
+        if (i == 0)
+            continue;
+        // The gap of the list, plus the event pass and the clock tick that end the wait.
+        const int64_t gap = heard[i].Temps - heard[i - 1].Temps;
+        const int64_t nominal = expected[i].Temps - expected[i - 1].Temps;
+        EXPECT_GE(gap, nominal) << i;
+        EXPECT_LE(gap, nominal + 2) << i;
+    }
+    EXPECT_EQ(Midi.Journal.back().Quoi == Kind::Close, c.Closed_at_end);
+    EXPECT_EQ(Midi.Ouvert, !c.Closed_at_end);
+
+    // Rendering to a file sends the same messages at the list's own times.
+    const auto plan = Messages_lecture(Liste, c.Debut, c.Fin);
+    ASSERT_EQ(plan.size(), expected.size());
+    for (size_t i = 0; i < plan.size(); ++i) {
+        EXPECT_EQ(plan[i].Message, expected[i].Message) << i;
+        EXPECT_EQ(plan[i].Temps_ms, expected[i].Temps) << i;
+    }
+    EXPECT_FALSE(V.Lecture_en_cours);
+    EXPECT_FALSE(Etat.Timer2_enabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Four_item_list, Playback_marks,
+    ::testing::Values(
+        // The first item is played like every other, at once.
+        Marks_case{"no_marks", 0, Marque_fin_unset,
+                   {{0, Pc}, {0, Message_note_on(0, 60, 127)}, {500, Message_note_off(0, 60)},
+                    {500, Message_note_on(0, 62, 127)}, {1000, Message_note_off(0, 62)}},
+                   false},
+        Marks_case{"start_mark_600", 600, Marque_fin_unset,
+                   {{0, Pc}, {0, Message_note_off(0, 62)}}, false},
+        Marks_case{"end_mark_500", 0, 500,
+                   {{0, Pc}, {0, Message_note_on(0, 60, 127)}, {500, Message_note_off(0, 60)}},
+                   true}),
+    [](const auto &info) { return std::string(info.param.Name); });
+
+TEST_F(Playback, zooms_to_4_28_and_scrolls_to_the_first_played_event) {
+    V.Piece.Marque_debut = 600; // first played: 1000 ms, 60 mm at 60 mm/s
+    Play_morceau_Click(Ctx);
+    EXPECT_EQ(V.Vue.Facteur_zoom, Zoom_lecture);
+    EXPECT_EQ(Etat.Cible_defilement, 64); // 60 mm x 4.28 / 4 = 64.2
+    EXPECT_EQ(V.Vue.Scroll_value, 64);
+}
+
+TEST_F(Playback, stop_during_a_long_note_closes_at_once_and_ends_the_playback) {
+    Liste = {{0, 60, true}, {60000, 60, false}, {60000, 62, true}};
+    V.Pump.On_pass = [&] {
+        if (V.Pump.Passes == 100)
+            Arret_lecture_Click(Ctx);
+    };
+    const int32_t start = V.Clock.Now;
+    Play_morceau_Click(Ctx);
+    EXPECT_LT(V.Clock.Now - start, 200); // the minute-long note is not waited out
+    const auto heard = Midi.Heard();
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[1].Message, Message_note_on(0, 60, 127));
+    // Init_Midi's close, Stop's close at once, the loop's close after its 128 note offs.
+    std::vector<int32_t> closes;
+    for (const auto &r : Midi.Journal)
+        if (r.Quoi == Kind::Close)
+            closes.push_back(r.Temps - start);
+    ASSERT_EQ(closes.size(), 3u);
+    EXPECT_EQ(closes[1], 100);
+    EXPECT_EQ(Midi.Journal.back().Quoi, Kind::Close);
+    EXPECT_TRUE(Etat.Arret_lecture);
+    EXPECT_FALSE(Etat.Timer2_enabled);
+    EXPECT_FALSE(V.Lecture_en_cours);
+}
+
+TEST_F(Playback, without_a_piece_nothing_happens_and_nothing_is_said) {
+    V.Piece.Longueur_nom = 0;
+    Play_morceau_Click(Ctx);
+    EXPECT_TRUE(Midi.Journal.empty());
+    EXPECT_TRUE(V.Messages.Text.empty());
+    EXPECT_EQ(V.Vue.Facteur_zoom, 3);
+}
+
+TEST_F(Playback, a_device_that_cannot_be_opened_is_said_once_with_the_reason) {
+    Midi.Refus = "Connection refused";
+    Play_morceau_Click(Ctx);
+    EXPECT_EQ(V.Messages.Text, "No MIDI output could be opened: Connection refused\r\n");
+    EXPECT_TRUE(Midi.Heard().empty());
+    EXPECT_FALSE(V.Lecture_en_cours); // the playback still ran its course and ended
+}
+
+TEST_F(Playback, a_second_play_during_a_playback_is_ignored) {
+    V.Pump.On_pass = [&] {
+        if (V.Pump.Passes == 50) {
+            EXPECT_TRUE(V.Lecture_en_cours);
+            Play_morceau_Click(Ctx);
+        }
+    };
+    Play_morceau_Click(Ctx);
+    EXPECT_EQ(Count(Kind::Open), 1);
+    EXPECT_EQ(Midi.Heard().size(), 5u);
+}
+
+TEST_F(Playback, a_gap_of_more_than_32767_ms_is_waited_in_full) {
+    Liste = {{0, 60, true}, {40000, 60, false}};
+    Play_morceau_Click(Ctx);
+    const auto heard = Midi.Heard();
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(Etat.Ecart_evenement, 40000);
+    EXPECT_GE(heard[2].Temps - heard[1].Temps, 40000);
+    EXPECT_LE(heard[2].Temps - heard[1].Temps, 40002);
+}
+
+TEST_F(Playback, timer2_advances_one_unit_a_tick_and_catches_up_every_seventh) {
+    Etat.Timer2_enabled = true;
+    Etat.Cible_defilement = 100;
+    auto ticks = [&](int n) {
+        for (int i = 0; i < n; ++i)
+            Timer2_Timer(Ctx);
+    };
+    ticks(7);
+    EXPECT_EQ(V.Vue.Scroll_value, 7);
+    EXPECT_EQ(Etat.Pas_defilement, 93); // measured on the seventh tick
+    ticks(7);
+    EXPECT_EQ(V.Vue.Scroll_value, 21); // one extra unit per tick
+    EXPECT_EQ(Etat.Pas_defilement, 100 - 21);
+
+    Etat.Cible_defilement = 0; // a view ahead of the music is not slowed down
+    ticks(20);
+    EXPECT_EQ(V.Vue.Scroll_value, 48); // 7 ticks of catch-up still due, then one unit a tick
+    EXPECT_EQ(Etat.Pas_defilement, -42); // measured again on ticks 21 and 28
+    Etat.Timer2_enabled = false;
+    ticks(1);
+    EXPECT_EQ(V.Vue.Scroll_value, 48);
+}
+
+TEST_F(Playback, the_view_follows_during_a_playback_driven_by_the_timer) {
+    Liste = {{0, 60, true}, {5000, 60, false}};
+    V.Pump.Step_ms = 2;
+    V.Pump.On_pass = [&] { Timer2_Timer(Ctx); }; // the 2 ms timer
+    Play_morceau_Click(Ctx);
+    // 5 s at 60 mm/s and zoom 4.28: the last event is at scroll value 321.
+    EXPECT_EQ(Etat.Cible_defilement, 321);
+    EXPECT_GE(V.Vue.Scroll_value, 321);
+}
+
+} // namespace
+} // namespace tamvik
