@@ -22,15 +22,19 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <memory>
+#include <string>
+#include <vector>
 
 class QAction;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMessageBox;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QString;
 class QTimer;
 
 namespace tamvik {
@@ -46,7 +50,8 @@ class Main_window : public QMainWindow {
     explicit Main_window(Process_terminator *terminator = nullptr);
     ~Main_window() override;
 
-    // Runs the start-up sequence, then shows the window.
+    // Runs the start-up steps that need no board, shows the window, then (from the event
+    // loop) the steps that talk to the board.
     void Start();
     // Opens the files named on the command line as a choice in the open dialog would be
     // opened (several make a batch); a missing file is reported in the message list. main.
@@ -68,10 +73,16 @@ class Main_window : public QMainWindow {
     // Tools > Settings and File > Folding marks > Generate folding file.
     void Param_perf_Click();
     void fich_GC_pliage_Click();
+    // Help > "Keys...": the list of keys, in a window that stays open beside the main one.
+    void Keys_help_Click();
     // Tools > MIDI output: the built-in synthesizer and the system's MIDI ports, as now.
     void Fill_midi_menu();
     // A key pressed anywhere in the window; true when the control must not get it.
     bool Key_pressed(QObject *receiver, QKeyEvent *event);
+    // Opens files that exist (full paths) as a choice in the open dialog would be.
+    void Open_found_files(std::vector<std::string> found);
+    // The user edited the console (a key, a paste, a cut): the console's rules apply.
+    void Console_text_change(const QString &edited);
 
     Qt_settings_store Store_;
     Qt_clock Clock_;
@@ -92,6 +103,8 @@ class Main_window : public QMainWindow {
     Form3 *About_ = nullptr;
     QPointer<Settings_dialog> Settings_; // destroyed when the user closes it
     QPointer<Folding_dialog> Folding_;
+    QMessageBox *Keys_help_ = nullptr;
+    std::vector<std::string> Files_after_start_; // named before start-up asked the board
 
     QLineEdit *AdressePort_ = nullptr;
     QLabel *Search_ports_label_ = nullptr;

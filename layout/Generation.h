@@ -75,6 +75,7 @@ enum class Code_generation {
     Reglage_hors_limites, // another setting outside what a real machine can have
     Reprise_hors_morceau, // a resume point outside the piece
     Fichier_refuse, // the G-code file could not be created or written
+    Sans_note,      // the piece holds no note: nothing to punch, no file written
 };
 
 struct Generation_result {
