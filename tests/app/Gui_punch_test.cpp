@@ -1,6 +1,7 @@
 // The real main window, offscreen, punching a short piece on fake-grbl through its own
 // buttons: Punch sends every line of the G-code file, Pause holds and resumes it, Stop
 // cancels it with a resume file left next to the piece.
+#include "Offscreen_home.h"
 #include "Open_dialog.h"
 #include "app/Main_window.h"
 #include "platform/fake/Fakes.h"
@@ -165,14 +166,4 @@ TEST(Punching_in_the_window, stop_cancels_the_job_and_leaves_a_resume_file) {
     window.close();
 }
 
-int main(int argc, char **argv) {
-    QTemporaryDir home;
-    Home = &home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-    qputenv("XDG_DOCUMENTS_DIR", (home.path() + "/Documents").toUtf8());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char **argv) { return tamvik::testing::Run_in_offscreen_home(argc, argv, Home); }
