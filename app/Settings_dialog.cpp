@@ -224,6 +224,10 @@ void Settings_dialog::Refresh() {
 void Settings_dialog::Relayout() {
     const bool laser = Form_.Dialogue.Is_laser();
     const bool kestrow = Form_.Dialogue.Inputs().Standard == Kestrow_name;
+    const int layout = (laser ? 1 : 0) + (kestrow ? 2 : 0);
+    if (layout == Shown_layout_)
+        return; // the main window refreshes often: lay out only what changed
+    Shown_layout_ = layout;
     const Geometrie g = Geometrie_de(laser, kestrow);
     VitesseF_.Caption->setText(laser ? "Cutting speed  F=" : "Move speed  F=");
     Ldecoupe_.Caption->setText(laser ? "Laser cuttings width" : "Punch size in X direction");

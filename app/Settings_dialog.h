@@ -56,6 +56,7 @@ class Settings_dialog : public QDialog {
     std::vector<std::pair<QLineEdit *, std::string Form2_inputs::*>> Fields_;
     QComboBox *Type_machine_list_ = nullptr, *Laser_mode_list_ = nullptr, *Standard_list_ = nullptr;
     QCheckBox *Gen_entete_box_ = nullptr;
+    int Shown_layout_ = -1; // the machine type and scale the rows are laid out for
 };
 
 } // namespace tamvik
