@@ -1,6 +1,7 @@
 #include "layout/Ecrit_gcode.h"
 
 #include "common/Numbers.h"
+#include "layout/Conseil_transposition.h"
 
 #include <cmath>
 #include <filesystem>
@@ -147,11 +148,17 @@ void Report(Generation_context &c, const Reglages_valeurs &v, const Mesure &m) {
         c.Messages.Append_line("   - Number of punch strikes : " +
                                Fixed_pattern(s.Nb_coups, 1, 0, sep));
     }
+    for (const std::string &line : Lignes_choix_notes(v))
+        c.Messages.Append_line(line);
     if (s.Nb_hors_gamme > 0) {
         c.Messages.Append_line("ATTENTION : ");
         c.Messages.Append_line("--->  " + Fixed_pattern(s.Nb_hors_gamme, 1, 0, sep) +
                                (s.Nb_hors_gamme == 1 ? " note is not in the organ scale"
                                                      : " notes are not in the organ scale"));
+        const std::string conseil =
+            Ligne_conseil(Compte_hors_gamme(c.Liste_tran, c.Scale, v), s.Nb_hors_gamme, sep);
+        if (!conseil.empty())
+            c.Messages.Append_line(conseil);
     }
     double L;
     if (piece.Marque_debut > 0) {
