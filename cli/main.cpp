@@ -1,7 +1,7 @@
 // tamvik-cli: the program's logic behind a command line, for batch work and tests.
 #include "cli/Commands.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <iostream>
@@ -18,7 +18,11 @@ static void Print_help() {
 }
 
 int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
+    // The printable roll needs fonts, so a GUI application, but tamvik-cli never shows a
+    // window: without a display it runs offscreen unless the user chose a platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName("Tamvik");
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
