@@ -1,7 +1,9 @@
 #include "app/Main_window.h"
 
+#include "app/Export_dialog.h"
 #include "app/Form3.h"
 #include "app/Roll_view_widget.h"
+#include "app/Transpose_dialog.h"
 #include "platform/Key_codes.h"
 
 #include <QAction>
@@ -188,6 +190,11 @@ void Main_window::Build_menus() {
     folds->menuAction()->setObjectName("Genere_plis");
     Add_entry(folds, "Marque_plis", "Live folding dots", false);
     Add_entry(folds, "fich_GC_pliage", "Generate folding file", false);
+    connect(Add_entry(file, "Export_roll", "Export roll...", true), &QAction::triggered, this,
+            [this] {
+                Export_roll_Click(this, *Form_);
+                Refresh();
+            });
     QAction *quit = Add_entry(file, "quitter", "Quit", true);
     connect(quit, &QAction::triggered, this, &QWidget::close);
 
@@ -203,6 +210,10 @@ void Main_window::Build_menus() {
                 });
     Add_entry(tools, "Param_perf", "Settings", false);
     Add_entry(tools, "mode_simu", "Simulate", false);
+    connect(Add_entry(tools, "Transpose", "Transpose...", true), &QAction::triggered, this, [this] {
+        Transpose_Click(this, *Form_);
+        Refresh();
+    });
     Midi_menu_ = tools->addMenu("MIDI output");
     Midi_menu_->menuAction()->setObjectName("Sortie_midi");
     connect(Midi_menu_, &QMenu::aboutToShow, this, [this] { Fill_midi_menu(); });
