@@ -66,7 +66,7 @@ int Run(const std::vector<std::string> &args) {
 
 const Command_registration registration{
     {"export", "export FILE.mid [--pdf roll.pdf] [--paper a4|letter] [--svg roll.svg]   print or cut the roll elsewhere",
-     Run}};
+     Run, true}};
 
 } // namespace
 
