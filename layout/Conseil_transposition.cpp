@@ -5,7 +5,6 @@
 #include "layout/Notes_piece.h"
 
 #include <cstdlib>
-#include <map>
 
 namespace tamvik {
 
@@ -26,21 +25,30 @@ std::string Texte_transposition(int shift) {
 Hors_gamme_transpositions Compte_hors_gamme(const std::vector<std::string> &Liste_tran,
                                             const Scale_record &scale,
                                             const Reglages_valeurs &valeurs) {
-    // How many notes each (channel, key) has; the keys are a list item's three digits.
-    std::map<std::pair<int, int>, int> par_touche;
+    // How many notes each channel has on each key; a key is a list item's three digits.
+    constexpr int Touches = 1000;
+    std::vector<int> par_touche((Nb_canaux_midi + 1) * Touches);
     Hors_gamme_transpositions comptes;
     Pour_chaque_note(Liste_tran, Liste_tran.size(), [&](const Note_lue &lue) {
         if (valeurs.Sans_percussions && lue.Canal == Canal_percussions)
             return;
         const int canal = lue.Canal >= 1 && lue.Canal <= Nb_canaux_midi ? static_cast<int>(lue.Canal) : 0;
-        ++par_touche[{canal, Field_value(lue.Touche, 3)}];
+        ++par_touche[static_cast<std::size_t>(canal * Touches + Field_value(lue.Touche, 3))];
     });
-    for (const auto &[canal_touche, nombre] : par_touche) {
-        const auto [canal, touche] = canal_touche;
+    // Whether a track plays each key a shift can reach, looked up once.
+    std::vector<bool> joue(Touches + 2 * Transposition_conseil_max);
+    for (int note = -Transposition_conseil_max; note < Touches + Transposition_conseil_max; ++note)
+        joue[static_cast<std::size_t>(note + Transposition_conseil_max)] =
+            Track_of_note(scale, valeurs, note).has_value();
+    for (std::size_t cellule = 0; cellule < par_touche.size(); ++cellule) {
+        const int nombre = par_touche[cellule];
+        if (nombre == 0)
+            continue;
+        const int canal = static_cast<int>(cellule) / Touches, touche = static_cast<int>(cellule) % Touches;
         comptes.Notes += nombre;
         comptes.Notes_par_canal[static_cast<std::size_t>(canal)] += nombre;
         for (int shift = -Transposition_conseil_max; shift <= Transposition_conseil_max; ++shift) {
-            if (Track_of_note(scale, valeurs, touche + shift))
+            if (joue[static_cast<std::size_t>(touche + shift + Transposition_conseil_max)])
                 continue;
             const auto index = static_cast<std::size_t>(shift + Transposition_conseil_max);
             comptes.Total[index] += nombre;

@@ -40,6 +40,10 @@ struct Note_dialogs : tamvik::testing::Form1_fixture {
         EXPECT_NE(child, nullptr) << name;
         return child;
     }
+    static void Show(QDialog &dialog) {
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    }
     static void Type_into(QLineEdit *field, const std::string &text) {
         field->setFocus();
         field->selectAll();
@@ -56,8 +60,7 @@ struct Note_dialogs : tamvik::testing::Form1_fixture {
 
 TEST_F(Note_dialogs, export_writes_the_chosen_format_on_the_chosen_paper_and_stays_open_on_a_refusal) {
     Export_dialog dialog(Form, nullptr);
-    dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    Show(dialog);
     auto *format = Child<QComboBox>(dialog, "Export_format");
     auto *paper = Child<QComboBox>(dialog, "Export_paper");
     auto *file = Child<QLineEdit>(dialog, "Export_file");
@@ -75,8 +78,7 @@ TEST_F(Note_dialogs, export_writes_the_chosen_format_on_the_chosen_paper_and_sta
     EXPECT_TRUE(fs::exists(Home / "music/song.svg"));
 
     Export_dialog printed(Form, nullptr);
-    printed.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&printed));
+    Show(printed);
     auto *printed_paper = Child<QComboBox>(printed, "Export_paper");
     printed_paper->setFocus();
     QTest::keyClick(printed_paper, Qt::Key_Down);
@@ -98,8 +100,7 @@ TEST_F(Note_dialogs, export_writes_the_chosen_format_on_the_chosen_paper_and_sta
 
 TEST_F(Note_dialogs, transpose_stores_the_choices_and_generates_the_piece_again) {
     Transpose_dialog dialog(Form, nullptr);
-    dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    Show(dialog);
     auto *shift = Child<QSpinBox>(dialog, "Transposition");
     auto *percussion = Child<QCheckBox>(dialog, "Sans_percussions");
     EXPECT_EQ(shift->value(), 0);
@@ -117,7 +118,7 @@ TEST_F(Note_dialogs, transpose_stores_the_choices_and_generates_the_piece_again)
     // The same choices again generate nothing; the shutdown saves them.
     Form.Messages.Texte.clear();
     Transpose_dialog again(Form, nullptr);
-    again.show();
+    Show(again);
     EXPECT_EQ(Child<QSpinBox>(again, "Transposition")->value(), -12);
     Click_ok(again, "Transpose_buttons");
     EXPECT_FALSE(Said("Ready to punch"));

@@ -42,6 +42,14 @@ bool Has_line(const Layout_harness &h, const std::string &line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
+// Generates these event lines with one setting changed from its default.
+void Generate(Layout_harness &h, const std::vector<std::string> &lines,
+              std::string Reglages::*setting, const char *value) {
+    h.Liste_tran = lines;
+    h.Record.*setting = value;
+    ASSERT_EQ(h.Generate().Code, Code_generation::Ok);
+}
+
 bool Any_line_starts(const Layout_harness &h, const std::string &start) {
     for (const std::string &line : Lines_of(h.Messages.Text))
         if (line.rfind(start, 0) == 0)
@@ -72,9 +80,7 @@ TEST(Conseil_transposition, a_piece_five_semitones_low_is_advised_plus_five) {
 
     // Taking the advice: 1 note off, said in the report, and nothing better to advise.
     Layout_harness shifted;
-    shifted.Liste_tran = h.Liste_tran;
-    shifted.Record.Transposition = "5";
-    ASSERT_EQ(shifted.Generate().Code, Code_generation::Ok);
+    Generate(shifted, h.Liste_tran, &Reglages::Transposition, "5");
     EXPECT_EQ(shifted.State.Nb_hors_gamme, 1);
     EXPECT_TRUE(Has_line(shifted, "Transposition : +5 semitones"));
     EXPECT_FALSE(Any_line_starts(shifted, "Transposing by"));
@@ -108,9 +114,7 @@ TEST(Conseil_transposition, leaving_out_channel_ten_removes_exactly_its_notes) {
     EXPECT_FALSE(Any_line_starts(all, "MIDI channel 10"));
 
     Layout_harness without;
-    without.Liste_tran = all.Liste_tran;
-    without.Record.Sans_percussions = "1";
-    ASSERT_EQ(without.Generate().Code, Code_generation::Ok);
+    Generate(without, all.Liste_tran, &Reglages::Sans_percussions, "1");
     EXPECT_EQ(without.State.Nb_hors_gamme, 0);
     EXPECT_TRUE(Has_line(without, "MIDI channel 10 (percussion) left out"));
     // The same holes and playback as the melody alone, which lies at the same times.
@@ -138,9 +142,7 @@ TEST(Conseil_transposition, leaving_out_channel_ten_removes_exactly_its_notes) {
 TEST(Conseil_transposition, a_shift_beyond_the_midi_range_leaves_notes_off_and_unplayed) {
     for (const char *shift : {"-127", "127", "-900"}) {
         Layout_harness h;
-        h.Liste_tran = Piece({{0, 60}, {0, 5}});
-        h.Record.Transposition = shift;
-        ASSERT_EQ(h.Generate().Code, Code_generation::Ok) << shift;
+        Generate(h, Piece({{0, 60}, {0, 5}}), &Reglages::Transposition, shift);
         EXPECT_EQ(h.State.Nb_hors_gamme, 2) << shift;
         EXPECT_TRUE(h.State.Liste_play.empty()) << shift;
         EXPECT_TRUE(h.State.List_GC_Ycroissant.empty()) << shift;
