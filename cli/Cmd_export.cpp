@@ -2,6 +2,7 @@
 // at true size and/or an SVG in millimetres.
 #include "cli/Cli_session.h"
 #include "cli/Commands.h"
+#include "cli/Option_values.h"
 #include "export/Exporte_roll.h"
 #include "export/Pages_roll.h"
 #include "platform/qt/Qt_pdf_writer.h"
@@ -13,27 +14,15 @@ namespace tamvik::cli {
 namespace {
 
 struct Export_options {
-    std::string File, Pdf, Svg, Paper = "a4";
+    std::string Pdf, Svg, Paper = "a4";
+    std::vector<std::string> Files;
 };
 
 bool Parse(const std::vector<std::string> &args, Export_options &options) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string &a = args[i];
-        std::string *value = a == "--pdf" ? &options.Pdf
-                             : a == "--svg" ? &options.Svg
-                             : a == "--paper" ? &options.Paper
-                                              : nullptr;
-        if (value) {
-            if (i + 1 >= args.size())
-                return false;
-            *value = args[++i];
-        } else if (a.rfind("--", 0) == 0 || !options.File.empty()) {
-            return false;
-        } else {
-            options.File = a;
-        }
-    }
-    return !options.File.empty() && (!options.Pdf.empty() || !options.Svg.empty()) &&
+    if (!Read_options(args, {{"--pdf", &options.Pdf}, {"--svg", &options.Svg}, {"--paper", &options.Paper}},
+                      options.Files))
+        return false;
+    return options.Files.size() == 1 && (!options.Pdf.empty() || !options.Svg.empty()) &&
            Find_paper(options.Paper);
 }
 
@@ -45,7 +34,7 @@ int Run(const std::vector<std::string> &args) {
         return 2;
     }
     Cli_session session;
-    if (!session.Prepare(options.File))
+    if (!session.Prepare(options.Files.front()))
         return 1;
     const Export_sources sources{session.Liste_tran, session.State, session.Record, session.Scale,
                                  session.Piece};
