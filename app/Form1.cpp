@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 
 #include "common/Waits.h"
+#include "common/Program_data.h"
 #include "firmware/Flashe_grbl.h"
 #include "opening/Choisit_morceau.h"
 #include "opening/Prepare_piece.h"
@@ -8,6 +9,7 @@
 #include "preview/Midi_choice.h"
 #include "settings/Settings_io.h"
 #include "view/Dessine_carton.h"
+#include "view/Peint_trou_fait.h"
 
 #include <utility>
 
@@ -22,15 +24,22 @@ Form1::Form1(Form1_platform platform, std::string program_folder)
       Contexte_vue{Vue,
                    Dessin,
                    Roll_sources{Generation.List_GC_Finale, Generation.Parametres, Record, Echelle,
-                                Piece, Punch_en_cours, Index_fait},
+                                Piece, Job.Punch_en_cours, Job.Index_fait},
                    Piece,
-                   Job_actif,
+                   Job.Job_actif,
                    Lecture_en_cours,
                    Generation.Zoom_max,
                    Messages,
                    Platform.Horloge,
                    Platform.Pump,
-                   Roll_view_hooks{[this] { Genere_gcode(Mode_generation::Garde_ordre); }, {}, {}}} {
+                   Roll_view_hooks{[this] { Genere_gcode(Mode_generation::Garde_ordre); }, {}, {}}},
+      Travail(Job, Link,
+              Job_sources{Piece, Generation, Record, Echelle, Controls.Punch_button_caption},
+              Job_platform{Platform.Horloge, Platform.Pump, Messages, Platform.Gauge, Platform.Boites,
+                           Platform.Store, Platform.Locale},
+              Travail_hooks()),
+      Plis(Job, Link, Record, Generation, Controls.Punch_button_caption, Platform.Boites, Messages,
+           Platform.Pump, Platform.Locale) {
     Link.Listen_to(Platform.Notifier);
 }
 
@@ -44,6 +53,16 @@ void Form1::Form_KeyDown(int KeyCode, int Shift, bool console_has_focus) {
     else
         View_key(Contexte_vue, KeyCode);
     Attente_ms(Platform.Horloge, Platform.Pump, 50);
+}
+
+Job_hooks Form1::Travail_hooks() {
+    Job_hooks hooks;
+    hooks.Ouvre_midi_Click = [this] { Ouvre_midi_Click(); };
+    hooks.Debut_vue = [this] { Debut_job_vue(Contexte_vue); };
+    hooks.Peint_trou_fait = [this](int32_t index) { Peint_trou_fait(Contexte_vue, index); };
+    hooks.Plis_direct = [this] { Plis.Plis_direct(); };
+    hooks.Plis_arriere = [this] { Plis.Plis_arriere(); };
+    return hooks;
 }
 
 void Form1::Apres_generation(Mode_generation mode) {
@@ -96,7 +115,7 @@ void Form1::Ouvre_midi_Click() {
 }
 
 void Form1::Prog_carte_Click(const Carte_upload &carte) {
-    std::optional<Image_firmware> image = Cherche_image(Dossiers_donnees(Dossier_programme));
+    std::optional<Image_firmware> image = Cherche_image(Program_data_folders(Dossier_programme));
     if (!image)
         image = Choisit_image(Platform.Boites);
     if (!image) {
@@ -119,6 +138,8 @@ Preview_context Form1::Contexte_lecture() {
 }
 
 void Form1::Play_morceau_Click() {
+    if (Job.Job_actif)
+        return; // the roll view follows the job, not the music
     Preview_context context = Contexte_lecture();
     tamvik::Play_morceau_Click(context);
 }
@@ -132,7 +153,9 @@ void Form1::Stop_button_Click() {
     if (Lecture.Timer2_enabled) {
         Preview_context context = Contexte_lecture();
         Arret_lecture_Click(context);
+        return;
     }
+    Travail.Stop_button_Click();
 }
 
 void Form1::Choisit_sortie_midi(const std::string &id) {

@@ -8,6 +8,8 @@
 #include "layout/Generation.h"
 #include "layout/Piece_state.h"
 #include "machine/Console.h"
+#include "machine/Fold_marks.h"
+#include "machine/Punch_job.h"
 #include "machine/Serial_link.h"
 #include "platform/Browser.h"
 #include "platform/Child_process.h"
@@ -57,7 +59,6 @@ struct Form1_platform {
 
 // What the window shows of its controls beyond the message list, the link and the view.
 struct Control_state {
-    std::string Elapsed_time = "Time";
     std::string Punched_file;
     std::string Punch_button_caption = "Punch";
 };
@@ -95,7 +96,7 @@ class Form1 {
     void Play_morceau_Click();
     // The 2 ms scrolling timer, while a playback runs.
     void Timer2_Timer();
-    // The Stop button: ends a playback.
+    // The Stop button: ends a playback, else cancels the punch job or the fold marks.
     void Stop_button_Click();
     // The MIDI output menu: closes the current output and uses the device `id` from now on.
     void Choisit_sortie_midi(const std::string &id);
@@ -125,11 +126,9 @@ class Form1 {
     std::vector<std::string> Liste_tran; // event lines of the piece (converter output)
     Generation_state Generation;
 
-    // Job and playback flags that the view and the keys read.
-    bool Job_actif = false;
-    bool Punch_en_cours = false;
+    // The punch job's state (its flags are read by the view and the keys) and playback.
+    Job_state Job;
     bool Lecture_en_cours = false;
-    int32_t Index_fait = 0;
     // The firmware upload holds the link down: the window greys what would interfere.
     bool Upload_en_cours = false;
 
@@ -141,6 +140,9 @@ class Form1 {
     Roll_drawing Dessin;
     Roll_view_context Contexte_vue;
 
+    Punch_job Travail;
+    Fold_marks Plis;
+
     Preview_state Lecture;
     std::string Sortie_midi; // the chosen MIDI device; "" is the built-in synthesizer
 
@@ -150,6 +152,8 @@ class Form1 {
   private:
     // What a change of the record starts: wired to the dialog's change rules.
     Form2_hooks Dialog_hooks();
+    // What the punch job asks of the window: the next roll, the view, the fold marks.
+    Job_hooks Travail_hooks();
     // After every generation: redraw the roll and place it for the scroll value.
     void Apres_generation(Mode_generation mode);
 };

@@ -126,9 +126,16 @@ void Main_window::Build_left_panel(QWidget *panel) {
     Console_text_ = new QLineEdit("Grbl command", panel);
     Console_text_->setObjectName("Console_text");
     column->addWidget(Console_text_);
+    auto *time_row = new QHBoxLayout();
     Elapsed_time_ = new QLineEdit("Time", panel);
     Elapsed_time_->setObjectName("Elapsed_time");
-    column->addWidget(Elapsed_time_);
+    Elapsed_time_->setToolTip("Time since the punch started");
+    time_row->addWidget(Elapsed_time_);
+    Time_left_ = new QLabel(panel);
+    Time_left_->setObjectName("Time_left");
+    Time_left_->setToolTip("Time left, from the file and the learned rate");
+    time_row->addWidget(Time_left_);
+    column->addLayout(time_row);
 
     user_msg_list_ = new QPlainTextEdit(panel);
     user_msg_list_->setObjectName("user_msg_list");
@@ -150,10 +157,13 @@ void Main_window::Build_left_panel(QWidget *panel) {
     Stop_button_->setObjectName("Stop_button");
     Stop_button_->setToolTip("Cancel punch");
     Stop_button_->setEnabled(false);
-    // The punch job is not part of this version: say so rather than do nothing.
     connect(Punch_button_, &QPushButton::clicked, this, [this] {
-        Form_->Messages.Append_line("Sending the file to the machine is not available in this version; "
-                                    "the G-code file is " + Form_->Generation.Fichier_gcode);
+        Form_->Travail.Punch_button_Click();
+        Refresh();
+    });
+    connect(Pause_button_, &QPushButton::clicked, this, [this] {
+        Form_->Travail.Pause_button_Click();
+        Refresh();
     });
     connect(Stop_button_, &QPushButton::clicked, this, [this] {
         Form_->Stop_button_Click();
@@ -188,7 +198,11 @@ void Main_window::Build_menus() {
     });
     QMenu *folds = file->addMenu("Folding marks");
     folds->menuAction()->setObjectName("Genere_plis");
-    Add_entry(folds, "Marque_plis", "Live folding dots", false);
+    connect(Add_entry(folds, "Marque_plis", "Live folding dots", true), &QAction::triggered, this,
+            [this] {
+                Form_->Plis.Marque_plis_Click();
+                Refresh();
+            });
     Add_entry(folds, "fich_GC_pliage", "Generate folding file", false);
     connect(Add_entry(file, "Export_roll", "Export roll...", true), &QAction::triggered, this,
             [this] {
@@ -209,7 +223,12 @@ void Main_window::Build_menus() {
                     Refresh();
                 });
     Add_entry(tools, "Param_perf", "Settings", false);
-    Add_entry(tools, "mode_simu", "Simulate", false);
+    mode_simu_ = Add_entry(tools, "mode_simu", "Simulate", true);
+    mode_simu_->setCheckable(true);
+    connect(mode_simu_, &QAction::triggered, this, [this] {
+        Form_->Travail.mode_simu_Click();
+        Refresh();
+    });
     connect(Add_entry(tools, "Transpose", "Transpose...", true), &QAction::triggered, this, [this] {
         Transpose_Click(this, *Form_);
         Refresh();
@@ -343,14 +362,16 @@ void Main_window::Open_given_files(const QStringList &paths) {
 void Main_window::Refresh() {
     // The message list only grows (new text is appended to what is shown) unless it was cut.
     const std::string &text = Form_->Messages.Texte;
-    if (text.size() != Shown_message_length_) {
-        if (text.size() > Shown_message_length_ && Shown_message_length_ > 0) {
+    if (text.size() != Shown_message_length_ || Form_->Messages.Coupures != Shown_cuts_) {
+        if (text.size() > Shown_message_length_ && Shown_message_length_ > 0 &&
+            Form_->Messages.Coupures == Shown_cuts_) {
             user_msg_list_->moveCursor(QTextCursor::End);
             user_msg_list_->insertPlainText(Q(text.substr(Shown_message_length_)));
         } else {
             user_msg_list_->setPlainText(Q(text));
         }
         Shown_message_length_ = text.size();
+        Shown_cuts_ = Form_->Messages.Coupures;
         QTextCursor caret = user_msg_list_->textCursor();
         caret.setPosition(static_cast<int>(std::min<size_t>(
             Form_->Messages.Caret, user_msg_list_->document()->characterCount() - 1)));
@@ -382,21 +403,29 @@ void Main_window::Refresh() {
                                                          QPalette::Text));
         Console_text_->setPalette(console);
     }
-    if (Elapsed_time_->text() != Q(c.Elapsed_time))
-        Elapsed_time_->setText(Q(c.Elapsed_time));
+    const Job_state &job = Form_->Job;
+    if (Elapsed_time_->text() != Q(job.Elapsed_time))
+        Elapsed_time_->setText(Q(job.Elapsed_time));
+    if (Time_left_->text() != Q(job.Temps_restant))
+        Time_left_->setText(Q(job.Temps_restant));
+    if (Pause_button_->text() != Q(job.Pause_caption))
+        Pause_button_->setText(Q(job.Pause_caption));
+    Pause_button_->setEnabled(job.Pause_enabled);
+    mode_simu_->setChecked(link.Simulation_active);
     Punched_file_->setText(Q(c.Punched_file));
     if (Punch_button_->text() != Q(c.Punch_button_caption))
         Punch_button_->setText(Q(c.Punch_button_caption));
     // A playback holds the Punch button and offers Stop until it ends or is stopped; while
-    // the upload holds the link down, nothing may open the port or use the machine.
+    // the upload holds the link down, nothing may open the port or use the machine; no
+    // other piece opens under a running job (the batch opens its next roll itself).
     const bool lecture = Form_->Lecture.Timer2_enabled;
     const bool upload = Form_->Upload_en_cours;
     Punch_button_->setEnabled(Form_->Generation.Punch_button_enabled && !lecture && !upload);
-    Stop_button_->setEnabled(lecture);
+    Stop_button_->setEnabled(lecture || job.Stop_enabled);
     if (lecture != Timer2_->isActive())
         lecture ? Timer2_->start() : Timer2_->stop();
-    Ouvre_midi_->setEnabled(link.Ouvre_midi_enabled && !upload);
-    Atmega328_->setEnabled(!upload && !Form_->Job_actif && !lecture);
+    Ouvre_midi_->setEnabled(link.Ouvre_midi_enabled && !upload && !job.Job_actif);
+    Atmega328_->setEnabled(!upload && !job.Job_actif && !lecture);
     AdressePort_->setEnabled(!upload);
     Console_text_->setEnabled(!upload);
 }

@@ -90,6 +90,7 @@ class Main_window : public QMainWindow {
     QLabel *Link_indicator_ = nullptr;
     QLineEdit *Console_text_ = nullptr;
     QLineEdit *Elapsed_time_ = nullptr;
+    QLabel *Time_left_ = nullptr;
     QPlainTextEdit *user_msg_list_ = nullptr;
     QPushButton *Punch_button_ = nullptr;
     QPushButton *Pause_button_ = nullptr;
@@ -97,12 +98,14 @@ class Main_window : public QMainWindow {
     QProgressBar *Progress_bar_ = nullptr;
     QLabel *Punched_file_ = nullptr;
     QAction *Ouvre_midi_ = nullptr;
+    QAction *mode_simu_ = nullptr;
     QMenu *zoom_ = nullptr;
     QMenu *Midi_menu_ = nullptr;
     QTimer *Timer2_ = nullptr;
     QMenu *Atmega328_ = nullptr;
     Roll_view_widget *Roll_ = nullptr;
     size_t Shown_message_length_ = 0;
+    unsigned Shown_cuts_ = 0;
     Indicator_colour Shown_shape_{-1, -1, -1};
     bool Shown_grey_ = false;
 };

@@ -14,7 +14,7 @@ void Applique_choix_notes(Form1 &form, int transposition, bool sans_percussions)
         return;
     if (form.Piece.Longueur_nom == 0)
         return;
-    if (form.Job_actif || form.Punch_en_cours || form.Lecture_en_cours) {
+    if (form.Job.Job_actif || form.Job.Punch_en_cours || form.Lecture_en_cours) {
         form.Messages.Append_line("Transposition " + Texte_transposition(transposition) +
                                   (sans_percussions ? ", channel 10 left out" : "") +
                                   ": applies to the next roll generated (a job or a playback runs)");

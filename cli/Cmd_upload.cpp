@@ -5,6 +5,7 @@
 #include "cli/Commands.h"
 #include "cli/Port_arguments.h"
 #include "firmware/Cartes_upload.h"
+#include "common/Program_data.h"
 #include "firmware/Flashe_grbl.h"
 #include "platform/qt/Qt_child_process.h"
 #include "platform/qt/Qt_serial_port.h"
@@ -75,7 +76,7 @@ static int Run_upload(std::vector<std::string> args) {
         image = Image_choisie(hex);
     else if (hex.empty())
         image = Cherche_image(
-            Dossiers_donnees(QCoreApplication::applicationDirPath().toStdString()));
+            Program_data_folders(QCoreApplication::applicationDirPath().toStdString()));
     if (!image) {
         std::cerr << "tamvik-cli upload: "
                   << (hex.empty() ? "no firmware image; put the Grbl 1.1 image at " +

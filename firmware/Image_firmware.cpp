@@ -4,10 +4,6 @@
 
 namespace tamvik {
 
-std::vector<std::string> Dossiers_donnees(const std::string &dossier_programme) {
-    return {dossier_programme, TAMVIK_INSTALLED_DATA_DIR};
-}
-
 std::optional<Image_firmware> Cherche_image(const std::vector<std::string> &dossiers) {
     for (const std::string &dossier : dossiers) {
         const std::filesystem::path root(dossier);

@@ -19,10 +19,7 @@ struct Image_firmware {
     std::string Dossier_uploader; // the upload runs in this folder
 };
 
-// The data folders in search order: the executable's folder, then the installed one.
-std::vector<std::string> Dossiers_donnees(const std::string &dossier_programme);
-
-// The first data folder that holds the image; nothing when none does.
+// The first data folder (Program_data_folders) that holds the image; nothing when none does.
 std::optional<Image_firmware> Cherche_image(const std::vector<std::string> &dossiers);
 
 // A hex file named by the user: the upload runs in its folder.

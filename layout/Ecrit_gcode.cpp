@@ -1,5 +1,6 @@
 #include "layout/Ecrit_gcode.h"
 
+#include "common/Grbl_text.h"
 #include "common/Numbers.h"
 #include "layout/Conseil_transposition.h"
 
@@ -13,7 +14,8 @@ namespace tamvik {
 namespace {
 
 // The file title goes into a comment line: a control character (a line break above all)
-// would start a line of its own that the machine executes, so it becomes a blank.
+// would start a line of its own that the machine executes, so it becomes a blank; the
+// bytes Grbl acts on even inside a comment become plain ASCII.
 std::string Sans_controle(std::string text) {
     for (char &c : text)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
@@ -32,7 +34,7 @@ void Header(const Generation_context &c, const Reglages_valeurs &v, std::string 
     const Piece_state &piece = c.Piece;
     const bool laser = v.Laser;
     out += laser ? ";Laser gcode of the file : " : ";Punch gcode of the file : ";
-    out += Sans_controle(piece.Titre_fichier) + "\r\n";
+    out += Sans_controle(Sans_temps_reel(piece.Titre_fichier)) + "\r\n";
     if (v.Gen_entete) {
         const std::string X0 = Coordinate_text(c.State.Parametres.Origine_X);
         out += "$HX ;X origin search\r\n";
@@ -171,17 +173,7 @@ void Report(Generation_context &c, const Reglages_valeurs &v, const Mesure &m) {
     if (!laser)
         L += v.L_poincon / 2000;
     c.Messages.Append_line("Roll length : " + Fixed_pattern(L, L > 10 ? 2 : 1, 3, sep) + " m");
-    double duree;
-    if (laser) {
-        const double taux = v.duree_metre_laser;
-        const double mm = s.Longueur_coupes + s.Distance_totale;
-        duree = taux != 999 ? taux * mm : p.Vitesse_F != 0 ? mm / p.Vitesse_F * 60 : 0;
-    } else {
-        const double taux = v.duree_trou_poincon;
-        duree = taux != 999       ? taux * s.Nb_coups
-                : p.Vitesse_F != 0 ? s.Distance_totale / p.Vitesse_F * 1.5 * 60
-                                   : 0;
-    }
+    const double duree = Duree_estimee(v, s);
     c.Messages.Append_line("Estimated punch duration : " + Duree_hhmmss(duree));
     c.Messages.Append_line("Ready to punch");
     c.Messages.Append_line("");
@@ -201,6 +193,17 @@ Generation_result Refuse(Generation_context &c, const std::string &path, const s
 std::string Chemin_gcode(const Generation_context &c) {
     return c.Dossier_gcode + c.Piece.Titre_fichier +
            (c.Piece.Has_marks() ? "_between marks.gcode" : ".gcode");
+}
+
+double Duree_estimee(const Reglages_valeurs &v, const Generation_state &s) {
+    const int32_t F = s.Parametres.Vitesse_F;
+    if (v.Laser) {
+        const double taux = v.duree_metre_laser;
+        const double mm = s.Longueur_coupes + s.Distance_totale;
+        return taux != 999 ? taux * mm : F != 0 ? mm / F * 60 : 0;
+    }
+    const double taux = v.duree_trou_poincon;
+    return taux != 999 ? taux * s.Nb_coups : F != 0 ? s.Distance_totale / F * 1.5 * 60 : 0;
 }
 
 std::string Duree_hhmmss(double seconds) {

@@ -17,6 +17,11 @@ std::string Chemin_gcode(const Generation_context &context);
 // Called by Genere_gcode.
 Generation_result Ecrit_gcode(Generation_context &context, Mode_generation mode);
 
+// The duration of sending the last written file, in seconds: the learned rate (seconds per
+// mm for the laser, per strike for the punch) times the file's statistics, or an estimate
+// from the feed rate while no rate is learned (999). The report and the job's time left.
+double Duree_estimee(const Reglages_valeurs &valeurs, const Generation_state &state);
+
 // A duration in seconds as "hh:mm:ss", wrapping at 24 hours. Used by the report.
 std::string Duree_hhmmss(double seconds);
 

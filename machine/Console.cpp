@@ -1,6 +1,7 @@
 #include "machine/Console.h"
 
 #include "machine/Acknowledgement.h"
+#include "machine/Grbl_codes.h"
 #include "machine/Grbl_comments.h"
 
 namespace tamvik {
@@ -34,7 +35,8 @@ Resultat_envoi Console::Entree_console() {
     const bool annotate = State_.Console_text == "$$";
     size_t position = 1;
     const std::string command = State_.Console_text; // a nested command may change the field
-    Link_.Port().Write(command + "\r");
+    const int64_t alarmes = State_.Reponses.Alarmes;
+    Link_.Ecrit_ligne(command);
     Messages_.Append_line(command);
     State_.Console_greyed = true;
 
@@ -44,6 +46,10 @@ Resultat_envoi Console::Entree_console() {
     std::string replies;
     State_.Ok_recu = false;
     while (!State_.Ok_recu && !Has_final_line(replies)) {
+        if (State_.Reponses.Alarmes != alarmes) { // Grbl halted: no "ok" will come
+            Messages_.Append_line(Message_alarme(State_.Reponses.Derniere_alarme));
+            return Resultat_envoi::Alarme;
+        }
         State_.Donnee_recue = false;
         switch (Link_.Attend_donnee(100, sent_ms)) {
         case Fin_attente::Coupure:

@@ -2,6 +2,8 @@
 // the hand-over flags between the receive handler and the waits, the indicator, the menu.
 #pragma once
 
+#include "machine/Compte_reponses.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,9 +22,27 @@ inline constexpr Indicator_colour Jaune_vif{255, 255, 0};
 // Interval_ms after Started_ms while enabled.
 struct Detection_timer_state {
     bool Enabled = false;
-    int Interval_ms = 2500;
+    int32_t Interval_ms = 2500;
     int32_t Started_ms = 0;
 };
+
+// Starts a timer of the program's clock at now_ms. Used for the detection timer and the
+// job's Timer3.
+inline void Arme_timer(Detection_timer_state &timer, int32_t now_ms, int32_t interval_ms) {
+    timer.Interval_ms = interval_ms;
+    timer.Started_ms = now_ms;
+    timer.Enabled = true;
+}
+
+// True when the enabled timer is due at now_ms; its next period starts then.
+inline bool Timer_echu(Detection_timer_state &timer, int32_t now_ms) {
+    const auto since = static_cast<int32_t>(static_cast<uint32_t>(now_ms) - static_cast<uint32_t>(timer.Started_ms));
+    if (!timer.Enabled || since < timer.Interval_ms)
+        return false;
+    timer.Started_ms = static_cast<int32_t>(static_cast<uint32_t>(timer.Started_ms) +
+                                            static_cast<uint32_t>(timer.Interval_ms));
+    return true;
+}
 
 struct Link_state {
     bool Connecte = false;
@@ -33,6 +53,7 @@ struct Link_state {
     bool Recherche_port = false;
     bool Simulation_active = false;
     Detection_timer_state Detection_timer;
+    Compte_reponses Reponses; // Grbl's replies counted against the lines written
 
     // What the main window shows: the connection indicator and "Open midi file...".
     Indicator_colour Link_indicator = Rouge_vif;

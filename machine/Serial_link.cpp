@@ -4,6 +4,7 @@
 #include "common/Numbers.h"
 #include "common/Waits.h"
 #include "machine/Acknowledgement.h"
+#include "machine/Grbl_codes.h"
 
 namespace tamvik {
 
@@ -41,6 +42,7 @@ void Serial_link::Reception_serie(int event_code) {
     std::string chunk = P_.Port.Read_all();
     if (chunk.empty())
         return; // a notification for bytes already taken
+    State_.Reponses.Lit(chunk);
     State_.Reponse_grbl = std::move(chunk);
     State_.Donnee_recue = true;
     if (Is_acknowledgement(State_.Reponse_grbl))
@@ -57,18 +59,12 @@ void Serial_link::Relance_reception() {
 void Serial_link::Detection_timer_fired() { State_.Delai_ecoule = true; }
 
 void Serial_link::Arme_detection_timer() {
-    State_.Detection_timer.Interval_ms = 2500;
-    State_.Detection_timer.Started_ms = P_.Clock_.Tick_ms();
-    State_.Detection_timer.Enabled = true;
+    Arme_timer(State_.Detection_timer, P_.Clock_.Tick_ms(), 2500);
 }
 
 void Serial_link::Verifie_detection_timer() {
-    auto &timer = State_.Detection_timer;
-    if (timer.Enabled && Elapsed_ms(P_.Clock_, timer.Started_ms) >= timer.Interval_ms) {
-        timer.Started_ms = static_cast<int32_t>(static_cast<uint32_t>(timer.Started_ms) +
-                                                static_cast<uint32_t>(timer.Interval_ms));
+    if (Timer_echu(State_.Detection_timer, P_.Clock_.Tick_ms()))
         Detection_timer_fired();
-    }
 }
 
 void Serial_link::Peint_indicateur(Indicator_colour colour) {
@@ -166,43 +162,94 @@ void Serial_link::Annonce_delai(bool open_line) {
                             " s; the command was given up");
 }
 
+std::optional<Fin_attente> Serial_link::Pas_d_attente(int pause_ms, int32_t since_ms) {
+    if (!P_.Port.Is_open())
+        return Fin_attente::Coupure;
+    if (Elapsed_ms(P_.Clock_, since_ms) >= State_.Delai_reponse_s * 1000)
+        return Fin_attente::Delai;
+    P_.Clock_.Sleep_ms(pause_ms);
+    P_.Pump.Process_events();
+    Relance_reception();
+    return std::nullopt;
+}
+
 Fin_attente Serial_link::Attend_donnee(int pause_ms, int32_t since_ms) {
     Wait_guard guard(Attentes_);
-    const int32_t limit_ms = State_.Delai_reponse_s * 1000;
     Relance_reception();
-    while (!State_.Donnee_recue) {
-        if (!P_.Port.Is_open())
-            return Fin_attente::Coupure;
-        if (Elapsed_ms(P_.Clock_, since_ms) >= limit_ms)
-            return Fin_attente::Delai;
-        P_.Clock_.Sleep_ms(pause_ms);
-        P_.Pump.Process_events();
-        Relance_reception();
-    }
+    while (!State_.Donnee_recue)
+        if (const auto end = Pas_d_attente(pause_ms, since_ms))
+            return *end;
     return Fin_attente::Donnee;
+}
+
+int64_t Serial_link::Ecrit_ligne(std::string_view line) {
+    std::string text(line);
+    text += '\r';
+    P_.Port.Write(text);
+    return State_.Reponses.Ecrite();
+}
+
+void Serial_link::Ecrit_remise_a_zero() {
+    P_.Port.Write("\x18");
+    State_.Reponses.Remise_a_zero();
+}
+
+Fin_reponse Serial_link::Attend_reponse(int64_t ligne, int pause_ms, int32_t since_ms,
+                                        const std::function<void(const std::string &)> &montre,
+                                        const std::function<void()> &each_pass) {
+    Wait_guard guard(Attentes_);
+    const Compte_reponses &count = State_.Reponses;
+    const int64_t alarmes = count.Alarmes, bannieres = count.Bannieres;
+    Relance_reception();
+    for (;;) {
+        if (State_.Donnee_recue) { // show the chunk, then let the next one in
+            if (!State_.Reponse_grbl.empty() && montre)
+                montre(State_.Reponse_grbl);
+            State_.Reponse_grbl.clear();
+            State_.Donnee_recue = false;
+            Relance_reception();
+            continue;
+        }
+        if (count.Alarmes != alarmes)
+            return Fin_reponse::Alarme;
+        if (count.Bannieres != bannieres)
+            return Fin_reponse::Remise_a_zero;
+        if (count.Repondues >= ligne)
+            return count.Ligne_rejetee == ligne ? Fin_reponse::Rejetee : Fin_reponse::Repondue;
+        if (const auto end = Pas_d_attente(pause_ms, since_ms))
+            return *end == Fin_attente::Coupure ? Fin_reponse::Coupure : Fin_reponse::Delai;
+        if (each_pass)
+            each_pass();
+    }
 }
 
 Resultat_envoi Serial_link::Envoi_commande(const std::string &commande) {
     if (!P_.Port.Is_open())
         return Resultat_envoi::Port_ferme;
-    P_.Port.Write(commande + "\r");
+    const int64_t ligne = Ecrit_ligne(commande);
     P_.Messages.Append(commande);
     const int32_t sent_ms = P_.Clock_.Tick_ms();
     State_.Ok_recu = false;
-    while (!State_.Ok_recu) {
-        State_.Donnee_recue = false;
-        switch (Attend_donnee(10, sent_ms)) {
-        case Fin_attente::Coupure:
-            Annonce_coupure(true);
-            return Resultat_envoi::Lien_coupe;
-        case Fin_attente::Delai:
-            Annonce_delai(true);
-            return Resultat_envoi::Delai_depasse;
-        case Fin_attente::Donnee:
-            break;
-        }
-        P_.Messages.Append(" < " + State_.Reponse_grbl);
-        State_.Reponse_grbl.clear();
+    State_.Donnee_recue = false; // a chunk still shown from before is not this reply
+    const Fin_reponse end = Attend_reponse(ligne, 10, sent_ms, [this](const std::string &chunk) {
+        P_.Messages.Append(" < " + chunk);
+    });
+    switch (end) {
+    case Fin_reponse::Coupure:
+        Annonce_coupure(true);
+        return Resultat_envoi::Lien_coupe;
+    case Fin_reponse::Delai:
+        Annonce_delai(true);
+        return Resultat_envoi::Delai_depasse;
+    case Fin_reponse::Alarme:
+        P_.Messages.Append_line(Message_alarme(State_.Reponses.Derniere_alarme));
+        return Resultat_envoi::Alarme;
+    case Fin_reponse::Rejetee:
+        P_.Messages.Append_line(Message_rejet(commande, State_.Reponses.Code_rejet));
+        return Resultat_envoi::Rejete;
+    case Fin_reponse::Remise_a_zero:
+    case Fin_reponse::Repondue:
+        break;
     }
     return Resultat_envoi::Acquitte;
 }

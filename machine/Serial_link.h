@@ -12,6 +12,7 @@
 #include "platform/Serial_port.h"
 #include "settings/Reglages.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -27,8 +28,10 @@ struct Link_platform {
 };
 
 enum class Resultat_detection { Banniere, Acquittement, Pas_de_grbl, Lien_coupe };
-enum class Resultat_envoi { Acquitte, Port_ferme, Delai_depasse, Lien_coupe };
+enum class Resultat_envoi { Acquitte, Port_ferme, Delai_depasse, Lien_coupe, Rejete, Alarme };
 enum class Fin_attente { Donnee, Delai, Coupure };
+// How the wait for the reply to one line ended.
+enum class Fin_reponse { Repondue, Rejetee, Alarme, Remise_a_zero, Delai, Coupure };
 
 // The messages the link adds on its own.
 inline constexpr const char *Message_pas_de_grbl = "No Grbl on this board";
@@ -49,10 +52,24 @@ class Serial_link {
     Resultat_detection connexion_on();
     // Closes the port if open and marks the link down (red).
     void connexion_off();
-    // Sends one line followed by CR and waits for its acknowledgement, echoing the
-    // exchange as "line < reply"; nothing at all on a closed port. Gives up after
-    // Delai_reponse_s, or at once when the port goes away. Console keys, jobs.
+    // Sends one line followed by CR and waits for Grbl's reply to it, echoing the
+    // exchange as "line < reply"; nothing at all on a closed port. A rejected line is
+    // explained; an alarm ends the wait at once with "Machine alarm N". Gives up after
+    // Delai_reponse_s, or at once when the port goes away. Console keys, jobs, fold marks.
     Resultat_envoi Envoi_commande(const std::string &commande);
+
+    // Writes one line followed by CR and returns its number for Attend_reponse. Every
+    // line to Grbl goes through here, so that replies are counted against lines.
+    int64_t Ecrit_ligne(std::string_view line);
+    // Writes Ctrl-X, Grbl's soft reset: the lines not yet answered never will be.
+    void Ecrit_remise_a_zero();
+    // Waits until Grbl has answered line `ligne`, sleeping pause_ms and pumping events
+    // between checks; each chunk read meanwhile goes to `montre`, and `each_pass` runs
+    // after every pump. Ends early on an alarm, a reset, Delai_reponse_s after since_ms,
+    // or a closed port. Envoi_commande and the punch job.
+    Fin_reponse Attend_reponse(int64_t ligne, int pause_ms, int32_t since_ms,
+                               const std::function<void(const std::string &)> &montre,
+                               const std::function<void()> &each_pass = {});
 
     // Receive notification of the port: takes the next chunk unless one still waits.
     void Reception_serie(int event_code);
@@ -100,6 +117,9 @@ class Serial_link {
     void Verifie_detection_timer();
     bool Attente_detection();
     void Relance_reception();
+    // One step of a reply wait: the end when the port closed or the time ran out, else
+    // nothing after a sleep, a pump and a look for bytes left unread.
+    std::optional<Fin_attente> Pas_d_attente(int pause_ms, int32_t since_ms);
 
     Link_state &State_;
     Reglages &Reglages_;

@@ -17,6 +17,8 @@ double Strip_y(const Surface &strip, const Roll_sources &in, double X) {
     return strip.Height() - in.Echelle.Echelle_largeur * X;
 }
 
+} // namespace
+
 // The strip rule: a new strip is begun only at a band-start hole.
 void Choose_strip(Roll_view &view, double Y2, bool band_start) {
     const double L = view.Longueur_panneau;
@@ -44,10 +46,10 @@ int First_active(const Roll_view &view) {
     return 1; // the rule always leaves one strip on; strip 1 is the safe default
 }
 
-} // namespace
 
-void Dessine_trou(const Roll_view &view, Surface &strip, double origin, double s, double Y2,
-                  int16_t p, bool outside, const Roll_sources &in, const Reglages_valeurs &valeurs) {
+Rectangle_trou Rectangle_de_trou(const Roll_view &view, const Surface &strip, double origin,
+                                 double s, double Y2, int16_t p, const Roll_sources &in,
+                                 const Reglages_valeurs &valeurs) {
     const double position = Position_piste(p, in.Parametres, valeurs, in.Echelle);
     double XL = position, XR = 0.0;
     if (!valeurs.Laser) {
@@ -59,13 +61,23 @@ void Dessine_trou(const Roll_view &view, Surface &strip, double origin, double s
         XR = XL + in.Parametres.Largeur_coupe;
     }
     const double Y1 = Mm_sur_carton(s, in.Parametres.Vitesse_carton);
+    return {Strip_x(view, Y1, origin), Strip_y(strip, in, XL), Strip_x(view, Y2, origin),
+            Strip_y(strip, in, XR)};
+}
+
+double Fin_trou_mm(const Final_hole &hole, const Roll_sources &in, const Reglages_valeurs &valeurs) {
+    const double speed = in.Parametres.Vitesse_carton;
+    return valeurs.Laser ? Mm_sur_carton(hole.Fin, speed) : Mm_sur_carton(hole.Debut, speed) + valeurs.L_poincon;
+}
+
+void Dessine_trou(const Roll_view &view, Surface &strip, double origin, double s, double Y2,
+                  int16_t p, bool outside, const Roll_sources &in, const Reglages_valeurs &valeurs) {
     Colour fill = outside || in.Piece.Reprise ? Couleur_trou_blanc : Couleur_trou;
     if (in.Punch_en_cours && view.Trou_courant <= in.Index_fait)
         fill = Couleur_trou_fait;
-    const double x1 = Strip_x(view, Y1, origin), x2 = Strip_x(view, Y2, origin);
-    const double y1 = Strip_y(strip, in, XL), y2 = Strip_y(strip, in, XR);
-    strip.Filled_rectangle(x1, y1, x2, y2, fill);
-    strip.Outlined_rectangle(x1, y1, x2, y2, Couleur_contour);
+    const Rectangle_trou r = Rectangle_de_trou(view, strip, origin, s, Y2, p, in, valeurs);
+    strip.Filled_rectangle(r.x1, r.y1, r.x2, r.y2, fill);
+    strip.Outlined_rectangle(r.x1, r.y1, r.x2, r.y2, Couleur_contour);
 }
 
 void Dessine_marques(const Roll_view &view, Surface &strip, double origin, double s,
@@ -108,7 +120,7 @@ void Dessine_carton(Roll_view &view, const std::array<Surface *, 5> &strips, con
         const double s = hole.Debut;
         const double X = Position_piste(hole.Piste, in.Parametres, valeurs, in.Echelle);
         const double Ys = Mm_sur_carton(s, speed);
-        const double Y2 = laser ? Mm_sur_carton(hole.Fin, speed) : Ys + punch;
+        const double Y2 = Fin_trou_mm(hole, in, valeurs);
         const double Yt = laser ? Ys : Ys + punch / 2;
         Choose_strip(view, Y2, hole.Debut_bande);
         const bool outside = s >= in.Piece.Marque_fin || s < in.Piece.Marque_debut;

@@ -13,6 +13,23 @@ namespace tamvik {
 // Called after every generation, by the zoom commands, the marks and the playback.
 void Dessine_carton(Roll_view &view, const std::array<Surface *, 5> &strips, const Roll_sources &in);
 
+// The rectangle of a hole in a strip's drawing units, with the geometry of Dessine_trou.
+struct Rectangle_trou {
+    double x1, y1, x2, y2;
+};
+Rectangle_trou Rectangle_de_trou(const Roll_view &view, const Surface &strip, double origin,
+                                 double s, double Y2, int16_t p, const Roll_sources &in,
+                                 const Reglages_valeurs &valeurs);
+
+// Where a hole ends along the roll, mm (Y2): its end for the laser, one punch length past
+// its start for the punch. Used by the redraw and the job's painting.
+double Fin_trou_mm(const Final_hole &hole, const Roll_sources &in, const Reglages_valeurs &valeurs);
+
+// The strip rule: a new strip is begun only at a band-start hole ending at Y2.
+void Choose_strip(Roll_view &view, double Y2, bool band_start);
+// The first active strip (1..5).
+int First_active(const Roll_view &view);
+
 // Draws one hole (start s ms, end position Y2 mm, track p) on a strip whose roll position
 // begins at `origin` mm. Called by Dessine_carton for every hole.
 void Dessine_trou(const Roll_view &view, Surface &strip, double origin, double s, double Y2,

@@ -54,6 +54,11 @@ struct Fake_event_pump : Event_pump {
 struct Fake_messages : Message_sink {
     std::string Text;
     void Append(std::string_view text) override { Text += text; }
+    void Replace_all(std::string_view text) override { Text = text; }
+    void Keep_last(size_t length) override {
+        if (Text.size() > length)
+            Text.erase(0, Text.size() - length);
+    }
 };
 
 struct Fake_settings_store : Settings_store {

@@ -19,8 +19,6 @@ TEST(Cherche_image, the_first_data_folder_holding_the_image_wins) {
     EXPECT_EQ(found->Hex, (installed.Path() / Image_relative).string());
     EXPECT_EQ(found->Dossier_uploader, (installed.Path() / "Tamvik_uploader").string());
     EXPECT_FALSE(Cherche_image({empty.Path().string()}));
-    EXPECT_EQ(Dossiers_donnees("/opt/tamvik/").front(), "/opt/tamvik/");
-    EXPECT_EQ(Dossiers_donnees("/opt/tamvik/").size(), 2u);
 }
 
 TEST(Choisit_image, the_dialog_offers_hex_files_and_a_cancel_gives_nothing) {

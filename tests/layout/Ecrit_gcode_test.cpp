@@ -198,14 +198,24 @@ TEST(Ecrit_gcode, roll_length_and_duration_patterns) {
         EXPECT_EQ(Duree_hhmmss(d.seconds), d.text) << d.seconds;
 }
 
-TEST(Ecrit_gcode, a_line_break_in_the_file_title_stays_inside_the_comment) {
-    Layout_harness h;
-    h.Piece.Titre_fichier = "evil\r\nG0 X0\n.mid";
-    h.Note(1000, 1200, 50);
-    ASSERT_EQ(h.Generate().Code, Code_generation::Ok);
-    const auto lines = Lines(h.File_text());
-    EXPECT_EQ(lines[0], ";Laser gcode of the file : evil  G0 X0 .mid");
-    EXPECT_EQ(lines[1], "$HX ;X origin search");
+TEST(Ecrit_gcode, the_file_title_stays_a_plain_comment) {
+    const struct {
+        const char *title, *comment;
+    } cases[] = {
+        {"evil\r\nG0 X0\n.mid", ";Laser gcode of the file : evil  G0 X0 .mid"},
+        // Bytes Grbl acts on even inside a comment: "\xC3\x84" holds 0x84, a safety-door stop.
+        {"\xC3\x84rger!~?.mid", ";Laser gcode of the file : Arger___.mid"},
+        {"l\xE2\x80\x99\xC3\xA9t\xC3\xA9.mid", ";Laser gcode of the file : l_ete.mid"},
+    };
+    for (const auto &c : cases) {
+        Layout_harness h;
+        h.Piece.Titre_fichier = c.title;
+        h.Note(1000, 1200, 50);
+        ASSERT_EQ(h.Generate().Code, Code_generation::Ok);
+        const auto lines = Lines(h.File_text());
+        EXPECT_EQ(lines[0], c.comment);
+        EXPECT_EQ(lines[1], "$HX ;X origin search");
+    }
 }
 
 TEST(Ecrit_gcode, an_empty_cutting_order_still_gives_a_valid_file_and_report) {

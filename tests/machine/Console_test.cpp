@@ -152,3 +152,15 @@ TEST(Alt_key, l_toggles_the_laser_and_does_nothing_on_the_punch) {
         EXPECT_FALSE(rig.State.Laser_allume);
     }
 }
+
+TEST(Console, an_alarm_ends_the_wait_at_once_with_its_meaning) {
+    Console_rig rig;
+    rig.Connect();
+    rig.Answer_lines("ALARM:9\r\n");
+    rig.State.Console_text = "$H";
+    const int32_t start = rig.Clock.Now;
+    EXPECT_EQ(rig.Console_grbl.Entree_console(), Resultat_envoi::Alarme);
+    EXPECT_LT(rig.Clock.Now - start, 1000);
+    EXPECT_EQ(rig.Messages.Text, "$H\r\nALARM:9\r\nMachine alarm 9: homing fail: no limit switch "
+                                 "found within the search distance\r\n");
+}

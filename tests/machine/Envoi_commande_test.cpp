@@ -9,13 +9,40 @@ TEST(Envoi_commande, shows_the_exchange_as_one_line) {
     Link_rig rig;
     rig.Connect();
     rig.Port.Peer = [&](const std::string &) {
-        rig.Port.Send("error:9\r\n", 5);
+        rig.Port.Send("[MSG:Caution: Unlocked]\r\n", 5);
         rig.Port.Send("ok\r\n", 30);
     };
     EXPECT_EQ(rig.Link.Envoi_commande("G0 X10"), Resultat_envoi::Acquitte);
     EXPECT_EQ(rig.Port.Writes, (std::vector<std::string>{"G0 X10\r"}));
-    EXPECT_EQ(rig.Messages.Text, "G0 X10 < error:9\r\n < ok\r\n");
+    EXPECT_EQ(rig.Messages.Text, "G0 X10 < [MSG:Caution: Unlocked]\r\n < ok\r\n");
     EXPECT_TRUE(rig.State.Reponse_grbl.empty());
+}
+
+// "error:N" is Grbl's whole answer to the line, and "ALARM:N" means no answer will come:
+// both end the wait at once, with the code's meaning.
+TEST(Envoi_commande, an_error_or_an_alarm_ends_the_wait_at_once_with_its_meaning) {
+    struct Case {
+        const char *Reply;
+        Resultat_envoi Result;
+        const char *Shown;
+    };
+    for (const Case &c : {
+             Case{"error:3\r\n", Resultat_envoi::Rejete,
+                  "$HX < error:3\r\nGrbl rejected $HX : error 3, unknown '$' command\r\n"},
+             Case{"ALARM:2\r\n", Resultat_envoi::Alarme,
+                  "$HX < ALARM:2\r\nMachine alarm 2: the move goes beyond the machine travel "
+                  "(soft limit)\r\n"},
+             Case{"ALARM:42\r\n", Resultat_envoi::Alarme,
+                  "$HX < ALARM:42\r\nMachine alarm 42: code unknown to Grbl 1.1\r\n"},
+         }) {
+        Link_rig rig;
+        rig.Connect();
+        rig.Answer_lines(c.Reply);
+        const int32_t start = rig.Clock.Now;
+        EXPECT_EQ(rig.Link.Envoi_commande("$HX"), c.Result) << c.Reply;
+        EXPECT_EQ(rig.Messages.Text, c.Shown);
+        EXPECT_LT(rig.Clock.Now - start, 100);
+    }
 }
 
 TEST(Envoi_commande, on_a_closed_port_sends_and_shows_nothing) {
@@ -29,9 +56,9 @@ TEST(Envoi_commande, on_a_closed_port_sends_and_shows_nothing) {
 TEST(Envoi_commande, fetches_bytes_that_arrived_while_a_chunk_was_waiting) {
     Link_rig rig;
     rig.Connect();
-    rig.Answer_lines("error:9\r\n");
+    rig.Answer_lines("<Idle|MPos:0.000,0.000,0.000|FS:0,0>\r\n");
     bool second_sent = false;
-    // The "ok" comes in just after the error chunk was taken: its one notification
+    // The "ok" comes in just after the status chunk was taken: its one notification
     // finds Donnee_recue set and reads nothing.
     rig.On_pass = [&] {
         if (rig.State.Donnee_recue && !second_sent) {
@@ -42,17 +69,14 @@ TEST(Envoi_commande, fetches_bytes_that_arrived_while_a_chunk_was_waiting) {
     };
     const int32_t start = rig.Clock.Now;
     EXPECT_EQ(rig.Link.Envoi_commande("G1 X5"), Resultat_envoi::Acquitte);
-    EXPECT_EQ(rig.Messages.Text, "G1 X5 < error:9\r\n < ok\r\n");
+    EXPECT_EQ(rig.Messages.Text, "G1 X5 < <Idle|MPos:0.000,0.000,0.000|FS:0,0>\r\n < ok\r\n");
     EXPECT_LT(rig.Clock.Now - start, 100);
 }
 
 TEST(Envoi_commande, a_nested_command_ends_both_waits) {
     Link_rig rig;
     rig.Connect();
-    rig.Port.Peer = [&](const std::string &written) {
-        if (written == "G1 X5\r")
-            rig.Port.Send("ok\r\n", 20);
-    };
+    rig.Answer_lines("ok\r\n", 20);
     bool nested = false;
     rig.On_pass = [&] {
         if (!nested) {
@@ -61,19 +85,21 @@ TEST(Envoi_commande, a_nested_command_ends_both_waits) {
         }
     };
     EXPECT_EQ(rig.Link.Envoi_commande("$HX"), Resultat_envoi::Acquitte);
-    EXPECT_EQ(rig.Messages.Text, "$HXG1 X5 < ok\r\n < ");
+    // Each wait ends when its own line is answered; the inner one shows both replies.
+    EXPECT_EQ(rig.Messages.Text, "$HXG1 X5 < ok\r\n < ok\r\n");
 }
 
 TEST(Envoi_commande, gives_up_after_the_time_out_and_says_so) {
     Link_rig rig;
     rig.Connect();
-    rig.Answer_lines("ALARM:1\r\n");
+    rig.Answer_lines("<Home|MPos:0.000,0.000,0.000|FS:0,0>\r\n");
     const int32_t start = rig.Clock.Now;
     EXPECT_EQ(rig.Link.Envoi_commande("$HX"), Resultat_envoi::Delai_depasse);
     EXPECT_GE(rig.Clock.Now - start, 60000);
     EXPECT_LT(rig.Clock.Now - start, 60100);
     EXPECT_EQ(rig.Messages.Text,
-              "$HX < ALARM:1\r\n\r\nNo answer from Grbl within 60 s; the command was given up\r\n");
+              "$HX < <Home|MPos:0.000,0.000,0.000|FS:0,0>\r\n\r\nNo answer from Grbl within 60 s; "
+              "the command was given up\r\n");
     EXPECT_TRUE(rig.State.Connecte); // a slow machine is still connected
     EXPECT_EQ(rig.Link.Envoi_commande("G0 X0"), Resultat_envoi::Delai_depasse);
 }

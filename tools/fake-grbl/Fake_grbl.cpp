@@ -1,14 +1,16 @@
 // fake-grbl: opens a pseudo-terminal, prints the path of its serial end on the first
-// line of standard output, and answers there like a Grbl 1.1 board until it is killed.
-#include "tools/fake-grbl/Grbl_responder.h"
+// line of standard output, and runs a Grbl 1.1 board there until it is killed.
+#include "tools/fake-grbl/Fake_grbl_options.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <charconv>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <deque>
 #include <fcntl.h>
+#include <fstream>
 #include <iostream>
 #include <poll.h>
 #include <string>
@@ -19,74 +21,9 @@ using namespace tamvik::fake_grbl;
 
 namespace {
 
-struct Options {
-    Responder_options Responder;
-    long Delay_ms = 0;       // before each reply
-    long Boot_ms = 50;       // from the port opening to the banner
-    long Homing_ms = 0;      // extra time before the reply to a homing command
-    long Unplug_after = -1;  // lines received before the terminal is closed
-    bool Banner_on_open = true;
-    bool Verbose = false;
-};
-
-const char *Usage =
-    "Usage: fake-grbl [OPTIONS]\n"
-    "A Grbl 1.1 stand-in on a pseudo-terminal; the first output line is its device path.\n"
-    "  --delay MS          wait MS before each reply\n"
-    "  --boot MS           banner MS after the port is opened (default 50)\n"
-    "  --homing MS         a homing cycle ($H, $HX...) takes MS before its ok\n"
-    "  --no-banner         print no banner when the port is opened (only after Ctrl-X)\n"
-    "  --silent            never answer anything\n"
-    "  --silent-after N    answer the first N lines, then nothing\n"
-    "  --alarm-after N     answer line N with ALARM:1; later lines get error:9 until $X or $H\n"
-    "  --unplug-after N    close the terminal when line N arrives (a pulled plug)\n"
-    "  -v, --verbose       show the traffic on standard error\n";
-
-bool Number_argument(int argc, char **argv, int &i, long &value) {
-    if (i + 1 >= argc)
-        return false;
-    const std::string_view text = argv[++i];
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size() && value >= 0;
-}
-
-bool Parse(int argc, char **argv, Options &options) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        bool ok = true;
-        if (arg == "--delay")
-            ok = Number_argument(argc, argv, i, options.Delay_ms);
-        else if (arg == "--boot")
-            ok = Number_argument(argc, argv, i, options.Boot_ms);
-        else if (arg == "--homing")
-            ok = Number_argument(argc, argv, i, options.Homing_ms);
-        else if (arg == "--silent-after")
-            ok = Number_argument(argc, argv, i, options.Responder.Silent_after);
-        else if (arg == "--alarm-after")
-            ok = Number_argument(argc, argv, i, options.Responder.Alarm_after);
-        else if (arg == "--unplug-after")
-            ok = Number_argument(argc, argv, i, options.Unplug_after);
-        else if (arg == "--silent") {
-            options.Responder.Silent_after = 0;
-            options.Banner_on_open = false;
-        } else if (arg == "--no-banner")
-            options.Banner_on_open = false;
-        else if (arg == "-v" || arg == "--verbose")
-            options.Verbose = true;
-        else
-            ok = false;
-        if (!ok) {
-            std::cerr << "fake-grbl: bad argument '" << arg << "'\n" << Usage;
-            return false;
-        }
-    }
-    return true;
-}
-
-long Now_ms() {
+double Now_ms() {
     using namespace std::chrono;
-    return static_cast<long>(
-        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
 void Write_all(int fd, const std::string &bytes) {
@@ -109,31 +46,18 @@ std::string Visible(const std::string &bytes) {
 }
 
 struct Scheduled {
-    long Due_ms;
+    double Due_ms;
     std::string Bytes;
 };
 
-} // namespace
-
-int main(int argc, char **argv) {
-    Options options;
-    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
-        std::cout << Usage;
-        return 0;
-    }
-    if (!Parse(argc, argv, options))
-        return 2;
-    std::signal(SIGPIPE, SIG_IGN);
-
+// Opens the pseudo-terminal; its serial end is made raw from the start, so nothing sent
+// before the program sets its own line settings is changed on the way, and closing it
+// leaves the "hung up" state that tells an unopened port from an opened one.
+int Open_terminal(std::string &path) {
     const int master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
-        std::cerr << "fake-grbl: cannot open a pseudo-terminal\n";
-        return 1;
-    }
-    const std::string path = ptsname(master);
-    // The serial end is raw from the start, so nothing sent before the program sets
-    // its own line settings is changed on the way; closing it leaves the "hung up" state
-    // that tells an unopened port from an opened one.
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+        return -1;
+    path = ptsname(master);
     if (const int slave = open(path.c_str(), O_RDWR | O_NOCTTY); slave >= 0) {
         termios settings{};
         tcgetattr(slave, &settings);
@@ -141,18 +65,62 @@ int main(int argc, char **argv) {
         tcsetattr(slave, TCSANOW, &settings);
         close(slave);
     }
+    return master;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    Fake_grbl_options options;
+    std::string error;
+    if (!Parse_options(argc, argv, options, error)) {
+        std::cerr << "fake-grbl: " << error << "\n" << Usage;
+        return 2;
+    }
+    if (options.Help) {
+        std::cout << Usage;
+        return 0;
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+    std::ofstream log;
+    if (!options.Log_path.empty()) {
+        log.open(options.Log_path, std::ios::trunc);
+        if (!log) {
+            std::cerr << "fake-grbl: cannot write the log " << options.Log_path << "\n";
+            return 1;
+        }
+    }
+    std::string path;
+    const int master = Open_terminal(path);
+    if (master < 0) {
+        std::cerr << "fake-grbl: cannot open a pseudo-terminal\n";
+        return 1;
+    }
     std::cout << path << std::endl;
 
-    Grbl_responder grbl(options.Responder);
+    Grbl_machine grbl(options.Machine, options.Settings);
+    const double start = Now_ms();
+    const auto machine_now = [&] { return (Now_ms() - start) * options.Speed_factor; };
     std::deque<Scheduled> output;
+    const auto flush = [&](double delay_ms) {
+        if (std::string bytes = grbl.Take_output(); !bytes.empty())
+            output.push_back({Now_ms() + delay_ms, std::move(bytes)});
+        for (const std::string &entry : grbl.Take_log())
+            if (log.is_open())
+                log << entry << std::endl;
+    };
     bool opened = false;
     for (;;) {
-        int timeout_ms = 100;
+        double timeout_ms = 100;
         if (!output.empty())
-            timeout_ms = static_cast<int>(std::max(0L, std::min(100L, output.front().Due_ms - Now_ms())));
+            timeout_ms = std::min(timeout_ms, output.front().Due_ms - Now_ms());
+        if (const double next = grbl.Next_event_ms(); next >= 0)
+            timeout_ms = std::min(timeout_ms, (next - machine_now()) / options.Speed_factor);
         pollfd poll_fd{master, POLLIN, 0};
-        if (poll(&poll_fd, 1, timeout_ms) < 0 && errno != EINTR)
+        if (poll(&poll_fd, 1, static_cast<int>(std::ceil(std::max(0.0, timeout_ms)))) < 0 && errno != EINTR)
             return 1;
+        grbl.Advance_to(machine_now());
+        flush(options.Delay_ms);
         if (poll_fd.revents & POLLHUP) {
             if (opened && options.Verbose)
                 std::cerr << "port closed\n";
@@ -163,11 +131,10 @@ int main(int argc, char **argv) {
         }
         if (!opened) {
             opened = true;
-            grbl.Reset();
             if (options.Verbose)
                 std::cerr << "port opened\n";
-            if (options.Banner_on_open)
-                output.push_back({Now_ms() + options.Boot_ms, Banner});
+            grbl.Power_up(options.Banner_on_open);
+            flush(options.Boot_ms);
         }
         if (poll_fd.revents & POLLIN) {
             char buffer[512];
@@ -176,18 +143,15 @@ int main(int argc, char **argv) {
                 const std::string bytes(buffer, static_cast<size_t>(n));
                 if (options.Verbose)
                     std::cerr << "> " << Visible(bytes) << "\n";
-                const long lines_before = grbl.Lines();
-                std::string reply = grbl.Receive(bytes);
-                if (options.Unplug_after >= 0 && grbl.Lines() >= options.Unplug_after &&
+                const long lines_before = grbl.Lines_received();
+                grbl.Receive(bytes);
+                flush(options.Delay_ms);
+                if (options.Unplug_after >= 0 && grbl.Lines_received() >= options.Unplug_after &&
                     lines_before < options.Unplug_after) {
                     if (options.Verbose)
                         std::cerr << "plug pulled\n";
                     close(master);
                     return 0;
-                }
-                if (!reply.empty()) {
-                    const long delay = options.Delay_ms + (grbl.Homing() ? options.Homing_ms : 0);
-                    output.push_back({Now_ms() + delay, std::move(reply)});
                 }
             }
         }

@@ -1,6 +1,4 @@
-#include "platform/qt/Program_data.h"
-
-#include <QCoreApplication>
+#include "common/Program_data.h"
 
 #include <filesystem>
 
@@ -21,10 +19,6 @@ std::string Find_program_data(const std::string &relative, const std::string &ex
             return candidate.lexically_normal().string();
     }
     return {};
-}
-
-std::string Find_program_data(const std::string &relative) {
-    return Find_program_data(relative, QCoreApplication::applicationDirPath().toStdString());
 }
 
 } // namespace tamvik

@@ -17,10 +17,6 @@ std::vector<std::string> Program_data_folders(const std::string &executable_fold
 
 // The full path of `relative` (e.g. "Tamvik_uploader/Binaire/Tamvik_grblUpload.hex") in
 // the first folder of Program_data_folders that holds it; empty when none does.
-// The uploader and the tests call it.
 std::string Find_program_data(const std::string &relative, const std::string &executable_folder);
-
-// The same for the running program (its executable's folder).
-std::string Find_program_data(const std::string &relative);
 
 } // namespace tamvik

@@ -1,5 +1,5 @@
 // The data lookup from the build tree's programs and from an installed prefix.
-#include "platform/qt/Program_data.h"
+#include "common/Program_data.h"
 #include "tests/support/Temporary_folder.h"
 
 #include <gtest/gtest.h>

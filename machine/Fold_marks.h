@@ -1,0 +1,56 @@
+// Live fold marks with the laser: one short dash on every track across the roll at each
+// fold line, forwards from where the user placed the cardboard until cancelled, or
+// backwards from beyond the furthest point punched at the end of a laser job.
+#pragma once
+
+#include "layout/Generation.h"
+#include "machine/Job_state.h"
+#include "machine/Serial_link.h"
+#include "platform/Dialogs.h"
+#include "platform/User_locale.h"
+
+#include <string>
+
+namespace tamvik {
+
+inline constexpr const char *Message_pas_connecte_plis = "Machine non connectée\r\n";
+
+class Fold_marks {
+  public:
+    // Fin_demandee and Y_atteint are the punch job's; the cancel is its Stop button.
+    Fold_marks(Job_state &job, Serial_link &link, const Reglages &record,
+               Generation_state &generation, std::string &punch_button_caption,
+               Dialogs &boxes, Message_sink &messages, Event_pump &pump, User_locale &locale);
+
+    // Menu "Live folding dots": arms the Fold button, or says the fold length is not defined.
+    void Marque_plis_Click();
+    // The Fold button: fold lines forwards from Y 0 until cancelled or stopped by an alarm.
+    Fin_job Plis_direct();
+    // After a laser job: fold lines backwards from beyond Y_atteint, alternating directions.
+    Fin_job Plis_arriere();
+
+  private:
+    struct Valeurs {
+        std::string X_origine, Puissance, Avance;
+        double Premier_bord = 0, Ecart = 0, Largeur = 0, Pli = 0;
+        int Pistes = 0;
+    };
+    Valeurs Lit_valeurs() const;
+    double Longueur_pli() const;
+    bool Envoie(const std::string &commande);
+    bool Ligne_de_pli(const Valeurs &v, bool gauche_a_droite);
+    Fin_job Termine(bool outil_eteint);
+
+    Job_state &J_;
+    Serial_link &Link_;
+    const Reglages &Record_;
+    Generation_state &Generation_;
+    std::string &Caption_;
+    Dialogs &Boites_;
+    Message_sink &Messages_;
+    Event_pump &Pompe_;
+    User_locale &Locale_;
+    Fin_job Fin_ = Fin_job::Termine;
+};
+
+} // namespace tamvik

@@ -1,0 +1,37 @@
+// What Grbl 1.1 means by its numbered replies: the one table of "error:N" and "ALARM:N"
+// meanings, and the reading of one reply line into its kind and code.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tamvik {
+
+// The meaning of "error:N" in a few words; a neutral text for a code Grbl 1.1 does not have.
+std::string_view Sens_erreur_grbl(int code);
+// The meaning of "ALARM:N"; a neutral text for an unknown code.
+std::string_view Sens_alarme_grbl(int code);
+
+// "Machine alarm N: meaning": what the job, the fold marks and the commands tell the user.
+std::string Message_alarme(int code);
+
+// "Grbl rejected LINE: error N, meaning": what the job and the commands say of a rejected line.
+std::string Message_rejet(std::string_view line, int code);
+
+enum class Genre_reponse {
+    Ok,       // "ok": the line was taken
+    Erreur,   // "error:N": the line was rejected; Grbl takes the next one
+    Alarme,   // "ALARM:N": Grbl halted and rejects lines until unlocked
+    Banniere, // "Grbl 1.1h ['$' for help]": printed after every reset
+    Autre,    // status reports, messages, settings lines, anything else
+};
+
+struct Reponse_grbl_lue {
+    Genre_reponse Genre = Genre_reponse::Autre;
+    int Code = 0; // N of "error:N" or "ALARM:N"
+};
+
+// Reads one reply line (without its line end). Used by the link's reply count.
+Reponse_grbl_lue Lit_reponse(std::string_view line);
+
+} // namespace tamvik

@@ -1,0 +1,68 @@
+// The state of the punch job as the main window, the roll view and tamvik-cli read it:
+// the hand-over flags with the buttons, the painting lag, the timer, the shown controls.
+#pragma once
+
+#include "machine/Link_state.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tamvik {
+
+// Timer3, the painting of the last holes: a timer of the program's clock like the
+// detection timer.
+using Timer3_state = Detection_timer_state;
+
+// How a job ended, for the caller (tamvik-cli turns it into its exit code).
+enum class Fin_job {
+    Refuse,       // not started: no link and no simulation, no piece, or no readable file
+    Termine,      // every line sent and answered
+    Annule,       // cancelled by the Stop button
+    Alarme,       // Grbl raised an alarm (or was reset) during the job
+    Lien_perdu,   // the port went away
+    Sans_reponse, // Grbl stopped answering
+};
+
+struct Job_state {
+    bool Fin_demandee = false;   // streaming stops at the next hole start
+    bool Pause_demandee = false; // toggled by the Pause button
+    bool Ligne_dans_plage = false;
+    double Y_ligne = 0.0;
+    double Y_atteint = 0.0; // largest Y met by the jobs since the program started
+    int32_t Trous_envoyes = 0;
+    int32_t Ecart_machine = 0;  // holes the machine holds queued: 0 laser, 4 punch
+    int32_t Retard_trous = 0;   // painting lag in holes
+    int32_t Trous_restants = 0; // holes still to be painted
+    int32_t Intervalle_trous = 0; // ms, smoothed interval between hole starts; kept between jobs
+    bool Dessin_fini = false;
+    bool Punch_en_cours = false; // the view ignores mark clicks and paints done holes
+    bool Job_actif = false;      // the view's scrolling glides
+    int32_t Index_trace = 0;     // next item of List_GC_Finale to examine for painting
+    int32_t Index_fait = 0;      // the redraw paints items up to it in the done colour
+    bool Reprise_trouvee = false;
+    bool Reprise_tracee = false;
+    Timer3_state Timer3;
+
+    int32_t Debut_job_ms = 0;
+    double Duree_job = 0.0;        // whole seconds since the start
+    double Derniere_seconde = 0.0; // last whole second shown
+    int32_t Pause_ms = 0;          // time spent holding, left out of the learned rate
+
+    std::vector<std::string> Lignes; // the job's own line buffer: the lines of the file
+    int32_t Ligne_suivante = 0;      // index of the next line: the gauge's value
+    int32_t Lignes_rejetees = 0;     // lines Grbl answered with "error:N"
+    bool Trou_peint = false;         // a hole was painted: the resume point is a real hole
+    bool Simulation = false;         // the mode the running job started in
+    Fin_job Fin = Fin_job::Refuse;
+
+    // What the window shows of the job's controls.
+    std::string Elapsed_time = "Time";      // elapsed time
+    std::string Temps_restant;       // time left, while a job runs
+    std::string Pause_caption = "Pause";
+    bool Pause_enabled = false;
+    bool Stop_enabled = false;
+    bool Param_perf_enabled = true;
+};
+
+} // namespace tamvik

@@ -1,0 +1,69 @@
+#include "machine/Lignes_job.h"
+
+#include "common/Grbl_text.h"
+#include "common/Numbers.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace tamvik {
+
+namespace {
+
+// The line without its comments, as Grbl reads it.
+std::string Sans_commentaire(std::string_view ligne) {
+    std::string out;
+    bool parenthese = false;
+    for (char c : ligne) {
+        if (c == ';' && !parenthese)
+            break;
+        if (c == '(')
+            parenthese = true;
+        else if (c == ')' && parenthese)
+            parenthese = false;
+        else if (!parenthese)
+            out += c;
+    }
+    return out;
+}
+
+double Valeur_apres(std::string_view ligne, char lettre) {
+    const std::string code = Sans_commentaire(ligne);
+    const size_t at = code.find(lettre);
+    if (at == std::string::npos)
+        return 0.0;
+    const size_t end = code.find(' ', at + 1);
+    return Leading_number(std::string_view(code).substr(at + 1, end == std::string::npos ? end : end - at - 1));
+}
+
+bool M5_en_4(std::string_view ligne) { return ligne.size() >= 5 && ligne.substr(3, 2) == "M5"; }
+
+} // namespace
+
+double Valeur_Y(std::string_view ligne) { return Valeur_apres(ligne, 'Y'); }
+double Valeur_X(std::string_view ligne) { return Valeur_apres(ligne, 'X'); }
+
+bool Est_debut_trou(std::string_view ligne) { return ligne.starts_with("G0") && !M5_en_4(ligne); }
+bool Est_arret_outil(std::string_view ligne) { return M5_en_4(ligne); }
+bool Est_origine(std::string_view ligne) { return ligne.starts_with("G92"); }
+bool Est_coup(std::string_view ligne) { return ligne == "G1 Z1" || ligne == "G1 Z-1"; }
+
+bool Lit_fichier_gcode(const std::string &path, std::vector<std::string> &lignes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad())
+        return false;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos)
+            end = text.size();
+        lignes.push_back(Sans_temps_reel(std::string_view(text).substr(start, end - start)));
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return true;
+}
+
+} // namespace tamvik

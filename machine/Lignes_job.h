@@ -1,0 +1,29 @@
+// The G-code lines as the punch job reads them: the values after X and Y, which lines
+// start a hole, switch the tool off, set the origin or strike, and the file's line buffer.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tamvik {
+
+// The number after the first "Y" (or "X") of the line, up to the next blank; 0 when there
+// is none. A comment (";..." or "(...)") is not read: a file title holds no coordinate.
+double Valeur_Y(std::string_view ligne);
+double Valeur_X(std::string_view ligne);
+
+// "G0" then anything but "M5" at characters 4-5: the rapid move to a hole.
+bool Est_debut_trou(std::string_view ligne);
+// "M5" at characters 4-5 ("G0 M5 S0"): the tool goes off.
+bool Est_arret_outil(std::string_view ligne);
+// The line setting the machine origin.
+bool Est_origine(std::string_view ligne);
+// A punch stroke, "G1 Z1" or "G1 Z-1".
+bool Est_coup(std::string_view ligne);
+
+// Reads a G-code file into `lignes` (CR LF, LF or a lone CR end a line), each line made safe
+// to stream: no byte that Grbl acts on in the middle of a line. False when it cannot be read.
+bool Lit_fichier_gcode(const std::string &path, std::vector<std::string> &lignes);
+
+} // namespace tamvik

@@ -1,0 +1,551 @@
+#include "machine/Punch_job.h"
+
+#include "common/Numbers.h"
+#include "common/Waits.h"
+#include "layout/Ecrit_gcode.h"
+#include "machine/Console.h"
+#include "machine/Duree_apprise.h"
+#include "machine/Grbl_codes.h"
+#include "machine/Lignes_job.h"
+#include "opening/Fichier_reprise.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+namespace tamvik {
+
+namespace {
+
+constexpr int Attente_simulation_ms = 50;
+constexpr int Pause_boucle_ms = 100;
+constexpr int Pause_reponse_ms = 10;
+constexpr size_t Messages_gardes = 10000;
+constexpr int32_t Intervalle_min_ms = 10; // Timer3 never runs with a zero interval
+constexpr double Tolerance_mm = 1e-6;     // coordinates read back from their text
+
+int32_t Ecoule_ms(Clock &clock, int32_t since_ms) {
+    return static_cast<int32_t>(static_cast<uint32_t>(clock.Tick_ms()) - static_cast<uint32_t>(since_ms));
+}
+
+} // namespace
+
+Punch_job::Punch_job(Job_state &job, Serial_link &link, Job_sources sources, Job_platform platform,
+                     Job_hooks hooks)
+    : J_(job), Link_(link), L_(link.State()), S_(sources), P_(platform), H_(std::move(hooks)) {}
+
+Fin_job Punch_job::Punch_button_Click() {
+    if (J_.Job_actif)
+        return Fin_job::Refuse; // a second job must never start inside the running one
+    Fin_job fin = Fin_job::Refuse;
+    if (S_.Punch_button_caption == "Punch")
+        fin = Envoi_fichier();
+    if (S_.Punch_button_caption == "Fold" && H_.Plis_direct)
+        H_.Plis_direct();
+    return fin;
+}
+
+void Punch_job::mode_simu_Click() {
+    L_.Simulation_active = !L_.Simulation_active;
+    L_.Link_indicator = L_.Simulation_active ? Jaune_vif : L_.Connecte ? Vert_vif : Rouge_vif;
+    L_.Ouvre_midi_enabled = true;
+}
+
+bool Punch_job::Meme_trou_reprise(double X, double Y) const {
+    return std::abs(X - S_.Piece.Reprise_X) < Tolerance_mm && std::abs(Y - Y_debut_) < Tolerance_mm;
+}
+
+void Punch_job::Arme_timer3(int32_t interval_ms) {
+    Arme_timer(J_.Timer3, P_.Horloge.Tick_ms(), std::max(interval_ms, Intervalle_min_ms));
+}
+
+void Punch_job::Verifie_timer3() {
+    if (Timer_echu(J_.Timer3, P_.Horloge.Tick_ms()))
+        Timer3_Timer();
+}
+
+bool Punch_job::Attente_tant_que(const bool &flag, bool value, int pause_ms) {
+    while (flag == value) {
+        if (!J_.Simulation && !Link_.Port().Is_open()) {
+            Link_.Annonce_coupure(true);
+            Arret_force(Fin_job::Lien_perdu, "");
+            return false;
+        }
+        P_.Horloge.Sleep_ms(pause_ms);
+        P_.Pompe.Process_events();
+        Verifie_timer3();
+    }
+    return true;
+}
+
+void Punch_job::Attente_job(int ms) {
+    const int32_t start = P_.Horloge.Tick_ms();
+    do {
+        P_.Pompe.Process_events();
+        Verifie_timer3();
+    } while (Ecoule_ms(P_.Horloge, start) < ms);
+}
+
+Fin_job Punch_job::Envoi_fichier() {
+    Piece_state &piece = S_.Piece;
+    Generation_state &gen = S_.Generation;
+    J_.Debut_job_ms = P_.Horloge.Tick_ms();
+    J_.Derniere_seconde = 0;
+    J_.Pause_ms = 0;
+    if (!L_.Connecte && !L_.Simulation_active) {
+        P_.Boites.Message_box(Message_non_connecte);
+        return J_.Fin = Fin_job::Refuse;
+    }
+    if (piece.Longueur_nom == 0)
+        return J_.Fin = Fin_job::Refuse;
+    if (piece.Reprise)
+        piece.Marque_debut = piece.Reprise_temps;
+    const double V = gen.Parametres.Vitesse_carton;
+    const bool laser = S_.Record.Is_laser();
+    Y_bas_ = piece.Marque_debut * V / 1000;
+    // Without an end mark nothing limits the roll, however long the piece.
+    Y_haut_ = piece.Has_end_mark() ? piece.Marque_fin * V / 1000 : std::numeric_limits<double>::infinity();
+    Y_debut_ = laser ? Y_bas_ : Y_bas_ + Leading_number(S_.Record.L_poincon) / 2;
+
+    J_.Lignes.clear();
+    if (gen.Fichier_gcode.empty() || !Lit_fichier_gcode(gen.Fichier_gcode, J_.Lignes)) {
+        P_.Messages.Append_line("The G-code file " + gen.Fichier_gcode + " cannot be read: nothing was sent");
+        return J_.Fin = Fin_job::Refuse;
+    }
+
+    J_.Param_perf_enabled = false;
+    J_.Trous_envoyes = 0;
+    J_.Ligne_dans_plage = false;
+    J_.Job_actif = true;
+    if (H_.Debut_vue)
+        H_.Debut_vue();
+    gen.Punch_button_enabled = false;
+    J_.Stop_enabled = J_.Pause_enabled = true;
+    J_.Pause_caption = "Pause";
+    J_.Trous_restants = 0;
+    P_.Messages.Replace_all("Sending file : /Temp/" +
+                            std::filesystem::path(gen.Fichier_gcode).filename().string() + "\r\n");
+    for (const std::string &ligne : J_.Lignes) {
+        const double y = Valeur_Y(ligne);
+        if (Y_bas_ <= y && y < Y_haut_ && Est_debut_trou(ligne))
+            ++J_.Trous_restants;
+    }
+    P_.Gauge.Set_maximum(static_cast<int>(J_.Lignes.size()));
+    P_.Gauge.Set_value(0);
+    J_.Ligne_suivante = 0;
+
+    J_.Ecart_machine = laser ? 0 : 4;
+    J_.Retard_trous = J_.Ecart_machine + 3;
+    J_.Fin_demandee = J_.Pause_demandee = false;
+    J_.Dessin_fini = false;
+    J_.Punch_en_cours = true;
+    J_.Index_trace = J_.Index_fait = 0;
+    J_.Reprise_trouvee = J_.Reprise_tracee = false;
+    J_.Lignes_rejetees = 0;
+    J_.Trou_peint = false;
+    J_.Simulation = L_.Simulation_active;
+    J_.Timer3.Enabled = false;
+    J_.Temps_restant.clear();
+    Oks_recus_ = 0;
+    Saut_permis_ = false;
+    Premier_trou_ = true;
+    Z_poincon_ = -1;
+    Annule_par_utilisateur_ = false;
+    return Envoie_lignes();
+}
+
+Fin_job Punch_job::Envoie_lignes() {
+    J_.Fin = Fin_job::Termine;
+    if (!J_.Simulation) {
+        // Ctrl-X: Grbl resets and prints its banner; the first line goes after it.
+        L_.Donnee_recue = false;
+        Link_.Ecrit_remise_a_zero();
+        const Fin_reponse reset = Link_.Attend_reponse(
+            L_.Reponses.Lignes_ecrites + 1, Pause_reponse_ms, P_.Horloge.Tick_ms(),
+            [this](const std::string &chunk) { P_.Messages.Append("  < " + chunk); },
+            [this] { Verifie_timer3(); });
+        if (reset == Fin_reponse::Coupure) {
+            Link_.Annonce_coupure(true);
+            Arret_force(Fin_job::Lien_perdu, "");
+            return J_.Fin;
+        }
+        if (reset == Fin_reponse::Delai || reset == Fin_reponse::Alarme) {
+            Arret_force(reset == Fin_reponse::Delai ? Fin_job::Sans_reponse : Fin_job::Alarme,
+                        reset == Fin_reponse::Delai ? "Grbl did not answer its reset: nothing was sent"
+                                                    : Message_alarme(L_.Reponses.Derniere_alarme));
+            return J_.Fin;
+        }
+    }
+    for (size_t i = 0; i < J_.Lignes.size(); ++i) {
+        bool quitter = false;
+        if (J_.Simulation)
+            Ligne_simulee(i);
+        else
+            Ligne_reelle(i, quitter);
+        if (quitter)
+            return J_.Fin; // the job was stopped by the machine or the link
+        if (Fin_de_ligne(i))
+            break;
+        if (J_.Fin != Fin_job::Termine && J_.Fin != Fin_job::Annule)
+            return J_.Fin;
+    }
+    Fin_normale();
+    return J_.Fin;
+}
+
+std::string Punch_job::Ligne_a_envoyer(const std::string &ligne) {
+    if (Est_origine(ligne)) {
+        Z_poincon_ = -1;
+        return "G92 X" + Coordinate_text(S_.Generation.Parametres.Origine_X) + " Y" +
+               Coordinate_text(S_.Piece.Reprise ? Y_debut_ : Y_bas_) + " Z-1";
+    }
+    // Each stroke goes towards the side the punch is not on, so that every hole sent is
+    // struck even when the strokes of skipped holes were left out.
+    if (!S_.Record.Is_laser() && Est_coup(ligne)) {
+        Z_poincon_ = -Z_poincon_;
+        return Z_poincon_ > 0 ? "G1 Z1" : "G1 Z-1";
+    }
+    return ligne;
+}
+
+void Punch_job::Ligne_reelle(size_t i, bool &quitter) {
+    const std::string &ligne = J_.Lignes[i];
+    J_.Y_ligne = Valeur_Y(ligne);
+    const double X = Valeur_X(ligne);
+    if (Est_debut_trou(ligne)) {
+        if (S_.Piece.Reprise) {
+            if (Meme_trou_reprise(X, J_.Y_ligne)) {
+                J_.Reprise_trouvee = true;
+                J_.Trous_envoyes = 0;
+            }
+            J_.Ligne_dans_plage = J_.Reprise_trouvee;
+        } else {
+            J_.Ligne_dans_plage = Y_bas_ <= J_.Y_ligne && J_.Y_ligne < Y_haut_;
+        }
+    }
+    if (Est_arret_outil(ligne))
+        J_.Ligne_dans_plage = true; // the tool is always switched off
+    if (!J_.Ligne_dans_plage && Saut_permis_)
+        return;
+
+    const std::string envoyee = Ligne_a_envoyer(ligne);
+    P_.Messages.Append(">  " + envoyee);
+    const int64_t numero = Link_.Ecrit_ligne(envoyee);
+    L_.Ok_recu = false;
+    L_.Donnee_recue = false;
+    const Fin_reponse fin = Link_.Attend_reponse(
+        numero, Pause_reponse_ms, P_.Horloge.Tick_ms(),
+        [this](const std::string &chunk) { P_.Messages.Append("  < " + chunk); },
+        [this] { Verifie_timer3(); });
+    switch (fin) {
+    case Fin_reponse::Repondue:
+        if (++Oks_recus_ >= 4)
+            Saut_permis_ = true;
+        break;
+    case Fin_reponse::Rejetee:
+        ++J_.Lignes_rejetees;
+        P_.Messages.Append_line(Message_rejet(envoyee, L_.Reponses.Code_rejet));
+        break;
+    case Fin_reponse::Alarme:
+        Arret_force(Fin_job::Alarme, Message_alarme(L_.Reponses.Derniere_alarme));
+        quitter = true;
+        break;
+    case Fin_reponse::Remise_a_zero:
+        Arret_force(Fin_job::Alarme, "Grbl was reset during the job: its position may be lost");
+        quitter = true;
+        break;
+    case Fin_reponse::Coupure:
+        Link_.Annonce_coupure(true);
+        Arret_force(Fin_job::Lien_perdu, "");
+        quitter = true;
+        break;
+    case Fin_reponse::Delai:
+        Link_.Annonce_delai(true);
+        Arret_force(Fin_job::Sans_reponse, "");
+        quitter = true;
+        break;
+    }
+}
+
+void Punch_job::Ligne_simulee(size_t i) {
+    const std::string &ligne = J_.Lignes[i];
+    J_.Y_ligne = Valeur_Y(ligne);
+    const double X = Valeur_X(ligne);
+    bool montre;
+    if (S_.Piece.Reprise) {
+        if (Est_debut_trou(ligne) && Meme_trou_reprise(X, J_.Y_ligne))
+            J_.Reprise_trouvee = true;
+        montre = J_.Reprise_trouvee;
+    } else {
+        montre = Y_bas_ <= J_.Y_ligne && J_.Y_ligne < Y_haut_;
+        if (J_.Y_ligne > Y_haut_)
+            J_.Fin_demandee = true;
+    }
+    J_.Ligne_dans_plage = montre;
+    if (montre) {
+        P_.Messages.Append(">  " + ligne + "\r\n");
+        Attente_job(Attente_simulation_ms);
+    }
+}
+
+// The per-line tail; true when the line loop must be left.
+bool Punch_job::Fin_de_ligne(size_t i) {
+    if (J_.Y_ligne > J_.Y_atteint)
+        J_.Y_atteint = J_.Y_ligne;
+    if (Est_debut_trou(J_.Lignes[i])) {
+        const int32_t now = P_.Horloge.Tick_ms();
+        const int64_t mesure = Ecoule_ms(P_.Horloge, Dernier_trou_ms_);
+        if (!Premier_trou_ && mesure >= 0 && mesure < 10000LL * 1000)
+            J_.Intervalle_trous = static_cast<int32_t>(Round_half_even((mesure + J_.Intervalle_trous) / 2.0));
+        Premier_trou_ = false;
+        Dernier_trou_ms_ = now;
+        if (J_.Ligne_dans_plage)
+            ++J_.Trous_envoyes;
+        if (S_.Piece.Reprise && !J_.Reprise_trouvee)
+            --J_.Trous_restants; // holes before the resume hole are never painted
+        if (J_.Ligne_dans_plage)
+            Affiche_progression();
+        if (J_.Pause_demandee)
+            Tient_pause();
+        if (J_.Fin != Fin_job::Termine && J_.Fin != Fin_job::Annule)
+            return false; // the link went away during the pause: already stopped
+        if (J_.Fin_demandee) {
+            J_.Trous_restants = std::min(J_.Trous_restants, 3);
+            Arme_timer3(J_.Intervalle_trous);
+            return true;
+        }
+    }
+    if (J_.Y_ligne > Y_haut_ + 100) { // 100 mm past the end mark: the stretch is done
+        Arret(false);
+        J_.Trous_restants = std::min(J_.Trous_restants, 3);
+        Arme_timer3(J_.Intervalle_trous);
+        return true;
+    }
+    J_.Ligne_suivante = static_cast<int32_t>(i + 1);
+    P_.Gauge.Set_value(J_.Ligne_suivante);
+    P_.Messages.Keep_last(Messages_gardes);
+    Affiche_duree();
+    if (H_.Apres_ligne)
+        H_.Apres_ligne();
+    return false;
+}
+
+void Punch_job::Tient_pause() {
+    const int32_t debut = P_.Horloge.Tick_ms();
+    if (!J_.Simulation && Link_.Port().Is_open()) {
+        // "!" holds at once; its CR makes an empty line that Grbl answers.
+        const int64_t numero = Link_.Ecrit_ligne("!");
+        L_.Donnee_recue = false;
+        Link_.Attend_reponse(numero, Pause_reponse_ms, debut,
+                             [this](const std::string &chunk) { P_.Messages.Append(chunk); },
+                             [this] { Verifie_timer3(); });
+    }
+    P_.Messages.Append_line("Hit Continue to resume");
+    Attente_tant_que(J_.Pause_demandee, true, Pause_boucle_ms);
+    J_.Pause_ms += Ecoule_ms(P_.Horloge, debut);
+}
+
+void Punch_job::Pause_button_Click() {
+    J_.Pause_demandee = !J_.Pause_demandee;
+    if (J_.Pause_demandee) {
+        J_.Pause_caption = "Resume";
+        return;
+    }
+    if (!J_.Simulation && Link_.Port().Is_open()) {
+        const int64_t numero = Link_.Ecrit_ligne("~"); // cycle start
+        L_.Donnee_recue = false;
+        Link_.Attend_reponse(numero, Pause_reponse_ms, P_.Horloge.Tick_ms(), {},
+                             [this] { Verifie_timer3(); });
+    }
+    J_.Pause_caption = "Pause";
+}
+
+void Punch_job::Stop_button_Click() { Arret(true); }
+
+void Punch_job::Arret(bool par_utilisateur) {
+    if (par_utilisateur)
+        Annule_par_utilisateur_ = true;
+    J_.Fin_demandee = true;
+    J_.Pause_demandee = false;
+    J_.Pause_caption = "Pause";
+    J_.Pause_enabled = J_.Stop_enabled = false;
+    S_.Generation.Punch_button_enabled = !S_.Generation.Fichier_gcode.empty();
+    Link_.Envoi_commande("M5");
+    P_.Messages.Append("\r\nPunch cancelled\r\n");
+    if (J_.Job_actif && J_.Fin == Fin_job::Termine)
+        J_.Fin = par_utilisateur ? Fin_job::Annule : Fin_job::Termine;
+}
+
+void Punch_job::Boutons_au_repos() {
+    J_.Pause_demandee = false;
+    J_.Pause_caption = "Pause";
+    J_.Pause_enabled = J_.Stop_enabled = false;
+    J_.Param_perf_enabled = true;
+    S_.Generation.Punch_button_enabled = !S_.Generation.Fichier_gcode.empty();
+}
+
+// The machine or the link stopped the job: nothing more is sent or painted, the resume
+// file keeps the last painted hole, and the window is ready for the next try.
+void Punch_job::Arret_force(Fin_job fin, const std::string &message) {
+    J_.Fin = fin;
+    if (!message.empty())
+        P_.Messages.Append("\r\n" + message + "\r\n");
+    J_.Fin_demandee = true;
+    J_.Timer3.Enabled = false;
+    J_.Dessin_fini = true;
+    J_.Punch_en_cours = false;
+    Ecrit_fichier_reprise();
+    Affiche_duree();
+    Boutons_au_repos();
+    J_.Job_actif = false;
+    J_.Temps_restant.clear();
+    P_.Messages.Append_line("Punch stopped");
+}
+
+void Punch_job::Ecrit_fichier_reprise() {
+    // Before any hole was painted there is no resume point; a resume piece keeps its file.
+    if (!J_.Trou_peint || J_.Simulation)
+        return;
+    const std::string problem = Ecrit_reprise(S_.Piece.Fichier_midi, S_.Piece.Dernier_temps,
+                                              S_.Piece.Dernier_X, S_.Record.Fourchette,
+                                              P_.Locale.Decimal_separator());
+    if (!problem.empty())
+        P_.Messages.Append_line(problem);
+}
+
+void Punch_job::Fin_normale() {
+    // A stretch with no more holes than the painting lag paints nothing until Timer3
+    // runs: start it, and end at once when nothing is left to paint.
+    if (J_.Trous_restants <= 0) {
+        J_.Dessin_fini = true;
+        J_.Timer3.Enabled = false;
+    } else if (!J_.Timer3.Enabled) {
+        Arme_timer3(J_.Intervalle_trous);
+    }
+    if (!Attente_tant_que(J_.Dessin_fini, false, Pause_reponse_ms))
+        return;
+    J_.Punch_en_cours = false;
+    Affiche_duree();
+    if (!J_.Simulation && !Annule_par_utilisateur_)
+        Apprend_duree();
+    if (J_.Lignes_rejetees > 0)
+        P_.Messages.Append_line("Grbl rejected " + std::to_string(J_.Lignes_rejetees) +
+                                (J_.Lignes_rejetees == 1 ? " line" : " lines") + " of the file");
+    P_.Messages.Append("\r\nEnd of punch\r\n");
+    J_.Param_perf_enabled = true;
+    J_.Job_actif = false;
+    J_.Temps_restant.clear();
+
+    Piece_state &piece = S_.Piece;
+    --piece.Nb_fichiers;
+    if (piece.Nb_fichiers > 0 && !Annule_par_utilisateur_) {
+        piece.Fichier_suivant = true;
+        const Fin_job suivant = Rouleau_suivant();
+        J_.Timer3.Enabled = false;
+        J_.Fin = suivant;
+        return;
+    }
+    if (!S_.Echelle.Standard_KW && S_.Record.Is_laser() &&
+        P_.Boites.Yes_no("Cutting folds backwardly ?\r\n")) {
+        if (Leading_number(S_.Record.longueur_pli) == 0)
+            P_.Boites.Message_box(Message_plis_non_definis);
+        else if (H_.Plis_arriere)
+            H_.Plis_arriere();
+    }
+    J_.Timer3.Enabled = false;
+}
+
+void Punch_job::Apprend_duree() {
+    const double secondes = std::max(0, Ecoule_ms(P_.Horloge, J_.Debut_job_ms) - J_.Pause_ms) / 1000.0;
+    Apprend_taux(S_.Record, S_.Generation, secondes, P_.Store);
+}
+
+Fin_job Punch_job::Rouleau_suivant() {
+    Piece_state &piece = S_.Piece;
+    if (Link_.Port().Is_open()) {
+        const bool laser = S_.Record.Is_laser();
+        const double F = Leading_number(laser ? S_.Record.VitesseF : S_.Record.VitesseF_poin);
+        const Resultat_envoi jog = Link_.Envoi_commande(
+            "$J=G91Y" + std::to_string(piece.Distance_rouleaux) + "F" + Coordinate_text(F));
+        if (jog != Resultat_envoi::Acquitte) { // the cardboard did not move: no next roll
+            piece.Fichier_suivant = false;
+            P_.Messages.Append_line("The cardboard could not be advanced: the batch stops here");
+            return J_.Fin = Fin_job::Annule;
+        }
+    }
+    Attente_ms(P_.Horloge, P_.Pompe, 1000);
+    ++piece.Index_fichier;
+    if (H_.Ouvre_midi_Click)
+        H_.Ouvre_midi_Click();
+    return Punch_button_Click();
+}
+
+void Punch_job::Timer3_Timer() {
+    --J_.Retard_trous;
+    ++J_.Trous_envoyes;
+    Affiche_progression();
+}
+
+void Punch_job::Affiche_progression() {
+    if (J_.Trous_envoyes <= J_.Retard_trous)
+        return; // the machine is still working on holes sent before
+    --J_.Trous_restants;
+    if (J_.Trous_restants == J_.Ecart_machine + 3)
+        Arme_timer3(J_.Intervalle_trous);
+    if (J_.Trous_restants <= 0) {
+        J_.Timer3.Enabled = false;
+        J_.Dessin_fini = true;
+    }
+    J_.Index_fait = J_.Index_trace;
+
+    const Piece_state &piece = S_.Piece;
+    Piece_state &ecrit = S_.Piece;
+    const Generation_state &gen = S_.Generation;
+    const auto &list = gen.List_GC_Finale;
+    const Reglages_valeurs valeurs = Lit_valeurs(S_.Record);
+    const double debut = std::floor(piece.Marque_debut);
+    const double fin = piece.Has_end_mark() ? std::floor(piece.Marque_fin) : std::numeric_limits<double>::infinity();
+    int32_t trouve = -1;
+    while (J_.Index_trace < static_cast<int32_t>(list.size())) {
+        const int32_t index = J_.Index_trace++;
+        const Final_hole &hole = list[static_cast<size_t>(index)];
+        const double X = Position_piste(hole.Piste, gen.Parametres, valeurs, S_.Echelle);
+        ecrit.Dernier_temps = hole.Debut;
+        ecrit.Dernier_X = X;
+        bool qualifie;
+        if (piece.Reprise) {
+            if (!J_.Reprise_tracee && std::abs(X - piece.Reprise_X) < Tolerance_mm && hole.Debut == debut)
+                J_.Reprise_tracee = true;
+            qualifie = J_.Reprise_tracee;
+        } else {
+            qualifie = debut <= hole.Debut && hole.Debut < fin;
+        }
+        if (qualifie) {
+            trouve = index;
+            break;
+        }
+    }
+    if (trouve >= 0) {
+        J_.Trou_peint = true;
+        if (H_.Peint_trou_fait)
+            H_.Peint_trou_fait(trouve);
+    }
+    if (J_.Pause_demandee || J_.Fin_demandee)
+        Ecrit_fichier_reprise();
+}
+
+void Punch_job::Affiche_duree() {
+    const int32_t ms = Ecoule_ms(P_.Horloge, J_.Debut_job_ms);
+    J_.Duree_job = std::floor(std::max(ms, 0) / 1000.0);
+    if (J_.Duree_job >= J_.Derniere_seconde + 1) {
+        J_.Elapsed_time = Duree_hhmmss(J_.Duree_job);
+        J_.Derniere_seconde = J_.Duree_job;
+    }
+    if (J_.Job_actif && !J_.Lignes.empty()) {
+        const double fait = double(J_.Ligne_suivante) / double(J_.Lignes.size());
+        J_.Temps_restant = "Time left " + Duree_hhmmss(Duree_estimee(Lit_valeurs(S_.Record), S_.Generation) * (1 - fait));
+    }
+}
+
+} // namespace tamvik

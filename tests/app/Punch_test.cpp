@@ -1,0 +1,82 @@
+// The punch job through the main window: the demo piece opened by the program's own road,
+// streamed to a scripted Grbl on the fake port, painted on the roll view as it goes.
+#include "Form1_fixture.h"
+#include "view/Roll_colours.h"
+#include "view/Roll_view_handlers.h"
+
+#include <filesystem>
+
+using namespace tamvik;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Punching : tamvik::testing::Form1_fixture {
+    int Lines = 0;
+    std::function<void()> During;
+
+    void SetUp() override {
+        Form.Form_Load();
+        Port.Existing.insert(3);
+        Port.Set_port_number(3);
+        Port.Open();
+        Form.Lien.Connecte = true;
+        Port.Peer = [this](const std::string &written) {
+            if (written == "\x18")
+                Port.Send("\r\nGrbl 1.1h ['$' for help]\r\n", 2);
+            else if (written.ends_with('\r') && ++Lines)
+                Port.Send("ok\r\n", 3);
+        };
+        Pump.On_pass = [this] {
+            Port.Pump();
+            if (During)
+                During();
+        };
+        const fs::path music = Home / "music";
+        fs::create_directories(music);
+        fs::copy_file(fs::path(TAMVIK_SOURCE_DIR) / "examples/frere-jacques.mid", music / "song.mid");
+        Boxes.Open_answers.push_back({{(music / "song.mid").string()}, "song.mid"});
+        Form.Ouvre_midi_Click();
+        ASSERT_TRUE(Form.Generation.Punch_button_enabled);
+    }
+    size_t Done_fills() const {
+        size_t count = 0;
+        for (const Display_list &strip : Form.Dessin.Panneaux)
+            for (const Primitive &p : strip.Items())
+                count += p.Kind == Primitive_kind::Filled_rectangle && p.Couleur == Couleur_trou_fait;
+        return count;
+    }
+};
+
+} // namespace
+
+TEST_F(Punching, the_demo_roll_is_painted_as_it_goes_and_a_redraw_keeps_the_done_holes) {
+    size_t after_redraw = 0;
+    int32_t fait = -1;
+    During = [&] {
+        if (fait < 0 && Form.Job.Index_fait > 10) {
+            fait = Form.Job.Index_fait;
+            Redessine(Form.Contexte_vue);
+            after_redraw = Done_fills();
+        }
+    };
+    EXPECT_EQ(Form.Travail.Punch_button_Click(), Fin_job::Termine);
+    EXPECT_EQ(after_redraw, static_cast<size_t>(fait + 1));
+    EXPECT_GE(Done_fills(), Form.Generation.List_GC_Finale.size());
+    EXPECT_GT(Form.Vue.Scroll_value, 0); // the view followed the holes
+    EXPECT_TRUE(Form.Messages.Texte.ends_with("End of punch\r\n"));
+    EXPECT_EQ(Form.Job.Elapsed_time.size(), 8u); // hh:mm:ss
+}
+
+TEST_F(Punching, the_event_lines_survive_a_job_so_a_setting_change_regenerates_the_same_roll) {
+    const std::vector<std::string> events = Form.Liste_tran;
+    const size_t holes = Form.Generation.List_GC_Finale.size();
+    Form.Travail.Punch_button_Click();
+    EXPECT_EQ(Form.Liste_tran, events);
+    Form.Dialogue.Lgponts_Change("2"); // a bridge change regenerates the roll
+    EXPECT_GT(Form.Generation.List_GC_Finale.size(), holes / 2);
+    Form.Travail.Stop_button_Click(); // after a normal end, Stop gives Punch back
+    Lines = 0;
+    EXPECT_EQ(Form.Travail.Punch_button_Click(), Fin_job::Termine);
+    EXPECT_GT(Lines, static_cast<int>(holes));
+}

@@ -1,0 +1,149 @@
+// Live fold marks and the backward fold cutting over the fake port: the commands sent,
+// the cancel after the fold line under way, and the runs that an alarm or the link ends.
+#include "Job_rig.h"
+#include "machine/Fold_marks.h"
+
+#include <gtest/gtest.h>
+
+using namespace tamvik;
+
+namespace {
+
+struct Fold_rig : Job_rig {
+    Fold_marks Folds{Job, Link, Layout.Record, Layout.State, Caption, Dialogs, Messages, Pump, Locale};
+    Fold_rig() { Layout.State.Parametres.Largeur_coupe = 3; } // first edge 6.3 - 1.5 = 4.8
+
+    // Indexes in Received of the lines beginning with "G0 Y".
+    std::vector<size_t> Fold_starts() const {
+        std::vector<size_t> at;
+        for (size_t k = 0; k < Received.size(); ++k)
+            if (Received[k].starts_with("G0 Y"))
+                at.push_back(k);
+        return at;
+    }
+};
+
+std::vector<std::string> Dashes(bool left_to_right) {
+    std::vector<std::string> lines;
+    for (int k = 0; k < 29; ++k) {
+        const int j = left_to_right ? k : 28 - k;
+        const double start = 4.8 + j * 4.2, end = start + 3;
+        lines.push_back("G0 X" + Coordinate_text(left_to_right ? start : end));
+        lines.push_back("G1 X" + Coordinate_text(left_to_right ? end : start));
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST(Fold_marks, live_marks_run_forwards_until_cancelled_after_the_fold_line_under_way) {
+    Fold_rig rig;
+    rig.Folds.Marque_plis_Click();
+    EXPECT_EQ(rig.Caption, "Fold");
+    EXPECT_TRUE(rig.Layout.State.Punch_button_enabled);
+    EXPECT_TRUE(rig.Shown("Set the first fold under the laser ray and hit the Fold button\r\n"));
+    bool cancelled = false;
+    rig.On_pass = [&] {
+        if (!cancelled && rig.Fold_starts().size() == 3 && rig.Received.size() == rig.Fold_starts()[2] + 5) {
+            cancelled = true;
+            rig.Punch.Stop_button_Click();
+        }
+    };
+    EXPECT_EQ(rig.Folds.Plis_direct(), Fin_job::Annule);
+    ASSERT_GT(rig.Received.size(), 4u);
+    const std::vector<std::string> head(rig.Received.begin(), rig.Received.begin() + 4);
+    EXPECT_EQ(head, (std::vector<std::string>{"$HX", "G92 X15 Y0", "M3 S1000", "F955"}));
+    const std::vector<size_t> starts = rig.Fold_starts();
+    ASSERT_EQ(starts.size(), 3u);
+    EXPECT_EQ(rig.Received[4], "G0 Y0 X4.8");
+    const std::vector<std::string> first(rig.Received.begin() + 5, rig.Received.begin() + 5 + 58);
+    EXPECT_EQ(first, Dashes(true));
+    EXPECT_EQ(rig.Received[starts[1]], "G0 Y160 X4.8");
+    EXPECT_EQ(rig.Received[starts[2]], "G0 Y320 X4.8");
+    // The cancel's M5 comes in the middle; the third fold line is finished, then M5 S0.
+    std::vector<std::string> third(rig.Received.begin() + static_cast<long>(starts[2]) + 1, rig.Received.end());
+    third.erase(std::find(third.begin(), third.end(), "M5"));
+    ASSERT_EQ(third.back(), "M5 S0");
+    third.pop_back();
+    EXPECT_EQ(third, Dashes(true));
+    EXPECT_TRUE(rig.Shown("Punch cancelled"));
+    EXPECT_EQ(rig.Caption, "Punch");
+    EXPECT_FALSE(rig.Job.Stop_enabled);
+
+    // Started again after the cancel, it runs normally.
+    rig.Received.clear();
+    rig.Caption = "Fold";
+    cancelled = false;
+    rig.On_pass = [&] {
+        if (!cancelled && rig.Fold_starts().size() == 2) {
+            cancelled = true;
+            rig.Punch.Stop_button_Click();
+        }
+    };
+    rig.Folds.Plis_direct();
+    EXPECT_EQ(rig.Fold_starts().size(), 2u);
+    EXPECT_EQ(rig.Received.back(), "M5 S0");
+}
+
+TEST(Fold_marks, refused_without_a_fold_length_or_a_link) {
+    Fold_rig rig;
+    rig.Layout.Record.longueur_pli = "0";
+    rig.Folds.Marque_plis_Click();
+    EXPECT_EQ(rig.Caption, "Punch");
+    rig.Layout.Record.longueur_pli = "160";
+    rig.Caption = "Fold";
+    rig.State.Connecte = false;
+    EXPECT_EQ(rig.Folds.Plis_direct(), Fin_job::Refuse);
+    EXPECT_EQ(rig.Dialogs.Boxes,
+              (std::vector<std::string>{"Folds length not defined\r\n", "Machine non connectée\r\n"}));
+    EXPECT_TRUE(rig.Port.Writes.empty());
+    EXPECT_EQ(rig.Caption, "Fold");
+}
+
+// An alarm (a soft limit at the end of the travel), a pulled plug or silence ends a run at
+// once, forwards or backwards: nothing more is sent, the button is back to "Punch".
+TEST(Fold_marks, an_alarm_or_the_link_ends_a_run_at_once) {
+    enum class Fault { Alarm, Plug, Silence };
+    for (bool backwards : {false, true})
+        for (Fault fault : {Fault::Alarm, Fault::Plug, Fault::Silence}) {
+            Fold_rig rig;
+            rig.Job.Y_atteint = 1234.7;
+            bool faulted = false;
+            rig.Reply = [&](const std::string &line) -> std::string {
+                if (faulted || rig.Fold_starts().size() < 2 || !line.starts_with("G1"))
+                    return faulted && fault == Fault::Silence ? "" : "ok\r\n";
+                faulted = true;
+                if (fault == Fault::Plug)
+                    rig.Port.Pull_plug();
+                return fault == Fault::Alarm ? "ALARM:2\r\n" : "";
+            };
+            const int32_t start = rig.Clock.Now;
+            const Fin_job end = backwards ? rig.Folds.Plis_arriere() : rig.Folds.Plis_direct();
+            EXPECT_EQ(end, fault == Fault::Alarm  ? Fin_job::Alarme
+                           : fault == Fault::Plug ? Fin_job::Lien_perdu
+                                                  : Fin_job::Sans_reponse);
+            EXPECT_TRUE(rig.Received.back().starts_with("G1 X")) << rig.Received.back();
+            EXPECT_TRUE(rig.Shown("Fold marks stopped"));
+            EXPECT_EQ(rig.Caption, "Punch");
+            EXPECT_LT(rig.Clock.Now - start, 61000);
+        }
+}
+
+TEST(Fold_marks, backward_cutting_starts_beyond_the_furthest_point_and_alternates) {
+    Fold_rig rig;
+    rig.Job.Y_atteint = 1234.7;
+    rig.Layout.State.Debut_premier_trou = 60;
+    EXPECT_EQ(rig.Folds.Plis_arriere(), Fin_job::Termine);
+    // n = (1414 - 60) / 160 + 3 = 11.46, so 11 fold lines.
+    const std::vector<size_t> starts = rig.Fold_starts();
+    ASSERT_EQ(starts.size(), 11u);
+    for (size_t k = 0; k < starts.size(); ++k)
+        EXPECT_EQ(rig.Received[starts[k]], "G0 Y" + Coordinate_text(1414 - 160.0 * double(k)));
+    EXPECT_EQ(rig.Received[1], "M3 S1000");
+    EXPECT_EQ(rig.Received[2], "F955");
+    const std::vector<std::string> second(rig.Received.begin() + static_cast<long>(starts[1]) + 1,
+                                          rig.Received.begin() + static_cast<long>(starts[2]));
+    EXPECT_EQ(second, Dashes(false));
+    EXPECT_EQ(rig.Received.back(), "M5 S0");
+    EXPECT_FALSE(std::count(rig.Received.begin(), rig.Received.end(), "$HX"));
+}

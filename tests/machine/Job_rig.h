@@ -1,0 +1,87 @@
+// A punch job over the fake port and clock: a generated (or hand-written) G-code file, a
+// scripted Grbl that answers each line (the banner after Ctrl-X), and recorders for what
+// the machine received and what the view was asked to paint.
+#pragma once
+
+#include "Link_rig.h"
+#include "machine/Lignes_job.h"
+#include "machine/Punch_job.h"
+#include "../layout/Layout_harness.h"
+
+#include <fstream>
+
+namespace tamvik {
+
+inline constexpr const char *Banner = "\r\nGrbl 1.1h ['$' for help]\r\n";
+
+struct Job_rig : Link_rig {
+    Layout_harness Layout;
+    Job_state Job;
+    Fake_progress Gauge;
+    Fake_settings_store Store;
+    Fake_locale Locale;
+    std::string Caption = "Punch";
+    std::vector<int32_t> Painted;       // items of List_GC_Finale painted done, in order
+    std::vector<std::string> Received;  // lines the machine received, without their CR
+    int Resets = 0;                     // Ctrl-X received
+    int Max_in_flight = 0;              // lines written while an earlier reply was still due
+    // Grbl's reply to a line ("" for none); "ok" when unset.
+    std::function<std::string(const std::string &)> Reply;
+    int Delay_ms = 3;
+    std::function<void()> Ouvre_midi;
+    Punch_job Punch{Job, Link,
+                    Job_sources{Layout.Piece, Layout.State, Layout.Record, Layout.Scale, Caption},
+                    Job_platform{Clock, Pump, Messages, Gauge, Dialogs, Store, Locale},
+                    Job_hooks{[this] { if (Ouvre_midi) Ouvre_midi(); }, {},
+                              [this](int32_t i) { Painted.push_back(i); }, {}, {}, {}}};
+
+    Job_rig() {
+        Connect();
+        Layout.Piece.Fichier_midi = (Layout.Root / "piece.mid").string();
+        Port.Peer = [this](const std::string &written) {
+            if (written == "\x18") {
+                ++Resets;
+                Port.Send(Banner, 2);
+                return;
+            }
+            if (!written.ends_with('\r'))
+                return;
+            Max_in_flight = std::max(Max_in_flight, static_cast<int>(Port.Pending.size()) + 1);
+            const std::string line = written.substr(0, written.size() - 1);
+            Received.push_back(line);
+            const std::string reply = Reply ? Reply(line) : "ok\r\n";
+            if (!reply.empty())
+                Port.Send(reply, Delay_ms);
+        };
+    }
+
+    // Notes of 100 ms on tracks of the Varnel scale, one every 200 ms from `from` ms.
+    void Piece_of(int notes, int from = 1000) {
+        static constexpr int keys[] = {60, 62, 64, 65, 67, 69, 71, 72};
+        for (int k = 0; k < notes; ++k)
+            Layout.Note(from + 200 * k, from + 200 * k + 100, keys[k % 8]);
+        ASSERT_EQ(Layout.Generate().Code, Code_generation::Ok);
+    }
+    // A hand-written file takes the place of the generated one.
+    void Use_file(const std::vector<std::string> &lines) {
+        std::filesystem::create_directories(Layout.Root);
+        const std::string path = (Layout.Root / "hand.gcode").string();
+        std::ofstream out(path, std::ios::binary);
+        for (const std::string &line : lines)
+            out << line << "\r\n";
+        Layout.State.Fichier_gcode = path;
+        Layout.State.Punch_button_enabled = true;
+    }
+    std::vector<std::string> File_lines() const {
+        std::vector<std::string> lines;
+        Lit_fichier_gcode(Layout.State.Fichier_gcode, lines);
+        return lines;
+    }
+    std::string Resume_text() const {
+        std::ifstream in(Layout.Piece.Fichier_midi + ".rep", std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    bool Shown(const std::string &text) const { return Messages.Text.find(text) != std::string::npos; }
+};
+
+} // namespace tamvik

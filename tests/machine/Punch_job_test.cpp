@@ -1,0 +1,341 @@
+// The punch job over the fake port and clock: what reaches the machine, what is shown,
+// painted and written, for whole pieces, marks, resume files, pauses, cancels and faults.
+#include "Job_rig.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+using namespace tamvik;
+
+namespace {
+
+std::vector<std::string> As_sent(std::vector<std::string> lines, const std::string &g92) {
+    for (std::string &line : lines)
+        if (line.starts_with("G92"))
+            line = g92;
+    return lines;
+}
+
+bool Has(const std::vector<std::string> &lines, const std::string &line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+} // namespace
+
+TEST(Punch_job, whole_piece_sends_every_line_one_at_a_time_and_ends_after_the_last_hole_is_painted) {
+    for (const char *machine : {"Laser", "Punch"}) {
+        Job_rig rig;
+        rig.Layout.Record.Type_machine = machine;
+        rig.Piece_of(12);
+        EXPECT_EQ(rig.Punch.Punch_button_Click(), Fin_job::Termine) << machine;
+        EXPECT_EQ(rig.Resets, 1);
+        EXPECT_EQ(rig.Received, As_sent(rig.File_lines(), "G92 X15 Y0 Z-1")) << machine;
+        EXPECT_EQ(rig.Max_in_flight, 1);
+        std::vector<int32_t> all(rig.Layout.State.List_GC_Finale.size());
+        std::iota(all.begin(), all.end(), 0);
+        EXPECT_EQ(rig.Painted, all);
+        EXPECT_TRUE(rig.Messages.Text.starts_with("Sending file : /Temp/piece.mid.gcode\r\n"));
+        EXPECT_TRUE(rig.Messages.Text.ends_with("\r\nEnd of punch\r\n")) << rig.Messages.Text;
+        EXPECT_TRUE(rig.Shown(">  G0 M5 S0  < ok\r\n"));
+        EXPECT_FALSE(rig.Job.Punch_en_cours);
+        EXPECT_FALSE(rig.Job.Job_actif);
+        EXPECT_TRUE(rig.Job.Param_perf_enabled);
+        EXPECT_EQ(rig.Gauge.Value, static_cast<int>(rig.File_lines().size()));
+        // A normal end leaves the buttons as they were during the job.
+        EXPECT_FALSE(rig.Layout.State.Punch_button_enabled);
+        EXPECT_TRUE(rig.Job.Stop_enabled);
+        EXPECT_FALSE(std::filesystem::exists(rig.Layout.Piece.Fichier_midi + ".rep"));
+    }
+}
+
+TEST(Punch_job, between_marks_sets_the_origin_at_the_stretch_and_skips_after_four_replies) {
+    Job_rig rig;
+    rig.Layout.State.Parametres.Vitesse_carton = 60;
+    rig.Layout.State.Parametres.Origine_X = 15;
+    rig.Layout.Piece.Marque_debut = 2500; // 150 mm
+    rig.Layout.Piece.Marque_fin = 5000;   // 300 mm
+    rig.Use_file({";Laser gcode of the file : piece.mid", "$HX ;X origin search",
+                  "G92 X15 Y150 Z-1 ;Homing position", "M3 S1000", "G0 X13.2 Y100",
+                  "G1 X16.2 F955", "G0 X13.2 Y200", "G1 X16.2 F955", "G0 X17.4 Y300",
+                  "G1 X20.4 F955", "G0 M5 S0"});
+    rig.Punch.Envoi_fichier();
+    EXPECT_EQ(rig.Received,
+              (std::vector<std::string>{";Laser gcode of the file : piece.mid", "$HX ;X origin search",
+                                        "G92 X15 Y150 Z-1", "M3 S1000", "G0 X13.2 Y200",
+                                        "G1 X16.2 F955", "G0 M5 S0"}));
+    EXPECT_TRUE(rig.Shown("End of punch"));
+}
+
+TEST(Punch_job, a_resume_file_sends_nothing_between_the_header_and_the_resume_hole) {
+    Job_rig rig;
+    rig.Layout.Record.Type_machine = "Punch";
+    rig.Layout.State.Parametres.Vitesse_carton = 60;
+    rig.Layout.State.Parametres.Origine_X = 15;
+    rig.Layout.Piece.Reprise = true;
+    rig.Layout.Piece.Reprise_temps = 1234; // 74.04 mm, + 1.5 for the punch
+    rig.Layout.Piece.Reprise_X = 14.7;
+    rig.Use_file({";Punch gcode of the file : piece.mid", "$HX ;X origin search",
+                  "G92 X15 Y74 Z-1 ;Homing", "M3 S1000 F955", "G0 X18.9 Y75.54", "G1 Z1",
+                  "G0 X14.7 Y75.54", "G1 Z-1", "G0 X23.1 Y80", "G1 Z1", "G0 M5 S0"});
+    rig.Punch.Envoi_fichier();
+    // The first stroke sent goes away from where the punch stands (Z-1 after G92).
+    EXPECT_EQ(rig.Received,
+              (std::vector<std::string>{";Punch gcode of the file : piece.mid", "$HX ;X origin search",
+                                        "G92 X15 Y75.54 Z-1", "M3 S1000 F955", "G0 X14.7 Y75.54",
+                                        "G1 Z1", "G0 X23.1 Y80", "G1 Z-1", "G0 M5 S0"}));
+}
+
+TEST(Punch_job, a_pause_in_the_middle_of_a_laser_hole_holds_after_the_next_hole_start) {
+    Job_rig rig;
+    rig.Piece_of(8);
+    const std::vector<std::string> file = rig.File_lines();
+    // Header of 4 lines, then 5 lines a hole: the second line of hole 6 (index 5).
+    const std::string pause_at = file[4 + 5 * 5 + 1];
+    const std::string next_hole = file[4 + 6 * 5];
+    bool paused = false, resumed = false;
+    size_t hold_at = 0;
+    rig.On_pass = [&] {
+        if (!paused && !rig.Received.empty() && rig.Received.back() == pause_at) {
+            paused = true;
+            rig.Punch.Pause_button_Click();
+            EXPECT_EQ(rig.Job.Pause_caption, "Resume");
+        }
+        if (paused && !resumed && rig.Shown("Hit Continue to resume")) {
+            hold_at = rig.Received.size();
+            resumed = true;
+            EXPECT_TRUE(std::filesystem::exists(rig.Layout.Piece.Fichier_midi + ".rep"));
+            rig.Punch.Pause_button_Click();
+        }
+    };
+    EXPECT_EQ(rig.Punch.Envoi_fichier(), Fin_job::Termine);
+    ASSERT_TRUE(resumed);
+    // The rest of the hole, the next hole start, then the feed hold.
+    const auto pause = std::find(rig.Received.begin(), rig.Received.end(), "!");
+    ASSERT_NE(pause, rig.Received.end());
+    EXPECT_EQ(*(pause - 1), next_hole);
+    EXPECT_EQ(*(pause - 2), file[4 + 5 * 5 + 4]);
+    EXPECT_EQ(rig.Received[hold_at - 1], "!");
+    EXPECT_EQ(rig.Received[hold_at], "~");
+    EXPECT_EQ(rig.Job.Pause_caption, "Pause");
+    // The resume file names the hole painted when the hold came: hole 7 started, the
+    // painting lags 3 holes behind, so the fourth of the cutting order.
+    const std::string when = std::to_string(rig.Layout.State.List_GC_Finale[3].Debut) + "\r\n";
+    EXPECT_EQ(rig.Resume_text().substr(rig.Layout.Piece.Fichier_midi.size() + 2, when.size()), when);
+    EXPECT_TRUE(rig.Shown("End of punch"));
+}
+
+TEST(Punch_job, cancel_during_a_pause_switches_the_tool_off_and_sends_nothing_more) {
+    Job_rig rig;
+    rig.Piece_of(8);
+    bool paused = false, stopped = false;
+    size_t at_stop = 0;
+    rig.On_pass = [&] {
+        if (!paused && rig.Received.size() == 12) {
+            paused = true;
+            rig.Punch.Pause_button_Click();
+        }
+        if (paused && !stopped && rig.Shown("Hit Continue to resume")) {
+            stopped = true;
+            rig.Punch.Stop_button_Click();
+            at_stop = rig.Received.size();
+        }
+    };
+    EXPECT_EQ(rig.Punch.Envoi_fichier(), Fin_job::Annule);
+    ASSERT_GT(at_stop, 0u);
+    EXPECT_EQ(rig.Received.size(), at_stop);
+    EXPECT_EQ(rig.Received.back(), "M5");
+    EXPECT_TRUE(rig.Shown("\r\nPunch cancelled\r\n"));
+    EXPECT_TRUE(rig.Messages.Text.ends_with("\r\nEnd of punch\r\n"));
+    EXPECT_TRUE(rig.Layout.State.Punch_button_enabled);
+    EXPECT_FALSE(rig.Job.Stop_enabled);
+    EXPECT_FALSE(rig.Job.Pause_enabled);
+    EXPECT_EQ(rig.Store.Writes.size(), 0u); // a cancelled job measures nothing
+}
+
+TEST(Punch_job, a_line_100_mm_past_the_end_mark_ends_the_job_through_the_cancel) {
+    Job_rig rig;
+    rig.Layout.State.Parametres.Vitesse_carton = 60;
+    rig.Layout.Piece.Marque_fin = 5000; // 300 mm
+    rig.Use_file({";Laser gcode", "M3 S1000", "G0 X13.2 Y100", "G1 X16.2 F955", "G0 X13.2 Y250",
+                  "G1 X16.2 F955", "G0 X13.2 Y401", "G1 X16.2 F955", "G0 X13.2 Y402", "G0 M5 S0"});
+    rig.Punch.Envoi_fichier();
+    EXPECT_FALSE(Has(rig.Received, "G0 X13.2 Y402"));
+    EXPECT_EQ(rig.Received.back(), "M5");
+    EXPECT_TRUE(rig.Shown("Punch cancelled"));
+    EXPECT_TRUE(rig.Shown("End of punch"));
+}
+
+TEST(Punch_job, simulation_shows_the_lines_at_50_ms_and_writes_and_learns_nothing) {
+    Job_rig rig;
+    rig.Piece_of(3);
+    rig.Port.Close();
+    rig.State.Connecte = false;
+    rig.Punch.mode_simu_Click();
+    EXPECT_EQ(rig.State.Link_indicator, Jaune_vif);
+    std::vector<int32_t> shown_at;
+    size_t shown = 0;
+    rig.On_pass = [&] {
+        size_t count = 0;
+        for (size_t at = 0; (at = rig.Messages.Text.find(">  ", at)) != std::string::npos; ++at)
+            ++count;
+        if (count > shown) {
+            shown = count;
+            shown_at.push_back(rig.Clock.Now);
+        }
+    };
+    EXPECT_EQ(rig.Punch.Envoi_fichier(), Fin_job::Termine);
+    EXPECT_TRUE(rig.Port.Writes.empty());
+    EXPECT_TRUE(rig.Shown(">  G0 M5 S0\r\n"));
+    EXPECT_EQ(shown_at.size(), rig.File_lines().size());
+    for (size_t k = 1; k < shown_at.size(); ++k)
+        EXPECT_GE(shown_at[k] - shown_at[k - 1], 50);
+    EXPECT_EQ(rig.Layout.Record.duree_metre_laser, "999");
+    EXPECT_TRUE(rig.Store.Writes.empty());
+    rig.Punch.mode_simu_Click();
+    EXPECT_EQ(rig.State.Link_indicator, Rouge_vif);
+}
+
+TEST(Punch_job, the_first_measure_replaces_999_and_the_next_is_averaged_in) {
+    for (const char *machine : {"Laser", "Punch"}) {
+        Job_rig rig;
+        rig.Layout.Record.Type_machine = machine;
+        rig.Piece_of(6);
+        const bool laser = rig.Layout.Record.Is_laser();
+        const double quantity = laser ? rig.Layout.State.Distance_totale + rig.Layout.State.Longueur_coupes
+                                      : rig.Layout.State.Nb_coups;
+        std::string &rate = laser ? rig.Layout.Record.duree_metre_laser : rig.Layout.Record.duree_trou_poincon;
+        const char *key = laser ? "duree_metre_laser" : "duree_trou_poincon";
+        int32_t start = rig.Clock.Now;
+        rig.Punch.Envoi_fichier();
+        const double first = (rig.Clock.Now - start) / 1000.0 / quantity;
+        EXPECT_EQ(rate, Coordinate_text(first)) << machine;
+        EXPECT_EQ(rig.Store.Values[std::string("Startup/") + key], rate);
+        rig.Delay_ms = 40; // a slower machine
+        start = rig.Clock.Now;
+        rig.Punch.Envoi_fichier();
+        const double second = (rig.Clock.Now - start) / 1000.0 / quantity;
+        EXPECT_EQ(rate, Coordinate_text((Leading_number(Coordinate_text(first)) + second) / 2));
+        EXPECT_EQ(rig.Store.Flushes, 2);
+    }
+}
+
+TEST(Punch_job, a_batch_of_three_jogs_between_rolls_and_asks_for_the_folds_after_the_last) {
+    Job_rig rig;
+    rig.Piece_of(4);
+    rig.Layout.Piece.Nb_fichiers = 3;
+    rig.Layout.Piece.Distance_rouleaux = 300;
+    std::vector<int16_t> opened;
+    rig.Ouvre_midi = [&] {
+        EXPECT_TRUE(rig.Layout.Piece.Fichier_suivant);
+        rig.Layout.Piece.Fichier_suivant = false;
+        opened.push_back(rig.Layout.Piece.Index_fichier);
+        rig.Layout.State.Punch_button_enabled = true;
+    };
+    EXPECT_EQ(rig.Punch.Punch_button_Click(), Fin_job::Termine);
+    EXPECT_EQ(opened, (std::vector<int16_t>{1, 2}));
+    EXPECT_EQ(rig.Resets, 3);
+    EXPECT_EQ(std::count(rig.Received.begin(), rig.Received.end(), "$J=G91Y300F955"), 2);
+    EXPECT_EQ(rig.Layout.Piece.Nb_fichiers, 0);
+    EXPECT_EQ(rig.Dialogs.Boxes, (std::vector<std::string>{"Cutting folds backwardly ?\r\n"}));
+}
+
+// Grbl's replies that are not "ok": the job goes on past a rejected line, and stops at
+// once (resume file written, buttons idle) on an alarm, a pulled plug or silence.
+TEST(Punch_job, errors_alarms_pulled_plugs_and_silence) {
+    enum class Fault { Error, Alarm, Plug, Silence };
+    struct Case {
+        Fault What;
+        Fin_job End;
+        const char *Message;
+    };
+    for (const Case &c : {
+             Case{Fault::Error, Fin_job::Termine, "Grbl rejected 1 line of the file"},
+             Case{Fault::Alarm, Fin_job::Alarme,
+                  "Machine alarm 2: the move goes beyond the machine travel (soft limit)"},
+             Case{Fault::Plug, Fin_job::Lien_perdu, "Connection to the machine lost"},
+             Case{Fault::Silence, Fin_job::Sans_reponse,
+                  "No answer from Grbl within 60 s; the command was given up"},
+         }) {
+        Job_rig rig;
+        rig.Piece_of(10);
+        const std::vector<std::string> file = rig.File_lines();
+        const std::string fault_at = file[4 + 7 * 5]; // the start of hole 8
+        bool faulted = false;
+        rig.Reply = [&](const std::string &line) -> std::string {
+            if (line == fault_at && !faulted) {
+                faulted = true;
+                switch (c.What) {
+                case Fault::Error: return "error:20\r\n";
+                case Fault::Alarm: return "ALARM:2\r\n";
+                case Fault::Plug: rig.Port.Pull_plug(); return "";
+                case Fault::Silence: return "";
+                }
+            }
+            return c.What == Fault::Silence && faulted ? "" : "ok\r\n";
+        };
+        const int32_t start = rig.Clock.Now;
+        EXPECT_EQ(rig.Punch.Envoi_fichier(), c.End) << c.Message;
+        EXPECT_TRUE(rig.Shown(c.Message)) << rig.Messages.Text;
+        EXPECT_LT(rig.Clock.Now - start, 61000);
+        EXPECT_FALSE(rig.Job.Job_actif);
+        EXPECT_FALSE(rig.Job.Punch_en_cours);
+        if (c.What == Fault::Error) {
+            EXPECT_TRUE(rig.Shown("Grbl rejected " + fault_at +
+                                  " : error 20, unsupported or invalid G-code command\r\n"));
+            EXPECT_EQ(rig.Received.size(), file.size());
+            EXPECT_EQ(rig.Job.Lignes_rejetees, 1);
+            continue;
+        }
+        EXPECT_EQ(rig.Received.back(), fault_at); // nothing after the fault
+        EXPECT_TRUE(rig.Shown("Punch stopped"));
+        EXPECT_FALSE(rig.Job.Stop_enabled);
+        EXPECT_FALSE(rig.Job.Pause_enabled);
+        EXPECT_TRUE(rig.Layout.State.Punch_button_enabled);
+        // Hole 8 started: holes 1 to 4 are painted, the resume point is the fourth.
+        ASSERT_EQ(rig.Painted.size(), 4u);
+        const std::string resume = rig.Resume_text();
+        EXPECT_TRUE(resume.starts_with(rig.Layout.Piece.Fichier_midi + "\r\n" +
+                                       std::to_string(rig.Layout.State.List_GC_Finale[3].Debut) +
+                                       "\r\n"))
+            << resume;
+    }
+}
+
+TEST(Punch_job, a_job_with_fewer_holes_than_the_painting_lag_still_ends) {
+    for (int notes : {0, 1, 3}) {
+        Job_rig rig;
+        rig.Layout.Record.Type_machine = "Punch"; // a lag of 7 holes
+        rig.Piece_of(notes);
+        const size_t strikes = rig.Layout.State.List_GC_Finale.size();
+        ASSERT_LE(strikes, 7u);
+        EXPECT_EQ(rig.Punch.Envoi_fichier(), Fin_job::Termine) << notes;
+        EXPECT_EQ(rig.Painted.size(), strikes);
+        EXPECT_TRUE(rig.Shown("End of punch"));
+    }
+}
+
+TEST(Punch_job, no_byte_that_grbl_acts_on_is_sent_inside_a_line) {
+    Job_rig rig;
+    rig.Use_file({";Laser gcode of the file : \xC3\x84rger!~?\x18\xE2\x80\x99.mid", "M3 S1000 (caf\xC3\xA9)",
+                  "G0 X13.2 Y60", "G0 M5 S0"});
+    rig.Punch.Envoi_fichier();
+    ASSERT_EQ(rig.Received.size(), 4u);
+    EXPECT_EQ(rig.Received[0], ";Laser gcode of the file : Arger_____.mid");
+    EXPECT_EQ(rig.Received[1], "M3 S1000 (cafe)");
+    for (const std::string &w : rig.Port.Writes)
+        for (unsigned char ch : w.substr(0, w.size() - 1))
+            EXPECT_FALSE(ch == '!' || ch == '~' || ch == '?' || ch >= 0x80 || (ch == 0x18 && w.size() > 1));
+}
+
+TEST(Punch_job, refuses_without_a_link_or_a_piece) {
+    Job_rig rig;
+    rig.Piece_of(2);
+    rig.State.Connecte = false;
+    EXPECT_EQ(rig.Punch.Envoi_fichier(), Fin_job::Refuse);
+    EXPECT_EQ(rig.Dialogs.Boxes, (std::vector<std::string>{"Machine not connected\r\n"}));
+    rig.State.Connecte = true;
+    rig.Layout.Piece.Longueur_nom = 0;
+    EXPECT_EQ(rig.Punch.Envoi_fichier(), Fin_job::Refuse);
+    EXPECT_TRUE(rig.Port.Writes.empty());
+}
