@@ -35,7 +35,8 @@ Export_result Exporte_roll(const Export_sources &sources, const Export_choice &c
     if (choice.Fichier.empty())
         return Refus("no file name given");
     const Roll_geometry roll = Geometrie_roll(sources);
-    if (roll.Trous_entiers.empty() && roll.Trous_coupes.empty())
+    // No length without a hole on a track, nor without a roll speed to lay them out with.
+    if (!(roll.Longueur > 0))
         return Refus("the roll has no hole on any track");
     if (choice.Format == Format_export::Svg)
         return Ecrit_svg(roll, choice.Fichier);

@@ -30,6 +30,8 @@ Roll_geometry Geometrie_roll(const Export_sources &in) {
     const double vitesse = p.Vitesse_carton;
     Roll_geometry g;
     g.Titre = in.Piece.Titre_fichier;
+    if (!(vitesse > 0))
+        return g; // no generation laid the roll out: no length, nothing to export
     // The hole's width across the roll: the laser's cut, or the punch's centred on its axis.
     auto largeur = [&](int piste) { return v.Laser ? Largeur_trou(piste, v, in.Scale) : v.Ldecoupe; };
     auto axe = [&](int piste) {

@@ -219,6 +219,12 @@ TEST(Exporte_roll, refuses_what_it_cannot_write_and_says_why) {
     ASSERT_EQ(off_scale.Generate().Code, Code_generation::Ok);
     EXPECT_EQ(Exporte_roll(off_scale.Sources(), {Format_export::Svg, "A4", folder + "/r.svg"}, pages).Message,
               "Roll not exported: the roll has no hole on any track");
+    // A generation that could not lay out keeps the holes of the one before
+    off_scale.Record.Type_machine = "Punch";
+    off_scale.State.Parametres.Vitesse_carton = 0;
+    off_scale.State.List_GC_Finale = h.State.List_GC_Finale;
+    EXPECT_EQ(Exporte_roll(off_scale.Sources(), {Format_export::Svg, "A4", folder + "/r.svg"}, pages).Message,
+              "Roll not exported: the roll has no hole on any track");
     off_scale.Piece.Longueur_nom = 0;
     EXPECT_EQ(Exporte_roll(off_scale.Sources(), {Format_export::Svg, "A4", folder + "/r.svg"}, pages).Message,
               "Roll not exported: no piece is open");
