@@ -1,6 +1,7 @@
 // The real main window, offscreen, punching a short piece on fake-grbl through its own
 // buttons: Punch sends every line of the G-code file, Pause holds and resumes it, Stop
 // cancels it with a resume file left next to the piece.
+#include "Open_dialog.h"
 #include "app/Main_window.h"
 #include "platform/fake/Fakes.h"
 #include "platform/qt/Serial_device_rule.h"
@@ -97,6 +98,7 @@ TEST(Punching_in_the_window, punch_sends_every_line_and_pause_holds_until_resume
     window.Start();
     const QString piece = Write_short_piece("short.mid");
     window.Open_given_files({piece});
+    ASSERT_TRUE(test::Wait_for_the_board_steps(window)); // the piece opens after them
     auto *punch = window.findChild<QPushButton *>("Punch_button");
     auto *pause = window.findChild<QPushButton *>("Pause_button");
     ASSERT_TRUE(punch && pause);
@@ -140,6 +142,7 @@ TEST(Punching_in_the_window, stop_cancels_the_job_and_leaves_a_resume_file) {
     const QString piece = Write_short_piece("stopped.mid");
     QFile::remove(piece + ".rep");
     window.Open_given_files({piece});
+    ASSERT_TRUE(test::Wait_for_the_board_steps(window)); // the piece opens after them
     auto *punch = window.findChild<QPushButton *>("Punch_button");
     auto *stop = window.findChild<QPushButton *>("Stop_button");
     ASSERT_TRUE(punch && stop && punch->isEnabled());

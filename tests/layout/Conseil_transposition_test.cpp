@@ -146,5 +146,15 @@ TEST(Conseil_transposition, a_shift_beyond_the_midi_range_leaves_notes_off_and_u
         EXPECT_EQ(h.State.Nb_hors_gamme, 2) << shift;
         EXPECT_TRUE(h.State.Liste_play.empty()) << shift;
         EXPECT_TRUE(h.State.List_GC_Ycroissant.empty()) << shift;
+        EXPECT_TRUE(Has_line(h, "--->  2 notes are not in the organ scale")) << shift;
     }
+}
+
+TEST(Conseil_transposition, a_drum_part_left_out_whole_leaves_nothing_to_punch_and_says_why) {
+    Layout_harness h;
+    h.Piece.Fichier_midi = "drums.mid";
+    h.Liste_tran = Piece({{9, 57}, {9, 60}});
+    h.Record.Sans_percussions = "1";
+    EXPECT_EQ(h.Generate().Code, Code_generation::Sans_note);
+    EXPECT_TRUE(Has_line(h, "Nothing to punch: no note was read from drums.mid (MIDI channel 10 left out)"));
 }
