@@ -37,5 +37,9 @@
 // Form4                Folding_dialog, object "Form4"             the folding-file dialog
 // Genere_Click         Folding_dialog::Genere_Click, Genere_pliage writes the folding file
 // Form2 / Form4 fields Form2_inputs, Champs_pliage                what the dialogs' inputs hold
+// (new) Export_roll    Export_dialog (Export_format, Export_paper, Export_file, Export_browse)
+//                                                                 File > Export roll...: PDF or SVG
+// (new) Transpose      Transpose_dialog (Transposition, Sans_percussions)
+//                                                                 Tools > Transpose...: note choices
 // Punch_button, Pause_button, Stop_button, user_msg_list, the menu entries (Ouvre_midi,
 // zoom_plus, Param_perf, fich_GC_pliage, ...) and the forms Form1, Form2, Form3 keep their names.
