@@ -6,6 +6,7 @@
 
 #include "Fake_board.h"
 #include "Temporary_folder.h"
+#include "machine/Lignes_job.h"
 #include "machine/Punch_job.h"
 #include "opening/Choisit_morceau.h"
 #include "opening/Prepare_piece.h"
