@@ -43,8 +43,11 @@ Form1::Form1(Form1_platform platform, std::string program_folder)
     Link.Listen_to(Platform.Notifier);
 }
 
-void Form1::Form_KeyDown(int KeyCode, int Shift, bool console_has_focus) {
-    if (!console_has_focus && Focus_roll_picture)
+bool Form1::Form_KeyDown(int KeyCode, int Shift, bool text_field_has_focus) {
+    // Letters and arrows typed into a text field are its own: "G1 X10" must not zoom.
+    if (text_field_has_focus && !(Shift & Bit_alt))
+        return false;
+    if (!text_field_has_focus && Focus_roll_picture)
         Focus_roll_picture();
     if (Shift & Bit_alt)
         Console_grbl.Alt_key(KeyCode);
@@ -53,6 +56,7 @@ void Form1::Form_KeyDown(int KeyCode, int Shift, bool console_has_focus) {
     else
         View_key(Contexte_vue, KeyCode);
     Attente_ms(Platform.Horloge, Platform.Pump, 50);
+    return true;
 }
 
 Job_hooks Form1::Travail_hooks() {
@@ -101,7 +105,7 @@ void Form1::Ouvre_midi_Click() {
     Piece.Marque_debut = 0;
     Piece.Marque_fin = Marque_fin_unset;
     if (Choisit_morceau(Piece, Platform.Boites, Dialogue, Messages,
-                        Platform.Locale.Decimal_separator()) != Choix_morceau::Choisi)
+                        Platform.Locale.Decimal_separator(), Dossier_documents) != Choix_morceau::Choisi)
         return;
     Piece.Longueur_nom = static_cast<int16_t>(std::min<size_t>(Piece.Fichier_midi.size(), 32767));
     Platform.Pointer.Show_busy();
@@ -180,8 +184,9 @@ void Form1::Applique_standard() {
 }
 
 void Form1::Form_Load() {
+    // The stored port number; the board is asked once the window is shown.
     if (auto port = Load_port(Platform.Store))
-        Link.Change_AdressePort(*port); // opens that port and detects Grbl at once
+        Record.AdressePort = *port;
     Dialogue.Form_Load({});
     Lit_dossier_documents();
     Charge_reglages(Platform.Store, Dialogue, Record, [this] { Applique_standard(); });
@@ -194,9 +199,18 @@ void Form1::Form_Load() {
         Sortie_midi = *sortie;
     Demarrage_fini = true;
     Remplit_commentaires(Lien.Liste_commentaires_grbl);
+}
+
+void Form1::Demarrage_machine() {
+    if (Machine_demarree)
+        return;
+    Platform.Pointer.Show_busy();
+    Link.AdressePort_Change(); // the stored port opened and Grbl detected
     Link.Ouvre_et_detecte();
     if (!Platform.Port.Is_open())
         Link.Search_ports();
+    Platform.Pointer.Show_default();
+    Machine_demarree = true;
 }
 
 void Form1::quitter_Click() {

@@ -67,18 +67,23 @@ class Form1 {
   public:
     Form1(Form1_platform platform, std::string program_folder);
 
-    // The start-up sequence; runs once before the window is first shown.
+    // The start-up steps that need no board; run once, before the window is first shown.
     void Form_Load();
+    // The start-up steps that talk to the board, in their order, with the busy pointer:
+    // the stored port opened and Grbl detected, again, and the port search when no port
+    // opened. Run once, as soon as the window is shown, so that it appears at once.
+    void Demarrage_machine();
     // The shutdown sequence: save, close the port, terminate the other copies. Runs once.
     void quitter_Click();
     // Closing the window runs the shutdown sequence; the close is never refused.
     void Form_QueryUnload() { quitter_Click(); }
     // The about box's link: opens the maker's web page.
     void Open_maker_page();
-    // The key table, for every key pressed in the window: the roll picture takes the focus
-    // unless console_has_focus, Alt keys go to the machine, the others to the roll view.
-    // Ends with a 50 ms wait.
-    void Form_KeyDown(int KeyCode, int Shift, bool console_has_focus);
+    // The key table, for every key pressed in the window: Alt keys go to the machine, the
+    // others to the roll view, which takes the focus. While a text field (the console, the
+    // port field) has the focus, plain keys are the field's own: false, nothing done, no
+    // wait. Otherwise true, after a 50 ms wait.
+    bool Form_KeyDown(int KeyCode, int Shift, bool text_field_has_focus);
 
     // Asks the documents folder and creates the program's folders below it.
     void Lit_dossier_documents();
@@ -122,6 +127,7 @@ class Form1 {
     std::string Dossier_programme;
     std::string Dossier_documents;
     bool Demarrage_fini = false;
+    bool Machine_demarree = false; // Demarrage_machine has run
     bool Arret_fait = false;
     std::vector<std::string> Liste_tran; // event lines of the piece (converter output)
     Generation_state Generation;

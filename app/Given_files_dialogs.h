@@ -22,9 +22,10 @@ class Given_files_dialogs : public Dialogs {
                           const std::string &default_answer) override {
         return Real_.Input_box(prompt, title, default_answer);
     }
-    Open_choice Open_files(const std::vector<File_filter> &filters) override {
+    Open_choice Open_files(const std::vector<File_filter> &filters,
+                           const std::string &folder) override {
         if (Given_.empty())
-            return Real_.Open_files(filters);
+            return Real_.Open_files(filters, folder);
         Open_choice choice{std::exchange(Given_, {}), {}};
         choice.Title = std::filesystem::path(choice.Paths.front()).filename().string();
         return choice;

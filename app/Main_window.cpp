@@ -2,6 +2,7 @@
 
 #include "app/Form3.h"
 #include "app/Roll_view_widget.h"
+#include "machine/Key_help.h"
 #include "platform/Key_codes.h"
 
 #include <QAction>
@@ -17,13 +18,17 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace tamvik {
 
@@ -68,9 +73,12 @@ Main_window::Main_window(Process_terminator *terminator) {
     Build_left_panel(panel);
     row->addWidget(panel);
     Roll_ = new Roll_view_widget(central);
-    Roll_->setMinimumWidth(600);
+    Roll_->setMinimumWidth(300);
     row->addWidget(Roll_, 1);
     setCentralWidget(central);
+    // A first size that fits the screen: most of it, up to what the panel and roll use well.
+    const QRect screen_area = screen()->availableGeometry();
+    resize(std::min(screen_area.width() * 9 / 10, 1400), std::min(screen_area.height() * 9 / 10, 900));
 
     Dialogs_ = std::make_unique<Qt_dialogs>(this);
     Boxes_ = std::make_unique<Given_files_dialogs>(*Dialogs_);
@@ -93,6 +101,8 @@ Main_window::Main_window(Process_terminator *terminator) {
     Timer2_->setInterval(Intervalle_timer2_ms);
     connect(Timer2_, &QTimer::timeout, this, [this] { Form_->Timer2_Timer(); });
 
+    // The console edits its text as any field does; the result is checked after each edit.
+    connect(Console_text_, &QLineEdit::textEdited, this, &Main_window::Console_text_change);
     connect(AdressePort_, &QLineEdit::textEdited, this, [this](const QString &text) {
         Form_->Link.Change_AdressePort(text.toStdString());
         Refresh();
@@ -226,6 +236,10 @@ void Main_window::Build_menus() {
     Midi_menu_->menuAction()->setObjectName("Sortie_midi");
     connect(Midi_menu_, &QMenu::aboutToShow, this, [this] { Fill_midi_menu(); });
 
+    QMenu *help = menuBar()->addMenu("Help");
+    connect(Add_entry(help, "Keys_help", "Keys...", true), &QAction::triggered, this,
+            [this] { Keys_help_Click(); });
+
     QAction *about = menuBar()->addAction("About");
     about->setObjectName("apropos");
     connect(about, &QAction::triggered, this, [this] { apropos_Click(); });
@@ -286,32 +300,46 @@ bool Main_window::eventFilter(QObject *watched, QEvent *event) {
 }
 
 bool Main_window::Key_pressed(QObject *receiver, QKeyEvent *event) {
-    // A text field being typed into keeps the focus (the console, and the port field,
-    // which could otherwise take only one character).
     const QWidget *focus = QApplication::focusWidget();
-    Form_->Form_KeyDown(Key_code(event->key()), Shift_state(event->modifiers()),
-                        focus == Console_text_ || focus == AdressePort_);
-    if (receiver != Console_text_) {
+    const bool in_field = focus == Console_text_ || focus == AdressePort_;
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (receiver == Console_text_ && enter && !(event->modifiers() & Qt::AltModifier)) {
+        Form_->Console_grbl.Console_key_press(13); // sends the command and shows the replies
         Refresh();
-        return receiver == Roll_->Roll_picture(); // the roll picture has no keys of its own
+        return true;
     }
-    // The console takes what it is given as a character typed into it.
-    const QString typed = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
-                              ? QString(QChar(13))
-                              : event->text();
-    if (typed.isEmpty() || typed[0].unicode() > 255) {
-        Refresh();
-        return false;
-    }
-    Form_->Lien.Console_text = Console_text_->text().toStdString();
-    const bool take = Form_->Console_grbl.Console_key_press(typed[0].unicode());
-    {
+    const bool table = Form_->Form_KeyDown(Key_code(event->key()), Shift_state(event->modifiers()),
+                                           in_field);
+    Refresh();
+    // A field keeps every key the table left to it; the roll picture has no keys of its own.
+    return (in_field && table) || receiver == Roll_->Roll_picture();
+}
+
+void Main_window::Console_text_change(const QString &edited) {
+    const QString kept = Q(Form_->Console_grbl.Console_text_change(edited.toStdString()));
+    if (kept != edited) {
         const QSignalBlocker quiet(Console_text_);
-        if (Console_text_->text().toStdString() != Form_->Lien.Console_text)
-            Console_text_->setText(Q(Form_->Lien.Console_text));
+        Console_text_->setText(kept);
     }
     Refresh();
-    return !take || typed[0].unicode() == 13;
+}
+
+void Main_window::Keys_help_Click() {
+    if (!Keys_help_) {
+        QString rows;
+        for (const Key_help_row &row : Key_help)
+            rows += QString("<tr><td><b>%1</b></td><td>%2</td></tr>")
+                        .arg(QString(row.Keys).toHtmlEscaped(), QString(row.Action).toHtmlEscaped());
+        Keys_help_ = new QMessageBox(QMessageBox::NoIcon, "Keys",
+                                     "<table cellspacing=6>" + rows +
+                                         "</table><p>Plain keys act while neither the console nor "
+                                         "the port field has the focus.</p>",
+                                     QMessageBox::Close, this);
+        Keys_help_->setObjectName("Keys_help_box");
+        Keys_help_->setModal(false);
+    }
+    Keys_help_->show();
+    Keys_help_->raise();
 }
 
 void Main_window::apropos_Click() {
@@ -325,6 +353,12 @@ void Main_window::Start() {
     Form_->Form_Load();
     Refresh();
     show();
+    // The board is asked once the window is on the screen, from the event loop.
+    QTimer::singleShot(0, this, [this] {
+        Form_->Demarrage_machine();
+        Refresh();
+        Open_found_files(std::exchange(Files_after_start_, {}));
+    });
 }
 
 void Main_window::Open_given_files(const QStringList &paths) {
@@ -336,6 +370,16 @@ void Main_window::Open_given_files(const QStringList &paths) {
         else
             Form_->Messages.Append_line("Cannot open " + path.toStdString() + ": no such file");
     }
+    if (found.empty())
+        return;
+    if (!Form_->Machine_demarree) { // opened once start-up has asked the board
+        Files_after_start_.insert(Files_after_start_.end(), found.begin(), found.end());
+        return;
+    }
+    Open_found_files(std::move(found));
+}
+
+void Main_window::Open_found_files(std::vector<std::string> found) {
     if (found.empty())
         return;
     if (!Form_->Lien.Ouvre_midi_enabled) {

@@ -21,15 +21,19 @@
 
 #include <QMainWindow>
 #include <memory>
+#include <string>
+#include <vector>
 
 class QAction;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMessageBox;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QString;
 class QTimer;
 
 namespace tamvik {
@@ -43,7 +47,8 @@ class Main_window : public QMainWindow {
     explicit Main_window(Process_terminator *terminator = nullptr);
     ~Main_window() override;
 
-    // Runs the start-up sequence, then shows the window.
+    // Runs the start-up steps that need no board, shows the window, then (from the event
+    // loop) the steps that talk to the board.
     void Start();
     // Opens the files named on the command line as a choice in the open dialog would be
     // opened (several make a batch); a missing file is reported in the message list. main.
@@ -62,10 +67,16 @@ class Main_window : public QMainWindow {
     void Build_left_panel(QWidget *panel);
     void Build_menus();
     void apropos_Click();
+    // Help > "Keys...": the list of keys, in a window that stays open beside the main one.
+    void Keys_help_Click();
     // Tools > MIDI output: the built-in synthesizer and the system's MIDI ports, as now.
     void Fill_midi_menu();
     // A key pressed anywhere in the window; true when the control must not get it.
     bool Key_pressed(QObject *receiver, QKeyEvent *event);
+    // Opens files that exist (full paths) as a choice in the open dialog would be.
+    void Open_found_files(std::vector<std::string> found);
+    // The user edited the console (a key, a paste, a cut): the console's rules apply.
+    void Console_text_change(const QString &edited);
 
     Qt_settings_store Store_;
     Qt_clock Clock_;
@@ -84,6 +95,8 @@ class Main_window : public QMainWindow {
     std::unique_ptr<Qt_progress_gauge> Gauge_;
     std::unique_ptr<Form1> Form_;
     Form3 *About_ = nullptr;
+    QMessageBox *Keys_help_ = nullptr;
+    std::vector<std::string> Files_after_start_; // named before start-up asked the board
 
     QLineEdit *AdressePort_ = nullptr;
     QLabel *Search_ports_label_ = nullptr;

@@ -5,7 +5,10 @@
 #include "view/Roll_colours.h"
 #include "view/Roll_window.h"
 
+#include <cmath>
+
 #include <QCursor>
+#include <QWheelEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -14,32 +17,41 @@
 
 namespace tamvik {
 
-// The strips' window: paints only the primitives inside the part being repainted.
+// The strips' window: the roll scaled to the picture's height, painting only the
+// primitives inside the part being repainted.
 class Roll_view_widget::Picture : public QWidget {
   public:
     explicit Picture(Roll_view_widget &owner) : QWidget(&owner), Owner(owner) {
-        setFixedHeight(Hauteur_picture);
+        setMinimumHeight(Hauteur_picture / 2);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         setFocusPolicy(Qt::StrongFocus);
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
+    // Window pixels per drawing unit: the strips' height fills the picture.
+    double Scale() const { return height() > 0 ? double(height()) / Hauteur_picture : 1.0; }
+
   protected:
     void paintEvent(QPaintEvent *event) override {
         QPainter painter(this);
-        Qt_surface surface(painter, width(), height());
+        const double scale = Scale();
+        painter.scale(scale, scale);
+        const double width_units = width() / scale;
+        Qt_surface surface(painter, static_cast<int>(std::ceil(width_units)), Hauteur_picture);
         const Roll_view_context *ctx = Owner.Context;
         if (!ctx) {
             surface.Clear(Couleur_hors_bande);
             return;
         }
         const QRect area = event->rect();
-        Dessine_fenetre(ctx->Dessin, ctx->Vue, surface, area.left(), area.right() + 1.0);
+        Dessine_fenetre(ctx->Dessin, ctx->Vue, surface, std::floor(area.left() / scale),
+                        std::ceil((area.right() + 1.0) / scale));
         const std::string end_text = Message_fin_vue(ctx->Vue);
         const double end = ctx->Vue.Gauche_panneau[5] + Longueur_picture;
-        if (!end_text.empty() && end < width()) { // beyond the end marker: why the view stops
+        if (!end_text.empty() && end < width_units) { // beyond the end marker: why the view stops
             painter.setPen(Qt::white);
-            painter.drawText(QRectF(end + 6, 0, width() - end - 6, height()), Qt::AlignVCenter | Qt::TextWordWrap,
-                             QString::fromStdString(end_text));
+            painter.drawText(QRectF(end + 6, 0, width_units - end - 6, Hauteur_picture),
+                             Qt::AlignVCenter | Qt::TextWordWrap, QString::fromStdString(end_text));
         }
     }
 
@@ -48,7 +60,7 @@ class Roll_view_widget::Picture : public QWidget {
         if (!ctx)
             return;
         double x = 0.0;
-        const int k = Panneau_sous(ctx->Vue, event->position().x(), x);
+        const int k = Panneau_sous(ctx->Vue, event->position().x() / Scale(), x);
         if (k == 0)
             return; // beyond the five strips
         const Bouton_souris button = event->button() == Qt::LeftButton    ? Bouton_souris::Gauche
@@ -59,9 +71,28 @@ class Roll_view_widget::Picture : public QWidget {
         Picture_MouseDown(*ctx, k, button, modifier, x);
     }
 
+    // The wheel scrolls the roll, three arrow steps a notch; with Ctrl it zooms.
+    void wheelEvent(QWheelEvent *event) override {
+        Roll_view_context *ctx = Owner.Context;
+        const QPoint turn = event->angleDelta();
+        const int delta = turn.y() != 0 ? turn.y() : turn.x();
+        if (!ctx || delta == 0)
+            return;
+        if (event->modifiers() & Qt::ControlModifier) {
+            if (delta > 0)
+                zoom_plus_Click(*ctx);
+            else
+                zoom_moins_Click(*ctx);
+        } else {
+            Set_scroll(*ctx, ctx->Vue.Scroll_value - delta * 3 * Pas_fleche / 120);
+        }
+        event->accept();
+    }
+
     void resizeEvent(QResizeEvent *event) override {
         QWidget::resizeEvent(event);
-        Owner.Scroll->setPageStep(std::max(Pas_fleche, width() / Unites_par_pas));
+        Owner.Scroll->setPageStep(
+            std::max(Pas_fleche, static_cast<int>(width() / Scale()) / Unites_par_pas));
     }
 
   private:
@@ -70,7 +101,9 @@ class Roll_view_widget::Picture : public QWidget {
 
 Roll_view_widget::Roll_view_widget(QWidget *parent) : QWidget(parent) {
     Image = new Picture(*this);
+    Image->setObjectName("Roll_picture");
     Scroll = new QScrollBar(Qt::Horizontal, this);
+    Scroll->setObjectName("Scroll_bar");
     Scroll->setRange(0, Scroll_max);
     Scroll->setSingleStep(Pas_fleche);
     auto *layout = new QVBoxLayout(this);

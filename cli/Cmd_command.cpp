@@ -37,7 +37,9 @@ struct Stderr_dialogs : Dialogs {
     std::string Input_box(const std::string &, const std::string &, const std::string &) override {
         return {};
     }
-    Open_choice Open_files(const std::vector<File_filter> &) override { return {}; }
+    Open_choice Open_files(const std::vector<File_filter> &, const std::string &) override {
+        return {};
+    }
 };
 
 } // namespace

@@ -32,7 +32,9 @@ struct Command_line_dialogs : Dialogs {
     std::string Input_box(const std::string &, const std::string &, const std::string &) override {
         return {};
     }
-    Open_choice Open_files(const std::vector<File_filter> &) override { return {}; }
+    Open_choice Open_files(const std::vector<File_filter> &, const std::string &) override {
+        return {};
+    }
 };
 
 int Usage_error(const std::string &error) {

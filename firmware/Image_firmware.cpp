@@ -22,7 +22,7 @@ Image_firmware Image_choisie(const std::string &hex) {
 }
 
 std::optional<Image_firmware> Choisit_image(Dialogs &boites) {
-    const Open_choice choice = boites.Open_files({{"Grbl 1.1 firmware image", {"*.hex"}}});
+    const Open_choice choice = boites.Open_files({{"Grbl 1.1 firmware image", {"*.hex"}}}, "");
     if (choice.Paths.empty())
         return std::nullopt;
     return Image_choisie(choice.Paths.front());

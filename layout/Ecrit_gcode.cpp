@@ -172,13 +172,18 @@ void Report(Generation_context &c, const Reglages_valeurs &v, const Mesure &m) {
     c.Messages.Append_line("");
 }
 
-Generation_result Refuse(Generation_context &c, const std::string &path, const std::string &why) {
+// A generation that leaves nothing to punch: the message, and no file the punch could send.
+Generation_result Refuse(Generation_context &c, Code_generation code, std::string message) {
     c.State.Punch_button_enabled = false;
     c.State.Fichier_gcode.clear();
-    Generation_result result{Code_generation::Fichier_refuse,
-                             "G-code file " + path + " " + why + ": nothing to punch"};
+    Generation_result result{code, std::move(message)};
     c.Messages.Append_line(result.Message);
     return result;
+}
+
+Generation_result Refuse(Generation_context &c, const std::string &path, const std::string &why) {
+    return Refuse(c, Code_generation::Fichier_refuse,
+                  "G-code file " + path + " " + why + ": nothing to punch");
 }
 
 } // namespace
@@ -211,7 +216,9 @@ std::string Duree_hhmmss(double seconds) {
 
 Generation_result Ecrit_gcode(Generation_context &c, Mode_generation mode) {
     Generation_state &s = c.State;
-    const bool ecrit = mode != Mode_generation::Essai_largeur;
+    // A piece without a single note (an empty or foreign file) gives no file and no report.
+    const bool sans_note = mode != Mode_generation::Essai_largeur && s.Liste_play.empty();
+    const bool ecrit = mode != Mode_generation::Essai_largeur && !sans_note;
     // The settings as they stand when the writing starts.
     const Reglages_valeurs valeurs = Lit_valeurs(c.Record);
     s.Distance_totale = 0.0;
@@ -235,6 +242,7 @@ Generation_result Ecrit_gcode(Generation_context &c, Mode_generation mode) {
     }
     const Mesure m = Holes(c, valeurs, ecrit ? &text : nullptr);
     if (ecrit) {
+        c.Progress.Set_value(static_cast<int>(s.List_GC_Finale.size())); // the bar ends full
         text += "G0 M5 S0\r\n";
         file.write(text.data(), static_cast<std::streamsize>(text.size()));
         file.close();
@@ -252,6 +260,9 @@ Generation_result Ecrit_gcode(Generation_context &c, Mode_generation mode) {
     s.Zoom_max = s.Longueur_roll_mm > 0 ? 81195.01 / s.Longueur_roll_mm : 0.0;
     if (c.Redessine)
         c.Redessine(mode);
+    if (sans_note)
+        return Refuse(c, Code_generation::Sans_note,
+                      "Nothing to punch: no note was read from " + c.Piece.Fichier_midi);
 
     if (ecrit) {
         Report(c, valeurs, m);

@@ -73,6 +73,7 @@ enum class Code_generation {
     Sans_piece,     // no piece open: only the layout parameters were read
     Vitesse_nulle,  // the roll speed does not read above 0
     Fichier_refuse, // the G-code file could not be created or written
+    Sans_note,      // the piece holds no note: nothing to punch, no file written
 };
 
 struct Generation_result {

@@ -70,6 +70,33 @@ Resultat_envoi Console::Entree_console() {
     return Resultat_envoi::Acquitte;
 }
 
+namespace {
+
+// What an edit brought into `before` to give `after`: the part between their common start
+// and their common end (empty for a deletion).
+std::string Inserted_part(const std::string &before, const std::string &after) {
+    size_t start = 0;
+    while (start < before.size() && start < after.size() && before[start] == after[start])
+        ++start;
+    size_t end = 0;
+    while (end < before.size() - start && end < after.size() - start &&
+           before[before.size() - 1 - end] == after[after.size() - 1 - end])
+        ++end;
+    return after.substr(start, after.size() - start - end);
+}
+
+} // namespace
+
+const std::string &Console::Console_text_change(const std::string &edited) {
+    const bool sent = State_.Commande_envoyee;
+    const std::string inserted = Inserted_part(State_.Console_text, edited);
+    // The edit counts as one character typed: a deletion as the backspace character.
+    if (!Console_key_press(inserted.empty() ? 8 : static_cast<unsigned char>(inserted[0])))
+        return State_.Console_text;
+    State_.Console_text = sent ? inserted : edited;
+    return State_.Console_text;
+}
+
 void Console::Console_mouse_down(int Button) {
     if (Link_.Port().Is_open() && Button == 1)
         State_.Console_text.clear();

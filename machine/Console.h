@@ -21,6 +21,10 @@ class Console {
     // Enter in the console: sends Console_text and a CR, shows it, greys it, and shows the
     // replies (annotated for "$$") until Grbl's "ok" or "error:" line. Also tamvik-cli.
     Resultat_envoi Entree_console();
+    // The user edited the console's text into `edited` (typing, a paste, a cut): refused
+    // with the box while the port is closed; after a sent command only what the edit
+    // brought in stays. Returns the text the field now holds. The main window's field edit.
+    const std::string &Console_text_change(const std::string &edited);
     // A mouse press on the console: the left button (1) empties it while the port is open.
     void Console_mouse_down(int Button);
     // A key pressed with Alt in the main window: the arrows jog 50 mm at the move speed,

@@ -31,10 +31,15 @@ static void Demande_distance(Piece_state &piece, Dialogs &boxes) {
 }
 
 Choix_morceau Choisit_morceau(Piece_state &piece, Dialogs &boxes, Form2 &dialog,
-                              Message_sink &messages, const std::string &decimal_separator) {
+                              Message_sink &messages, const std::string &decimal_separator,
+                              const std::string &Dossier_documents) {
     if (!piece.Fichier_suivant) {
         piece.Liste_fichiers.clear();
-        const Open_choice choice = boxes.Open_files(Filtres_ouverture());
+        // The dialog opens where the last piece came from: the user's pieces are together.
+        const std::string folder = piece.Fichier_midi.empty()
+                                       ? Dossier_documents
+                                       : std::filesystem::path(piece.Fichier_midi).parent_path().string();
+        const Open_choice choice = boxes.Open_files(Filtres_ouverture(), folder);
         if (choice.Paths.empty())
             return Choix_morceau::Annule;
         piece.Liste_fichiers = choice.Paths;

@@ -31,9 +31,11 @@ Choix_morceau Prend_fichier_choisi(Piece_state &piece, Form2 &dialog, Message_si
                                    const std::string &decimal_separator);
 
 // Steps of the open command between resetting the marks and loading the piece: the dialog
-// (unless the next roll of a batch is due), the distance between rolls, the chosen file.
+// (unless the next roll of a batch is due) in the folder of the last piece opened, or the
+// documents folder before any, the distance between rolls, the chosen file.
 // Called by Ouvre_midi_Click.
 Choix_morceau Choisit_morceau(Piece_state &piece, Dialogs &boxes, Form2 &dialog,
-                              Message_sink &messages, const std::string &decimal_separator);
+                              Message_sink &messages, const std::string &decimal_separator,
+                              const std::string &Dossier_documents);
 
 } // namespace tamvik

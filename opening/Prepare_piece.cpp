@@ -24,6 +24,10 @@ Piece_result Prepare_piece(Generation_context &context, std::vector<std::string>
     if (!context.Piece.Reprise)
         Recherche_largeur(context, dialog);
     result.Generation = Genere_gcode(context, Mode_generation::Complet);
+    if (conversion.Code_erreur_midi != 0 && result.Generation.Code == Code_generation::Ok)
+        // The last word of the report: the error line above may have scrolled away.
+        context.Messages.Append_line(
+            "Damaged MIDI file: the roll holds only the part read before the damage");
     return result;
 }
 

@@ -20,7 +20,8 @@ struct Piece_result {
 
 // Converts context.Piece.Fichier_midi into Liste_tran (the list the context reads), runs
 // the width search unless the piece is a resume, then a full generation. A damaged
-// file still gives the roll of what was read, and its error goes to the message list.
+// file still gives the roll of what was read: its error goes to the message list, and the
+// report ends by saying the roll holds only that part.
 Piece_result Prepare_piece(Generation_context &context, std::vector<std::string> &Liste_tran,
                            Form2 &dialog, Mouse_pointer &pointer);
 

@@ -29,8 +29,10 @@ class Dialogs {
     // An input box; returns the typed text (empty when cancelled).
     virtual std::string Input_box(const std::string &prompt, const std::string &title,
                                   const std::string &default_answer) = 0;
-    // The open-file dialog with multi-select; the first filter is preselected.
-    virtual Open_choice Open_files(const std::vector<File_filter> &filters) = 0;
+    // The open-file dialog with multi-select, showing `folder` (its own choice when empty);
+    // the first filter is preselected.
+    virtual Open_choice Open_files(const std::vector<File_filter> &filters,
+                                   const std::string &folder) = 0;
 };
 
 } // namespace tamvik

@@ -10,8 +10,9 @@ namespace tamvik {
 class Settings_store {
   public:
     virtual ~Settings_store() = default;
-    // The stored value, `fallback` when the key is absent, nothing when the store
-    // or the value cannot be read (the caller then keeps its current value).
+    // The stored value, `fallback` when the key is absent or the whole store cannot be
+    // read (so that it starts as a first run does), nothing when that one value cannot be
+    // read (the caller then keeps its current value).
     virtual std::optional<std::string> Read(const std::string &section, const std::string &key,
                                             const std::string &fallback) = 0;
     // Stores a value; failures are not reported (nothing to do about them at shutdown).

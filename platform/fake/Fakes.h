@@ -64,13 +64,15 @@ struct Fake_messages : Message_sink {
 struct Fake_settings_store : Settings_store {
     std::map<std::string, std::string> Values; // key "Section/Key"
     std::set<std::string> Unreadable;          // keys whose read fails
-    bool Store_unreadable = false;
+    bool Store_unreadable = false;             // the whole store: every key reads its fallback
     std::vector<std::pair<std::string, std::string>> Writes; // in write order
     int Flushes = 0;
     std::optional<std::string> Read(const std::string &section, const std::string &key,
                                     const std::string &fallback) override {
         std::string k = section + "/" + key;
-        if (Store_unreadable || Unreadable.count(k))
+        if (Store_unreadable)
+            return fallback; // read as an empty store, as on a first run
+        if (Unreadable.count(k))
             return std::nullopt;
         auto it = Values.find(k);
         return it == Values.end() ? fallback : it->second;
@@ -107,6 +109,7 @@ struct Fake_dialogs : Dialogs {
     std::vector<std::string> Input_prompts;
     std::deque<Open_choice> Open_answers;
     std::vector<std::vector<File_filter>> Open_filters;
+    std::vector<std::string> Open_folders; // the folder each open dialog showed
     void Message_box(const std::string &text) override { Boxes.push_back(text); }
     bool Yes_no(const std::string &text) override {
         Boxes.push_back(text);
@@ -125,8 +128,10 @@ struct Fake_dialogs : Dialogs {
         Input_answers.pop_front();
         return a;
     }
-    Open_choice Open_files(const std::vector<File_filter> &filters) override {
+    Open_choice Open_files(const std::vector<File_filter> &filters,
+                           const std::string &folder) override {
         Open_filters.push_back(filters);
+        Open_folders.push_back(folder);
         if (Open_answers.empty())
             return {};
         Open_choice a = Open_answers.front();

@@ -27,7 +27,8 @@ std::string Qt_dialogs::Input_box(const std::string &prompt, const std::string &
     return ok ? answer.toStdString() : std::string();
 }
 
-Open_choice Qt_dialogs::Open_files(const std::vector<File_filter> &filters) {
+Open_choice Qt_dialogs::Open_files(const std::vector<File_filter> &filters,
+                                   const std::string &folder) {
     // Qt reads the patterns of an entry from its last bracketed group.
     QStringList entries;
     for (const File_filter &filter : filters) {
@@ -38,7 +39,8 @@ Open_choice Qt_dialogs::Open_files(const std::vector<File_filter> &filters) {
     }
     QString selected = entries.value(0);
     const QStringList paths =
-        QFileDialog::getOpenFileNames(Parent_, QString(), QString(), entries.join(";;"), &selected,
+        QFileDialog::getOpenFileNames(Parent_, QString(), QString::fromStdString(folder),
+                                      entries.join(";;"), &selected,
                                       QFileDialog::DontUseNativeDialog);
     Open_choice choice;
     for (const QString &path : paths)

@@ -14,7 +14,8 @@ class Qt_dialogs : public Dialogs {
     bool Yes_no(const std::string &text) override;
     std::string Input_box(const std::string &prompt, const std::string &title,
                           const std::string &default_answer) override;
-    Open_choice Open_files(const std::vector<File_filter> &filters) override;
+    Open_choice Open_files(const std::vector<File_filter> &filters,
+                           const std::string &folder) override;
 
   private:
     QWidget *Parent_;

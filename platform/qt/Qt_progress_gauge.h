@@ -3,6 +3,8 @@
 
 #include "platform/Progress_gauge.h"
 
+#include <QElapsedTimer>
+
 class QProgressBar;
 
 namespace tamvik {
@@ -11,11 +13,21 @@ class Qt_progress_gauge : public Progress_gauge {
   public:
     explicit Qt_progress_gauge(QProgressBar *bar) : Bar_(bar) {}
     void Set_maximum(int maximum) override;
+    // The bar repaints at once on every new percentage, and a repaint costs more than
+    // the work between two calls: a value reaches the bar when it changes the percentage
+    // shown and the bar was last painted Pas_ms ago or more; the maximum always does.
     void Set_value(int value) override;
+    // Repaints at most every Pas_ms.
     void Redraw() override;
 
   private:
+    bool Due() const { return !Since_shown_.isValid() || Since_shown_.elapsed() >= Pas_ms; }
+
     QProgressBar *Bar_;
+    int Maximum_ = 1;
+    int Shown_percent_ = -1;
+    QElapsedTimer Since_shown_;
+    static constexpr int Pas_ms = 40;
 };
 
 } // namespace tamvik

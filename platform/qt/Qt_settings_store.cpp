@@ -16,7 +16,7 @@ std::optional<std::string> Qt_settings_store::Read(const std::string &section,
                                                    const std::string &key,
                                                    const std::string &fallback) {
     if (Damaged_)
-        return std::nullopt;
+        return fallback;
     const QVariant value =
         Settings_->value(QString::fromStdString(section + "/" + key), QString::fromStdString(fallback));
     if (!value.canConvert<QString>())

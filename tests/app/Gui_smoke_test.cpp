@@ -1,7 +1,9 @@
 // Starts the real main window offscreen in a temporary HOME, closes it, and reads the
 // settings file it wrote.
 #include "app/Main_window.h"
+#include "machine/Key_help.h"
 #include "platform/fake/Fakes.h"
+#include "Open_dialog.h"
 #include "platform/qt/Serial_device_rule.h"
 
 #include <QAction>
@@ -13,8 +15,16 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
 #include <QTimer>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -56,27 +66,13 @@ TEST(Main_window, opens_the_demo_piece_through_the_file_dialog_and_is_ready_to_p
     Main_window window(&terminator);
     window.Start();
     const QString demo = QString(TAMVIK_SOURCE_DIR) + "/examples/frere-jacques.mid";
-    // Types the demo piece's path into the open dialog, as a user would, once it is up.
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *dialog = qobject_cast<QFileDialog *>(top); dialog && dialog->isVisible()) {
-                if (auto *name = dialog->findChild<QLineEdit *>("fileNameEdit")) {
-                    name->setText(demo);
-                    static_cast<QDialog *>(dialog)->accept();
-                }
-            }
-    });
-    answer.start(50);
-    auto *open = window.findChild<QAction *>("Ouvre_midi");
-    ASSERT_NE(open, nullptr);
-    ASSERT_TRUE(open->isEnabled());
-    open->trigger();
-    answer.stop();
+    // The first dialog shows the documents folder, the next one the last piece's folder.
+    EXPECT_EQ(test::Open_through_dialog(window, demo), QDir(Home->path() + "/Documents").absolutePath());
     EXPECT_TRUE(QFile::exists(Home->path() + "/Documents/Tamvik/Temp/frere-jacques.mid.gcode"));
     auto *messages = window.findChild<QPlainTextEdit *>("user_msg_list");
     EXPECT_TRUE(messages->toPlainText().contains("Ready to punch"));
     EXPECT_TRUE(window.findChild<QPushButton *>("Punch_button")->isEnabled());
+    EXPECT_EQ(test::Open_through_dialog(window, demo), QString(TAMVIK_SOURCE_DIR) + "/examples");
 
     // The key table reaches the roll view: h zooms in, j goes back to the default zoom.
     window.activateWindow();
@@ -110,6 +106,113 @@ TEST(Main_window, opens_the_demo_piece_through_the_file_dialog_and_is_ready_to_p
     window.close();
 }
 
+TEST(Main_window, opens_at_a_size_that_fits_and_its_roll_view_grows_scrolls_and_zooms) {
+    Fake_terminator terminator;
+    Main_window window(&terminator);
+    window.Start();
+    ASSERT_TRUE(test::Wait_for_the_board_steps(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRect screen = window.screen()->availableGeometry();
+    EXPECT_LE(window.width(), screen.width());
+    EXPECT_LE(window.height(), screen.height());
+    for (const char *name : {"Punch_button", "Progress_bar", "Console_text", "AdressePort", "Punched_file", "Note_on_label"}) {
+        auto *widget = window.findChild<QWidget *>(name);
+        EXPECT_GE(widget->height(), widget->minimumSizeHint().height()) << name;
+    }
+    test::Open_through_dialog(window, QString(TAMVIK_SOURCE_DIR) + "/examples/frere-jacques.mid");
+    auto *gauge = window.findChild<QProgressBar *>("Progress_bar");
+    EXPECT_EQ(gauge->value(), gauge->maximum());
+
+    // A larger window gives the roll its height and width; the scroll bar stays under it.
+    auto *picture = window.findChild<QWidget *>("Roll_picture");
+    auto *scroll = window.findChild<QScrollBar *>("Scroll_bar");
+    const QSize small = picture->size();
+    window.resize(window.width() + 500, window.height() + 300);
+    QApplication::processEvents();
+    EXPECT_GT(picture->height(), small.height());
+    EXPECT_GT(picture->width(), small.width());
+    EXPECT_EQ(scroll->geometry().top(), picture->geometry().bottom() + 1);
+    EXPECT_EQ(scroll->width(), picture->width());
+
+    // The roll is scaled to the view's height: a click lands where the roll is drawn.
+    const double pixels_per_unit = picture->height() / 400.0;
+    QTest::mouseClick(picture, Qt::LeftButton, Qt::NoModifier, QPoint(int(300 * pixels_per_unit), 10));
+    EXPECT_NEAR(window.Form().Piece.Marque_debut, 100.0 * 1000 / 60, 1000.0 / 60 / pixels_per_unit);
+
+    // The wheel scrolls the roll, Ctrl and the wheel zoom.
+    auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers) {
+        const QPointF at(50, 50);
+        QWheelEvent event(at, picture->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(picture, &event);
+    };
+    const int value = scroll->value();
+    wheel(-120, Qt::NoModifier);
+    EXPECT_EQ(scroll->value(), value + 30);
+    wheel(120, Qt::NoModifier);
+    EXPECT_EQ(scroll->value(), value);
+    wheel(120, Qt::ControlModifier);
+    EXPECT_EQ(window.Form().Vue.Facteur_zoom, 4.0);
+    wheel(-120, Qt::ControlModifier);
+    EXPECT_EQ(window.Form().Vue.Facteur_zoom, 3.0);
+    window.close();
+}
+
+TEST(Main_window, an_unreadable_settings_file_starts_as_a_first_run_does) {
+    const QString ini = Home->path() + "/.config/Tamvik/Tamvik.ini";
+    QFile::rename(ini, ini + ".kept"); // the other tests' settings, put back at the end
+    ASSERT_TRUE(QDir().mkpath(ini)); // a folder in its place cannot be read, even by root
+    {
+        Fake_terminator terminator;
+        Main_window window(&terminator);
+        window.Start();
+        test::Open_through_dialog(window, QString(TAMVIK_SOURCE_DIR) + "/examples/frere-jacques.mid");
+        const QString messages = window.findChild<QPlainTextEdit *>("user_msg_list")->toPlainText();
+        EXPECT_TRUE(messages.contains("cannot be read: default settings are used"));
+        EXPECT_TRUE(messages.contains("Estimated punch duration : 00:23:22"));
+        QFile gcode(Home->path() + "/Documents/Tamvik/Temp/frere-jacques.mid.gcode");
+        ASSERT_TRUE(gcode.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(gcode.readAll().contains("\nG92 X5 Y0 Z-1 ;Homing position at 5 mm from X origin"));
+        window.close();
+    }
+    EXPECT_TRUE(QDir(ini).removeRecursively());
+    QFile::rename(ini + ".kept", ini);
+}
+
+TEST(Main_window, help_lists_the_keys_as_the_readme_does) {
+    Fake_terminator terminator;
+    Main_window window(&terminator);
+    window.Start();
+    ASSERT_TRUE(test::Wait_for_the_board_steps(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // Help in the menu bar, then its entry, clicked as a user does.
+    QMenuBar *bar = window.menuBar();
+    QAction *help = nullptr;
+    for (QAction *action : bar->actions())
+        if (action->text() == "Help")
+            help = action;
+    ASSERT_NE(help, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(help).center());
+    QMenu *menu = help->menu();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QAction *keys = window.findChild<QAction *>("Keys_help");
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(keys).center());
+    auto *box = window.findChild<QMessageBox *>("Keys_help_box");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    QFile readme(QString(TAMVIK_SOURCE_DIR) + "/README.md");
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(readme.readAll());
+    for (const Key_help_row &row : Key_help) {
+        EXPECT_TRUE(box->text().contains(QString(row.Keys).toHtmlEscaped())) << row.Keys;
+        EXPECT_TRUE(box->text().contains(QString(row.Action).toHtmlEscaped())) << row.Keys;
+        EXPECT_TRUE(written.contains(QString("| %1 | %2 |\n").arg(row.Keys, row.Action))) << row.Keys;
+    }
+    for (const char *topic : {"jog", "home", "test shot", "laser", "scroll", "zoom", "play"})
+        EXPECT_TRUE(box->text().contains(topic)) << topic;
+    window.close();
+}
+
 // `tamvik FILE.mid`: a relative path opens by the open dialog's road, with its full path; a
 // missing file is named in the message list and opens nothing.
 TEST(Main_window, opens_the_files_named_on_its_command_line) {
@@ -119,6 +222,7 @@ TEST(Main_window, opens_the_files_named_on_its_command_line) {
     const QString previous = QDir::currentPath();
     QDir::setCurrent(TAMVIK_SOURCE_DIR);
     window.Open_given_files({"examples/frere-jacques.mid", "examples/missing.mid"});
+    ASSERT_TRUE(test::Wait_for_the_board_steps(window)); // the files open after them
     QDir::setCurrent(previous);
     const QString messages = window.findChild<QPlainTextEdit *>("user_msg_list")->toPlainText();
     EXPECT_TRUE(messages.contains("Cannot open examples/missing.mid: no such file"));
@@ -152,6 +256,7 @@ TEST(Main_window, stays_alive_during_an_upload_with_the_busy_pointer_and_the_men
     Fake_terminator terminator;
     Main_window window(&terminator);
     window.Start();
+    ASSERT_TRUE(test::Wait_for_the_board_steps(window));
     auto *upload_menu = window.findChild<QAction *>("Atmega328");
     auto *open = window.findChild<QAction *>("Ouvre_midi");
     auto *port = window.findChild<QLineEdit *>("AdressePort");

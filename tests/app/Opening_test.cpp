@@ -57,6 +57,12 @@ TEST_F(Opening, one_file_gives_its_gcode_file_a_report_and_the_punch_button) {
     EXPECT_FALSE(Pointer.Busy);
 }
 
+TEST_F(Opening, the_dialog_opens_in_the_documents_folder_then_where_the_last_piece_was) {
+    Choose({Copy_demo("song.mid")});
+    Form.Ouvre_midi_Click(); // cancelled
+    EXPECT_EQ(Boxes.Open_folders, (std::vector<std::string>{Form.Dossier_documents, Music.string()}));
+}
+
 TEST_F(Opening, several_files_ask_the_distance_once_and_each_roll_is_named_after_its_file) {
     const std::vector<std::string> rolls = {Copy_demo("a.mid"), Copy_demo("b.mid"),
                                             Copy_demo("c.mid")};
@@ -161,7 +167,7 @@ TEST_F(Opening, cancelling_the_dialog_clears_the_marks_and_keeps_the_piece) {
     EXPECT_EQ(Form.Liste_tran, lines);
 }
 
-TEST_F(Opening, a_truncated_midi_file_gives_a_partial_roll_and_says_so_before_the_report) {
+TEST_F(Opening, a_truncated_midi_file_gives_a_partial_roll_and_says_so_before_and_after_the_report) {
     Choose({Copy_demo("whole.mid")});
     const auto whole_holes = Form.Generation.List_GC_Finale.size();
     std::ifstream in(Demo, std::ios::binary);
@@ -175,4 +181,37 @@ TEST_F(Opening, a_truncated_midi_file_gives_a_partial_roll_and_says_so_before_th
     EXPECT_LT(Position_of("unexpected EOF"), Position_of("Ready to punch"));
     EXPECT_GT(Form.Generation.List_GC_Finale.size(), 0u);
     EXPECT_LT(Form.Generation.List_GC_Finale.size(), whole_holes);
+    const std::string last =
+        "Ready to punch\r\n\r\nDamaged MIDI file: the roll holds only the part read before the damage\r\n";
+    ASSERT_GT(Form.Messages.Texte.size(), last.size());
+    EXPECT_EQ(Form.Messages.Texte.substr(Form.Messages.Texte.size() - last.size()), last);
+    EXPECT_TRUE(Form.Generation.Punch_button_enabled);
+}
+
+TEST_F(Opening, a_file_without_a_note_leaves_nothing_to_punch) {
+    const struct {
+        const char *Name;
+        std::string Bytes;
+    } cases[] = {
+        {"empty.mid", ""},
+        {"letter.mid", "Dear organ grinder,\nthis is no music.\n"},
+        {"headless.mid", std::string("MTrk\0\0\0\4\0\xff\x2f\0", 12)},
+        {"silent.mid", std::string("MThd\0\0\0\6\0\0\0\1\1\xe0MTrk\0\0\0\4\0\xff\x2f\0", 26)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Choose({Copy_demo("song.mid")}); // a good roll first: its file must not stay punchable
+        ASSERT_TRUE(Form.Generation.Punch_button_enabled);
+        std::ofstream(Music / c.Name, std::ios::binary) << c.Bytes;
+        Form.Messages.Texte.clear();
+        Choose({(Music / c.Name).string()});
+        EXPECT_TRUE(Said("Nothing to punch: no note was read from " + (Music / c.Name).string() +
+                         "\r\n"));
+        EXPECT_FALSE(Said("Ready to punch"));
+        EXPECT_FALSE(Said("Roll length"));
+        EXPECT_FALSE(Form.Generation.Punch_button_enabled);
+        EXPECT_EQ(Form.Generation.Fichier_gcode, "");
+        EXPECT_TRUE(Form.Generation.List_GC_Finale.empty());
+        EXPECT_FALSE(fs::exists(Form.Dossier_temp() + c.Name + ".gcode"));
+    }
 }

@@ -5,9 +5,11 @@
 using namespace tamvik;
 using Startup = tamvik::testing::Form1_fixture;
 
-TEST_F(Startup, an_empty_store_gives_every_default_and_the_varnel_scale) {
-    Form.Form_Load();
-    const Reglages &r = Form.Record;
+namespace {
+
+// What a first run starts with: every default and the Varnel scale.
+void Expect_first_run(const Form1 &form) {
+    const Reglages &r = form.Record;
     EXPECT_EQ(r.Type_machine, "Laser");
     EXPECT_EQ(r.VitesseF, "800");
     EXPECT_EQ(r.OrigineX, "5");
@@ -18,10 +20,23 @@ TEST_F(Startup, an_empty_store_gives_every_default_and_the_varnel_scale) {
     EXPECT_EQ(r.BassesKW, "3");
     EXPECT_EQ(r.Standard, "Varnel 27-29");
     EXPECT_EQ(r.nb_notes, "29");
-    EXPECT_EQ(Form.Echelle.Notes_standard[28], 68);
-    EXPECT_EQ(Form.Messages.Texte, "Standard 27-29 notes Varnel\r\n");
-    EXPECT_EQ(Form.Messages.Caret, Form.Messages.Texte.size() - 1);
-    EXPECT_TRUE(Form.Demarrage_fini);
+    EXPECT_EQ(form.Echelle.Notes_standard[28], 68);
+    EXPECT_EQ(form.Messages.Texte, "Standard 27-29 notes Varnel\r\n");
+    EXPECT_EQ(form.Messages.Caret, form.Messages.Texte.size() - 1);
+    EXPECT_TRUE(form.Demarrage_fini);
+}
+
+} // namespace
+
+TEST_F(Startup, an_empty_store_gives_every_default_and_the_varnel_scale) {
+    Form.Form_Load();
+    Expect_first_run(Form);
+}
+
+TEST_F(Startup, an_unreadable_store_starts_as_a_first_run_does) {
+    Store.Store_unreadable = true;
+    Form.Form_Load();
+    Expect_first_run(Form);
 }
 
 TEST_F(Startup, the_programs_folders_are_created_when_missing) {
@@ -121,12 +136,6 @@ TEST_F(Startup, garbage_in_the_store_still_starts_with_a_scale_and_the_other_set
     EXPECT_TRUE(Form.Demarrage_fini);
 }
 
-TEST_F(Startup, an_unreadable_store_starts_with_the_initial_values_and_the_scale) {
-    Store.Store_unreadable = true;
-    Form.Form_Load();
-    EXPECT_EQ(Form.Record.VitesseF, "955"); // initial value: nothing could be loaded
-    EXPECT_EQ(Form.Messages.Texte, "Standard 27-29 notes Varnel\r\n");
-}
 
 TEST_F(Startup, the_about_box_link_says_so_when_no_browser_starts) {
     Browser.Starts = false;
@@ -140,6 +149,9 @@ TEST_F(Startup, opens_the_stored_port_and_searches_from_32_when_it_does_not_open
     Port.Existing = {5};
     Port.Peer = [this](const std::string &) { Port.Send("ok\r\n"); };
     Form.Form_Load();
+    EXPECT_TRUE(Port.Open_attempts.empty()); // the board is asked once the window is shown
+    Form.Demarrage_machine();
+    EXPECT_FALSE(Pointer.Busy);
     ASSERT_FALSE(Port.Open_attempts.empty());
     EXPECT_EQ(Port.Open_attempts.front(), 7);
     EXPECT_TRUE(Port.Is_open());

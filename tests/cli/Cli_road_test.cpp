@@ -53,6 +53,25 @@ TEST_F(Cli_road, gcode_fails_for_a_file_that_cannot_be_converted) {
     EXPECT_EQ(Run({"gcode", "--machine", "drill", Demo}), 2);
 }
 
+TEST_F(Cli_road, an_unreadable_settings_file_gives_the_first_runs_gcode) {
+    ASSERT_EQ(Run({"gcode", Demo}), 0);
+    QFile first_run(Temp() + "frere-jacques.mid.gcode");
+    ASSERT_TRUE(first_run.open(QIODevice::ReadOnly));
+    const QByteArray expected = first_run.readAll();
+    const QString first_report = Output;
+    first_run.close();
+    EXPECT_TRUE(expected.contains("G92 X5 Y0"));
+    EXPECT_TRUE(first_report.contains("Estimated punch duration : 00:23:22"));
+    // A folder where the settings file should be: it cannot be read (even by root).
+    ASSERT_TRUE(QDir().mkpath(Home.path() + "/.config/Tamvik/Tamvik.ini"));
+    ASSERT_TRUE(QFile::remove(Temp() + "frere-jacques.mid.gcode"));
+    ASSERT_EQ(Run({"gcode", Demo}), 0);
+    QFile damaged(Temp() + "frere-jacques.mid.gcode");
+    ASSERT_TRUE(damaged.open(QIODevice::ReadOnly));
+    EXPECT_EQ(damaged.readAll(), expected);
+    EXPECT_EQ(Output, first_report);
+}
+
 // The demo piece drawn through the real Qt surface: the first bass hole (track 1, from
 // 0 ms) is cut from X 9 to 12 mm; at zoom 3 and 3 units per mm across it lies at
 // x 0..45 and y 364..373 of the 400-unit strip.

@@ -84,6 +84,33 @@ TEST(Console, typing_after_a_sent_command_starts_afresh_and_the_hint_needs_a_cli
     EXPECT_FALSE(rig.State.Commande_envoyee);
 }
 
+TEST(Console, edits_of_the_field_arrive_whole_and_after_a_sent_command_start_afresh) {
+    Console_rig rig;
+    rig.Connect();
+    rig.Answer_lines("ok\r\n");
+    rig.Console_grbl.Console_mouse_down(1);
+    EXPECT_EQ(rig.Console_grbl.Console_text_change("G1 X10"), "G1 X10"); // a paste arrives whole
+    EXPECT_EQ(rig.Console_grbl.Console_text_change("G1 X100"), "G1 X100");
+    EXPECT_EQ(rig.Console_grbl.Console_text_change("G1 X10"), "G1 X10"); // a deletion is kept
+    EXPECT_FALSE(rig.Console_grbl.Console_key_press(13));
+    EXPECT_EQ(rig.Port.Writes, std::vector<std::string>{"G1 X10\r"});
+    struct Case {
+        const char *Edited; // the sent "G1 X10" after one edit
+        const char *Kept;
+    };
+    for (const Case &c : {Case{"G1 X10$", "$"}, Case{"G1 G4 P1X10", "G4 P1"},
+                          Case{"$G1 X10", "$"}, Case{"G1 X1", ""}, Case{"G1 X100", "0"}}) {
+        SCOPED_TRACE(c.Edited);
+        rig.State.Console_text = "G1 X10";
+        rig.State.Commande_envoyee = true;
+        rig.State.Console_greyed = true;
+        EXPECT_EQ(rig.Console_grbl.Console_text_change(c.Edited), c.Kept);
+        EXPECT_FALSE(rig.State.Commande_envoyee);
+        EXPECT_FALSE(rig.State.Console_greyed);
+    }
+    EXPECT_TRUE(rig.Dialogs.Boxes.empty());
+}
+
 TEST(Console, a_closed_port_answers_every_key_with_the_box_and_sends_nothing) {
     Console_rig rig;
     rig.Type("G0\r");
@@ -92,6 +119,8 @@ TEST(Console, a_closed_port_answers_every_key_with_the_box_and_sends_nothing) {
     EXPECT_EQ(rig.State.Console_text, "Grbl command");
     rig.Console_grbl.Console_mouse_down(1);
     EXPECT_EQ(rig.State.Console_text, "Grbl command");
+    EXPECT_EQ(rig.Console_grbl.Console_text_change("Grbl command$$"), "Grbl command"); // nor a paste
+    EXPECT_EQ(rig.Dialogs.Boxes.size(), 4u);
 }
 
 TEST(Console, a_plug_pulled_while_waiting_ends_the_wait) {

@@ -83,7 +83,8 @@ TEST(Roll_view_widget, paints_the_strips_scrolls_with_its_bar_and_clicks_set_mar
     auto ctx = f.Context();
     Redessine(ctx);
     Roll_view_widget widget;
-    widget.resize(1200, 430);
+    // The roll fills the picture's height: 400 pixels show it at one pixel per unit.
+    widget.resize(1200, Hauteur_picture + widget.Scroll_bar()->sizeHint().height());
     widget.Attach(ctx);
     Scroll_changed(ctx);
     widget.show();

@@ -1,0 +1,178 @@
+// The real main window, offscreen, punching a short piece on fake-grbl through its own
+// buttons: Punch sends every line of the G-code file, Pause holds and resumes it, Stop
+// cancels it with a resume file left next to the piece.
+#include "Open_dialog.h"
+#include "app/Main_window.h"
+#include "platform/fake/Fakes.h"
+#include "platform/qt/Serial_device_rule.h"
+#include "tests/support/Midi_writer.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace tamvik;
+
+namespace {
+
+QTemporaryDir *Home = nullptr;
+
+// A few quarter notes on the Varnel scale's tracks.
+QString Write_short_piece(const QString &name) {
+    test::Midi_track track;
+    track.Tempo(0, 500000);
+    for (int key : {60, 62, 64, 65, 67, 69, 71, 72})
+        track.Note_on(0, 0, key, 100).Note_off(480, 0, key);
+    track.End();
+    const test::Bytes bytes = test::Midi_file(0, 480, {track});
+    const QString path = Home->path() + "/" + name;
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(reinterpret_cast<const char *>(bytes.data()), static_cast<qint64>(bytes.size()));
+    return path;
+}
+
+// fake-grbl on a pseudo-terminal that port 3 names, logging what it receives.
+struct Board {
+    QProcess Process;
+    QString Log = Home->path() + "/received.log";
+    Board() {
+        QFile::remove(Log);
+        Process.start(FAKE_GRBL_PATH, {"--log", Log});
+        Process.waitForReadyRead(5000);
+        Set_serial_device_override(3, Process.readLine().trimmed().toStdString());
+    }
+    ~Board() {
+        Process.kill();
+        Process.waitForFinished(2000);
+    }
+    // The lines the board received, in order; the empty lines that end "!" and "~" left out.
+    QStringList Lines() const {
+        QFile file(Log);
+        file.open(QIODevice::ReadOnly);
+        QStringList lines;
+        for (const QByteArray &entry : file.readAll().split('\n'))
+            if (entry.startsWith("> ") && entry.size() > 2)
+                lines << QString::fromUtf8(entry.mid(2));
+        return lines;
+    }
+};
+
+// Plays the user while the job runs: answers "No" to every question and acts on each tick.
+struct User {
+    QTimer Ticks;
+    explicit User(std::function<void()> act) {
+        QObject::connect(&Ticks, &QTimer::timeout, [act] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible())
+                    box->button(QMessageBox::No)->click();
+            act();
+        });
+        Ticks.start(20);
+    }
+};
+
+QString Messages(Main_window &window) {
+    return window.findChild<QPlainTextEdit *>("user_msg_list")->toPlainText();
+}
+
+} // namespace
+
+TEST(Punching_in_the_window, punch_sends_every_line_and_pause_holds_until_resume) {
+    Board board;
+    Fake_terminator terminator;
+    Main_window window(&terminator);
+    window.Start();
+    const QString piece = Write_short_piece("short.mid");
+    window.Open_given_files({piece});
+    ASSERT_TRUE(test::Wait_for_the_board_steps(window)); // the piece opens after them
+    auto *punch = window.findChild<QPushButton *>("Punch_button");
+    auto *pause = window.findChild<QPushButton *>("Pause_button");
+    ASSERT_TRUE(punch && pause);
+    ASSERT_TRUE(punch->isEnabled()) << Messages(window).toStdString();
+
+    bool paused = false, resumed = false;
+    User user([&] {
+        if (!paused && window.Form().Job.Trous_envoyes >= 2 && pause->isEnabled()) {
+            QTest::mouseClick(pause, Qt::LeftButton);
+            paused = true;
+        } else if (paused && !resumed && Messages(window).contains("Hit Continue to resume")) {
+            EXPECT_EQ(pause->text(), "Resume");
+            QTest::mouseClick(pause, Qt::LeftButton);
+            resumed = true;
+        }
+    });
+    QTest::mouseClick(punch, Qt::LeftButton); // returns when the job is over
+    user.Ticks.stop();
+
+    EXPECT_TRUE(paused && resumed);
+    EXPECT_TRUE(Messages(window).contains("End of punch")) << Messages(window).toStdString();
+    EXPECT_FALSE(Messages(window).contains("Punch cancelled"));
+    QFile gcode(Home->path() + "/Documents/Tamvik/Temp/short.mid.gcode");
+    ASSERT_TRUE(gcode.open(QIODevice::ReadOnly));
+    QStringList written;
+    for (const QByteArray &line : gcode.readAll().split('\n'))
+        if (!line.trimmed().isEmpty())
+            written << QString::fromUtf8(line.trimmed());
+    // The job states the origin itself: the whole piece starts at Y0.
+    written.replaceInStrings(QRegularExpression("^G92 .*"), "G92 X5 Y0 Z-1");
+    EXPECT_EQ(board.Lines().join('\n').toStdString(), written.join('\n').toStdString());
+    EXPECT_EQ(window.findChild<QLineEdit *>("Elapsed_time")->text().count(':'), 2);
+    window.close();
+}
+
+TEST(Punching_in_the_window, stop_cancels_the_job_and_leaves_a_resume_file) {
+    Board board;
+    Fake_terminator terminator;
+    Main_window window(&terminator);
+    window.Start();
+    const QString piece = Write_short_piece("stopped.mid");
+    QFile::remove(piece + ".rep");
+    window.Open_given_files({piece});
+    ASSERT_TRUE(test::Wait_for_the_board_steps(window)); // the piece opens after them
+    auto *punch = window.findChild<QPushButton *>("Punch_button");
+    auto *stop = window.findChild<QPushButton *>("Stop_button");
+    ASSERT_TRUE(punch && stop && punch->isEnabled());
+
+    bool stopped = false;
+    User user([&] {
+        if (!stopped && window.Form().Job.Trous_envoyes >= 5 && stop->isEnabled()) {
+            QTest::mouseClick(stop, Qt::LeftButton);
+            stopped = true;
+        }
+    });
+    QTest::mouseClick(punch, Qt::LeftButton);
+    user.Ticks.stop();
+
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(Messages(window).contains("Punch cancelled")) << Messages(window).toStdString();
+    EXPECT_TRUE(QFile::exists(piece + ".rep"));
+    EXPECT_TRUE(board.Lines().contains("M5"));
+    EXPECT_TRUE(punch->isEnabled());
+    window.close();
+}
+
+int main(int argc, char **argv) {
+    QTemporaryDir home;
+    Home = &home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+    qputenv("XDG_DOCUMENTS_DIR", (home.path() + "/Documents").toUtf8());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,43 @@
+// Opens a piece through the real "Open midi file..." command of a shown main window, once
+// its start-up has asked the board: the file dialog comes up and the path is typed into
+// its file name field, as a user does.
+#pragma once
+
+#include "app/Main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+namespace tamvik::test {
+
+// Lets the window run its start-up steps that talk to the board (they follow its showing).
+inline bool Wait_for_the_board_steps(Main_window &window) {
+    return QTest::qWaitFor([&] { return window.Form().Machine_demarree; }, 30000);
+}
+
+// Returns the folder the dialog showed when it came up (empty when no dialog came).
+inline QString Open_through_dialog(Main_window &window, const QString &path) {
+    Wait_for_the_board_steps(window);
+    QString shown_folder;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QFileDialog *>(top); dialog && dialog->isVisible())
+                if (auto *name = dialog->findChild<QLineEdit *>("fileNameEdit")) {
+                    shown_folder = dialog->directory().absolutePath();
+                    name->setText(path);
+                    static_cast<QDialog *>(dialog)->accept();
+                }
+    });
+    answer.start(50);
+    if (auto *open = window.findChild<QAction *>("Ouvre_midi"); open && open->isEnabled())
+        open->trigger();
+    answer.stop();
+    return shown_folder;
+}
+
+} // namespace tamvik::test
