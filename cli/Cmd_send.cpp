@@ -49,17 +49,6 @@ struct Send_pump : Event_pump {
     }
 };
 
-// The job's boxes without a window: a message box goes to standard error, the fold
-// question is answered No.
-struct Send_dialogs : Dialogs {
-    void Message_box(const std::string &text) override { std::cerr << text; }
-    bool Yes_no(const std::string &) override { return false; }
-    std::string Input_box(const std::string &, const std::string &, const std::string &) override {
-        return {};
-    }
-    Open_choice Open_files(const std::vector<File_filter> &) override { return {}; }
-};
-
 struct Send_options {
     bool Simulate = false;
     std::string Device;
@@ -150,7 +139,7 @@ int Run(std::vector<std::string> args) {
 
     Job_state job;
     std::string caption = "Punch";
-    Send_dialogs dialogs;
+    Stderr_dialogs dialogs; // the fold question of a laser job is answered No
     int holes_total = -1;
     Job_hooks hooks;
     hooks.Apres_ligne = [&] {
