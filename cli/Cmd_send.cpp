@@ -21,9 +21,9 @@ namespace tamvik::cli {
 
 namespace {
 
-volatile std::sig_atomic_t Interrompu = 0;
+volatile std::sig_atomic_t Interrompu = 0; // the signal that asked for the cancel
 
-void Sur_signal(int) { Interrompu = 1; }
+void Sur_signal(int signal) { Interrompu = signal; }
 
 // SIGINT and SIGTERM only raise a flag; the pump turns it into the Stop button.
 void Ecoute_interruptions() {
@@ -169,7 +169,7 @@ int Run(std::vector<std::string> args) {
     if (reason.empty())
         return 0;
     std::cerr << "tamvik-cli send: " << reason << "\n";
-    return fin == Fin_job::Annule && Interrompu ? 130 : 1;
+    return fin == Fin_job::Annule && Interrompu ? 128 + Interrompu : 1; // as a shell reports a signal
 }
 
 const Command_registration registration{

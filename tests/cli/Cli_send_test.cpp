@@ -128,7 +128,7 @@ TEST_F(Cli_send, ctrl_c_cancels_the_job_and_leaves_a_resume_file) {
     ASSERT_TRUE(cli.waitForFinished(30000));
     const std::string out = cli.readAllStandardOutput().toStdString();
     const std::string err = cli.readAllStandardError().toStdString();
-    EXPECT_NE(cli.exitCode(), 0);
+    EXPECT_EQ(cli.exitCode(), 130);
     EXPECT_NE(out.find("Punch cancelled"), std::string::npos) << out;
     EXPECT_NE(err.find("tamvik-cli send: Punch cancelled"), std::string::npos) << err;
     EXPECT_TRUE(QFile::exists(demo + ".rep"));
