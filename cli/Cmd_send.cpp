@@ -111,8 +111,7 @@ int Run(std::vector<std::string> args) {
         return 1;
     }
 
-    const bool on_terminal = isatty(STDERR_FILENO) == 1;
-    Terminal_progress messages(session.Platform.Messages, on_terminal);
+    Terminal_progress messages(session.Platform.Messages, isatty(STDERR_FILENO) == 1 ? &std::cerr : nullptr);
     Send_pump pump(session.Platform.Pump);
     Qt_serial_port port;
     Link_state state;

@@ -1,7 +1,5 @@
 #include "cli/Terminal_progress.h"
 
-#include <iostream>
-
 namespace tamvik::cli {
 
 std::string Progress_text(const Progress_figures &f) {
@@ -22,9 +20,9 @@ void Terminal_progress::Append(std::string_view text) {
 
 void Terminal_progress::Show(const std::string &line) {
     // A half-written exchange line ("> G0 X1" waiting for its reply) is left alone.
-    if (!On_terminal_ || Line_open_ || (Shown_ && line == Last_))
+    if (!Terminal_ || Line_open_ || (Shown_ && line == Last_))
         return;
-    std::cerr << "\r\033[K" << line << std::flush;
+    *Terminal_ << "\r\033[K" << line << std::flush;
     Shown_ = true;
     Last_ = line;
 }
@@ -32,7 +30,7 @@ void Terminal_progress::Show(const std::string &line) {
 void Terminal_progress::Clear() {
     if (!Shown_)
         return;
-    std::cerr << "\r\033[K" << std::flush;
+    *Terminal_ << "\r\033[K" << std::flush;
     Shown_ = false;
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/Message_sink.h"
 
+#include <ostream>
 #include <string>
 
 namespace tamvik::cli {
@@ -20,10 +21,10 @@ struct Progress_figures {
 std::string Progress_text(const Progress_figures &figures);
 
 // Passes the messages on to `out`, first wiping the progress line off the terminal so that
-// they do not run into it; Show draws it again. Without a terminal it shows nothing.
+// they do not run into it; Show draws it again. Without a terminal (nullptr) it shows nothing.
 class Terminal_progress : public Message_sink {
   public:
-    Terminal_progress(Message_sink &out, bool on_terminal) : Out_(out), On_terminal_(on_terminal) {}
+    Terminal_progress(Message_sink &out, std::ostream *terminal) : Out_(out), Terminal_(terminal) {}
     void Append(std::string_view text) override;
     // Draws the progress line (tamvik-cli send, after every line sent).
     void Show(const std::string &line);
@@ -32,7 +33,7 @@ class Terminal_progress : public Message_sink {
 
   private:
     Message_sink &Out_;
-    bool On_terminal_;
+    std::ostream *Terminal_;
     bool Shown_ = false;
     bool Line_open_ = false; // a message line was begun and not yet ended
     std::string Last_;
