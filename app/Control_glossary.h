@@ -32,5 +32,9 @@
 // Focus on Picture1    Form1::Focus_roll_picture                  gives the roll picture the keys
 // Label7               Form3, object "Maker_link"                 the about box's web link
 // Label7_Click         Form1::Open_maker_page                     opens the maker's web page
+// (new) Export_roll    Export_dialog (Export_format, Export_paper, Export_file, Export_browse)
+//                                                                 File > Export roll...: PDF or SVG
+// (new) Transpose      Transpose_dialog (Transposition, Sans_percussions)
+//                                                                 Tools > Transpose...: note choices
 // Punch_button, Pause_button, Stop_button, user_msg_list, the menu entries (Ouvre_midi,
 // zoom_plus, ...) and the forms Form1, Form2, Form3 keep their names.

@@ -1,7 +1,9 @@
 #include "app/Main_window.h"
 
+#include "app/Export_dialog.h"
 #include "app/Form3.h"
 #include "app/Roll_view_widget.h"
+#include "app/Transpose_dialog.h"
 #include "machine/Key_help.h"
 #include "platform/Key_codes.h"
 
@@ -212,6 +214,11 @@ void Main_window::Build_menus() {
                 Refresh();
             });
     Add_entry(folds, "fich_GC_pliage", "Generate folding file", false);
+    connect(Add_entry(file, "Export_roll", "Export roll...", true), &QAction::triggered, this,
+            [this] {
+                Export_roll_Click(this, *Form_);
+                Refresh();
+            });
     QAction *quit = Add_entry(file, "quitter", "Quit", true);
     connect(quit, &QAction::triggered, this, &QWidget::close);
 
@@ -230,6 +237,10 @@ void Main_window::Build_menus() {
     mode_simu_->setCheckable(true);
     connect(mode_simu_, &QAction::triggered, this, [this] {
         Form_->Travail.mode_simu_Click();
+        Refresh();
+    });
+    connect(Add_entry(tools, "Transpose", "Transpose...", true), &QAction::triggered, this, [this] {
+        Transpose_Click(this, *Form_);
         Refresh();
     });
     Midi_menu_ = tools->addMenu("MIDI output");

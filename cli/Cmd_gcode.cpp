@@ -2,6 +2,7 @@
 // generation) with the user's stored settings; the flags change this run only.
 #include "cli/Cli_session.h"
 #include "cli/Commands.h"
+#include "cli/Option_values.h"
 
 #include <filesystem>
 #include <iostream>
@@ -18,22 +19,11 @@ struct Gcode_options {
 };
 
 bool Parse(const std::vector<std::string> &args, Gcode_options &options) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string &a = args[i];
-        std::string *value = a == "--machine" ? &options.Machine
-                             : a == "--scale" ? &options.Scale
-                             : a == "--output" ? &options.Output
-                                               : nullptr;
-        if (value) {
-            if (i + 1 >= args.size())
-                return false;
-            *value = args[++i];
-        } else if (a.rfind("--", 0) == 0) {
-            return false;
-        } else {
-            options.Files.push_back(a);
-        }
-    }
+    if (!Read_options(args,
+                      {{"--machine", &options.Machine}, {"--scale", &options.Scale},
+                       {"--output", &options.Output}},
+                      options.Files))
+        return false;
     return !options.Files.empty() && (options.Output.empty() || options.Files.size() == 1);
 }
 

@@ -12,6 +12,7 @@ struct Command {
     std::string Name;
     std::string Usage;   // one line for --help
     std::function<int(const std::vector<std::string> &args)> Run; // exit code
+    bool Draws_text = false; // needs fonts, so a GUI application (offscreen): the printed roll
 };
 
 std::vector<Command> &Registered_commands();

@@ -2,6 +2,7 @@
 
 #include "common/Grbl_text.h"
 #include "common/Numbers.h"
+#include "layout/Conseil_transposition.h"
 
 #include <cmath>
 #include <filesystem>
@@ -149,11 +150,17 @@ void Report(Generation_context &c, const Reglages_valeurs &v, const Mesure &m) {
         c.Messages.Append_line("   - Number of punch strikes : " +
                                Fixed_pattern(s.Nb_coups, 1, 0, sep));
     }
+    for (const std::string &line : Lignes_choix_notes(v))
+        c.Messages.Append_line(line);
     if (s.Nb_hors_gamme > 0) {
         c.Messages.Append_line("ATTENTION : ");
         c.Messages.Append_line("--->  " + Fixed_pattern(s.Nb_hors_gamme, 1, 0, sep) +
                                (s.Nb_hors_gamme == 1 ? " note is not in the organ scale"
                                                      : " notes are not in the organ scale"));
+        const std::string conseil =
+            Ligne_conseil(Compte_hors_gamme(c.Liste_tran, c.Scale, v), s.Nb_hors_gamme, sep);
+        if (!conseil.empty())
+            c.Messages.Append_line(conseil);
     }
     double L;
     if (piece.Marque_debut > 0) {
@@ -216,8 +223,10 @@ std::string Duree_hhmmss(double seconds) {
 
 Generation_result Ecrit_gcode(Generation_context &c, Mode_generation mode) {
     Generation_state &s = c.State;
-    // A piece without a single note (an empty or foreign file) gives no file and no report.
-    const bool sans_note = mode != Mode_generation::Essai_largeur && s.Liste_play.empty();
+    // A piece without a single note (an empty or foreign file) gives no file and no report;
+    // notes transposed out of the MIDI range are not played but still notes off the scale.
+    const bool sans_note =
+        mode != Mode_generation::Essai_largeur && s.Liste_play.empty() && s.Nb_hors_gamme == 0;
     const bool ecrit = mode != Mode_generation::Essai_largeur && !sans_note;
     // The settings as they stand when the writing starts.
     const Reglages_valeurs valeurs = Lit_valeurs(c.Record);
@@ -262,7 +271,8 @@ Generation_result Ecrit_gcode(Generation_context &c, Mode_generation mode) {
         c.Redessine(mode);
     if (sans_note)
         return Refuse(c, Code_generation::Sans_note,
-                      "Nothing to punch: no note was read from " + c.Piece.Fichier_midi);
+                      "Nothing to punch: no note was read from " + c.Piece.Fichier_midi +
+                          (valeurs.Sans_percussions ? " (MIDI channel 10 left out)" : ""));
 
     if (ecrit) {
         Report(c, valeurs, m);

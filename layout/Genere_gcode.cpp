@@ -34,7 +34,7 @@ Generation_result Genere_gcode(Generation_context &c, Mode_generation mode) {
 
     if (mode == Mode_generation::Complet || recherche) {
         const std::vector<Note_record> notes = Liste_notes(
-            c.Liste_tran, recherche ? Lignes_recherche : c.Liste_tran.size(), s.Liste_play);
+            c.Liste_tran, recherche ? Lignes_recherche : c.Liste_tran.size(), s.Liste_play, valeurs);
         const bool Avec_ponts = !(valeurs.Laser && valeurs.Lgponts == 0);
         s.List_GC_Ycroissant = Place_trous(notes, Avec_ponts, s.Parametres, valeurs, c.Scale,
                                            s.Nb_hors_gamme, recherche ? nullptr : &c.Progress);

@@ -1,7 +1,7 @@
 #include "layout/Place_trous.h"
 
 #include "common/Numbers.h"
-#include "midi/Event_lines.h"
+#include "layout/Notes_piece.h"
 
 #include <algorithm>
 #include <array>
@@ -9,30 +9,26 @@
 namespace tamvik {
 
 std::vector<Note_record> Liste_notes(const std::vector<std::string> &Liste_tran,
-                                     std::size_t Nb_lignes, std::vector<Play_event> &Liste_play) {
+                                     std::size_t Nb_lignes, std::vector<Play_event> &Liste_play,
+                                     const Reglages_valeurs &valeurs) {
     std::vector<Note_record> notes;
     Liste_play.clear();
     const std::size_t count = std::min(Nb_lignes, Liste_tran.size());
     notes.reserve(count / 2);
     Liste_play.reserve(count);
-    bool pending = false;
-    Note_record note;
-    for (std::size_t i = 0; i < count; ++i) {
-        const Event_fields line = Lit_ligne_evenement(Liste_tran[i]);
-        const int32_t time = Field_value(line.Temps_ms, 7);
-        if (line.Mnemonique == "NOTE") {
-            note.Debut = time;
-            note.Note = static_cast<int16_t>(Field_value(line.Note, 3));
-            pending = true;
-            Liste_play.push_back({time, note.Note, true});
-        } else if (line.Mnemonique == "NOOF" && pending) {
-            // The converter writes each NOOF right after its NOTE; a stray one pairs with nothing.
-            note.Fin = time;
-            notes.push_back(note);
-            pending = false;
-            Liste_play.push_back({time, note.Note, false});
+    Pour_chaque_note(Liste_tran, count, [&](const Note_lue &lue) {
+        if (valeurs.Sans_percussions && lue.Canal == Canal_percussions)
+            return;
+        const int key = Field_value(lue.Touche, 3) + valeurs.Transposition;
+        const Note_record note{Field_value(lue.Debut_ms, 7), static_cast<int16_t>(key),
+                               Field_value(lue.Fin_ms, 7)};
+        notes.push_back(note);
+        // A note shifted out of the MIDI range stays off the scale and is not played.
+        if (valeurs.Transposition == 0 || (key >= 0 && key <= 127)) {
+            Liste_play.push_back({note.Debut, note.Note, true});
+            Liste_play.push_back({note.Fin, note.Note, false});
         }
-    }
+    });
     std::sort(notes.begin(), notes.end());
     std::sort(Liste_play.begin(), Liste_play.end());
     return notes;
@@ -71,7 +67,9 @@ std::vector<Hole_record> Place_trous(const std::vector<Note_record> &notes, bool
         double Debut_ms = notes[i].Debut;
         const double Fin_ms = notes[i].Fin;
         const double Duree_ms = Fin_ms - Debut_ms;
-        const int16_t track = tracks[static_cast<std::size_t>(notes[i].Note)];
+        // A transposed note may lie beyond the three digits a list item holds: no track.
+        const int16_t note = notes[i].Note;
+        const int16_t track = note >= 0 && note < 1000 ? tracks[static_cast<std::size_t>(note)] : -1;
         if (track < 0) {
             ++Nb_hors_gamme;
         } else if (!ponts || Duree_ms < p.Pas_ponts_ms) {

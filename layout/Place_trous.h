@@ -15,9 +15,12 @@
 namespace tamvik {
 
 // Pairs the NOTE and NOOF lines among the first `Nb_lignes` event lines into notes
-// (sorted) and fills Liste_play (sorted). Called by Genere_gcode.
+// (sorted) and fills Liste_play (sorted), with every key moved by the transposition and
+// the notes of channel 10 left out when the settings say so. Called by Genere_gcode and
+// the roll export.
 std::vector<Note_record> Liste_notes(const std::vector<std::string> &Liste_tran,
-                                     std::size_t Nb_lignes, std::vector<Play_event> &Liste_play);
+                                     std::size_t Nb_lignes, std::vector<Play_event> &Liste_play,
+                                     const Reglages_valeurs &valeurs);
 
 // Lays out the notes on the tracks of the scale and returns the hole records ordered by
 // start time; counts the notes on no track in Nb_hors_gamme. On the punch it sets

@@ -58,8 +58,10 @@ Event_fields Lit_ligne_evenement(std::string_view line) {
     Event_fields fields;
     fields.Mnemonique = Columns(line, Colonne_mnemonique);
     fields.Temps_ms = Field_number(Columns(line, Colonne_temps));
-    if (fields.Mnemonique == "NOTE" || fields.Mnemonique == "NOOF")
+    if (fields.Mnemonique == "NOTE" || fields.Mnemonique == "NOOF") {
         fields.Note = Field_number(Columns(line, Colonne_note));
+        fields.Canal = Field_number(Columns(line, Colonne_canal));
+    }
     else if (fields.Mnemonique == "TEMP")
         fields.Noire_ms = Field_number(Columns(line, Colonne_noire));
     return fields;

@@ -25,7 +25,9 @@ inline constexpr std::size_t Largeur_champ = 5;
 constexpr Event_column Champ(std::size_t index) {
     return {Colonne_tick.After() + 1 + index * (Largeur_champ + 1), Largeur_champ};
 }
-// NOTE and NOOF: the key is the second field; it is read as its last three digits (29-31).
+// NOTE and NOOF: the channel (1 .. 16) is the first field (21-25); the key is the second
+// field, read as its last three digits (29-31).
+inline constexpr Event_column Colonne_canal = Champ(0);
 inline constexpr Event_column Colonne_note{Champ(1).After() - 3, 3};
 // TEMP: the first four of the tempo's seven digits (21-24), the quarter note in ms.
 inline constexpr Event_column Colonne_noire{Champ(0).First, 4};
@@ -36,12 +38,13 @@ struct Event_fields {
     std::string_view Mnemonique;
     double Temps_ms = 0; // columns 6-12: a NOTE's start, a NOOF's end, any event's time
     double Note = 0;     // NOTE and NOOF: columns 29-31
+    double Canal = 0;    // NOTE and NOOF: columns 21-25, the MIDI channel 1 .. 16
     double Noire_ms = 0; // TEMP: columns 21-24
 };
 
 // Reads a line by its columns; a field past the end of a short line reads 0, a field
 // that holds no digits is read by the leading-number rule. Called by the layout
-// (Liste_notes) and the width search.
+// (Liste_notes), the transposition advisor and the width search.
 Event_fields Lit_ligne_evenement(std::string_view line);
 
 // One line being put together in a fixed buffer, so the finished text is allocated once.

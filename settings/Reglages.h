@@ -28,6 +28,8 @@ struct Reglages {
     std::string BassesKW = "3";
     std::string duree_trou_poincon = "999";
     std::string duree_metre_laser = "999";
+    std::string Transposition = "0";    // semitones added to every note before the track lookup
+    std::string Sans_percussions = "0"; // 1: the notes of MIDI channel 10 are left out
     // Set by the organ scale, never stored.
     std::string nb_notes = "29";
     std::string longueur_pli = "160";

@@ -2,6 +2,8 @@
 
 #include "common/Numbers.h"
 
+#include <algorithm>
+
 namespace tamvik {
 
 Reglages_valeurs Lit_valeurs(const Reglages &r) {
@@ -27,6 +29,9 @@ Reglages_valeurs Lit_valeurs(const Reglages &r) {
     v.duree_metre_laser = Leading_number(r.duree_metre_laser);
     v.nb_notes = Leading_number(r.nb_notes);
     v.longueur_pli = Leading_number(r.longueur_pli);
+    // A shift beyond the MIDI range moves every note off any scale; larger ones change nothing.
+    v.Transposition = Round_to_int32(std::clamp(Leading_number(r.Transposition), -127.0, 127.0));
+    v.Sans_percussions = Leading_number(r.Sans_percussions) == 1;
     return v;
 }
 

@@ -16,6 +16,8 @@ struct Reglages_valeurs {
     double Vitcarton = 0, Ldecoupe = 0, Dist_notes = 0, Talon = 0, BassesKW = 0;
     double duree_trou_poincon = 0, duree_metre_laser = 0;
     double nb_notes = 0, longueur_pli = 0;
+    int Transposition = 0;         // whole semitones, at most 127 either way
+    bool Sans_percussions = false; // the stored flag reads 1
 
     // The feed rate and X origin of the machine type selected.
     double Vitesse_machine() const { return Laser ? VitesseF : VitesseF_poin; }

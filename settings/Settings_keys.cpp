@@ -27,6 +27,8 @@ const Setting_key Keys[] = {
     {nullptr, nullptr, nullptr, nullptr, C::Dimensions, S::Dimensions, 14},
     {"duree_trou_poincon", "999", &Reglages::duree_trou_poincon, nullptr, C::Direct, S::Champ, 15},
     {"duree_metre_laser", "999", &Reglages::duree_metre_laser, nullptr, C::Direct, S::Champ, 16},
+    {"Transposition", "0", &Reglages::Transposition, nullptr, C::Direct, S::Champ, 17},
+    {"Sans_percussions", "0", &Reglages::Sans_percussions, nullptr, C::Direct, S::Entier, 18},
 };
 
 } // namespace

@@ -75,15 +75,18 @@ TEST(Event_lines, Note_pair_and_closing_lines) {
         "ENDF 9999999",
     };
     EXPECT_EQ(converted.Lines, expected);
-    // The reader gives back what the writer put in: start or end time, key.
+    // The reader gives back what the writer put in: start or end time, channel, key.
     const Event_fields note = Lit_ligne_evenement(converted.Lines[2]);
     EXPECT_EQ(note.Mnemonique, "NOTE");
     EXPECT_EQ(note.Temps_ms, 500);
     EXPECT_EQ(note.Note, 62);
+    EXPECT_EQ(note.Canal, 10); // status byte channel 9 is MIDI channel 10, the percussion
     const Event_fields noof = Lit_ligne_evenement(converted.Lines[3]);
     EXPECT_EQ(noof.Mnemonique, "NOOF");
     EXPECT_EQ(noof.Temps_ms, 1000);
     EXPECT_EQ(noof.Note, 62);
+    EXPECT_EQ(noof.Canal, 10);
+    EXPECT_EQ(Lit_ligne_evenement(converted.Lines[0]).Canal, 1);
 }
 
 TEST(Event_lines, Reader_takes_short_or_odd_lines_without_fault) {

@@ -2,6 +2,7 @@
 // fixed orders; an unreadable key is skipped.
 #include "platform/fake/Fakes.h"
 #include "settings/Built_in_scales.h"
+#include "settings/Reglages_valeurs.h"
 #include "settings/Settings_io.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,7 @@ TEST_F(Keys_fixture, a_full_store_loads_and_saves_back_byte_for_byte) {
         {"Standard", "Varnel 27-29"}, {"Laser_power", "750"}, {"Vitcarton", "55"},
         {"Ldecoupe", "2.8"},     {"Dist_notes", "4.25"},    {"Talon", "6"},
         {"duree_trou_poincon", "0.61"}, {"duree_metre_laser", "123.4567"},
+        {"Transposition", "-3"}, {"Sans_percussions", "1"},
     };
     for (const auto &[key, value] : varnel)
         Stored(key, value);
@@ -83,7 +85,7 @@ TEST_F(Keys_fixture, the_kestrow_scale_round_trips_its_own_keys_and_leaves_the_p
     Load();
     EXPECT_EQ(Record.Vitcarton, "58");
     const Writes written = Save();
-    const Writes dimensions(written.begin() + 14, written.end() - 2);
+    const Writes dimensions(written.begin() + 14, written.end() - 4);
     EXPECT_EQ(dimensions, kestrow_dimensions);
     EXPECT_EQ(Store.Values["Startup/Vitcarton"], "1");
 }
@@ -93,7 +95,8 @@ TEST_F(Keys_fixture, keys_load_in_their_order_with_the_shown_machine_first) {
         "Port",      "Type_machine", "VitesseF",   "OrigineX",  "VitesseF_poin",
         "OrigineX_poin", "Laser_power", "Lgponts", "Dist_ponts", "Fourchette",
         "Laser_mode", "L_poincon",   "Gen_entete", "Standard",  "Vitcarton",
-        "Ldecoupe",  "Dist_notes",   "Talon",      "duree_trou_poincon", "duree_metre_laser"};
+        "Ldecoupe",  "Dist_notes",   "Talon",      "duree_trou_poincon", "duree_metre_laser",
+        "Transposition", "Sans_percussions"};
     Load();
     EXPECT_EQ(Store.Reads, laser);
 
@@ -109,6 +112,23 @@ TEST_F(Keys_fixture, keys_load_in_their_order_with_the_shown_machine_first) {
     EXPECT_EQ(punch_case.Store.Reads, punch);
     EXPECT_EQ(punch_case.Dialog.Inputs().VitesseF, "8000"); // the punch's speed is shown
     EXPECT_EQ(punch_case.Record.VitesseF, "800");
+}
+
+// The note choices start at nothing changed, and a flag that is not 1 saves as 0.
+TEST_F(Keys_fixture, the_note_choices_default_to_no_change_and_the_flag_saves_as_a_whole_number) {
+    Load();
+    const Reglages_valeurs defaults = Lit_valeurs(Record);
+    EXPECT_EQ(defaults.Transposition, 0);
+    EXPECT_FALSE(defaults.Sans_percussions);
+    Stored("Transposition", "+7.4 semitones");
+    Stored("Sans_percussions", "yes");
+    Load();
+    EXPECT_EQ(Lit_valeurs(Record).Transposition, 7);
+    EXPECT_FALSE(Lit_valeurs(Record).Sans_percussions);
+    Record.Transposition = "-500";
+    EXPECT_EQ(Lit_valeurs(Record).Transposition, -127);
+    const Writes written = Save();
+    EXPECT_EQ(written.back(), (std::pair<std::string, std::string>{"Sans_percussions", "0"}));
 }
 
 TEST_F(Keys_fixture, an_unreadable_key_is_skipped_and_the_others_still_load) {

@@ -1,0 +1,112 @@
+#include "app/Export_dialog.h"
+
+#include "export/Pages_roll.h"
+#include "platform/qt/Qt_pdf_writer.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tamvik {
+
+namespace {
+
+const char *Extension(Format_export format) { return format == Format_export::Pdf ? ".pdf" : ".svg"; }
+
+// The piece's own folder and name, with the format's extension instead of ".mid".
+QString Suggested_file(const Form1 &form, Format_export format) {
+    if (form.Piece.Fichier_midi.empty())
+        return QDir(QString::fromStdString(form.Dossier_documents)).filePath(QString("roll") + Extension(format));
+    const QFileInfo midi(QString::fromStdString(form.Piece.Fichier_midi));
+    return midi.dir().filePath(midi.completeBaseName() + Extension(format));
+}
+
+} // namespace
+
+Export_sources Sources_export(const Form1 &form) {
+    return {form.Liste_tran, form.Generation, form.Record, form.Echelle, form.Piece};
+}
+
+Export_dialog::Export_dialog(Form1 &form, QWidget *parent) : QDialog(parent), Form_(form) {
+    setWindowTitle("Export roll");
+    setObjectName("Export_dialog");
+    auto *column = new QVBoxLayout(this);
+    auto *fields = new QFormLayout();
+    Format_ = new QComboBox(this);
+    Format_->setObjectName("Export_format");
+    Format_->addItem("PDF: printable at true size");
+    Format_->addItem("SVG: millimetres, for laser software");
+    fields->addRow("Format", Format_);
+    Paper_ = new QComboBox(this);
+    Paper_->setObjectName("Export_paper");
+    for (const Paper &paper : Papers())
+        Paper_->addItem(paper.Name);
+    fields->addRow("Paper", Paper_);
+    auto *file_row = new QHBoxLayout();
+    File_ = new QLineEdit(Suggested_file(form, Format_export::Pdf), this);
+    File_->setObjectName("Export_file");
+    File_->setMinimumWidth(360);
+    Browse_ = new QPushButton("Browse...", this);
+    Browse_->setObjectName("Export_browse");
+    file_row->addWidget(File_, 1);
+    file_row->addWidget(Browse_);
+    fields->addRow("File", file_row);
+    column->addLayout(fields);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->setObjectName("Export_buttons");
+    column->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(Format_, &QComboBox::currentIndexChanged, this, [this] { Format_changed(); });
+    connect(Browse_, &QPushButton::clicked, this, [this] { Browse(); });
+}
+
+Export_choice Export_dialog::Choice() const {
+    Export_choice choice;
+    choice.Format = Format_->currentIndex() == 1 ? Format_export::Svg : Format_export::Pdf;
+    choice.Papier = Paper_->currentText().toStdString();
+    choice.Fichier = File_->text().trimmed().toStdString();
+    return choice;
+}
+
+void Export_dialog::Format_changed() {
+    const Format_export format = Choice().Format;
+    Paper_->setEnabled(format == Format_export::Pdf);
+    // The file name follows the format when it still ends with the other one's extension.
+    QString name = File_->text();
+    const QString other = Extension(format == Format_export::Pdf ? Format_export::Svg : Format_export::Pdf);
+    if (name.endsWith(other, Qt::CaseInsensitive)) {
+        name.chop(other.size());
+        File_->setText(name + Extension(format));
+    }
+}
+
+void Export_dialog::Browse() {
+    const bool pdf = Choice().Format == Format_export::Pdf;
+    const QString chosen = QFileDialog::getSaveFileName(
+        this, "Export roll", File_->text(), pdf ? "PDF files (*.pdf)" : "SVG files (*.svg)");
+    if (!chosen.isEmpty())
+        File_->setText(chosen);
+}
+
+void Export_dialog::accept() {
+    Qt_pdf_writer pdf;
+    const Export_result result = Exporte_roll(Sources_export(Form_), Choice(), pdf);
+    Form_.Messages.Append_line(result.Message);
+    if (result.Ok)
+        QDialog::accept();
+}
+
+void Export_roll_Click(QWidget *parent, Form1 &form) {
+    Export_dialog dialog(form, parent);
+    dialog.exec();
+}
+
+} // namespace tamvik

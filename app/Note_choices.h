@@ -1,0 +1,15 @@
+// Tools > Transpose...: the transposition in semitones and the percussion choice set into
+// the settings record, and the open piece generated again with them.
+#pragma once
+
+#include "app/Form1.h"
+
+namespace tamvik {
+
+// Stores the two choices in the record (saved at shutdown with the other settings); when
+// they change and a piece is open, generates it again, unless a job or a playback runs
+// (they then apply to the next generation, as the message list says). Called by the
+// Transpose dialog.
+void Applique_choix_notes(Form1 &form, int transposition, bool sans_percussions);
+
+} // namespace tamvik

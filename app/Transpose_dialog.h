@@ -1,0 +1,29 @@
+// The Transpose dialog of the Tools menu: a transposition in semitones and a box that
+// leaves out MIDI channel 10 (percussion); OK applies them to the open piece.
+#pragma once
+
+#include "app/Form1.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QSpinBox;
+
+namespace tamvik {
+
+class Transpose_dialog : public QDialog {
+  public:
+    Transpose_dialog(Form1 &form, QWidget *parent);
+    // OK: the choices into the settings and a new generation (Applique_choix_notes).
+    void accept() override;
+
+  private:
+    Form1 &Form_;
+    QSpinBox *Transposition_ = nullptr;
+    QCheckBox *Sans_percussions_ = nullptr;
+};
+
+// Tools > Transpose...: shows the dialog until OK or Cancel. Called by the main window.
+void Transpose_Click(QWidget *parent, Form1 &form);
+
+} // namespace tamvik

@@ -1,0 +1,54 @@
+// tamvik-cli advise: after the program's road, how many notes of the piece each
+// transposition within two octaves leaves off the scale, in all and per MIDI channel.
+#include "cli/Cli_session.h"
+#include "cli/Commands.h"
+#include "layout/Conseil_transposition.h"
+
+#include <iostream>
+
+namespace tamvik::cli {
+
+namespace {
+
+std::string Column(const std::string &text, std::size_t width = 7) {
+    return std::string(text.size() < width ? width - text.size() : 1, ' ') + text;
+}
+
+int Run(const std::vector<std::string> &args) {
+    if (args.size() != 1 || args[0].rfind("--", 0) == 0) {
+        std::cerr << "usage: tamvik-cli advise FILE.mid\n";
+        return 2;
+    }
+    Cli_session session;
+    if (!session.Prepare(args[0]))
+        return 1;
+    const Hors_gamme_transpositions counts =
+        Compte_hors_gamme(session.Liste_tran, session.Scale, Lit_valeurs(session.Record));
+    std::cout << "Notes outside the scale for each transposition (semitones) of the "
+              << counts.Notes << " notes, in all and per MIDI channel:\n";
+    std::string heading = Column("Shift") + Column("All");
+    for (int canal = 1; canal <= Nb_canaux_midi; ++canal)
+        if (counts.Notes_par_canal[static_cast<std::size_t>(canal)] > 0)
+            heading += Column("Ch " + std::to_string(canal));
+    if (counts.Notes_par_canal[0] > 0)
+        heading += Column("Other");
+    std::cout << heading << "\n";
+    for (int shift = -Transposition_conseil_max; shift <= Transposition_conseil_max; ++shift) {
+        const auto index = static_cast<std::size_t>(shift + Transposition_conseil_max);
+        std::string row = Column(Texte_transposition(shift)) + Column(std::to_string(counts.Total[index]));
+        for (int canal = 1; canal <= Nb_canaux_midi; ++canal)
+            if (counts.Notes_par_canal[static_cast<std::size_t>(canal)] > 0)
+                row += Column(std::to_string(counts.Par_canal[static_cast<std::size_t>(canal)][index]));
+        if (counts.Notes_par_canal[0] > 0)
+            row += Column(std::to_string(counts.Par_canal[0][index]));
+        std::cout << row << "\n";
+    }
+    return 0;
+}
+
+const Command_registration registration{
+    {"advise", "advise FILE.mid   notes off the scale for each transposition and MIDI channel", Run}};
+
+} // namespace
+
+} // namespace tamvik::cli

@@ -1,0 +1,61 @@
+#include "export/Exporte_roll.h"
+
+#include "export/Pages_roll.h"
+#include "export/Svg_roll.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace tamvik {
+
+namespace {
+
+Export_result Refus(const std::string &why) { return {false, "Roll not exported: " + why}; }
+
+Export_result Ecrit_svg(const Roll_geometry &roll, const std::string &path) {
+    const std::string text = Svg_roll(roll);
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (file)
+        file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    file.close();
+    if (!file) {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        return Refus(path + " cannot be written");
+    }
+    return {true, "Roll exported as SVG in millimetres: " + path};
+}
+
+} // namespace
+
+Export_result Exporte_roll(const Export_sources &sources, const Export_choice &choice,
+                           Page_writer &pdf) {
+    if (sources.Piece.Longueur_nom == 0)
+        return Refus("no piece is open");
+    if (choice.Fichier.empty())
+        return Refus("no file name given");
+    const Roll_geometry roll = Geometrie_roll(sources);
+    // No length without a hole on a track, nor without a roll speed to lay them out with.
+    if (!(roll.Longueur > 0))
+        return Refus("the roll has no hole on any track");
+    if (choice.Format == Format_export::Svg)
+        return Ecrit_svg(roll, choice.Fichier);
+
+    const Paper *paper = Find_paper(choice.Papier);
+    if (!paper)
+        return Refus("unknown paper '" + choice.Papier + "' (A4 or Letter)");
+    std::string message;
+    const std::optional<Page_layout> layout = Decoupe_pages(roll, *paper, message);
+    if (!layout)
+        return Refus(message);
+    const int pages = static_cast<int>(layout->Debuts.size());
+    if (!pdf.Write(choice.Fichier, layout->Largeur_page, layout->Hauteur_page, pages,
+                   [&](int page, Page_surface &surface) { Dessine_page(roll, *layout, page, surface); },
+                   message))
+        return Refus(message);
+    return {true, "Roll exported: " + choice.Fichier + ", " + std::to_string(pages) +
+                      (pages == 1 ? " page of " : " pages of ") + paper->Name +
+                      ". Print it at 100 % (actual size)"};
+}
+
+} // namespace tamvik

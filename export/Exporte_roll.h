@@ -1,0 +1,31 @@
+// Exporting the roll of the open piece to a file: a printable PDF at true size through
+// the platform's page writer, or an SVG. The File menu and tamvik-cli export call it.
+#pragma once
+
+#include "export/Geometrie_roll.h"
+#include "platform/Page_surface.h"
+
+#include <string>
+
+namespace tamvik {
+
+enum class Format_export { Pdf, Svg };
+
+struct Export_choice {
+    Format_export Format = Format_export::Pdf;
+    std::string Papier = "A4"; // a name of Papers(); only the PDF reads it
+    std::string Fichier;       // the file to write
+};
+
+struct Export_result {
+    bool Ok = false;
+    std::string Message; // the line for the message list: what was written, or why not
+};
+
+// Writes the roll of the last generation as chosen. Refuses, with the reason, while no
+// piece is open, for an empty roll, an unknown paper or a roll too wide for it, and when
+// the file cannot be written (an SVG cut short is removed).
+Export_result Exporte_roll(const Export_sources &sources, const Export_choice &choice,
+                           Page_writer &pdf);
+
+} // namespace tamvik

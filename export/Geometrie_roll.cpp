@@ -1,0 +1,83 @@
+#include "export/Geometrie_roll.h"
+
+#include "layout/Place_trous.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tamvik {
+
+namespace {
+
+// The roll view shows the roll's whole width in this many drawing units across.
+constexpr double Unites_largeur_vue = 382.0;
+constexpr double Plis_max = 100000;
+
+double Largeur_roll(const Scale_record &scale, const std::vector<double> &axes) {
+    if (scale.Largeur_carton > 0)
+        return scale.Largeur_carton;
+    if (scale.Echelle_largeur > 0)
+        return Unites_largeur_vue / scale.Echelle_largeur;
+    // No width known: as much room beyond the last track as before the first.
+    return axes.empty() ? 0.0 : axes.back() + axes.front();
+}
+
+} // namespace
+
+Roll_geometry Geometrie_roll(const Export_sources &in) {
+    const Reglages_valeurs v = Lit_valeurs(in.Record);
+    Layout_parameters p = in.State.Parametres;
+    const double vitesse = p.Vitesse_carton;
+    Roll_geometry g;
+    g.Titre = in.Piece.Titre_fichier;
+    if (!(vitesse > 0))
+        return g; // no generation laid the roll out: no length, nothing to export
+    // The hole's width across the roll: the laser's cut, or the punch's centred on its axis.
+    auto largeur = [&](int piste) { return v.Laser ? Largeur_trou(piste, v, in.Scale) : v.Ldecoupe; };
+    auto axe = [&](int piste) {
+        const double x = Position_piste(piste, p, v, in.Scale);
+        return v.Laser ? x + largeur(piste) / 2 : x;
+    };
+    const int pistes = static_cast<int>(std::clamp(v.nb_notes, 0.0, 51.0));
+    for (int t = 0; t < pistes; ++t)
+        g.Axes.push_back(axe(t));
+
+    double fin = 0;
+    auto ajoute = [&fin](std::vector<Rectangle_mm> &list, const Rectangle_mm &r) {
+        list.push_back(r);
+        fin = std::max(fin, r.Y2);
+    };
+    // One hole per note, from its start to its end, laid out as the generation does.
+    std::vector<Play_event> play;
+    const std::vector<Note_record> notes = Liste_notes(in.Liste_tran, in.Liste_tran.size(), play, v);
+    int hors_gamme = 0;
+    for (const Hole_record &h : Place_trous(notes, false, p, v, in.Scale, hors_gamme, nullptr))
+        ajoute(g.Trous_entiers, {axe(h.Piste) - largeur(h.Piste) / 2, Mm_sur_carton(h.Debut, vitesse),
+                                 axe(h.Piste) + largeur(h.Piste) / 2, Mm_sur_carton(h.Fin, vitesse)});
+    // The cutting order as the G-code writer writes it: laser rectangles, punch strikes.
+    p = in.State.Parametres;
+    for (const Final_hole &h : in.State.List_GC_Finale) {
+        const double x = Position_piste(h.Piste, p, v, in.Scale);
+        const double y = Mm_sur_carton(h.Debut, vitesse);
+        if (v.Laser)
+            ajoute(g.Trous_coupes, {x, y, x + Largeur_trou(h.Piste, v, in.Scale), Mm_sur_carton(h.Fin, vitesse)});
+        else
+            ajoute(g.Trous_coupes, {x - v.Ldecoupe / 2, y, x + v.Ldecoupe / 2, y + v.L_poincon});
+    }
+
+    g.Largeur = Largeur_roll(in.Scale, g.Axes);
+    if (fin > 0) {
+        g.Longueur = fin + Marge_fin_roll;
+        // A book is made of whole pages; a fold length too small to fold by is no book.
+        const double pli = v.longueur_pli;
+        if (pli > 0 && g.Longueur / pli <= Plis_max) {
+            const auto nombre = static_cast<int>(std::ceil(g.Longueur / pli - 1e-9));
+            g.Longueur = nombre * pli;
+            for (int k = 1; k < nombre; ++k)
+                g.Plis.push_back(k * pli);
+        }
+    }
+    return g;
+}
+
+} // namespace tamvik

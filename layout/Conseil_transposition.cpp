@@ -1,0 +1,97 @@
+#include "layout/Conseil_transposition.h"
+
+#include "common/Numbers.h"
+#include "layout/Hole_lists.h"
+#include "layout/Notes_piece.h"
+
+#include <cstdlib>
+
+namespace tamvik {
+
+namespace {
+
+std::string Nombre(int n, std::string_view separator) { return Fixed_pattern(n, 1, 0, separator); }
+
+std::string Notes(int n, std::string_view separator) {
+    return Nombre(n, separator) + (n == 1 ? " note" : " notes");
+}
+
+} // namespace
+
+std::string Texte_transposition(int shift) {
+    return (shift > 0 ? "+" : "") + std::to_string(shift);
+}
+
+Hors_gamme_transpositions Compte_hors_gamme(const std::vector<std::string> &Liste_tran,
+                                            const Scale_record &scale,
+                                            const Reglages_valeurs &valeurs) {
+    // How many notes each channel has on each key; a key is a list item's three digits.
+    constexpr int Touches = 1000;
+    std::vector<int> par_touche((Nb_canaux_midi + 1) * Touches);
+    Hors_gamme_transpositions comptes;
+    Pour_chaque_note(Liste_tran, Liste_tran.size(), [&](const Note_lue &lue) {
+        if (valeurs.Sans_percussions && lue.Canal == Canal_percussions)
+            return;
+        const int canal = lue.Canal >= 1 && lue.Canal <= Nb_canaux_midi ? static_cast<int>(lue.Canal) : 0;
+        ++par_touche[static_cast<std::size_t>(canal * Touches + Field_value(lue.Touche, 3))];
+    });
+    // Whether a track plays each key a shift can reach, looked up once.
+    std::vector<bool> joue(Touches + 2 * Transposition_conseil_max);
+    for (int note = -Transposition_conseil_max; note < Touches + Transposition_conseil_max; ++note)
+        joue[static_cast<std::size_t>(note + Transposition_conseil_max)] =
+            Track_of_note(scale, valeurs, note).has_value();
+    for (std::size_t cellule = 0; cellule < par_touche.size(); ++cellule) {
+        const int nombre = par_touche[cellule];
+        if (nombre == 0)
+            continue;
+        const int canal = static_cast<int>(cellule) / Touches, touche = static_cast<int>(cellule) % Touches;
+        comptes.Notes += nombre;
+        comptes.Notes_par_canal[static_cast<std::size_t>(canal)] += nombre;
+        for (int shift = -Transposition_conseil_max; shift <= Transposition_conseil_max; ++shift) {
+            if (joue[static_cast<std::size_t>(touche + shift + Transposition_conseil_max)])
+                continue;
+            const auto index = static_cast<std::size_t>(shift + Transposition_conseil_max);
+            comptes.Total[index] += nombre;
+            comptes.Par_canal[static_cast<std::size_t>(canal)][index] += nombre;
+        }
+    }
+    return comptes;
+}
+
+std::optional<int> Meilleure_transposition(const Hors_gamme_transpositions &comptes,
+                                           int Nb_hors_gamme) {
+    std::optional<int> best;
+    // 0, +1, -1, +2, -2 ...: the first of equal counts is the smallest shift.
+    for (int step = 0; step <= 2 * Transposition_conseil_max; ++step) {
+        const int shift = step % 2 == 1 ? (step + 1) / 2 : -(step / 2);
+        const int off = comptes.Hors_gamme(shift);
+        if (off < Nb_hors_gamme && (!best || off < comptes.Hors_gamme(*best)))
+            best = shift;
+    }
+    return best;
+}
+
+std::string Ligne_conseil(const Hors_gamme_transpositions &comptes, int Nb_hors_gamme,
+                          std::string_view separator) {
+    if (Nb_hors_gamme <= 0)
+        return "";
+    const std::optional<int> best = Meilleure_transposition(comptes, Nb_hors_gamme);
+    if (!best)
+        return "";
+    return "Transposing by " + Texte_transposition(*best) +
+           (std::abs(*best) == 1 ? " semitone" : " semitones") + " leaves " +
+           Notes(comptes.Hors_gamme(*best), separator) + " outside the scale instead of " +
+           Nombre(Nb_hors_gamme, separator);
+}
+
+std::vector<std::string> Lignes_choix_notes(const Reglages_valeurs &valeurs) {
+    std::vector<std::string> lines;
+    if (valeurs.Transposition != 0)
+        lines.push_back("Transposition : " + Texte_transposition(valeurs.Transposition) +
+                        (std::abs(valeurs.Transposition) == 1 ? " semitone" : " semitones"));
+    if (valeurs.Sans_percussions)
+        lines.push_back("MIDI channel 10 (percussion) left out");
+    return lines;
+}
+
+} // namespace tamvik

@@ -1,0 +1,93 @@
+#include "platform/qt/Qt_pdf_writer.h"
+
+#include <QFile>
+#include <QFont>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace tamvik {
+
+namespace {
+
+constexpr int Resolution_dpi = 1200;
+constexpr double Unites_par_mm = Resolution_dpi / 25.4;
+
+// A page drawn in millimetres: the painter's own units are the writer's dots.
+class Pdf_page : public Page_surface {
+  public:
+    explicit Pdf_page(QPainter &painter) : Painter_(painter) {}
+
+    void Line(double x1, double y1, double x2, double y2, double width, Colour colour,
+              Line_style style) override {
+        QPen pen(QColor(colour.Red, colour.Green, colour.Blue), width * Unites_par_mm,
+                 style == Line_style::Dotted ? Qt::DashLine : Qt::SolidLine, Qt::FlatCap);
+        Painter_.setPen(pen);
+        Painter_.drawLine(Point(x1, y1), Point(x2, y2));
+    }
+    void Filled_rectangle(double x1, double y1, double x2, double y2, Colour colour) override {
+        Painter_.fillRect(QRectF(Point(x1, y1), Point(x2, y2)).normalized(),
+                          QColor(colour.Red, colour.Green, colour.Blue));
+    }
+    void Text(double x, double y, double points, std::string_view text) override {
+        QFont font("DejaVu Sans");
+        font.setPointSizeF(points);
+        Painter_.setFont(font);
+        Painter_.setPen(Qt::black);
+        Painter_.drawText(Point(x, y), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    }
+
+  private:
+    static QPointF Point(double x, double y) { return {x * Unites_par_mm, y * Unites_par_mm}; }
+    QPainter &Painter_;
+};
+
+} // namespace
+
+bool Qt_pdf_writer::Write(const std::string &path, double width, double height, int pages,
+                          const std::function<void(int, Page_surface &)> &paint,
+                          std::string &message) {
+    const QString name = QString::fromStdString(path);
+    if (pages <= 0 || !(width > 0) || !(height > 0)) {
+        message = "nothing to print";
+        return false;
+    }
+    {
+        QPdfWriter writer(name);
+        writer.setResolution(Resolution_dpi);
+        writer.setCreator("Tamvik");
+        // A page size is given upright; a wide page is that size turned.
+        const bool landscape = width > height;
+        const QSizeF upright = landscape ? QSizeF(height, width) : QSizeF(width, height);
+        const QPageLayout layout(QPageSize(upright, QPageSize::Millimeter, QString(),
+                                           QPageSize::ExactMatch),
+                                 landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                 QMarginsF(0, 0, 0, 0));
+        writer.setPageLayout(layout);
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            message = path + " cannot be written";
+            return false;
+        }
+        Pdf_page page(painter);
+        for (int i = 0; i < pages; ++i) {
+            if (i > 0)
+                writer.newPage();
+            paint(i, page);
+        }
+        painter.end();
+    }
+    // The writer says nothing when the disk fills: a file that cannot be read back whole
+    // is no roll to print.
+    QFile written(name);
+    if (!written.open(QIODevice::ReadOnly) || written.size() == 0 ||
+        !written.readAll().trimmed().endsWith("%%EOF")) {
+        QFile::remove(name);
+        message = path + " could not be written completely";
+        return false;
+    }
+    return true;
+}
+
+} // namespace tamvik
