@@ -13,6 +13,8 @@ void Stdout_messages::Append(std::string_view text) {
     std::cout.flush();
 }
 
+void Stderr_dialogs::Message_box(const std::string &text) { std::cerr << text; }
+
 void Qt_core_pump::Process_events() { QCoreApplication::processEvents(); }
 
 } // namespace tamvik::cli

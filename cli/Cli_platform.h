@@ -2,6 +2,7 @@
 // real clock, and the message list printed to standard output.
 #pragma once
 
+#include "platform/Dialogs.h"
 #include "platform/Event_pump.h"
 #include "platform/Message_sink.h"
 #include "platform/Mouse_pointer.h"
@@ -27,6 +28,19 @@ struct No_progress : Progress_gauge {
 struct No_pointer : Mouse_pointer {
     void Show_busy() override {}
     void Show_default() override {}
+};
+
+// The boxes of a run without windows: a message box goes to standard error, a Yes/No
+// question is answered No, an input box or the open dialog is cancelled.
+struct Stderr_dialogs : Dialogs {
+    void Message_box(const std::string &text) override;
+    bool Yes_no(const std::string &) override { return false; }
+    std::string Input_box(const std::string &, const std::string &, const std::string &) override {
+        return {};
+    }
+    Open_choice Open_files(const std::vector<File_filter> &, const std::string &) override {
+        return {};
+    }
 };
 
 struct Qt_core_pump : Event_pump {

@@ -30,18 +30,6 @@ struct Held_messages : Message_sink {
     }
 };
 
-// The console's message box, for a run without windows.
-struct Stderr_dialogs : Dialogs {
-    void Message_box(const std::string &text) override { std::cerr << text; }
-    bool Yes_no(const std::string &) override { return false; }
-    std::string Input_box(const std::string &, const std::string &, const std::string &) override {
-        return {};
-    }
-    Open_choice Open_files(const std::vector<File_filter> &, const std::string &) override {
-        return {};
-    }
-};
-
 } // namespace
 
 static int Run_command(std::vector<std::string> args) {

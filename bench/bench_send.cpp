@@ -1,0 +1,60 @@
+// The punch job streaming the demo piece to fake-grbl (the real program on a
+// pseudo-terminal, through QSerialPort) whose motion is modelled 20 times faster than the
+// real machine: the job's time over the machine's modelled motion time shows how long the
+// sender keeps the machine waiting (at most 1.05).
+#include "tests/support/Qt_job_rig.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace {
+
+using namespace tamvik;
+
+constexpr double Motion_factor = 20;
+
+QCoreApplication &Application() {
+    static int argc = 1;
+    static char name[] = "bench_send";
+    static char *argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    return app;
+}
+
+// The motion time of the last "# idle, motion so far T ms" note, in machine ms.
+double Modelled_motion_ms(const test::Qt_job_rig &rig) {
+    double motion = 0;
+    for (const std::string &note : rig.Log_entries("# idle, motion so far "))
+        motion = std::stod(note);
+    return motion;
+}
+
+void BM_Send_demo_piece(benchmark::State &state) {
+    Application();
+    for (auto _ : state) {
+        test::Qt_job_rig rig(FAKE_GRBL_PATH, {"--motion", QString::number(Motion_factor)});
+        if (!rig.Connect() || !rig.Open(TAMVIK_SOURCE_DIR "/examples/frere-jacques.mid")) {
+            state.SkipWithError("fake-grbl or the demo piece did not open");
+            return;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const Fin_job fin = rig.Travail.Punch_button_Click();
+        // G4 is answered once the planner has run dry: the machine has done every move.
+        rig.Link.Envoi_commande("G4 P0");
+        const double job_ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (fin != Fin_job::Termine || rig.Port.In_flight_max != 1) {
+            state.SkipWithError("the job did not stream the piece line by line");
+            return;
+        }
+        const double motion_ms = Modelled_motion_ms(rig) / Motion_factor;
+        state.SetIterationTime(job_ms / 1000);
+        state.counters["lines"] = static_cast<double>(rig.Job.Lignes.size());
+        state.counters["motion_s"] = motion_ms / 1000;
+        state.counters["job_over_motion"] = job_ms / motion_ms;
+    }
+}
+BENCHMARK(BM_Send_demo_piece)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+} // namespace

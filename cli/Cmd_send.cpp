@@ -1,0 +1,180 @@
+// tamvik-cli send: opens a piece (or a resume file) by the program's road and streams its
+// G-code file to Grbl with the punch job, as "Punch" does, without a window. Ctrl-C
+// cancels the way the Stop button does.
+#include "cli/Cli_session.h"
+#include "cli/Commands.h"
+#include "cli/Port_arguments.h"
+#include "cli/Terminal_progress.h"
+#include "machine/Grbl_codes.h"
+#include "machine/Punch_job.h"
+#include "platform/qt/Qt_serial_port.h"
+#include "platform/qt/Serial_device_rule.h"
+#include "settings/Settings_io.h"
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+#include <unistd.h>
+
+namespace tamvik::cli {
+
+namespace {
+
+volatile std::sig_atomic_t Interrompu = 0; // the signal that asked for the cancel
+
+void Sur_signal(int signal) { Interrompu = signal; }
+
+// SIGINT and SIGTERM only raise a flag; the pump turns it into the Stop button.
+void Ecoute_interruptions() {
+    struct sigaction action {};
+    action.sa_handler = Sur_signal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+// The event pump of the run: Qt's, and the Stop button once a signal came.
+struct Send_pump : Event_pump {
+    Event_pump &Qt;
+    std::function<void()> Stop;
+    bool Stopped = false;
+    explicit Send_pump(Event_pump &qt) : Qt(qt) {}
+    void Process_events() override {
+        Qt.Process_events();
+        if (Interrompu && !Stopped && Stop) {
+            Stopped = true;
+            Stop();
+        }
+    }
+};
+
+struct Send_options {
+    bool Simulate = false;
+    std::string Device;
+    std::string File;
+};
+
+const char *const Usage = "Usage: tamvik-cli send [--port N | --device PATH] [--simulate] FILE.mid | FILE.mid.rep\n";
+
+// Why the job did not end well, for standard error; empty for a clean end.
+std::string Raison(Fin_job fin, const Job_state &job, const Link_state &link, const std::string &port,
+                   const std::string &resume) {
+    const std::string resume_note =
+        std::filesystem::exists(resume) ? "; finish the roll with: tamvik-cli send " + resume : "";
+    switch (fin) {
+    case Fin_job::Termine:
+        if (job.Lignes_rejetees == 0)
+            return {};
+        return "Grbl rejected " + std::to_string(job.Lignes_rejetees) +
+               (job.Lignes_rejetees == 1 ? " line" : " lines") + " of the file";
+    case Fin_job::Refuse:
+        return "nothing was sent";
+    case Fin_job::Annule:
+        return "Punch cancelled" + resume_note;
+    case Fin_job::Alarme:
+        return (link.Reponses.Alarmes > 0 ? Message_alarme(link.Reponses.Derniere_alarme)
+                                          : std::string("Grbl was reset during the job")) +
+               resume_note;
+    case Fin_job::Lien_perdu:
+        return std::string(Message_coupure) + " (" + port + ")" + resume_note;
+    case Fin_job::Sans_reponse:
+        return "Grbl stopped answering on " + port + resume_note;
+    }
+    return {};
+}
+
+int Run(std::vector<std::string> args) {
+    Cli_session session;
+    if (auto stored = Load_port(session.Platform.Store))
+        session.Record.AdressePort = *stored;
+    Send_options options;
+    std::string error;
+    if (!Take_port_arguments(args, session.Record.AdressePort, options.Device, error)) {
+        std::cerr << "tamvik-cli send: " << error << "\n" << Usage;
+        return 2;
+    }
+    for (const std::string &a : args) {
+        if (a == "--simulate")
+            options.Simulate = true;
+        else if (a.starts_with("--") || !options.File.empty())
+            error = "unexpected argument " + a;
+        else
+            options.File = a;
+    }
+    if (!error.empty() || options.File.empty()) {
+        std::cerr << "tamvik-cli send: " << (error.empty() ? "no file given" : error) << "\n" << Usage;
+        return 2;
+    }
+    if (!std::filesystem::is_regular_file(options.File)) {
+        std::cerr << "tamvik-cli send: cannot read " << options.File << "\n";
+        return 1;
+    }
+
+    Terminal_progress messages(session.Platform.Messages, isatty(STDERR_FILENO) == 1 ? &std::cerr : nullptr);
+    Send_pump pump(session.Platform.Pump);
+    Qt_serial_port port;
+    Link_state state;
+    Serial_link link(state, session.Record,
+                     {port, session.Platform.Clock, pump, messages, session.Platform.Pointer});
+    const std::string port_name = Port_name(session.Record.AdressePort, options.Device);
+    if (!options.Simulate) {
+        if (!options.Device.empty())
+            Set_serial_device_override(link.Numero_port(), options.Device);
+        const auto found = link.Ouvre_et_detecte();
+        if (!found) {
+            std::cerr << "tamvik-cli send: cannot open " << port_name << " (" << port.Last_error() << ")\n";
+            return 1;
+        }
+        if (*found != Resultat_detection::Banniere && *found != Resultat_detection::Acquittement) {
+            std::cerr << "tamvik-cli send: no Grbl answered on " << port_name << "\n";
+            return 1;
+        }
+    }
+    if (!session.Prepare(options.File)) {
+        std::cerr << "tamvik-cli send: " << options.File << " could not be made into a G-code file\n";
+        return 1;
+    }
+
+    Job_state job;
+    std::string caption = "Punch";
+    Stderr_dialogs dialogs; // the fold question of a laser job is answered No
+    int holes_total = -1;
+    Job_hooks hooks;
+    hooks.Apres_ligne = [&] {
+        if (holes_total < 0)
+            holes_total = std::max(job.Trous_restants, 0);
+        Progress_figures figures;
+        figures.Percent = job.Lignes.empty() ? 100 : int(100LL * job.Ligne_suivante / int64_t(job.Lignes.size()));
+        figures.Holes_done = std::min(job.Trous_envoyes, holes_total);
+        figures.Holes_total = holes_total;
+        figures.Elapsed = job.Elapsed_time == "Time" ? "00:00:00" : job.Elapsed_time;
+        figures.Time_left = job.Temps_restant;
+        messages.Show(Progress_text(figures));
+    };
+    Punch_job travail(job, link,
+                      Job_sources{session.Piece, session.State, session.Record, session.Scale, caption},
+                      Job_platform{session.Platform.Clock, pump, messages, session.Platform.Progress,
+                                   dialogs, session.Platform.Store, session.Platform.Locale},
+                      std::move(hooks));
+    if (options.Simulate)
+        travail.mode_simu_Click();
+    pump.Stop = [&travail] { travail.Stop_button_Click(); };
+    Ecoute_interruptions();
+    const Fin_job fin = travail.Punch_button_Click();
+    messages.Clear();
+    const std::string reason =
+        Raison(fin, job, state, port_name, session.Piece.Fichier_midi + ".rep");
+    if (reason.empty())
+        return 0;
+    std::cerr << "tamvik-cli send: " << reason << "\n";
+    return fin == Fin_job::Annule && Interrompu ? 128 + Interrompu : 1; // as a shell reports a signal
+}
+
+const Command_registration registration{
+    {"send", "send [--port N | --device PATH] [--simulate] FILE.mid | FILE.mid.rep   stream a piece to Grbl as Punch does",
+     [](const std::vector<std::string> &args) { return Run(args); }}};
+
+} // namespace
+
+} // namespace tamvik::cli

@@ -1,0 +1,175 @@
+// tamvik-cli send over fake-grbl on a pseudo-terminal: a roll cut off by a pulled plug and
+// finished from its resume file, Ctrl-C, an alarm, and the errors that name the port.
+#include "Cli_run.h"
+#include "tests/support/Fake_board.h"
+#include "tests/support/Midi_writer.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace tamvik::test {
+namespace {
+
+// Notes of 250 ms on tracks of the Varnel scale, one every 500 ms.
+void Write_piece(const QString &path, int notes) {
+    static constexpr int keys[] = {60, 62, 64, 65, 67, 69, 71, 72};
+    Midi_track track;
+    for (int k = 0; k < notes; ++k)
+        track.Note_on(k == 0 ? 0 : 240, 0, keys[k % 8], 100).Note_off(240, 0, keys[k % 8]);
+    track.End();
+    const Bytes bytes = Midi_file(0, 480, {track});
+    std::ofstream(path.toStdString(), std::ios::binary)
+        .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::string> Lines_of(const QString &path, const std::string &prefix = "") {
+    std::ifstream in(path.toStdString());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.starts_with(prefix))
+            lines.push_back(line.substr(prefix.size()));
+    }
+    return lines;
+}
+
+bool Hole_start(const std::string &line) { return line.starts_with("G0 ") && !line.starts_with("G0 M5"); }
+
+// The holes whose every line arrived: each hole start with the lines up to the next one.
+std::set<std::vector<std::string>> Holes_done(const std::vector<std::string> &lines) {
+    std::set<std::vector<std::string>> holes;
+    std::vector<std::string> hole;
+    for (const std::string &line : lines) {
+        if (Hole_start(line) || line.starts_with("G0 M5")) {
+            if (!hole.empty())
+                holes.insert(hole);
+            hole.clear();
+        }
+        if (Hole_start(line) || !hole.empty())
+            hole.push_back(line);
+    }
+    return holes; // the last hole, perhaps cut short, is left out
+}
+
+struct Cli_send : ::testing::Test {
+    QTemporaryDir Home;
+    QString Piece = Home.path() + "/piece.mid";
+    QString Log = Home.path() + "/fake-grbl.log";
+    QString Temp() const { return Home.path() + "/Documents/Tamvik/Temp/"; }
+    QStringList With_log(QStringList options) const { return options << "--log" << Log; }
+};
+
+TEST_F(Cli_send, a_roll_cut_off_by_a_pulled_plug_is_finished_from_its_resume_file) {
+    Write_piece(Piece, 40);
+    std::vector<std::string> first_run;
+    {
+        Fake_board board(FAKE_GRBL_PATH, With_log({"--unplug-after", "120"}));
+        const auto run = Run_cli(Home.path(), {"send", "--device", QString::fromStdString(board.Path), Piece});
+        EXPECT_EQ(run.Exit, 1);
+        EXPECT_NE(run.Out.find("Connection to the machine lost"), std::string::npos) << run.Out;
+        EXPECT_NE(run.Err.find("tamvik-cli send: Connection to the machine lost (" + board.Path + ")"),
+                  std::string::npos)
+            << run.Err;
+        EXPECT_NE(run.Err.find("finish the roll with: tamvik-cli send " + Piece.toStdString() + ".rep"),
+                  std::string::npos)
+            << run.Err;
+        first_run = Lines_of(Log, "> ");
+    }
+    const std::vector<std::string> file = Lines_of(Temp() + "piece.mid.gcode");
+    const auto all_holes = Holes_done(file);
+    ASSERT_GT(all_holes.size(), 30u);
+    ASSERT_EQ(first_run.size(), 120u);
+    ASSERT_TRUE(QFile::exists(Piece + ".rep"));
+
+    Fake_board board(FAKE_GRBL_PATH, With_log({}));
+    const auto run = Run_cli(Home.path(), {"send", "--device", QString::fromStdString(board.Path), Piece + ".rep"});
+    EXPECT_EQ(run.Exit, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    EXPECT_NE(run.Out.find("End of punch"), std::string::npos);
+    const std::vector<std::string> second_run = Lines_of(Log, "> ");
+
+    auto done = Holes_done(first_run);
+    const auto resumed = Holes_done(second_run);
+    done.insert(resumed.begin(), resumed.end());
+    for (const auto &hole : all_holes)
+        EXPECT_TRUE(done.count(hole)) << "never punched: " << hole.front();
+    // The second run starts again near the cut, not at the beginning of the roll.
+    EXPECT_LT(resumed.size(), all_holes.size() - 10);
+    EXPECT_EQ(second_run.back(), file.back());
+}
+
+// Ctrl-C takes the Stop button's road: the tool goes off, the resume file is written, and
+// the run ends with a non-zero code.
+TEST_F(Cli_send, ctrl_c_cancels_the_job_and_leaves_a_resume_file) {
+    // The demo piece, copied: its resume file is written next to it.
+    const QString demo = Home.path() + "/frere-jacques.mid";
+    ASSERT_TRUE(QFile::copy(QString(TAMVIK_SOURCE_DIR) + "/examples/frere-jacques.mid", demo));
+    Fake_board board(FAKE_GRBL_PATH, With_log({}));
+    QProcess cli;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", Home.path());
+    env.insert("XDG_CONFIG_HOME", Home.path() + "/.config");
+    cli.setProcessEnvironment(env);
+    cli.start(TAMVIK_CLI_PATH, {"send", "--device", QString::fromStdString(board.Path), demo});
+    ASSERT_TRUE(cli.waitForStarted());
+    QDeadlineTimer deadline(30000);
+    while (Lines_of(Log, "> ").size() < 80 && !deadline.hasExpired() && cli.state() == QProcess::Running)
+        QThread::msleep(20);
+    ASSERT_EQ(cli.state(), QProcess::Running);
+    ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    const std::string out = cli.readAllStandardOutput().toStdString();
+    const std::string err = cli.readAllStandardError().toStdString();
+    EXPECT_EQ(cli.exitCode(), 130);
+    EXPECT_NE(out.find("Punch cancelled"), std::string::npos) << out;
+    EXPECT_NE(err.find("tamvik-cli send: Punch cancelled"), std::string::npos) << err;
+    EXPECT_TRUE(QFile::exists(demo + ".rep"));
+    const auto received = Lines_of(Log, "> ");
+    EXPECT_NE(std::find(received.begin(), received.end(), "M5"), received.end());
+    EXPECT_LT(received.size(), Lines_of(Temp() + "frere-jacques.mid.gcode").size());
+}
+
+TEST_F(Cli_send, an_alarm_stops_the_job_and_says_so_on_standard_error) {
+    Write_piece(Piece, 20);
+    Fake_board board(FAKE_GRBL_PATH, {"--alarm-after", "30"});
+    const auto run = Run_cli(Home.path(), {"send", "--device", QString::fromStdString(board.Path), Piece});
+    EXPECT_EQ(run.Exit, 1);
+    EXPECT_NE(run.Err.find("tamvik-cli send: Machine alarm 1"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Out.find("Machine alarm 1"), std::string::npos);
+    EXPECT_EQ(run.Out.find("End of punch"), std::string::npos);
+}
+
+TEST_F(Cli_send, errors_name_the_port_as_given_and_a_bad_command_line_is_refused) {
+    Write_piece(Piece, 4);
+    auto run = Run_cli(Home.path(), {"send", "--device", "/nonexistent/tty", Piece});
+    EXPECT_EQ(run.Exit, 1);
+    EXPECT_TRUE(run.Err.starts_with("tamvik-cli send: cannot open /nonexistent/tty (")) << run.Err;
+    for (const QStringList &args : {QStringList{"send"}, QStringList{"send", Piece, Piece},
+                                    QStringList{"send", "--fast", Piece}, QStringList{"send", "--port"}}) {
+        run = Run_cli(Home.path(), args);
+        EXPECT_EQ(run.Exit, 2) << args.join(' ').toStdString();
+        EXPECT_NE(run.Err.find("Usage: tamvik-cli send"), std::string::npos);
+    }
+    run = Run_cli(Home.path(), {"send", "--simulate", Home.path() + "/missing.mid"});
+    EXPECT_EQ(run.Exit, 1);
+    EXPECT_NE(run.Err.find("cannot read"), std::string::npos);
+}
+
+TEST_F(Cli_send, simulate_runs_the_job_without_a_machine) {
+    Write_piece(Piece, 3);
+    const auto run = Run_cli(Home.path(), {"send", "--simulate", Piece});
+    EXPECT_EQ(run.Exit, 0) << run.Err;
+    EXPECT_NE(run.Out.find(">  G0 X"), std::string::npos);
+    EXPECT_NE(run.Out.find("End of punch"), std::string::npos);
+}
+
+} // namespace
+} // namespace tamvik::test
