@@ -157,7 +157,32 @@ TEST(Grbl_machine, a_reset_in_motion_raises_alarm_3_and_flushes_the_planner_and_
         << "the half line before the reset is gone; the position is kept";
     EXPECT_EQ(board.At(100000), "");
     EXPECT_EQ(board.Send("$G\r"), "[GC:G0 G54 G17 G21 G90 G94 M5 M9 T0 F0 S0]\r\nok\r\n") << "modes back";
-    EXPECT_EQ(board.Send("!\x18"), "ALARM:3\r\n" + Reset_banner(true)) << "also from a hold with nothing moving";
+}
+
+TEST(Grbl_machine, a_hold_keeps_spindle_changes_waiting_and_a_reset_after_it_cancels_without_alarm) {
+    for (const char *change : {"M5\r", "S500\r", "M4\r"}) {
+        Board held(Timed(4));
+        held.Send("M3 S1000\rG1 X10 F300\r!");
+        EXPECT_EQ(held.Send(change), "") << change << " waits for the planner to empty";
+        EXPECT_EQ(held.At(100000), "") << change << " is never answered while held";
+    }
+    Board board(Timed(4));
+    EXPECT_EQ(board.Send("M3 S1000\rG1 X10 F300\rG1 X20\r"), "ok\r\nok\r\nok\r\n");
+    board.At(1000);
+    EXPECT_EQ(board.Send("!M5\r"), "");
+    EXPECT_EQ(board.At(100000), "");
+    board.Grbl.Take_log();
+    EXPECT_EQ(board.Send("\x18"), "ok\r\n" + Reset_banner(false))
+        << "the waiting line returns as the reset unwinds it; no ALARM:3 after a completed hold";
+    EXPECT_EQ(board.Grbl.State(), Machine_state::Idle);
+    EXPECT_EQ(board.Send("?"), "<Idle|MPos:5.000,0.000,0.000|FS:0,0|WCO:0.000,0.000,0.000>\r\n")
+        << "the position of the hold is kept, the queued moves are gone";
+    EXPECT_EQ(board.At(200000), "");
+    EXPECT_EQ(board.Send("M5\r?"), "ok\r\n<Idle|MPos:5.000,0.000,0.000|FS:0,0|Ov:100,100,100>\r\n");
+    const std::vector<std::string> log = board.Grbl.Take_log();
+    const std::vector<std::string> expected = {"* 0x18 reset", "# reset", "* 0x3F status", "> M5", "* 0x3F status"};
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(Board().Send("!\x18"), Reset_banner(false)) << "nor from a hold with nothing moving";
 }
 
 TEST(Grbl_machine, homing_as_configured) {

@@ -473,8 +473,10 @@ void Grbl_machine::Soft_reset() {
     int alarm = 0;
     if (State_ == Machine_state::Home)
         alarm = Homing_fail_reset;
-    else if (!Critical_ && (Moving() || State_ == Machine_state::Hold || State_ == Machine_state::Door))
+    else if (!Critical_ && (Moving() || State_ == Machine_state::Door))
         alarm = Abort_cycle; // the position may be lost
+    // A hold stops at once here, so it is always complete (Hold:0): the reset keeps the
+    // position and raises no alarm, as Grbl's does once the deceleration has ended.
     if (alarm)
         Alarm_text(alarm);
     if (Running_) // the line being executed returns as the abort unwinds it
