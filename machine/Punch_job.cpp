@@ -13,6 +13,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <utility>
 
 namespace tamvik {
 
@@ -152,19 +153,14 @@ Fin_job Punch_job::Envoi_fichier() {
     Premier_trou_ = true;
     Z_poincon_ = -1;
     Annule_par_utilisateur_ = false;
+    Tenue_envoyee_ = false;
     return Envoie_lignes();
 }
 
 Fin_job Punch_job::Envoie_lignes() {
     J_.Fin = Fin_job::Termine;
     if (!J_.Simulation) {
-        // Ctrl-X: Grbl resets and prints its banner; the first line goes after it.
-        L_.Donnee_recue = false;
-        Link_.Ecrit_remise_a_zero();
-        const Fin_reponse reset = Link_.Attend_reponse(
-            L_.Reponses.Lignes_ecrites + 1, Pause_reponse_ms, P_.Horloge.Tick_ms(),
-            [this](const std::string &chunk) { P_.Messages.Append("  < " + chunk); },
-            [this] { Verifie_timer3(); });
+        const Fin_reponse reset = Remet_a_zero(); // the first line goes after the banner
         if (reset == Fin_reponse::Coupure) {
             Link_.Annonce_coupure(true);
             Arret_force(Fin_job::Lien_perdu, "");
@@ -192,6 +188,15 @@ Fin_job Punch_job::Envoie_lignes() {
     }
     Fin_normale();
     return J_.Fin;
+}
+
+Fin_reponse Punch_job::Remet_a_zero() {
+    L_.Donnee_recue = false;
+    Link_.Ecrit_remise_a_zero();
+    return Link_.Attend_reponse(
+        L_.Reponses.Lignes_ecrites + 1, Pause_reponse_ms, P_.Horloge.Tick_ms(),
+        [this](const std::string &chunk) { P_.Messages.Append("  < " + chunk); },
+        [this] { Verifie_timer3(); });
 }
 
 std::string Punch_job::Ligne_a_envoyer(const std::string &ligne) {
@@ -336,6 +341,7 @@ void Punch_job::Tient_pause() {
     if (!J_.Simulation && Link_.Port().Is_open()) {
         // "!" holds at once; its CR makes an empty line that Grbl answers.
         const int64_t numero = Link_.Ecrit_ligne("!");
+        Tenue_envoyee_ = true;
         L_.Donnee_recue = false;
         Link_.Attend_reponse(numero, Pause_reponse_ms, debut,
                              [this](const std::string &chunk) { P_.Messages.Append(chunk); },
@@ -352,6 +358,7 @@ void Punch_job::Pause_button_Click() {
         J_.Pause_caption = "Resume";
         return;
     }
+    Tenue_envoyee_ = false;
     if (!J_.Simulation && Link_.Port().Is_open()) {
         const int64_t numero = Link_.Ecrit_ligne("~"); // cycle start
         L_.Donnee_recue = false;
@@ -371,10 +378,31 @@ void Punch_job::Arret(bool par_utilisateur) {
     J_.Pause_caption = "Pause";
     J_.Pause_enabled = J_.Stop_enabled = false;
     S_.Generation.Punch_button_enabled = !S_.Generation.Fichier_gcode.empty();
-    Link_.Envoi_commande("M5");
+    if (Annule_tenue())
+        Link_.Envoi_commande("M5");
     P_.Messages.Append("\r\nPunch cancelled\r\n");
     if (J_.Job_actif && J_.Fin == Fin_job::Termine)
         J_.Fin = par_utilisateur ? Fin_job::Annule : Fin_job::Termine;
+}
+
+// Held motion stays queued in Grbl's planner and an M5 would wait behind it for ever: a
+// soft reset flushes it and switches the tool off; after a completed hold Grbl keeps its
+// position and comes back Idle. False when the M5 must not follow.
+bool Punch_job::Annule_tenue() {
+    if (!std::exchange(Tenue_envoyee_, false) || !Link_.Port().Is_open())
+        return true;
+    switch (Remet_a_zero()) {
+    case Fin_reponse::Alarme:
+        P_.Messages.Append("\r\n" + Message_alarme(L_.Reponses.Derniere_alarme) + "\r\n");
+        return false;
+    case Fin_reponse::Delai:
+        P_.Messages.Append("\r\nGrbl did not answer its reset\r\n");
+        return false;
+    case Fin_reponse::Coupure:
+        return false; // the job's own wait reports the loss
+    default:
+        return true;
+    }
 }
 
 void Punch_job::Boutons_au_repos() {

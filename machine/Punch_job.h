@@ -86,7 +86,10 @@ class Punch_job {
     void Ligne_simulee(size_t i);
     bool Fin_de_ligne(size_t i);
     void Tient_pause();
+    // Ctrl-X, then the wait for Grbl's banner: the controller forgets every line it held.
+    Fin_reponse Remet_a_zero();
     void Arret(bool par_utilisateur);
+    bool Annule_tenue();
     void Arret_force(Fin_job fin, const std::string &message);
     void Fin_normale();
     void Apprend_duree();
@@ -115,6 +118,7 @@ class Punch_job {
     bool Premier_trou_ = true;
     int Z_poincon_ = -1;              // the side the punch stands on
     bool Annule_par_utilisateur_ = false;
+    bool Tenue_envoyee_ = false;      // a feed hold went out and no cycle start since
 };
 
 } // namespace tamvik

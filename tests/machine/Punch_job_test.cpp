@@ -125,11 +125,22 @@ TEST(Punch_job, a_pause_in_the_middle_of_a_laser_hole_holds_after_the_next_hole_
     EXPECT_TRUE(rig.Shown("End of punch"));
 }
 
-TEST(Punch_job, cancel_during_a_pause_switches_the_tool_off_and_sends_nothing_more) {
+TEST(Punch_job, cancel_during_a_pause_resets_grbl_out_of_the_hold_then_switches_the_tool_off) {
     Job_rig rig;
     rig.Piece_of(8);
+    // As Grbl: the held moves stay queued, and M5 waits behind them until a reset.
+    int held_after_reset = -1, resets_at_m5 = -1;
+    rig.Reply = [&](const std::string &line) -> std::string {
+        if (line == "!")
+            held_after_reset = rig.Resets;
+        if (line != "M5")
+            return "ok\r\n";
+        resets_at_m5 = rig.Resets;
+        return held_after_reset == rig.Resets ? "" : "ok\r\n";
+    };
     bool paused = false, stopped = false;
     size_t at_stop = 0;
+    int32_t stop_ms = 0;
     rig.On_pass = [&] {
         if (!paused && rig.Received.size() == 12) {
             paused = true;
@@ -137,20 +148,28 @@ TEST(Punch_job, cancel_during_a_pause_switches_the_tool_off_and_sends_nothing_mo
         }
         if (paused && !stopped && rig.Shown("Hit Continue to resume")) {
             stopped = true;
+            stop_ms = rig.Clock.Tick_ms();
             rig.Punch.Stop_button_Click();
             at_stop = rig.Received.size();
         }
     };
     EXPECT_EQ(rig.Punch.Envoi_fichier(), Fin_job::Annule);
     ASSERT_GT(at_stop, 0u);
+    EXPECT_EQ(rig.Resets, 2) << "the job's own reset, then the cancel's";
+    EXPECT_EQ(resets_at_m5, 2) << "M5 goes after the reset";
     EXPECT_EQ(rig.Received.size(), at_stop);
     EXPECT_EQ(rig.Received.back(), "M5");
+    EXPECT_TRUE(rig.Shown("M5 < ok\r\n"));
+    EXPECT_LT(rig.Clock.Tick_ms() - stop_ms, 5000) << "the cancel waits for no time-out";
+    EXPECT_FALSE(rig.Shown("No answer from Grbl"));
+    EXPECT_FALSE(rig.Shown("Punch stopped"));
     EXPECT_TRUE(rig.Shown("\r\nPunch cancelled\r\n"));
     EXPECT_TRUE(rig.Messages.Text.ends_with("\r\nEnd of punch\r\n"));
     EXPECT_TRUE(rig.Layout.State.Punch_button_enabled);
     EXPECT_FALSE(rig.Job.Stop_enabled);
     EXPECT_FALSE(rig.Job.Pause_enabled);
     EXPECT_EQ(rig.Store.Writes.size(), 0u); // a cancelled job measures nothing
+    EXPECT_TRUE(std::filesystem::exists(rig.Layout.Piece.Fichier_midi + ".rep"));
 }
 
 TEST(Punch_job, a_line_100_mm_past_the_end_mark_ends_the_job_through_the_cancel) {
@@ -162,6 +181,7 @@ TEST(Punch_job, a_line_100_mm_past_the_end_mark_ends_the_job_through_the_cancel)
     rig.Punch.Envoi_fichier();
     EXPECT_FALSE(Has(rig.Received, "G0 X13.2 Y402"));
     EXPECT_EQ(rig.Received.back(), "M5");
+    EXPECT_EQ(rig.Resets, 1) << "nothing is held: M5 goes at once, without a reset";
     EXPECT_TRUE(rig.Shown("Punch cancelled"));
     EXPECT_TRUE(rig.Shown("End of punch"));
 }
