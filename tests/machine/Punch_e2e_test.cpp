@@ -3,7 +3,11 @@
 #include "tests/support/Midi_writer.h"
 #include "tests/support/Qt_job_rig.h"
 
+#include <QTimer>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace tamvik;
 
@@ -28,4 +32,45 @@ TEST(Punch_e2e, a_short_piece_is_streamed_to_the_end_one_line_at_a_time) {
     EXPECT_EQ(rig.Job.Lignes_rejetees, 0);
     EXPECT_TRUE(rig.Messages.Text.ends_with("\r\nEnd of punch\r\n"));
     EXPECT_EQ(rig.Log_entries("* 0x18").size(), 1u); // the one reset before the first line
+}
+
+TEST(Punch_e2e, a_cancel_during_a_pause_resets_grbl_out_of_the_hold_then_switches_the_tool_off) {
+    // Motion at the machine's own speed: the moves sent are still queued when the hold comes.
+    test::Qt_job_rig rig(FAKE_GRBL_PATH, {"--motion", "1"});
+    ASSERT_TRUE(rig.Connect());
+    rig.Link_st.Delai_reponse_s = 5; // an M5 left waiting behind the hold fails fast
+    test::Midi_track track;
+    for (int k = 0; k < 12; ++k)
+        track.Note_on(k == 0 ? 0 : 120, 0, 60 + 2 * (k % 6), 100).Note_off(120, 0, 60 + 2 * (k % 6));
+    const std::string midi = rig.Folder.Write("short.mid", test::Midi_file(0, 480, {track.End()}));
+    ASSERT_TRUE(rig.Open(midi));
+
+    bool paused = false, stopped = false;
+    QTimer buttons;
+    QObject::connect(&buttons, &QTimer::timeout, [&] {
+        if (!paused && rig.Job.Trous_envoyes >= 1) {
+            paused = true;
+            rig.Travail.Pause_button_Click();
+        }
+        if (paused && !stopped && rig.Messages.Text.find("Hit Continue to resume") != std::string::npos) {
+            stopped = true;
+            rig.Travail.Stop_button_Click();
+        }
+    });
+    buttons.start(1);
+    EXPECT_EQ(rig.Travail.Punch_button_Click(), Fin_job::Annule);
+    ASSERT_TRUE(stopped);
+    EXPECT_NE(rig.Messages.Text.find("M5 < ok\r\n"), std::string::npos) << rig.Messages.Text;
+    EXPECT_EQ(rig.Messages.Text.find("No answer from Grbl"), std::string::npos);
+    EXPECT_TRUE(rig.Messages.Text.ends_with("\r\nEnd of punch\r\n"));
+
+    const std::vector<std::string> log = rig.Log_entries("");
+    const auto at = [&](const std::string &entry) {
+        return std::find(log.rbegin(), log.rend(), entry).base() - log.begin() - 1;
+    };
+    EXPECT_EQ(rig.Log_entries("* 0x18").size(), 2u); // the job's reset, then the cancel's
+    EXPECT_LT(at("* 0x21 feed hold"), at("* 0x18 reset"));
+    EXPECT_LT(at("* 0x18 reset"), at("> M5"));
+    EXPECT_EQ(rig.Received().back(), "M5");
+    EXPECT_TRUE(rig.Log_entries("# ALARM").empty());
 }
