@@ -94,10 +94,11 @@ TEST(Fake_grbl_e2e, streams_into_a_full_planner_holds_resets_and_logs_what_it_re
     const std::string report = grbl.Read_until(">\r\n");
     EXPECT_NE(report.find("|Bf:0,"), std::string::npos) << report;
     grbl.Send("\x18");
-    const std::string after_reset = "ALARM:3\r\nok\r\n" + Banner + "[MSG:'$H'|'$X' to unlock]\r\n";
+    // The hold had stopped the motion: line 16 returns, no alarm, the board is not locked.
+    const std::string after_reset = "ok\r\n" + Banner;
     EXPECT_EQ(grbl.Read_until(after_reset), after_reset);
     grbl.Send("G0 X1\r");
-    EXPECT_EQ(grbl.Read_until("error:9\r\n"), "error:9\r\n");
+    EXPECT_EQ(grbl.Read_until("ok\r\n"), "ok\r\n");
 
     const std::vector<std::string> logged = Lines_of(log);
     ASSERT_GE(logged.size(), 24u);
@@ -107,7 +108,10 @@ TEST(Fake_grbl_e2e, streams_into_a_full_planner_holds_resets_and_logs_what_it_re
     EXPECT_EQ(logged[17], "> G1 X160 F10");
     EXPECT_EQ(logged[18], "* 0x21 feed hold");
     EXPECT_EQ(logged[19], "* 0x3F status");
-    EXPECT_EQ(logged.back(), "> G0 X1");
+    EXPECT_EQ(logged[20], "* 0x3F status");
+    EXPECT_EQ(logged[21], "* 0x18 reset");
+    EXPECT_EQ(logged[22], "# reset");
+    EXPECT_EQ(logged[23], "> G0 X1");
 }
 
 TEST(Fake_grbl_e2e, help_and_bad_arguments) {
