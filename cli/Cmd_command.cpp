@@ -1,12 +1,12 @@
 // tamvik-cli command: sends each line to Grbl the way Enter in the console does (so
 // "$$" comes back annotated) and prints what the console adds to the messages.
+#include "cli/Cli_machine.h"
 #include "cli/Cli_platform.h"
 #include "cli/Commands.h"
 #include "cli/Port_arguments.h"
 #include "machine/Console.h"
 #include "machine/Grbl_comments.h"
 #include "platform/qt/Qt_serial_port.h"
-#include "platform/qt/Serial_device_rule.h"
 #include "settings/Settings_io.h"
 
 #include <iostream>
@@ -48,21 +48,14 @@ static int Run_command(std::vector<std::string> args) {
     Remplit_commentaires(state.Liste_commentaires_grbl);
     Held_messages messages(platform.Messages);
     Serial_link link(state, record, {port, platform.Clock, platform.Pump, messages, platform.Pointer});
-    if (!device.empty())
-        Set_serial_device_override(link.Numero_port(), device);
-    const auto result = link.Ouvre_et_detecte();
-    if (!result) {
-        std::cerr << "tamvik-cli command: cannot open " << Port_name(record.AdressePort, device)
-                  << " (" << port.Last_error() << ")\n";
-        return 1;
-    }
-    if (*result != Resultat_detection::Banniere && *result != Resultat_detection::Acquittement) {
-        for (char c : messages.Held)
+    switch (Open_machine(link, "command", record.AdressePort, device)) {
+    case Machine_opened::Grbl: break;
+    case Machine_opened::No_grbl:
+        for (char c : messages.Held) // what the board said instead
             if (c != '\r')
                 std::cerr << c;
-        std::cerr << "tamvik-cli command: no Grbl answered on "
-                  << Port_name(record.AdressePort, device) << "\n";
         return 1;
+    case Machine_opened::No_port: return 1;
     }
     messages.Holding = false;
     Stderr_dialogs dialogs;

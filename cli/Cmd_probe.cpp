@@ -1,11 +1,11 @@
 // tamvik-cli probe: opens the machine's port and runs the Grbl detection, printing what
 // the program adds to its messages; exit 0 when a Grbl answered.
+#include "cli/Cli_machine.h"
 #include "cli/Cli_platform.h"
 #include "cli/Commands.h"
 #include "cli/Port_arguments.h"
 #include "machine/Serial_link.h"
 #include "platform/qt/Qt_serial_port.h"
-#include "platform/qt/Serial_device_rule.h"
 #include "settings/Settings_io.h"
 
 #include <iostream>
@@ -27,17 +27,7 @@ static int Run_probe(std::vector<std::string> args) {
     Link_state state;
     Serial_link link(state, record,
                      {port, platform.Clock, platform.Pump, platform.Messages, platform.Pointer});
-    if (!device.empty())
-        Set_serial_device_override(link.Numero_port(), device);
-    const auto result = link.Ouvre_et_detecte();
-    if (!result) {
-        std::cerr << "tamvik-cli probe: cannot open " << Port_name(record.AdressePort, device)
-                  << " (" << port.Last_error() << ")\n";
-        return 1;
-    }
-    return *result == Resultat_detection::Banniere || *result == Resultat_detection::Acquittement
-               ? 0
-               : 1;
+    return Open_machine(link, "probe", record.AdressePort, device) == Machine_opened::Grbl ? 0 : 1;
 }
 
 static Command_registration Probe_registration{

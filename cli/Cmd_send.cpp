@@ -1,6 +1,7 @@
 // tamvik-cli send: opens a piece (or a resume file) by the program's road and streams its
 // G-code file to Grbl with the punch job, as "Punch" does, without a window. Ctrl-C
 // cancels the way the Stop button does.
+#include "cli/Cli_machine.h"
 #include "cli/Cli_session.h"
 #include "cli/Commands.h"
 #include "cli/Port_arguments.h"
@@ -8,7 +9,6 @@
 #include "machine/Grbl_codes.h"
 #include "machine/Punch_job.h"
 #include "platform/qt/Qt_serial_port.h"
-#include "platform/qt/Serial_device_rule.h"
 #include "settings/Settings_io.h"
 
 #include <algorithm>
@@ -117,20 +117,9 @@ int Run(std::vector<std::string> args) {
     Link_state state;
     Serial_link link(state, session.Record,
                      {port, session.Platform.Clock, pump, messages, session.Platform.Pointer});
-    const std::string port_name = Port_name(session.Record.AdressePort, options.Device);
-    if (!options.Simulate) {
-        if (!options.Device.empty())
-            Set_serial_device_override(link.Numero_port(), options.Device);
-        const auto found = link.Ouvre_et_detecte();
-        if (!found) {
-            std::cerr << "tamvik-cli send: cannot open " << port_name << " (" << port.Last_error() << ")\n";
-            return 1;
-        }
-        if (*found != Resultat_detection::Banniere && *found != Resultat_detection::Acquittement) {
-            std::cerr << "tamvik-cli send: no Grbl answered on " << port_name << "\n";
-            return 1;
-        }
-    }
+    if (!options.Simulate &&
+        Open_machine(link, "send", session.Record.AdressePort, options.Device) != Machine_opened::Grbl)
+        return 1;
     if (!session.Prepare(options.File)) {
         std::cerr << "tamvik-cli send: " << options.File << " could not be made into a G-code file\n";
         return 1;
@@ -164,7 +153,7 @@ int Run(std::vector<std::string> args) {
     const Fin_job fin = travail.Punch_button_Click();
     messages.Clear();
     const std::string reason =
-        Raison(fin, job, state, port_name, session.Piece.Fichier_midi + ".rep");
+        Raison(fin, job, state, Port_name(session.Record.AdressePort, options.Device), session.Piece.Fichier_midi + ".rep");
     if (reason.empty())
         return 0;
     std::cerr << "tamvik-cli send: " << reason << "\n";

@@ -2,12 +2,11 @@
 // line is the path of its serial end. Each open of the port resets the board: the
 // bootloader speaks STK500v1 for avrdude -c arduino for a second, then the application
 // starts; once an image has been written (or with --grbl) that is a Grbl answering "ok".
-#include "tools/fake-bootloader/Pseudo_terminal.h"
+#include "tools/pty/Pseudo_terminal.h"
 #include "tools/fake-bootloader/Stk500_responder.h"
 
 #include <cerrno>
 #include <charconv>
-#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <iostream>
@@ -16,6 +15,7 @@
 #include <unistd.h>
 
 using namespace tamvik::fake_bootloader;
+using namespace tamvik::tools;
 
 namespace {
 
@@ -81,23 +81,6 @@ bool Parse(int argc, char **argv, Options &options) {
     return true;
 }
 
-long Now_ms() {
-    using namespace std::chrono;
-    return static_cast<long>(
-        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
-void Write_all(int fd, const std::string &bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return; // the other end went away; the next poll notices
-        done += static_cast<size_t>(n);
-    }
-}
 
 void Dump(const Options &options, const Stk500_responder &bootloader) {
     std::ofstream out(options.Dump, std::ios::binary | std::ios::trunc);
@@ -143,7 +126,7 @@ int main(int argc, char **argv) {
     Stk500_responder bootloader(options.Signature);
     bool application = options.Grbl;
     Mode mode = Mode::Closed;
-    long window_end_ms = 0;
+    double window_end_ms = 0;
     long commands_seen = 0;
     bool after_cr = false;
     const auto say = [&](const char *what) {

@@ -1,42 +1,25 @@
 // fake-grbl: opens a pseudo-terminal, prints the path of its serial end on the first
 // line of standard output, and runs a Grbl 1.1 board there until it is killed.
 #include "tools/fake-grbl/Fake_grbl_options.h"
+#include "tools/pty/Pseudo_terminal.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <deque>
-#include <fcntl.h>
 #include <fstream>
 #include <iostream>
 #include <poll.h>
 #include <string>
-#include <termios.h>
 #include <unistd.h>
 
 using namespace tamvik::fake_grbl;
+using tamvik::tools::Now_ms;
+using tamvik::tools::Write_all;
 
 namespace {
-
-double Now_ms() {
-    using namespace std::chrono;
-    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
-
-void Write_all(int fd, const std::string &bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return; // the other end went away; the next poll notices
-        done += static_cast<size_t>(n);
-    }
-}
 
 std::string Visible(const std::string &bytes) {
     std::string text;
@@ -49,24 +32,6 @@ struct Scheduled {
     double Due_ms;
     std::string Bytes;
 };
-
-// Opens the pseudo-terminal; its serial end is made raw from the start, so nothing sent
-// before the program sets its own line settings is changed on the way, and closing it
-// leaves the "hung up" state that tells an unopened port from an opened one.
-int Open_terminal(std::string &path) {
-    const int master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
-        return -1;
-    path = ptsname(master);
-    if (const int slave = open(path.c_str(), O_RDWR | O_NOCTTY); slave >= 0) {
-        termios settings{};
-        tcgetattr(slave, &settings);
-        cfmakeraw(&settings);
-        tcsetattr(slave, TCSANOW, &settings);
-        close(slave);
-    }
-    return master;
-}
 
 } // namespace
 
@@ -90,13 +55,13 @@ int main(int argc, char **argv) {
             return 1;
         }
     }
-    std::string path;
-    const int master = Open_terminal(path);
-    if (master < 0) {
+    const auto terminal = tamvik::tools::Open_pseudo_terminal();
+    if (!terminal) {
         std::cerr << "fake-grbl: cannot open a pseudo-terminal\n";
         return 1;
     }
-    std::cout << path << std::endl;
+    const int master = terminal->Master;
+    std::cout << terminal->Path << std::endl;
 
     Grbl_machine grbl(options.Machine, options.Settings);
     const double start = Now_ms();

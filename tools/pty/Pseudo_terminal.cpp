@@ -1,11 +1,13 @@
-#include "tools/fake-bootloader/Pseudo_terminal.h"
+#include "tools/pty/Pseudo_terminal.h"
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
-namespace tamvik::fake_bootloader {
+namespace tamvik::tools {
 
 std::optional<Pseudo_terminal> Open_pseudo_terminal() {
     const int master = posix_openpt(O_RDWR | O_NOCTTY);
@@ -27,4 +29,21 @@ std::optional<Pseudo_terminal> Open_pseudo_terminal() {
     return terminal;
 }
 
-} // namespace tamvik::fake_bootloader
+void Write_all(int fd, const std::string &bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return; // the other end went away; the next poll notices
+        done += static_cast<size_t>(n);
+    }
+}
+
+double Now_ms() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace tamvik::tools

@@ -1,0 +1,28 @@
+#include "cli/Cli_machine.h"
+
+#include "cli/Port_arguments.h"
+#include "platform/qt/Serial_device_rule.h"
+
+#include <iostream>
+
+namespace tamvik::cli {
+
+Machine_opened Open_machine(Serial_link &link, const std::string &command,
+                            const std::string &AdressePort, const std::string &device) {
+    if (!device.empty())
+        Set_serial_device_override(link.Numero_port(), device);
+    const std::string name = Port_name(AdressePort, device);
+    const auto result = link.Ouvre_et_detecte();
+    if (!result) {
+        std::cerr << "tamvik-cli " << command << ": cannot open " << name << " ("
+                  << link.Port().Last_error() << ")\n";
+        return Machine_opened::No_port;
+    }
+    if (*result != Resultat_detection::Banniere && *result != Resultat_detection::Acquittement) {
+        std::cerr << "tamvik-cli " << command << ": no Grbl answered on " << name << "\n";
+        return Machine_opened::No_grbl;
+    }
+    return Machine_opened::Grbl;
+}
+
+} // namespace tamvik::cli

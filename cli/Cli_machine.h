@@ -1,0 +1,19 @@
+// Opening the machine's port for a tamvik-cli run: the port named by --port or --device,
+// Grbl detected on it, and what went wrong said on standard error in the port's own name.
+#pragma once
+
+#include "machine/Serial_link.h"
+
+#include <string>
+
+namespace tamvik::cli {
+
+enum class Machine_opened { Grbl, No_port, No_grbl };
+
+// Points the link's port number at `device` when one is given, opens it and detects Grbl.
+// On No_port or No_grbl the reason is on standard error, prefixed "tamvik-cli COMMAND: ".
+// probe, command and send.
+Machine_opened Open_machine(Serial_link &link, const std::string &command,
+                            const std::string &AdressePort, const std::string &device);
+
+} // namespace tamvik::cli
