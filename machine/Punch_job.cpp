@@ -417,6 +417,7 @@ void Punch_job::Boutons_au_repos() {
 // file keeps the last painted hole, and the window is ready for the next try.
 void Punch_job::Arret_force(Fin_job fin, const std::string &message) {
     J_.Fin = fin;
+    Tenue_envoyee_ = false; // a later Stop (of the fold marks) must not reset the board
     if (!message.empty())
         P_.Messages.Append("\r\n" + message + "\r\n");
     J_.Fin_demandee = true;
