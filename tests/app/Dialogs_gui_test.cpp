@@ -86,7 +86,7 @@ struct Dialogs_gui : ::testing::Test {
             for (QWidget *top : QApplication::topLevelWidgets())
                 if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible()) {
                     text = box->text();
-                    box->accept();
+                    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
                 }
         });
         answer.start(20);

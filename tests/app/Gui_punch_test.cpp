@@ -79,7 +79,7 @@ struct User {
         QObject::connect(&Ticks, &QTimer::timeout, [act] {
             for (QWidget *top : QApplication::topLevelWidgets())
                 if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible())
-                    box->button(QMessageBox::No)->click();
+                    QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
             act();
         });
         Ticks.start(20);

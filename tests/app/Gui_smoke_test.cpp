@@ -12,8 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QKeyEvent>
-#include <QMessageBox>
 #include <QProcess>
 #include <QLineEdit>
 #include <QMenu>
@@ -81,8 +79,7 @@ TEST(Main_window, opens_the_demo_piece_through_the_file_dialog_and_is_ready_to_p
     QApplication::processEvents();
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     for (const auto &[key, zoom] : {std::pair{Qt::Key_H, 4.0}, std::pair{Qt::Key_J, 3.0}}) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar(key).toLower()));
-        QApplication::sendEvent(QApplication::focusWidget(), &press);
+        QTest::keyClick(QApplication::focusWidget(), key);
         EXPECT_EQ(window.Form().Vue.Facteur_zoom, zoom);
     }
 
@@ -93,10 +90,9 @@ TEST(Main_window, opens_the_demo_piece_through_the_file_dialog_and_is_ready_to_p
     bool held = false;
     QTimer::singleShot(300, [&] {
         held = !punch->isEnabled() && stop->isEnabled() && window.Form().Lecture_en_cours;
-        stop->click();
+        QTest::mouseClick(stop, Qt::LeftButton);
     });
-    QKeyEvent p(QEvent::KeyPress, Qt::Key_P, Qt::NoModifier, "p");
-    QApplication::sendEvent(QApplication::focusWidget(), &p);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_P);
     EXPECT_TRUE(held);
     EXPECT_FALSE(window.Form().Lecture_en_cours);
     EXPECT_EQ(window.Form().Vue.Facteur_zoom, 4.28);
@@ -269,11 +265,11 @@ TEST(Main_window, stays_alive_during_an_upload_with_the_busy_pointer_and_the_men
         for (QWidget *top : QApplication::topLevelWidgets()) {
             if (auto *dialog = qobject_cast<QFileDialog *>(top); dialog && dialog->isVisible())
                 if (auto *name = dialog->findChild<QLineEdit *>("fileNameEdit")) {
-                    name->setText(QString(TAMVIK_SOURCE_DIR) + "/README.md"); // any file will do
-                    static_cast<QDialog *>(dialog)->accept();
+                    // any file will do
+                    test::Type_file_name(*dialog, *name, QString(TAMVIK_SOURCE_DIR) + "/README.md");
                 }
             if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible())
-                box->button(QMessageBox::Yes)->click();
+                QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
         }
         if (window.Form().Upload_en_cours) {
             ++upload_ticks; // avrdude, then the detection of the new Grbl

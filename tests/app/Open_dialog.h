@@ -19,6 +19,14 @@ inline bool Wait_for_the_board_steps(Main_window &window) {
     return QTest::qWaitFor([&] { return window.Form().Machine_demarree; }, 30000);
 }
 
+// Types a path into a shown file dialog's file name field, as a user does, and accepts it.
+inline void Type_file_name(QFileDialog &dialog, QLineEdit &name, const QString &path) {
+    name.setFocus();
+    QTest::keyClick(&name, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&name, path);
+    static_cast<QDialog &>(dialog).accept();
+}
+
 // Returns the folder the dialog showed when it came up (empty when no dialog came).
 inline QString Open_through_dialog(Main_window &window, const QString &path) {
     Wait_for_the_board_steps(window);
@@ -29,8 +37,7 @@ inline QString Open_through_dialog(Main_window &window, const QString &path) {
             if (auto *dialog = qobject_cast<QFileDialog *>(top); dialog && dialog->isVisible())
                 if (auto *name = dialog->findChild<QLineEdit *>("fileNameEdit")) {
                     shown_folder = dialog->directory().absolutePath();
-                    name->setText(path);
-                    static_cast<QDialog *>(dialog)->accept();
+                    Type_file_name(*dialog, *name, path);
                 }
     });
     answer.start(50);
