@@ -1,9 +1,9 @@
 #include "scales/Personal_scales.h"
 
 #include "common/Numbers.h"
+#include "common/Text_case.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -18,12 +18,7 @@ constexpr std::string_view Extension = ".txt";
 constexpr double Largeur_min = 10, Largeur_max = 5000; // mm, the widths a roll can have
 
 bool Has_scale_extension(const std::string &file_name) {
-    if (file_name.size() <= Extension.size())
-        return false;
-    const std::string_view tail = std::string_view(file_name).substr(file_name.size() - Extension.size());
-    return std::equal(tail.begin(), tail.end(), Extension.begin(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == b;
-    });
+    return file_name.size() > Extension.size() && Ends_with_ignoring_case(file_name, Extension);
 }
 
 std::string Scale_name(const std::string &file_name) {
@@ -87,13 +82,8 @@ std::vector<std::string> list_std_perso(const std::string &Dossier_instruments) 
         if (Has_scale_extension(file_name) && entry.is_regular_file(ignored))
             names.push_back(Scale_name(file_name));
     }
-    auto lower = [](std::string text) {
-        for (char &c : text)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return text;
-    };
-    std::sort(names.begin(), names.end(), [&](const std::string &a, const std::string &b) {
-        const std::string la = lower(a), lb = lower(b);
+    std::sort(names.begin(), names.end(), [](const std::string &a, const std::string &b) {
+        const std::string la = Lower_case(a), lb = Lower_case(b);
         return la != lb ? la < lb : a < b;
     });
     return names;
