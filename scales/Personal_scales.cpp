@@ -2,6 +2,7 @@
 
 #include "common/Numbers.h"
 #include "common/Text_case.h"
+#include "common/Text_lines.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -45,14 +46,6 @@ fs::path Fichier_du_standard(const std::string &folder, const std::string &name)
     return found;
 }
 
-bool Next_line(std::istream &in, std::string &line) {
-    if (!std::getline(in, line))
-        return false;
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return true;
-}
-
 // The value of a value line: the leading number of its text before "//", from `first` on.
 double Valeur_ligne(const std::string &line, std::size_t first = 0) {
     const auto n = static_cast<std::size_t>(rang_commentaire(line));
@@ -93,20 +86,20 @@ Standard_lu Lit_fichier_standard(std::istream &in) {
     Standard_lu lu;
     std::string line;
     do {
-        if (!Next_line(in, line))
+        if (!Read_text_line(in, line))
             return lu;
     } while (line.rfind("//", 0) == 0);
     double *const values[] = {&lu.Vitcarton, &lu.Largeur_carton, &lu.Talon,
                               &lu.Dist_notes, &lu.longueur_pli, &lu.nb_notes};
     for (int k = 0; k < 6; ++k) {
-        if (k > 0 && !Next_line(in, line))
+        if (k > 0 && !Read_text_line(in, line))
             return lu;
         // The track count's first character is not part of its value.
         *values[k] = Valeur_ligne(line, k == 5 ? 1 : 0);
         lu.Valeurs_lues = k + 1;
     }
     for (int i = 0; i < lu.nb_notes && i < Pistes_max; ++i) {
-        if (!Next_line(in, line))
+        if (!Read_text_line(in, line))
             break;
         const double note = Round_half_even(Valeur_ligne(line));
         if (note < std::numeric_limits<int16_t>::min() || note > std::numeric_limits<int16_t>::max())
