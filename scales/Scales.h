@@ -14,10 +14,13 @@
 
 namespace tamvik {
 
+// The most tracks a scale can have.
+inline constexpr int Pistes_max = 51;
+
 // The scale data of the main window (the scale's name and dimensions are settings).
 struct Scale_record {
     bool Standard_KW = false;
-    std::array<int16_t, 51> Notes_standard{};
+    std::array<int16_t, Pistes_max> Notes_standard{};
     std::array<int16_t, 21> Notes_KW{};
     double Echelle_largeur = 0.0;
     double Largeur_carton = 0.0;
