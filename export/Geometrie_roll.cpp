@@ -9,8 +9,6 @@ namespace tamvik {
 
 namespace {
 
-// The roll view shows the roll's whole width in this many drawing units across.
-constexpr double Unites_largeur_vue = 382.0;
 constexpr double Plis_max = 100000;
 
 double Largeur_roll(const Scale_record &scale, const std::vector<double> &axes) {

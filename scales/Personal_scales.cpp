@@ -159,7 +159,7 @@ Lecture_standard Lit_standard_perso(const std::string &Dossier_instruments, Form
         record.nb_notes = Locale_number_text(lu.nb_notes, decimal_separator);
     std::copy(lu.Notes.begin(), lu.Notes.end(), scale.Notes_standard.begin());
     scale.Standard_KW = false;
-    scale.Echelle_largeur = 382 / scale.Largeur_carton;
+    scale.Echelle_largeur = Unites_largeur_vue / scale.Largeur_carton;
     scale.Standard_applique = name;
     messages.Append_line("Standard : " + name);
     return result;

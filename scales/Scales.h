@@ -17,6 +17,10 @@ namespace tamvik {
 // The most tracks a scale can have.
 inline constexpr int Pistes_max = 51;
 
+// The roll view draws the roll's whole width across this many units: Echelle_largeur is
+// that number over the roll's width in mm.
+inline constexpr double Unites_largeur_vue = 382.0;
+
 // The scale data of the main window (the scale's name and dimensions are settings).
 struct Scale_record {
     bool Standard_KW = false;
