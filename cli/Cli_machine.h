@@ -3,12 +3,23 @@
 #pragma once
 
 #include "machine/Serial_link.h"
+#include "platform/qt/Qt_serial_port.h"
 
 #include <string>
 
 namespace tamvik::cli {
 
 enum class Machine_opened { Grbl, No_port, No_grbl };
+
+// The serial link of one run, over the real port; the record's port field names the port.
+struct Machine_link {
+    Machine_link(Reglages &record, Clock &clock, Event_pump &pump, Message_sink &messages,
+                 Mouse_pointer &pointer)
+        : Link(State, record, {Port, clock, pump, messages, pointer}) {}
+    Qt_serial_port Port;
+    Link_state State;
+    Serial_link Link;
+};
 
 // Points the link's port number at `device` when one is given, opens it and detects Grbl.
 // On No_port or No_grbl the reason is on standard error, prefixed "tamvik-cli COMMAND: ".

@@ -13,7 +13,7 @@ void Stdout_messages::Append(std::string_view text) {
     std::cout.flush();
 }
 
-void Stderr_dialogs::Message_box(const std::string &text) { std::cerr << text; }
+void Stderr_dialogs::Message_box(const std::string &text) { std::cerr << Prefix << text; }
 
 void Qt_core_pump::Process_events() { QCoreApplication::processEvents(); }
 

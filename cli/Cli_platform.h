@@ -12,6 +12,9 @@
 #include "platform/qt/Qt_locale.h"
 #include "platform/qt/Qt_settings_store.h"
 
+#include <string>
+#include <utility>
+
 namespace tamvik::cli {
 
 // Messages go to standard output as they are appended (CR LF becomes LF).
@@ -30,17 +33,22 @@ struct No_pointer : Mouse_pointer {
     void Show_default() override {}
 };
 
-// The boxes of a run without windows: a message box goes to standard error, a Yes/No
-// question is answered No, an input box or the open dialog is cancelled.
+// The boxes of a run without windows: a message box goes to standard error after the
+// run's prefix, a Yes/No question gets the run's answer, an input box or the open dialog
+// is cancelled.
 struct Stderr_dialogs : Dialogs {
+    explicit Stderr_dialogs(std::string prefix = {}, bool yes = false)
+        : Prefix(std::move(prefix)), Yes(yes) {}
     void Message_box(const std::string &text) override;
-    bool Yes_no(const std::string &) override { return false; }
+    bool Yes_no(const std::string &) override { return Yes; }
     std::string Input_box(const std::string &, const std::string &, const std::string &) override {
         return {};
     }
     Open_choice Open_files(const std::vector<File_filter> &, const std::string &) override {
         return {};
     }
+    std::string Prefix;
+    bool Yes;
 };
 
 struct Qt_core_pump : Event_pump {

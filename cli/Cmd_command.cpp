@@ -6,7 +6,6 @@
 #include "cli/Port_arguments.h"
 #include "machine/Console.h"
 #include "machine/Grbl_comments.h"
-#include "platform/qt/Qt_serial_port.h"
 #include "settings/Settings_io.h"
 
 #include <iostream>
@@ -43,12 +42,10 @@ static int Run_command(std::vector<std::string> args) {
                   << "\nUsage: tamvik-cli command [--port N | --device PATH] LINE...\n";
         return 2;
     }
-    Qt_serial_port port;
-    Link_state state;
-    Remplit_commentaires(state.Liste_commentaires_grbl);
     Held_messages messages(platform.Messages);
-    Serial_link link(state, record, {port, platform.Clock, platform.Pump, messages, platform.Pointer});
-    switch (Open_machine(link, "command", record.AdressePort, device)) {
+    Machine_link machine(record, platform.Clock, platform.Pump, messages, platform.Pointer);
+    Remplit_commentaires(machine.State.Liste_commentaires_grbl);
+    switch (Open_machine(machine.Link, "command", record.AdressePort, device)) {
     case Machine_opened::Grbl: break;
     case Machine_opened::No_grbl:
         for (char c : messages.Held) // what the board said instead
@@ -59,9 +56,9 @@ static int Run_command(std::vector<std::string> args) {
     }
     messages.Holding = false;
     Stderr_dialogs dialogs;
-    Console console(link, record, dialogs, platform.Clock, platform.Pump, messages);
+    Console console(machine.Link, record, dialogs, platform.Clock, platform.Pump, messages);
     for (const auto &line : args) {
-        state.Console_text = line;
+        machine.State.Console_text = line;
         if (console.Entree_console() != Resultat_envoi::Acquitte)
             return 1;
     }

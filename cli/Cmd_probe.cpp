@@ -4,8 +4,6 @@
 #include "cli/Cli_platform.h"
 #include "cli/Commands.h"
 #include "cli/Port_arguments.h"
-#include "machine/Serial_link.h"
-#include "platform/qt/Qt_serial_port.h"
 #include "settings/Settings_io.h"
 
 #include <iostream>
@@ -23,11 +21,10 @@ static int Run_probe(std::vector<std::string> args) {
                   << "\nUsage: tamvik-cli probe [--port N | --device PATH]\n";
         return 2;
     }
-    Qt_serial_port port;
-    Link_state state;
-    Serial_link link(state, record,
-                     {port, platform.Clock, platform.Pump, platform.Messages, platform.Pointer});
-    return Open_machine(link, "probe", record.AdressePort, device) == Machine_opened::Grbl ? 0 : 1;
+    Machine_link machine(record, platform.Clock, platform.Pump, platform.Messages, platform.Pointer);
+    return Open_machine(machine.Link, "probe", record.AdressePort, device) == Machine_opened::Grbl
+               ? 0
+               : 1;
 }
 
 static Command_registration Probe_registration{

@@ -8,7 +8,6 @@
 #include "cli/Terminal_progress.h"
 #include "machine/Grbl_codes.h"
 #include "machine/Punch_job.h"
-#include "platform/qt/Qt_serial_port.h"
 #include "settings/Settings_io.h"
 
 #include <algorithm>
@@ -113,12 +112,10 @@ int Run(std::vector<std::string> args) {
 
     Terminal_progress messages(session.Platform.Messages, isatty(STDERR_FILENO) == 1 ? &std::cerr : nullptr);
     Send_pump pump(session.Platform.Pump);
-    Qt_serial_port port;
-    Link_state state;
-    Serial_link link(state, session.Record,
-                     {port, session.Platform.Clock, pump, messages, session.Platform.Pointer});
+    Machine_link machine(session.Record, session.Platform.Clock, pump, messages,
+                         session.Platform.Pointer);
     if (!options.Simulate &&
-        Open_machine(link, "send", session.Record.AdressePort, options.Device) != Machine_opened::Grbl)
+        Open_machine(machine.Link, "send", session.Record.AdressePort, options.Device) != Machine_opened::Grbl)
         return 1;
     if (!session.Prepare(options.File)) {
         std::cerr << "tamvik-cli send: " << options.File << " could not be made into a G-code file\n";
@@ -141,7 +138,7 @@ int Run(std::vector<std::string> args) {
         figures.Time_left = job.Temps_restant;
         messages.Show(Progress_text(figures));
     };
-    Punch_job travail(job, link,
+    Punch_job travail(job, machine.Link,
                       Job_sources{session.Piece, session.State, session.Record, session.Scale, caption},
                       Job_platform{session.Platform.Clock, pump, messages, session.Platform.Progress,
                                    dialogs, session.Platform.Store, session.Platform.Locale},
@@ -153,7 +150,7 @@ int Run(std::vector<std::string> args) {
     const Fin_job fin = travail.Punch_button_Click();
     messages.Clear();
     const std::string reason =
-        Raison(fin, job, state, Port_name(session.Record.AdressePort, options.Device), session.Piece.Fichier_midi + ".rep");
+        Raison(fin, job, machine.State, Port_name(session.Record.AdressePort, options.Device), session.Piece.Fichier_midi + ".rep");
     if (reason.empty())
         return 0;
     std::cerr << "tamvik-cli send: " << reason << "\n";

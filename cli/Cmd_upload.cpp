@@ -1,6 +1,7 @@
 // tamvik-cli upload: writes Grbl onto the machine's board as the window's upload entries
 // do, with avrdude's output on standard output; exit 0 only when avrdude succeeded and a
 // Grbl answered afterwards.
+#include "cli/Cli_machine.h"
 #include "cli/Cli_platform.h"
 #include "cli/Commands.h"
 #include "cli/Port_arguments.h"
@@ -8,7 +9,6 @@
 #include "common/Program_data.h"
 #include "firmware/Flashe_grbl.h"
 #include "platform/qt/Qt_child_process.h"
-#include "platform/qt/Qt_serial_port.h"
 #include "platform/qt/Serial_device_rule.h"
 #include "settings/Settings_io.h"
 
@@ -24,18 +24,6 @@ namespace {
 const char *Upload_usage =
     "upload --board uno|nano|nano-old [--port N | --device PATH] [--hex FILE]   write Grbl "
     "onto the board";
-
-// Nobody to ask: running the command is the confirmation; boxes go to standard error.
-struct Command_line_dialogs : Dialogs {
-    void Message_box(const std::string &text) override { std::cerr << "tamvik-cli upload: " << text; }
-    bool Yes_no(const std::string &) override { return true; }
-    std::string Input_box(const std::string &, const std::string &, const std::string &) override {
-        return {};
-    }
-    Open_choice Open_files(const std::vector<File_filter> &, const std::string &) override {
-        return {};
-    }
-};
 
 int Usage_error(const std::string &error) {
     std::cerr << "tamvik-cli upload: " << error << "\nUsage: tamvik-cli " << Upload_usage << "\n";
@@ -89,18 +77,16 @@ static int Run_upload(std::vector<std::string> args) {
         return 1;
     }
 
-    Qt_serial_port port;
-    Link_state state;
-    Serial_link link(state, record,
-                     {port, platform.Clock, platform.Pump, platform.Messages, platform.Pointer});
+    Machine_link machine(record, platform.Clock, platform.Pump, platform.Messages, platform.Pointer);
+    Serial_link &link = machine.Link;
     if (!device.empty())
         Set_serial_device_override(link.Numero_port(), device);
-    if (!port.Set_port_number(link.Numero_port()) || !port.Open())
-        std::cerr << "tamvik-cli upload: " << port.Last_error() << "\n";
+    if (!machine.Port.Set_port_number(link.Numero_port()) || !machine.Port.Open())
+        std::cerr << "tamvik-cli upload: " << machine.Port.Last_error() << "\n";
     const std::string temp = platform.Documents.Path() + "/Tamvik/Temp/";
     platform.Documents.Ensure_folder(temp);
     Qt_child_process avrdude;
-    Command_line_dialogs dialogs;
+    Stderr_dialogs dialogs("tamvik-cli upload: ", true); // running the command is the confirmation
     bool en_cours = false;
     const Issue_upload upload =
         Flashe_grbl(link, {avrdude, platform.Clock, platform.Pump, platform.Messages, dialogs,

@@ -26,6 +26,11 @@ struct Detection_timer_state {
     int32_t Started_ms = 0;
 };
 
+// Milliseconds from since_ms to now_ms on the 32-bit tick, right across its wrap.
+inline int32_t Ms_ecoulees(int32_t now_ms, int32_t since_ms) {
+    return static_cast<int32_t>(static_cast<uint32_t>(now_ms) - static_cast<uint32_t>(since_ms));
+}
+
 // Starts a timer of the program's clock at now_ms. Used for the detection timer and the
 // job's Timer3.
 inline void Arme_timer(Detection_timer_state &timer, int32_t now_ms, int32_t interval_ms) {
@@ -36,8 +41,7 @@ inline void Arme_timer(Detection_timer_state &timer, int32_t now_ms, int32_t int
 
 // True when the enabled timer is due at now_ms; its next period starts then.
 inline bool Timer_echu(Detection_timer_state &timer, int32_t now_ms) {
-    const auto since = static_cast<int32_t>(static_cast<uint32_t>(now_ms) - static_cast<uint32_t>(timer.Started_ms));
-    if (!timer.Enabled || since < timer.Interval_ms)
+    if (!timer.Enabled || Ms_ecoulees(now_ms, timer.Started_ms) < timer.Interval_ms)
         return false;
     timer.Started_ms = static_cast<int32_t>(static_cast<uint32_t>(timer.Started_ms) +
                                             static_cast<uint32_t>(timer.Interval_ms));

@@ -26,10 +26,6 @@ constexpr size_t Messages_gardes = 10000;
 constexpr int32_t Intervalle_min_ms = 10; // Timer3 never runs with a zero interval
 constexpr double Tolerance_mm = 1e-6;     // coordinates read back from their text
 
-int32_t Ecoule_ms(Clock &clock, int32_t since_ms) {
-    return static_cast<int32_t>(static_cast<uint32_t>(clock.Tick_ms()) - static_cast<uint32_t>(since_ms));
-}
-
 } // namespace
 
 Punch_job::Punch_job(Job_state &job, Serial_link &link, Job_sources sources, Job_platform platform,
@@ -61,6 +57,11 @@ void Punch_job::Arme_timer3(int32_t interval_ms) {
     Arme_timer(J_.Timer3, P_.Horloge.Tick_ms(), std::max(interval_ms, Intervalle_min_ms));
 }
 
+void Punch_job::Peint_les_derniers() {
+    J_.Trous_restants = std::min(J_.Trous_restants, 3);
+    Arme_timer3(J_.Intervalle_trous);
+}
+
 void Punch_job::Verifie_timer3() {
     if (Timer_echu(J_.Timer3, P_.Horloge.Tick_ms()))
         Timer3_Timer();
@@ -69,8 +70,7 @@ void Punch_job::Verifie_timer3() {
 bool Punch_job::Attente_tant_que(const bool &flag, bool value, int pause_ms) {
     while (flag == value) {
         if (!J_.Simulation && !Link_.Port().Is_open()) {
-            Link_.Annonce_coupure(true);
-            Arret_force(Fin_job::Lien_perdu, "");
+            Lien_perdu();
             return false;
         }
         P_.Horloge.Sleep_ms(pause_ms);
@@ -85,7 +85,7 @@ void Punch_job::Attente_job(int ms) {
     do {
         P_.Pompe.Process_events();
         Verifie_timer3();
-    } while (Ecoule_ms(P_.Horloge, start) < ms);
+    } while (Ms_ecoulees(P_.Horloge.Tick_ms(), start) < ms);
 }
 
 Fin_job Punch_job::Envoi_fichier() {
@@ -162,8 +162,7 @@ Fin_job Punch_job::Envoie_lignes() {
     if (!J_.Simulation) {
         const Fin_reponse reset = Remet_a_zero(); // the first line goes after the banner
         if (reset == Fin_reponse::Coupure) {
-            Link_.Annonce_coupure(true);
-            Arret_force(Fin_job::Lien_perdu, "");
+            Lien_perdu();
             return J_.Fin;
         }
         if (reset == Fin_reponse::Delai || reset == Fin_reponse::Alarme) {
@@ -193,10 +192,19 @@ Fin_job Punch_job::Envoie_lignes() {
 Fin_reponse Punch_job::Remet_a_zero() {
     L_.Donnee_recue = false;
     Link_.Ecrit_remise_a_zero();
+    return Attend_ligne(L_.Reponses.Lignes_ecrites + 1);
+}
+
+Fin_reponse Punch_job::Attend_ligne(int64_t numero) {
     return Link_.Attend_reponse(
-        L_.Reponses.Lignes_ecrites + 1, Pause_reponse_ms, P_.Horloge.Tick_ms(),
+        numero, Pause_reponse_ms, P_.Horloge.Tick_ms(),
         [this](const std::string &chunk) { P_.Messages.Append("  < " + chunk); },
         [this] { Verifie_timer3(); });
+}
+
+void Punch_job::Lien_perdu() {
+    Link_.Annonce_coupure(true);
+    Arret_force(Fin_job::Lien_perdu, "");
 }
 
 std::string Punch_job::Ligne_a_envoyer(const std::string &ligne) {
@@ -239,10 +247,7 @@ void Punch_job::Ligne_reelle(size_t i, bool &quitter) {
     const int64_t numero = Link_.Ecrit_ligne(envoyee);
     L_.Ok_recu = false;
     L_.Donnee_recue = false;
-    const Fin_reponse fin = Link_.Attend_reponse(
-        numero, Pause_reponse_ms, P_.Horloge.Tick_ms(),
-        [this](const std::string &chunk) { P_.Messages.Append("  < " + chunk); },
-        [this] { Verifie_timer3(); });
+    const Fin_reponse fin = Attend_ligne(numero);
     switch (fin) {
     case Fin_reponse::Repondue:
         if (++Oks_recus_ >= 4)
@@ -261,8 +266,7 @@ void Punch_job::Ligne_reelle(size_t i, bool &quitter) {
         quitter = true;
         break;
     case Fin_reponse::Coupure:
-        Link_.Annonce_coupure(true);
-        Arret_force(Fin_job::Lien_perdu, "");
+        Lien_perdu();
         quitter = true;
         break;
     case Fin_reponse::Delai:
@@ -300,7 +304,7 @@ bool Punch_job::Fin_de_ligne(size_t i) {
         J_.Y_atteint = J_.Y_ligne;
     if (Est_debut_trou(J_.Lignes[i])) {
         const int32_t now = P_.Horloge.Tick_ms();
-        const int64_t mesure = Ecoule_ms(P_.Horloge, Dernier_trou_ms_);
+        const int64_t mesure = Ms_ecoulees(P_.Horloge.Tick_ms(), Dernier_trou_ms_);
         if (!Premier_trou_ && mesure >= 0 && mesure < 10000LL * 1000)
             J_.Intervalle_trous = static_cast<int32_t>(Round_half_even((mesure + J_.Intervalle_trous) / 2.0));
         Premier_trou_ = false;
@@ -316,15 +320,13 @@ bool Punch_job::Fin_de_ligne(size_t i) {
         if (J_.Fin != Fin_job::Termine && J_.Fin != Fin_job::Annule)
             return false; // the link went away during the pause: already stopped
         if (J_.Fin_demandee) {
-            J_.Trous_restants = std::min(J_.Trous_restants, 3);
-            Arme_timer3(J_.Intervalle_trous);
+            Peint_les_derniers();
             return true;
         }
     }
     if (J_.Y_ligne > Y_haut_ + 100) { // 100 mm past the end mark: the stretch is done
         Arret(false);
-        J_.Trous_restants = std::min(J_.Trous_restants, 3);
-        Arme_timer3(J_.Intervalle_trous);
+        Peint_les_derniers();
         return true;
     }
     J_.Ligne_suivante = static_cast<int32_t>(i + 1);
@@ -349,7 +351,7 @@ void Punch_job::Tient_pause() {
     }
     P_.Messages.Append_line("Hit Continue to resume");
     Attente_tant_que(J_.Pause_demandee, true, Pause_boucle_ms);
-    J_.Pause_ms += Ecoule_ms(P_.Horloge, debut);
+    J_.Pause_ms += Ms_ecoulees(P_.Horloge.Tick_ms(), debut);
 }
 
 void Punch_job::Pause_button_Click() {
@@ -486,7 +488,7 @@ void Punch_job::Fin_normale() {
 }
 
 void Punch_job::Apprend_duree() {
-    const double secondes = std::max(0, Ecoule_ms(P_.Horloge, J_.Debut_job_ms) - J_.Pause_ms) / 1000.0;
+    const double secondes = std::max(0, Ms_ecoulees(P_.Horloge.Tick_ms(), J_.Debut_job_ms) - J_.Pause_ms) / 1000.0;
     Apprend_taux(S_.Record, S_.Generation, secondes, P_.Store);
 }
 
@@ -528,8 +530,7 @@ void Punch_job::Affiche_progression() {
     }
     J_.Index_fait = J_.Index_trace;
 
-    const Piece_state &piece = S_.Piece;
-    Piece_state &ecrit = S_.Piece;
+    Piece_state &piece = S_.Piece;
     const Generation_state &gen = S_.Generation;
     const auto &list = gen.List_GC_Finale;
     const Reglages_valeurs valeurs = Lit_valeurs(S_.Record);
@@ -540,8 +541,8 @@ void Punch_job::Affiche_progression() {
         const int32_t index = J_.Index_trace++;
         const Final_hole &hole = list[static_cast<size_t>(index)];
         const double X = Position_piste(hole.Piste, gen.Parametres, valeurs, S_.Echelle);
-        ecrit.Dernier_temps = hole.Debut;
-        ecrit.Dernier_X = X;
+        piece.Dernier_temps = hole.Debut;
+        piece.Dernier_X = X;
         bool qualifie;
         if (piece.Reprise) {
             if (!J_.Reprise_tracee && std::abs(X - piece.Reprise_X) < Tolerance_mm && hole.Debut == debut)
@@ -565,7 +566,7 @@ void Punch_job::Affiche_progression() {
 }
 
 void Punch_job::Affiche_duree() {
-    const int32_t ms = Ecoule_ms(P_.Horloge, J_.Debut_job_ms);
+    const int32_t ms = Ms_ecoulees(P_.Horloge.Tick_ms(), J_.Debut_job_ms);
     J_.Duree_job = std::floor(std::max(ms, 0) / 1000.0);
     if (J_.Duree_job >= J_.Derniere_seconde + 1) {
         J_.Elapsed_time = Duree_hhmmss(J_.Duree_job);

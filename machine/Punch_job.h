@@ -88,6 +88,10 @@ class Punch_job {
     void Tient_pause();
     // Ctrl-X, then the wait for Grbl's banner: the controller forgets every line it held.
     Fin_reponse Remet_a_zero();
+    // Waits for Grbl's reply to line `numero`, echoing what comes as "  < ...".
+    Fin_reponse Attend_ligne(int64_t numero);
+    // The port went away: said once, and the job stops.
+    void Lien_perdu();
     void Arret(bool par_utilisateur);
     bool Annule_tenue();
     void Arret_force(Fin_job fin, const std::string &message);
@@ -96,6 +100,8 @@ class Punch_job {
     void Ecrit_fichier_reprise();
     void Boutons_au_repos();
     void Arme_timer3(int32_t interval_ms);
+    // Streaming stopped early: Timer3 paints at most the three holes still being worked on.
+    void Peint_les_derniers();
     void Attente_job(int ms);
     // Waits while `flag` keeps `value`, pumping events every pause_ms; false when the link
     // went away meanwhile (the job is then stopped).

@@ -18,11 +18,6 @@ struct Wait_guard {
     int &Count;
 };
 
-int32_t Elapsed_ms(Clock &clock, int32_t since_ms) {
-    return static_cast<int32_t>(static_cast<uint32_t>(clock.Tick_ms()) -
-                                static_cast<uint32_t>(since_ms));
-}
-
 } // namespace
 
 Serial_link::Serial_link(Link_state &state, Reglages &reglages, Link_platform platform)
@@ -165,7 +160,7 @@ void Serial_link::Annonce_delai(bool open_line) {
 std::optional<Fin_attente> Serial_link::Pas_d_attente(int pause_ms, int32_t since_ms) {
     if (!P_.Port.Is_open())
         return Fin_attente::Coupure;
-    if (Elapsed_ms(P_.Clock_, since_ms) >= State_.Delai_reponse_s * 1000)
+    if (Ms_ecoulees(P_.Clock_.Tick_ms(), since_ms) >= State_.Delai_reponse_s * 1000)
         return Fin_attente::Delai;
     P_.Clock_.Sleep_ms(pause_ms);
     P_.Pump.Process_events();

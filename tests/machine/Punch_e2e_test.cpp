@@ -11,15 +11,23 @@
 
 using namespace tamvik;
 
+namespace {
+
+// Twelve short notes on six pitches, written into the rig's folder: a piece of a few seconds.
+std::string Short_piece(test::Qt_job_rig &rig) {
+    test::Midi_track track;
+    for (int k = 0; k < 12; ++k)
+        track.Note_on(k == 0 ? 0 : 120, 0, 60 + 2 * (k % 6), 100).Note_off(120, 0, 60 + 2 * (k % 6));
+    return rig.Folder.Write("short.mid", test::Midi_file(0, 480, {track.End()}));
+}
+
+} // namespace
+
 TEST(Punch_e2e, a_short_piece_is_streamed_to_the_end_one_line_at_a_time) {
     // Planner of 4 blocks, motion 200 times faster than the machine: replies wait on it.
     test::Qt_job_rig rig(FAKE_GRBL_PATH, {"--motion", "200", "--planner-blocks", "4"});
     ASSERT_TRUE(rig.Connect());
-    test::Midi_track track;
-    for (int k = 0; k < 12; ++k)
-        track.Note_on(k == 0 ? 0 : 120, 0, 60 + 2 * (k % 6), 100).Note_off(120, 0, 60 + 2 * (k % 6));
-    const std::string midi = rig.Folder.Write("short.mid", test::Midi_file(0, 480, {track.End()}));
-    ASSERT_TRUE(rig.Open(midi));
+    ASSERT_TRUE(rig.Open(Short_piece(rig)));
 
     EXPECT_EQ(rig.Travail.Punch_button_Click(), Fin_job::Termine);
     std::vector<std::string> file;
@@ -39,11 +47,7 @@ TEST(Punch_e2e, a_cancel_during_a_pause_resets_grbl_out_of_the_hold_then_switche
     test::Qt_job_rig rig(FAKE_GRBL_PATH, {"--motion", "1"});
     ASSERT_TRUE(rig.Connect());
     rig.Link_st.Delai_reponse_s = 5; // an M5 left waiting behind the hold fails fast
-    test::Midi_track track;
-    for (int k = 0; k < 12; ++k)
-        track.Note_on(k == 0 ? 0 : 120, 0, 60 + 2 * (k % 6), 100).Note_off(120, 0, 60 + 2 * (k % 6));
-    const std::string midi = rig.Folder.Write("short.mid", test::Midi_file(0, 480, {track.End()}));
-    ASSERT_TRUE(rig.Open(midi));
+    ASSERT_TRUE(rig.Open(Short_piece(rig)));
 
     bool paused = false, stopped = false;
     QTimer buttons;
