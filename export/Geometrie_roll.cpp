@@ -9,8 +9,6 @@ namespace tamvik {
 
 namespace {
 
-// The roll view shows the roll's whole width in this many drawing units across.
-constexpr double Unites_largeur_vue = 382.0;
 constexpr double Plis_max = 100000;
 
 double Largeur_roll(const Scale_record &scale, const std::vector<double> &axes) {
@@ -38,7 +36,7 @@ Roll_geometry Geometrie_roll(const Export_sources &in) {
         const double x = Position_piste(piste, p, v, in.Scale);
         return v.Laser ? x + largeur(piste) / 2 : x;
     };
-    const int pistes = static_cast<int>(std::clamp(v.nb_notes, 0.0, 51.0));
+    const int pistes = static_cast<int>(std::clamp<double>(v.nb_notes, 0, Pistes_max));
     for (int t = 0; t < pistes; ++t)
         g.Axes.push_back(axe(t));
 

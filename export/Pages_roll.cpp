@@ -1,9 +1,9 @@
 #include "export/Pages_roll.h"
 
 #include "common/Numbers.h"
+#include "common/Text_case.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 namespace tamvik {
@@ -41,14 +41,9 @@ void Reperes(const Page_layout &l, const Roll_geometry &roll, double y, Page_sur
 std::span<const Paper> Papers() { return Paper_table; }
 
 const Paper *Find_paper(std::string_view name) {
-    for (const Paper &paper : Paper_table) {
-        const std::string_view own = paper.Name;
-        if (own.size() == name.size() &&
-            std::equal(own.begin(), own.end(), name.begin(), [](char a, char b) {
-                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-            }))
+    for (const Paper &paper : Paper_table)
+        if (Same_ignoring_case(paper.Name, name))
             return &paper;
-    }
     return nullptr;
 }
 

@@ -82,7 +82,7 @@ Pliage_result Genere_pliage(const Champs_pliage &champs, const Reglages &record,
     result.Chemin = Dossier_temp + "Pliage" + nb + "x" + dist + ".gcode";
     const std::string X0 = Coordinate_text(v.OrigineX);
     const double A0 = v.Talon - v.Ldecoupe / 2;
-    const int T = static_cast<int>(Round_half_even(std::max(0.0, std::min(v.nb_notes, 51.0))));
+    const int T = static_cast<int>(Round_half_even(std::max(0.0, std::min<double>(v.nb_notes, Pistes_max))));
     auto A = [&](int t) { return A0 + t * v.Dist_notes; };
 
     std::string out = ";Gcode pour marquage de " + nb + " plis espacés de " + dist + " mm\r\n";

@@ -1,6 +1,7 @@
 #include "opening/Fichier_reprise.h"
 
 #include "common/Numbers.h"
+#include "common/Text_lines.h"
 
 #include <cmath>
 #include <fstream>
@@ -37,11 +38,8 @@ std::optional<Reprise_lue> Lit_reprise(const std::string &path, std::string_view
 std::optional<Reprise_lue> Lit_lignes_reprise(std::istream &in, const std::string &path,
                                               std::string_view decimal_separator, std::string &error) {
     std::vector<std::string> lines;
-    for (std::string line; lines.size() < 4 && std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    for (std::string line; lines.size() < 4 && Read_text_line(in, line);)
         lines.push_back(line);
-    }
     if (lines.size() < 4) {
         error = "The resume file " + path + " is incomplete (four lines expected)";
         return std::nullopt;

@@ -1,9 +1,10 @@
 #include "scales/Personal_scales.h"
 
 #include "common/Numbers.h"
+#include "common/Text_case.h"
+#include "common/Text_lines.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -18,12 +19,7 @@ constexpr std::string_view Extension = ".txt";
 constexpr double Largeur_min = 10, Largeur_max = 5000; // mm, the widths a roll can have
 
 bool Has_scale_extension(const std::string &file_name) {
-    if (file_name.size() <= Extension.size())
-        return false;
-    const std::string_view tail = std::string_view(file_name).substr(file_name.size() - Extension.size());
-    return std::equal(tail.begin(), tail.end(), Extension.begin(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == b;
-    });
+    return file_name.size() > Extension.size() && Ends_with_ignoring_case(file_name, Extension);
 }
 
 std::string Scale_name(const std::string &file_name) {
@@ -48,14 +44,6 @@ fs::path Fichier_du_standard(const std::string &folder, const std::string &name)
         other_case = true;
     }
     return found;
-}
-
-bool Next_line(std::istream &in, std::string &line) {
-    if (!std::getline(in, line))
-        return false;
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return true;
 }
 
 // The value of a value line: the leading number of its text before "//", from `first` on.
@@ -87,13 +75,8 @@ std::vector<std::string> list_std_perso(const std::string &Dossier_instruments) 
         if (Has_scale_extension(file_name) && entry.is_regular_file(ignored))
             names.push_back(Scale_name(file_name));
     }
-    auto lower = [](std::string text) {
-        for (char &c : text)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return text;
-    };
-    std::sort(names.begin(), names.end(), [&](const std::string &a, const std::string &b) {
-        const std::string la = lower(a), lb = lower(b);
+    std::sort(names.begin(), names.end(), [](const std::string &a, const std::string &b) {
+        const std::string la = Lower_case(a), lb = Lower_case(b);
         return la != lb ? la < lb : a < b;
     });
     return names;
@@ -103,20 +86,20 @@ Standard_lu Lit_fichier_standard(std::istream &in) {
     Standard_lu lu;
     std::string line;
     do {
-        if (!Next_line(in, line))
+        if (!Read_text_line(in, line))
             return lu;
     } while (line.rfind("//", 0) == 0);
     double *const values[] = {&lu.Vitcarton, &lu.Largeur_carton, &lu.Talon,
                               &lu.Dist_notes, &lu.longueur_pli, &lu.nb_notes};
     for (int k = 0; k < 6; ++k) {
-        if (k > 0 && !Next_line(in, line))
+        if (k > 0 && !Read_text_line(in, line))
             return lu;
         // The track count's first character is not part of its value.
         *values[k] = Valeur_ligne(line, k == 5 ? 1 : 0);
         lu.Valeurs_lues = k + 1;
     }
     for (int i = 0; i < lu.nb_notes && i < Pistes_max; ++i) {
-        if (!Next_line(in, line))
+        if (!Read_text_line(in, line))
             break;
         const double note = Round_half_even(Valeur_ligne(line));
         if (note < std::numeric_limits<int16_t>::min() || note > std::numeric_limits<int16_t>::max())
@@ -176,7 +159,7 @@ Lecture_standard Lit_standard_perso(const std::string &Dossier_instruments, Form
         record.nb_notes = Locale_number_text(lu.nb_notes, decimal_separator);
     std::copy(lu.Notes.begin(), lu.Notes.end(), scale.Notes_standard.begin());
     scale.Standard_KW = false;
-    scale.Echelle_largeur = 382 / scale.Largeur_carton;
+    scale.Echelle_largeur = Unites_largeur_vue / scale.Largeur_carton;
     scale.Standard_applique = name;
     messages.Append_line("Standard : " + name);
     return result;

@@ -14,9 +14,6 @@
 
 namespace tamvik {
 
-// The most tracks a scale can have: the size of Notes_standard.
-inline constexpr int Pistes_max = 51;
-
 // The number of characters of a line before its first "//" (the whole line without one).
 // Used by the scale file reader.
 int rang_commentaire(std::string_view line);

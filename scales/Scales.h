@@ -14,10 +14,17 @@
 
 namespace tamvik {
 
+// The most tracks a scale can have.
+inline constexpr int Pistes_max = 51;
+
+// The roll view draws the roll's whole width across this many units: Echelle_largeur is
+// that number over the roll's width in mm.
+inline constexpr double Unites_largeur_vue = 382.0;
+
 // The scale data of the main window (the scale's name and dimensions are settings).
 struct Scale_record {
     bool Standard_KW = false;
-    std::array<int16_t, 51> Notes_standard{};
+    std::array<int16_t, Pistes_max> Notes_standard{};
     std::array<int16_t, 21> Notes_KW{};
     double Echelle_largeur = 0.0;
     double Largeur_carton = 0.0;
