@@ -265,8 +265,9 @@ TEST(Main_window, stays_alive_during_an_upload_with_the_busy_pointer_and_the_men
         for (QWidget *top : QApplication::topLevelWidgets()) {
             if (auto *dialog = qobject_cast<QFileDialog *>(top); dialog && dialog->isVisible())
                 if (auto *name = dialog->findChild<QLineEdit *>("fileNameEdit")) {
-                    // any file will do
-                    test::Type_file_name(*dialog, *name, QString(TAMVIK_SOURCE_DIR) + "/README.md");
+                    // The image's name is not what this test is about: any file will do.
+                    name->setText(QString(TAMVIK_SOURCE_DIR) + "/README.md");
+                    static_cast<QDialog *>(dialog)->accept();
                 }
             if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible())
                 QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);

@@ -20,11 +20,23 @@ inline bool Wait_for_the_board_steps(Main_window &window) {
 }
 
 // Types a path into a shown file dialog's file name field, as a user does, and accepts it.
+// The dialog's completion popup is left out: filled in by a background file scan, it can
+// land in the middle of the typing. A path that did not arrive whole closes the dialog
+// unanswered, so that the test fails instead of typing again for ever. A dialog is answered
+// once, even when the user's timer comes round again while the typing is under way.
 inline void Type_file_name(QFileDialog &dialog, QLineEdit &name, const QString &path) {
+    if (dialog.property("tamvik_answered").toBool())
+        return;
+    dialog.setProperty("tamvik_answered", true);
+    name.setCompleter(nullptr);
+    dialog.activateWindow();
     name.setFocus();
     QTest::keyClick(&name, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(&name, path);
-    static_cast<QDialog &>(dialog).accept();
+    if (name.text() == path)
+        static_cast<QDialog &>(dialog).accept();
+    else
+        static_cast<QDialog &>(dialog).reject();
 }
 
 // Returns the folder the dialog showed when it came up (empty when no dialog came).
