@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/Message_list.h"
+#include "common/Waits.h"
 #include "firmware/Cartes_upload.h"
 #include "layout/Generation.h"
 #include "layout/Piece_state.h"
@@ -66,6 +67,10 @@ struct Control_state {
 class Form1 {
   public:
     Form1(Form1_platform platform, std::string program_folder);
+    // Procedures still waiting are dropped before the state they use goes.
+    ~Form1() { Loop.Cancel_all(); }
+    Form1(const Form1 &) = delete;
+    Form1 &operator=(const Form1 &) = delete;
 
     // The start-up steps that need no board; run once, before the window is first shown.
     void Form_Load();
@@ -126,6 +131,7 @@ class Form1 {
     void Prog_carte_Click(const Carte_upload &carte);
 
     Form1_platform Platform;
+    Wait_loop Loop{Platform.Horloge}; // every wait of the window's procedures
     Reglages Record;
     Scale_record Echelle;
     Form2 Dialogue;

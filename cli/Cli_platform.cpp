@@ -15,6 +15,9 @@ void Stdout_messages::Append(std::string_view text) {
 
 void Stderr_dialogs::Message_box(const std::string &text) { std::cerr << Prefix << text; }
 
+void Exec_loop() { QCoreApplication::exec(); }
+void Quit_loop() { QCoreApplication::exit(0); }
+
 void Qt_core_pump::Process_events() { QCoreApplication::processEvents(); }
 
 } // namespace tamvik::cli

@@ -2,6 +2,7 @@
 // real clock, and the message list printed to standard output.
 #pragma once
 
+#include "common/Waits.h"
 #include "platform/Dialogs.h"
 #include "platform/Event_pump.h"
 #include "platform/Message_sink.h"
@@ -12,6 +13,7 @@
 #include "platform/qt/Qt_locale.h"
 #include "platform/qt/Qt_settings_store.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -51,6 +53,11 @@ struct Stderr_dialogs : Dialogs {
     bool Yes;
 };
 
+// The top-level event loop of a command: started once by Run_on_loop, left when its
+// procedure returned.
+void Exec_loop();
+void Quit_loop();
+
 struct Qt_core_pump : Event_pump {
     void Process_events() override;
 };
@@ -61,9 +68,20 @@ struct Cli_platform {
     Qt_locale Locale;
     Qt_clock Clock;
     Qt_core_pump Pump;
+    Wait_loop Loop{Clock};
     Stdout_messages Messages;
     No_progress Progress;
     No_pointer Pointer;
 };
+
+// Runs `task` on Qt's event loop, as the program's one loop, until it returns.
+template <typename T> T Run_on_loop(Wait_loop &loop, Task<T> task) {
+    std::optional<T> result;
+    auto keep = [](Task<T> inner, std::optional<T> &out) -> Task<void> { out = co_await inner; };
+    loop.Spawn(keep(std::move(task), result), [] { Quit_loop(); });
+    if (loop.Running() > 0)
+        Exec_loop();
+    return std::move(*result);
+}
 
 } // namespace tamvik::cli

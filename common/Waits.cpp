@@ -1,6 +1,110 @@
 #include "common/Waits.h"
 
+#include <vector>
+
 namespace tamvik {
+
+void Wait_loop::Sleep_awaiter::await_suspend(std::coroutine_handle<> waiting) {
+    W.Add_waiter(waiting, nullptr, Ms < 0 ? 0 : Ms);
+}
+
+void Wait_loop::Until_awaiter::await_suspend(std::coroutine_handle<> waiting) {
+    W.Add_waiter(waiting, this, Timeout_ms);
+}
+
+void Wait_loop::Add_waiter(std::coroutine_handle<> handle, Until_awaiter *awaiter, int timeout_ms) {
+    Waiter &waiter = Waiters_.emplace_back(Waiter{Next_id_++, handle, awaiter});
+    if (timeout_ms >= 0) {
+        const uint64_t id = waiter.Id;
+        waiter.Has_deadline = true;
+        waiter.Deadline = Clock_.Start_timer(timeout_ms, [this, id] { Resume(id, false); });
+    }
+}
+
+void Wait_loop::Resume(uint64_t id, bool met) {
+    for (auto it = Waiters_.begin(); it != Waiters_.end(); ++it) {
+        if (it->Id != id)
+            continue;
+        const Waiter waiter = *it;
+        Waiters_.erase(it);
+        if (waiter.Has_deadline && met)
+            Clock_.Stop_timer(waiter.Deadline);
+        if (waiter.Awaiter)
+            waiter.Awaiter->Met = met;
+        waiter.Handle.resume();
+        return;
+    }
+}
+
+void Wait_loop::Notify() {
+    if (Check_posted_)
+        return;
+    Check_posted_ = true;
+    Check_timer_ = Clock_.Start_timer(0, [this] {
+        Check_posted_ = false;
+        Check();
+    });
+}
+
+// Resumes every waiter whose condition holds, in the order they began to wait, and looks
+// again while resuming one made another's condition true.
+void Wait_loop::Check() {
+    for (bool resumed = true; resumed;) {
+        resumed = false;
+        std::vector<uint64_t> ready;
+        for (const Waiter &waiter : Waiters_)
+            if (waiter.Awaiter && waiter.Awaiter->Condition())
+                ready.push_back(waiter.Id);
+        for (uint64_t id : ready) {
+            Resume(id, true);
+            resumed = true;
+        }
+    }
+}
+
+Task<void> Wait_loop::Run_root(Task<void> task, std::function<void()> done, Root *root) {
+    co_await task;
+    root->Finished = true;
+    if (done)
+        done();
+    if (!Reap_posted_) {
+        Reap_posted_ = true;
+        Reap_timer_ = Clock_.Start_timer(0, [this] {
+            Reap_posted_ = false;
+            Reap();
+        });
+    }
+}
+
+void Wait_loop::Spawn(Task<void> task, std::function<void()> done) {
+    Root &root = Roots_.emplace_back(Root{Task<void>(nullptr)});
+    root.Procedure = Run_root(std::move(task), std::move(done), &root);
+    root.Procedure.Start();
+}
+
+int Wait_loop::Running() const {
+    int count = 0;
+    for (const Root &root : Roots_)
+        count += root.Finished ? 0 : 1;
+    return count;
+}
+
+void Wait_loop::Reap() {
+    Roots_.remove_if([](const Root &root) { return root.Finished && root.Procedure.Done(); });
+}
+
+void Wait_loop::Cancel_all() {
+    for (const Waiter &waiter : Waiters_)
+        if (waiter.Has_deadline)
+            Clock_.Stop_timer(waiter.Deadline);
+    Waiters_.clear();
+    if (Check_posted_)
+        Clock_.Stop_timer(Check_timer_);
+    if (Reap_posted_)
+        Clock_.Stop_timer(Reap_timer_);
+    Check_posted_ = Reap_posted_ = false;
+    Roots_.clear(); // destroys each suspended procedure with the ones it awaits
+}
 
 namespace {
 

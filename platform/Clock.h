@@ -1,13 +1,16 @@
-// Millisecond clocks and sleeping. Every wait of the program reads time through here,
-// so tests can run a 2500 ms time-out in microseconds on a fake clock.
+// Millisecond clocks and timers. Every wait of the program reads time and sets its
+// timers through here, so tests can run a 2500 ms time-out in microseconds on a fake clock.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace tamvik {
 
 class Clock {
   public:
+    using Timer_id = uint64_t;
+
     virtual ~Clock() = default;
     // System tick: milliseconds since an arbitrary start, as a signed 32-bit count (wraps).
     virtual int32_t Tick_ms() = 0;
@@ -15,6 +18,11 @@ class Clock {
     virtual int32_t Multimedia_ms() = 0;
     // Sleeps the calling thread (does not pump events).
     virtual void Sleep_ms(int ms) = 0;
+    // Calls `fire` once from the event loop, `ms` milliseconds from now (0: as soon as the
+    // loop is free), never from inside the call. Returns the timer's id for Stop_timer.
+    virtual Timer_id Start_timer(int ms, std::function<void()> fire) = 0;
+    // Forgets a timer that has not fired yet; nothing for one that fired or was stopped.
+    virtual void Stop_timer(Timer_id id) = 0;
 };
 
 } // namespace tamvik

@@ -12,8 +12,7 @@
 
 namespace tamvik {
 
-// Only the numbers in Existing open. Bytes the peer sends arrive on a later Pump at
-// their due time, with one notification per pump that brought new data (as Qt does).
+// Only the numbers in Existing open.
 struct Fake_serial_port : Serial_port {
     explicit Fake_serial_port(Fake_clock &clock) : Clock_(clock) {}
 
@@ -25,41 +24,30 @@ struct Fake_serial_port : Serial_port {
     std::vector<std::string> Writes; // each Write, in order
     std::string Input;               // arrived, not yet read
     int Configurations = 0;
+    int In_transit = 0;              // sent by the peer, not yet delivered
     // Called with each written text; answers with Send.
     std::function<void(const std::string &written)> Peer;
 
-    struct Arrival {
-        int32_t Due;
-        std::string Bytes;
-    };
-    std::deque<Arrival> Pending;
-
-    // Schedules bytes from the peer, due after delay_ms on the fake clock.
+    // Schedules bytes from the peer on the fake clock, delivered after delay_ms with one
+    // notification per delivery that brought new data (as Qt does).
     void Send(std::string bytes, int delay_ms = 0) {
-        Pending.push_back({static_cast<int32_t>(static_cast<uint32_t>(Clock_.Now) +
-                                                static_cast<uint32_t>(delay_ms)),
-                           std::move(bytes)});
+        const uint64_t generation = Generation_;
+        ++In_transit;
+        Clock_.Start_timer(delay_ms, [this, generation, bytes = std::move(bytes)] {
+            --In_transit;
+            if (!Open_ || generation != Generation_)
+                return; // sent before the port closed: lost with the link
+            Input += bytes;
+            if (On_receive)
+                On_receive(Evenement_reception);
+        });
     }
-    // Delivers what is due; call it from the event pump.
-    void Pump() {
-        bool arrived = false;
-        for (auto it = Pending.begin(); it != Pending.end();) {
-            if (Open_ && static_cast<int32_t>(static_cast<uint32_t>(Clock_.Now) -
-                                              static_cast<uint32_t>(it->Due)) >= 0) {
-                Input += it->Bytes;
-                it = Pending.erase(it);
-                arrived = true;
-            } else {
-                ++it;
-            }
-        }
-        if (arrived && On_receive)
-            On_receive(Evenement_reception);
-    }
+    // Delivers what is due now; for tests that pump events themselves.
+    void Pump() { Clock_.Run_pending(); }
     // The plug is pulled: the port closes itself and says so.
     void Pull_plug() {
         Open_ = false;
-        Pending.clear();
+        ++Generation_;
         Input.clear();
         if (On_lost)
             On_lost();
@@ -81,8 +69,8 @@ struct Fake_serial_port : Serial_port {
     }
     void Close() override {
         Open_ = false;
+        ++Generation_;
         Input.clear();
-        Pending.clear();
     }
     bool Is_open() const override { return Open_; }
     std::string Last_error() const override { return "No such port"; }
@@ -101,6 +89,9 @@ struct Fake_serial_port : Serial_port {
         return text;
     }
     bool Bytes_waiting() const override { return !Input.empty(); }
+
+  private:
+    uint64_t Generation_ = 0; // counts the closes: bytes sent before one never arrive
 };
 
 struct Fake_device_notifier : Device_notifier {

@@ -17,6 +17,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <utility>
@@ -24,13 +25,68 @@
 
 namespace tamvik {
 
+// A clock that moves only when a test moves it. Its timers fire in order of their due
+// time (then of their start) as Advance or Run_until passes them; a test drives the
+// program's waits, the link's peer and the user's clicks through them.
 struct Fake_clock : Clock {
     int32_t Now = 1000;
+    int64_t Elapsed = 0; // ms since the clock was made, never wrapping: the timers' time
+
+    struct Timer {
+        int64_t Due;
+        Timer_id Id;
+        std::function<void()> Fire;
+    };
+    std::vector<Timer> Timers; // kept in firing order
+    Timer_id Next_id = 1;
+    long Fired = 0;
+
     int32_t Tick_ms() override { return Now; }
     int32_t Multimedia_ms() override { return Now; }
     void Sleep_ms(int ms) override { Advance(ms); }
-    void Advance(int ms) {
-        Now = static_cast<int32_t>(static_cast<uint32_t>(Now) + static_cast<uint32_t>(ms));
+    Timer_id Start_timer(int ms, std::function<void()> fire) override {
+        Timer timer{Elapsed + (ms > 0 ? ms : 0), Next_id++, std::move(fire)};
+        auto at = Timers.end();
+        while (at != Timers.begin() && std::prev(at)->Due > timer.Due)
+            --at;
+        Timers.insert(at, std::move(timer));
+        return Next_id - 1;
+    }
+    void Stop_timer(Timer_id id) override {
+        for (auto it = Timers.begin(); it != Timers.end(); ++it)
+            if (it->Id == id) {
+                Timers.erase(it);
+                return;
+            }
+    }
+    // Moves the clock `ms` on, firing every timer that falls due on the way, at its time.
+    void Advance(int ms) { Run_until([] { return false; }, ms); }
+    // Fires the timers due now, those they start for now included.
+    void Run_pending() { Run_until([] { return false; }, 0); }
+    // Fires timers in order until `done` holds, or until `limit_ms` have passed (the clock
+    // then stands at the limit); true when `done` holds.
+    bool Run_until(const std::function<bool()> &done, int64_t limit_ms) {
+        const int64_t limit = Elapsed + limit_ms;
+        while (!done()) {
+            if (Timers.empty() || Timers.front().Due > limit) {
+                Move_to(limit);
+                return done();
+            }
+            Timer timer = std::move(Timers.front());
+            Timers.erase(Timers.begin());
+            Move_to(timer.Due);
+            ++Fired;
+            timer.Fire();
+        }
+        return true;
+    }
+
+  private:
+    void Move_to(int64_t elapsed) {
+        if (elapsed <= Elapsed)
+            return;
+        Now = static_cast<int32_t>(static_cast<uint32_t>(Now) + static_cast<uint32_t>(elapsed - Elapsed));
+        Elapsed = elapsed;
     }
 };
 

@@ -46,7 +46,7 @@ struct Job_rig : Link_rig {
             }
             if (!written.ends_with('\r'))
                 return;
-            Max_in_flight = std::max(Max_in_flight, static_cast<int>(Port.Pending.size()) + 1);
+            Max_in_flight = std::max(Max_in_flight, Port.In_transit + 1);
             const std::string line = written.substr(0, written.size() - 1);
             Received.push_back(line);
             const std::string reply = Reply ? Reply(line) : "ok\r\n";

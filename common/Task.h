@@ -1,0 +1,111 @@
+// The program's procedures that wait (a reply, a timer, the end of a process) are C++20
+// coroutines returning Task: a wait returns to the event loop, and the event resumes it.
+#pragma once
+
+#include <coroutine>
+#include <exception>
+#include <optional>
+#include <utility>
+
+namespace tamvik {
+
+class Wait_loop;
+template <typename T> class Task;
+
+namespace detail {
+
+// Where a finished task goes on: the coroutine that awaited it, else nowhere.
+struct Resume_awaiter {
+    bool await_ready() const noexcept { return false; }
+    template <typename Promise>
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<Promise> done) const noexcept {
+        return done.promise().Continuation;
+    }
+    void await_resume() const noexcept {}
+};
+
+struct Promise_base {
+    std::coroutine_handle<> Continuation = std::noop_coroutine();
+    std::exception_ptr Failure;
+    std::suspend_always initial_suspend() const noexcept { return {}; }
+    Resume_awaiter final_suspend() const noexcept { return {}; }
+    void unhandled_exception() noexcept { Failure = std::current_exception(); }
+    void Rethrow() const {
+        if (Failure)
+            std::rethrow_exception(Failure);
+    }
+};
+
+template <typename T> struct Promise : Promise_base {
+    std::optional<T> Value;
+    Task<T> get_return_object() noexcept;
+    template <typename U> void return_value(U &&value) { Value.emplace(std::forward<U>(value)); }
+    T Result() {
+        Rethrow();
+        return std::move(*Value);
+    }
+};
+
+template <> struct Promise<void> : Promise_base {
+    Task<void> get_return_object() noexcept;
+    void return_void() const noexcept {}
+    void Result() const { Rethrow(); }
+};
+
+} // namespace detail
+
+// A procedure that may wait. It starts when awaited (`co_await Task`) or handed to
+// Wait_loop::Spawn, runs until its first wait, and resumes its awaiter when it returns.
+template <typename T = void> class [[nodiscard]] Task {
+  public:
+    using promise_type = detail::Promise<T>;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    explicit Task(Handle handle) noexcept : Handle_(handle) {}
+    Task(Task &&other) noexcept : Handle_(std::exchange(other.Handle_, nullptr)) {}
+    Task &operator=(Task &&other) noexcept {
+        if (this != &other) {
+            if (Handle_)
+                Handle_.destroy();
+            Handle_ = std::exchange(other.Handle_, nullptr);
+        }
+        return *this;
+    }
+    Task(const Task &) = delete;
+    Task &operator=(const Task &) = delete;
+    ~Task() {
+        if (Handle_)
+            Handle_.destroy();
+    }
+
+    bool await_ready() const noexcept { return !Handle_ || Handle_.done(); }
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<> awaiting) noexcept {
+        Handle_.promise().Continuation = awaiting;
+        return Handle_;
+    }
+    T await_resume() { return Handle_.promise().Result(); }
+
+    // True once the procedure has returned.
+    bool Done() const noexcept { return !Handle_ || Handle_.done(); }
+
+  private:
+    friend class Wait_loop;
+    // Runs the procedure up to its first wait; Wait_loop::Spawn starts the procedures nobody awaits.
+    void Start() { Handle_.resume(); }
+
+    Handle Handle_;
+};
+
+namespace detail {
+
+template <typename T> Task<T> Promise<T>::get_return_object() noexcept {
+    return Task<T>(std::coroutine_handle<Promise<T>>::from_promise(*this));
+}
+
+inline Task<void> Promise<void>::get_return_object() noexcept {
+    return Task<void>(std::coroutine_handle<Promise<void>>::from_promise(*this));
+}
+
+} // namespace detail
+
+} // namespace tamvik
