@@ -1,0 +1,55 @@
+#include "common/Atomic_file.h"
+#include "tests/support/Temporary_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace tamvik;
+using tamvik::test::Temporary_folder;
+
+namespace {
+
+std::string Read(const std::filesystem::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+TEST(Write_file_atomically, replaces_the_file_whole_and_leaves_no_temporary_behind) {
+    Temporary_folder folder;
+    const auto path = folder.Path() / "roll.gcode";
+    EXPECT_EQ(Write_file_atomically(path.string(), "old\n"), "");
+    EXPECT_EQ(Write_file_atomically(path.string(), "new content\n"), "");
+    EXPECT_EQ(Read(path), "new content\n");
+    int entries = 0;
+    for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator(folder.Path()))
+        ++entries;
+    EXPECT_EQ(entries, 1);
+}
+
+TEST(Write_file_atomically, a_rename_that_fails_keeps_what_was_there_and_leaves_no_temporary) {
+    Temporary_folder folder;
+    const auto path = folder.Path() / "roll.gcode"; // a folder in the way, holding a file
+    std::filesystem::create_directories(path);
+    std::ofstream(path / "kept") << "kept";
+    const std::string problem = Write_file_atomically(path.string(), "new");
+    EXPECT_NE(problem.find(path.string()), std::string::npos) << problem;
+    EXPECT_EQ(Read(path / "kept"), "kept");
+    int entries = 0;
+    for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator(folder.Path()))
+        ++entries;
+    EXPECT_EQ(entries, 1);
+}
+
+TEST(Write_file_atomically, a_missing_folder_is_a_message_not_a_file) {
+    Temporary_folder folder;
+    const auto path = folder.Path() / "no such folder" / "roll.gcode";
+    EXPECT_NE(Write_file_atomically(path.string(), "x"), "");
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
