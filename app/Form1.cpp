@@ -120,7 +120,25 @@ void Form1::Ouvre_midi_Click() {
     Set_scroll(Contexte_vue, 0);
 }
 
-void Form1::Prog_carte_Click(const Carte_upload &carte) {
+namespace {
+
+// The upload with the notifier's arrivals unheard: a board plugged in meanwhile must not
+// have its port opened under avrdude.
+Task<void> Upload_sans_arrivees(Form1 &form, Image_firmware image, std::string vitesse) {
+    auto arrival = std::exchange(form.Platform.Notifier.On_arrival, nullptr);
+    // Named, not a braced temporary in the co_await: GCC 12 frees those too early.
+    const Upload_platform platform{form.Platform.Processus, form.Loop, form.Messages,
+                                   form.Platform.Boites, form.Platform.Pointer};
+    co_await tamvik::Flashe_grbl(form.Link, platform, std::move(image), std::move(vitesse),
+                                 form.Dossier_temp() + Nom_script, form.Upload_en_cours);
+    form.Platform.Notifier.On_arrival = std::move(arrival);
+}
+
+} // namespace
+
+void Form1::Prog_carte_Click(const Carte_upload &carte, std::function<void()> fini) {
+    if (Upload_en_cours)
+        return; // the entries are greyed while one runs
     std::optional<Image_firmware> image = Cherche_image(Program_data_folders(Dossier_programme));
     if (!image)
         image = Choisit_image(Platform.Boites);
@@ -129,13 +147,7 @@ void Form1::Prog_carte_Click(const Carte_upload &carte) {
                              Dossier_programme + Image_relative);
         return;
     }
-    // A board plugged in during the upload must not have its port opened under avrdude.
-    auto arrival = std::exchange(Platform.Notifier.On_arrival, nullptr);
-    tamvik::Flashe_grbl(Link,
-                        {Platform.Processus, Platform.Horloge, Platform.Pump, Messages,
-                         Platform.Boites, Platform.Pointer},
-                        *image, carte.Vitesse, Dossier_temp() + Nom_script, Upload_en_cours);
-    Platform.Notifier.On_arrival = std::move(arrival);
+    Loop.Spawn(Upload_sans_arrivees(*this, std::move(*image), carte.Vitesse), std::move(fini));
 }
 
 Preview_context Form1::Contexte_lecture() {

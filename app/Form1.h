@@ -128,7 +128,8 @@ class Form1 {
 
     // Tools > Grbl upload > a board: writes Grbl onto it at its bootloader's speed, with
     // the image of the data folders or, when there is none, a .hex file the user picks.
-    void Prog_carte_Click(const Carte_upload &carte);
+    // The upload goes on from the event loop after the click returns; `fini` runs at its end.
+    void Prog_carte_Click(const Carte_upload &carte, std::function<void()> fini = {});
 
     Form1_platform Platform;
     Wait_loop Loop{Platform.Horloge}; // every wait of the window's procedures

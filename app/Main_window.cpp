@@ -232,7 +232,7 @@ void Main_window::Build_menus() {
     for (const Carte_upload &carte : Cartes_upload)
         connect(Add_entry(upload, carte.Menu_item, carte.Caption, true), &QAction::triggered, this,
                 [this, &carte] {
-                    Form_->Prog_carte_Click(carte);
+                    Form_->Prog_carte_Click(carte, [this] { Refresh(); });
                     Refresh();
                 });
     connect(Add_entry(tools, "Param_perf", "Settings", true), &QAction::triggered, this,

@@ -25,15 +25,31 @@ void Output_lines::Finish(const std::function<void(std::string_view)> &ligne) {
     After_cr_ = false;
 }
 
-Issue_commande Execute_commande(Child_process &processus, Clock &horloge, Event_pump &pump,
-                                const Commande &commande, int delai_ms,
-                                const std::function<void(std::string_view)> &ligne, int pause_ms) {
-    Issue_commande issue;
-    issue.Lancement = processus.Start(commande.Programme, commande.Arguments, commande.Dossier);
-    if (issue.Lancement != Start_result::Started) {
-        issue.Erreur = processus.Error();
-        return issue;
+namespace {
+
+// The child's notifications wired to a waiting Execute_commande, and unwired when it
+// returns or is dropped, so that none reaches a procedure that is gone.
+struct Notifications_guard {
+    Notifications_guard(Child_process &child, std::function<void()> output,
+                        std::function<void()> finished)
+        : Child(child) {
+        Child.On_output = std::move(output);
+        Child.On_finished = std::move(finished);
     }
+    ~Notifications_guard() {
+        Child.On_output = nullptr;
+        Child.On_finished = nullptr;
+    }
+    Notifications_guard(const Notifications_guard &) = delete;
+    Notifications_guard &operator=(const Notifications_guard &) = delete;
+    Child_process &Child;
+};
+
+} // namespace
+
+Task<Issue_commande> Execute_commande(Child_process &processus, Wait_loop &loop, Commande commande,
+                                      int delai_ms, std::function<void(std::string_view)> ligne) {
+    Issue_commande issue;
     Output_lines lines;
     const auto shown = [&](std::string_view line) {
         if (line.find_first_not_of(" \t") == std::string_view::npos)
@@ -43,24 +59,23 @@ Issue_commande Execute_commande(Child_process &processus, Clock &horloge, Event_
         if (issue.Dernieres_lignes.size() > Lignes_gardees)
             issue.Dernieres_lignes.pop_front();
     };
-    const int32_t start_ms = horloge.Tick_ms();
-    for (;;) {
-        lines.Feed(processus.Read_output(), shown);
-        if (!processus.Running())
-            break;
-        if (static_cast<int32_t>(static_cast<uint32_t>(horloge.Tick_ms()) -
-                                 static_cast<uint32_t>(start_ms)) >= delai_ms) {
-            processus.Kill();
-            issue.Delai_depasse = true;
-            break;
-        }
-        horloge.Sleep_ms(pause_ms);
-        pump.Process_events();
+    const Notifications_guard guard(
+        processus, [&] { lines.Feed(processus.Read_output(), shown); }, [&] { loop.Notify(); });
+    issue.Lancement = processus.Start(commande.Programme, commande.Arguments, commande.Dossier);
+    if (issue.Lancement != Start_result::Started) {
+        issue.Erreur = processus.Error();
+        co_return issue;
+    }
+    const auto ended = [&] { return !processus.Running(); };
+    if (!co_await loop.Until(ended, delai_ms)) {
+        processus.Kill();
+        issue.Delai_depasse = true;
+        co_await loop.Until(ended, Kill_wait_ms);
     }
     lines.Feed(processus.Read_output(), shown);
     lines.Finish(shown);
     issue.Fin = processus.Status();
-    return issue;
+    co_return issue;
 }
 
 } // namespace tamvik

@@ -1,10 +1,10 @@
-// Runs an outside program as a child process and waits for its end while the window
-// stays alive: its output handed on line by line as it comes, a hung child killed.
+// Runs an outside program as a child process and waits for its end from the event loop:
+// its output handed on line by line as it comes, a hung child killed.
 #pragma once
 
+#include "common/Task.h"
+#include "common/Waits.h"
 #include "platform/Child_process.h"
-#include "platform/Clock.h"
-#include "platform/Event_pump.h"
 
 #include <deque>
 #include <functional>
@@ -35,6 +35,9 @@ struct Issue_commande {
 // How many of the last output lines an outcome keeps for the user.
 inline constexpr size_t Lignes_gardees = 3;
 
+// How long a killed child is given to go before the wait gives up on it.
+inline constexpr int Kill_wait_ms = 5000;
+
 // Cuts output into lines at LF, CR LF or a lone CR, across reads.
 class Output_lines {
   public:
@@ -48,12 +51,10 @@ class Output_lines {
     bool After_cr_ = false;
 };
 
-// Starts the command and waits for its end, sleeping pause_ms and pumping events between
-// checks; each non-blank output line goes to `ligne` as it comes. After delai_ms the child
-// is killed. Flashe_grbl.
-Issue_commande Execute_commande(Child_process &processus, Clock &horloge, Event_pump &pump,
-                                const Commande &commande, int delai_ms,
-                                const std::function<void(std::string_view)> &ligne,
-                                int pause_ms = 10);
+// Starts the command and waits for its end, resumed by the child's notifications; each
+// non-blank output line goes to `ligne` as it arrives. After delai_ms the child is killed
+// and its end awaited for at most Kill_wait_ms. Flashe_grbl.
+Task<Issue_commande> Execute_commande(Child_process &processus, Wait_loop &loop, Commande commande,
+                                      int delai_ms, std::function<void(std::string_view)> ligne);
 
 } // namespace tamvik

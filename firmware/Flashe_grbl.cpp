@@ -1,7 +1,6 @@
 #include "firmware/Flashe_grbl.h"
 
 #include "common/Numbers.h"
-#include "common/Waits.h"
 #include "firmware/Script_avrdude.h"
 
 namespace tamvik {
@@ -50,39 +49,41 @@ std::string Message_echec(const Exit_status &fin) {
                        : "Upload failed (avrdude exit " + Coordinate_text(fin.Code) + ")";
 }
 
-Issue_upload Flashe_grbl(Serial_link &link, Upload_platform p, const Image_firmware &image,
-                         const std::string &vitesse, const std::string &script, bool &en_cours) {
+Task<Issue_upload> Flashe_grbl(Serial_link &link, Upload_platform p, Image_firmware image,
+                               std::string vitesse, std::string script, bool &en_cours) {
     const Commande_upload commande{link.Port().Device_path(link.Numero_port()), vitesse, image.Hex,
                                    image.Dossier_uploader};
     // Written before the question: it stays for the user to run by hand.
-    if (!Ecrit_script(script, commande))
-        p.Messages.Append_line("Cannot write the uploader script " + script);
+    if (const std::string problem = Ecrit_script(script, commande); !problem.empty())
+        p.Messages.Append_line("Cannot write the uploader script: " + problem);
     Issue_upload upload;
     if (!p.Boites.Yes_no(Question_upload))
-        return upload;
+        co_return upload;
     if (!link.Port().Is_open()) {
         p.Boites.Message_box(Message_mauvais_port);
         upload.Resultat = Resultat_upload::Mauvais_port;
-        return upload;
+        co_return upload;
     }
     En_cours_guard guard(en_cours);
     link.connexion_off();
     p.Messages.Append_line(Message_attente_upload);
     p.Pointer.Show_busy();
-    Attente_ms(p.Horloge, p.Pump, 200);
-    const Issue_commande issue = Execute_commande(
-        p.Processus, p.Horloge, p.Pump,
-        {Programme_avrdude, Arguments_avrdude(commande), image.Dossier_uploader}, Delai_avrdude_ms,
+    co_await p.Loop.Sleep(200); // the port is let go before avrdude takes it
+    // Named, not a braced temporary in the co_await: GCC 12 frees those too early.
+    Commande avrdude{Programme_avrdude, Arguments_avrdude(commande), image.Dossier_uploader};
+    const Issue_commande issue = co_await Execute_commande(
+        p.Processus, p.Loop, std::move(avrdude), Delai_avrdude_ms,
         [&](std::string_view line) { p.Messages.Append_line(line); });
     upload.Resultat = Rapporte(issue, p.Messages);
 
+    // The port opened again and the new Grbl detected.
     upload.Detection = link.Ouvre_et_detecte();
     if (!upload.Detection) {
         p.Pointer.Show_default();
         p.Messages.Append_line("The port cannot be opened again: " + link.Port().Last_error());
     }
     p.Messages.Append_line(Message_apres_upload);
-    return upload;
+    co_return upload;
 }
 
 } // namespace tamvik

@@ -2,13 +2,13 @@
 // confirmation, the link closed for the upload and opened again to detect the new Grbl.
 #pragma once
 
+#include "common/Task.h"
+#include "common/Waits.h"
 #include "firmware/Execute_commande.h"
 #include "firmware/Image_firmware.h"
 #include "machine/Serial_link.h"
 #include "platform/Child_process.h"
-#include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "platform/Event_pump.h"
 #include "platform/Message_sink.h"
 #include "platform/Mouse_pointer.h"
 
@@ -19,8 +19,7 @@ namespace tamvik {
 
 struct Upload_platform {
     Child_process &Processus;
-    Clock &Horloge;
-    Event_pump &Pump;
+    Wait_loop &Loop;
     Message_sink &Messages;
     Dialogs &Boites;
     Mouse_pointer &Pointer;
@@ -53,8 +52,9 @@ std::string Message_echec(const Exit_status &fin);
 // at `script` first, asks, checks the port, closes the link, runs avrdude with its output
 // in the messages, reports the outcome, then opens the port again and detects Grbl.
 // `en_cours` is set while the link is down, so the window can grey what would interfere.
-// The window's upload entries and tamvik-cli upload.
-Issue_upload Flashe_grbl(Serial_link &link, Upload_platform platform, const Image_firmware &image,
-                         const std::string &vitesse, const std::string &script, bool &en_cours);
+// Its waits return to the event loop. The window's upload entries (spawned on its loop)
+// and tamvik-cli upload.
+Task<Issue_upload> Flashe_grbl(Serial_link &link, Upload_platform platform, Image_firmware image,
+                               std::string vitesse, std::string script, bool &en_cours);
 
 } // namespace tamvik

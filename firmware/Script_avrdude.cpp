@@ -1,7 +1,8 @@
 #include "firmware/Script_avrdude.h"
 
+#include "common/Atomic_file.h"
+
 #include <filesystem>
-#include <fstream>
 
 namespace tamvik {
 
@@ -50,17 +51,13 @@ std::string Texte_script(const Commande_upload &commande) {
            "printf 'Press Enter to close. '; read -r answer\n";
 }
 
-bool Ecrit_script(const std::string &path, const Commande_upload &commande) {
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << Texte_script(commande);
-        if (!out.flush())
-            return false;
-    }
+std::string Ecrit_script(const std::string &path, const Commande_upload &commande) {
+    if (std::string problem = Write_file_atomically(path, Texte_script(commande)); !problem.empty())
+        return problem;
     std::error_code ec;
     std::filesystem::permissions(path, std::filesystem::perms::owner_exec,
                                  std::filesystem::perm_options::add, ec);
-    return true;
+    return {};
 }
 
 } // namespace tamvik

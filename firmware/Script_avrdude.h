@@ -29,7 +29,8 @@ std::string Quote_for_sh(const std::string &text);
 // quoted, and a last line that waits for Enter so the report can be read. LF line ends.
 std::string Texte_script(const Commande_upload &commande);
 
-// Writes the script (created or replaced, executable); false when it cannot be written.
-bool Ecrit_script(const std::string &path, const Commande_upload &commande);
+// Writes the script whole (created or replaced, executable); empty on success, else what
+// went wrong, the previous script being kept.
+std::string Ecrit_script(const std::string &path, const Commande_upload &commande);
 
 } // namespace tamvik

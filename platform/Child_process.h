@@ -1,7 +1,8 @@
 // A program run as a child process: started from a program name and an argument list
-// (never a shell line), its output read as it comes, its end awaited by polling.
+// (never a shell line), its output and its end told by notifications from the event loop.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,12 +27,18 @@ class Child_process {
     virtual std::string Error() const = 0;
     // The output that arrived since the last call (empty when none).
     virtual std::string Read_output() = 0;
-    // True from a successful Start until the child has ended.
+    // True from a successful Start until the end of the child has been noticed.
     virtual bool Running() = 0;
     // How the child ended; meaningful once Running() is false.
     virtual Exit_status Status() const = 0;
-    // Ends a child that hangs; returns once it is gone.
+    // Tells a child that hangs to end at once and returns without waiting; its end comes
+    // later as On_finished, like any other.
     virtual void Kill() = 0;
+
+    // Raised from the event loop, never from inside a call above: new output can be read;
+    // the child has ended (Running() is false by then, its last output readable).
+    std::function<void()> On_output;
+    std::function<void()> On_finished;
 };
 
 } // namespace tamvik

@@ -1,5 +1,5 @@
 // A child process played on the fake clock: what it prints and when, how long it runs
-// and how it ends, with a record of how it was started.
+// and how it ends, each raised from a clock timer, with a record of how it was started.
 #pragma once
 
 #include "platform/Child_process.h"
@@ -11,6 +11,9 @@ namespace tamvik {
 
 struct Fake_child_process : Child_process {
     explicit Fake_child_process(Fake_clock &clock) : Clock_(clock) {}
+    ~Fake_child_process() override { Stop_timers(); }
+    Fake_child_process(const Fake_child_process &) = delete;
+    Fake_child_process &operator=(const Fake_child_process &) = delete;
 
     struct Output_piece {
         int At_ms; // after the start
@@ -22,6 +25,7 @@ struct Fake_child_process : Child_process {
     bool Installed = true;           // false: Start answers Not_found
     std::vector<Output_piece> Output;
     int Runs_ms = 100;               // ends this long after the start; negative: hangs
+    int Dies_after_kill_ms = 0;      // how long a kill takes; negative: the kill is ignored
     Exit_status Ends_with;
     std::function<void()> On_end;    // runs once when the child ends by itself
 
@@ -29,7 +33,9 @@ struct Fake_child_process : Child_process {
     std::string Program, Folder;
     std::vector<std::string> Arguments;
     int Starts = 0;
-    bool Killed = false;
+    int32_t Started_at = 0;          // the clock's Now at the last start
+    int Kills = 0;
+    bool Killed = false;             // it ended by a kill
 
     Start_result Start(const std::string &program, const std::vector<std::string> &arguments,
                        const std::string &folder) override {
@@ -39,40 +45,59 @@ struct Fake_child_process : Child_process {
         ++Starts;
         if (!Installed)
             return Start_result::Not_found;
-        Started_ms_ = Clock_.Now;
+        Stop_timers();
+        Started_at = Clock_.Now;
         Running_ = true;
-        Shown_ = 0;
+        Killed = false;
+        Unread_.clear();
+        for (const Output_piece &piece : Output)
+            Timers_.push_back(Clock_.Start_timer(piece.At_ms, [this, text = piece.Text] {
+                Unread_ += text;
+                if (On_output)
+                    On_output();
+            }));
+        if (Runs_ms >= 0)
+            Timers_.push_back(Clock_.Start_timer(Runs_ms, [this] { End(false); }));
         return Start_result::Started;
     }
     std::string Error() const override { return Installed ? "" : "No such program"; }
     std::string Read_output() override {
         std::string text;
-        while (Shown_ < Output.size() && Output[Shown_].At_ms <= Elapsed_ms())
-            text += Output[Shown_++].Text;
+        text.swap(Unread_);
         return text;
     }
-    bool Running() override {
-        if (Running_ && Runs_ms >= 0 && Elapsed_ms() >= Runs_ms) {
-            Running_ = false;
-            if (On_end)
-                On_end();
-        }
-        return Running_;
-    }
+    bool Running() override { return Running_; }
     Exit_status Status() const override { return Killed ? Exit_status{true, 9} : Ends_with; }
+    // Prints nothing more; ends Dies_after_kill_ms later, from a timer.
     void Kill() override {
-        Killed = Running_;
-        Running_ = false;
+        ++Kills;
+        if (!Running_)
+            return;
+        Stop_timers();
+        if (Dies_after_kill_ms >= 0)
+            Timers_.push_back(Clock_.Start_timer(Dies_after_kill_ms, [this] { End(true); }));
     }
 
   private:
-    int Elapsed_ms() const {
-        return static_cast<int32_t>(static_cast<uint32_t>(Clock_.Now) -
-                                    static_cast<uint32_t>(Started_ms_));
+    void End(bool killed) {
+        if (!Running_)
+            return;
+        Stop_timers();
+        Running_ = false;
+        Killed = killed;
+        if (!killed && On_end)
+            On_end();
+        if (On_finished)
+            On_finished();
     }
-    int32_t Started_ms_ = 0;
+    void Stop_timers() {
+        for (Clock::Timer_id id : Timers_)
+            Clock_.Stop_timer(id);
+        Timers_.clear();
+    }
     bool Running_ = false;
-    size_t Shown_ = 0;
+    std::string Unread_;
+    std::vector<Clock::Timer_id> Timers_;
 };
 
 } // namespace tamvik

@@ -1,5 +1,5 @@
-// A child process over QProcess: program and argument list, output channels merged,
-// the end noticed through the Qt event loop that the caller's wait pumps.
+// A child process over QProcess: program and argument list, output channels merged, its
+// output and its end raised from QProcess's readyRead and finished signals.
 #pragma once
 
 #include "platform/Child_process.h"
@@ -10,7 +10,10 @@ namespace tamvik {
 
 class Qt_child_process : public Child_process {
   public:
+    Qt_child_process();
     ~Qt_child_process() override;
+    Qt_child_process(const Qt_child_process &) = delete;
+    Qt_child_process &operator=(const Qt_child_process &) = delete;
     Start_result Start(const std::string &program, const std::vector<std::string> &arguments,
                        const std::string &folder) override;
     std::string Error() const override { return Error_; }

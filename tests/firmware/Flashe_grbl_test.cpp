@@ -67,18 +67,18 @@ TEST(Flashe_grbl, a_good_upload_shows_avrdude_as_it_comes_then_the_new_banner) {
     rig.Avrdude.Output = {{10, "avrdude: Version 7.1\n\navrdude: writing 515 bytes flash ...\r"},
                           {900, "\navrdude: 515 bytes of flash verified\navrdude done.  Thank you.\n"}};
     rig.Avrdude.Runs_ms = 1000;
-    // While avrdude runs the link is down, the pointer busy and the window told to grey.
-    int32_t started_ms = 0, passes_while_running = 0;
-    rig.Pump.On_pass = [&, board = rig.Pump.On_pass] {
-        board();
-        if (rig.Avrdude.Starts == 1 && started_ms == 0)
-            started_ms = rig.Clock.Now;
-        if (rig.Avrdude.Starts == 1 && rig.Messages.Text.find("Upload") == std::string::npos) {
-            ++passes_while_running;
+    // While avrdude runs the link is down, the pointer busy and the window told to grey;
+    // the window's own 10 ms timer goes on firing all along.
+    int ticks_while_running = 0;
+    std::function<void()> window_tick = [&] {
+        if (rig.Avrdude.Running()) {
+            ++ticks_while_running;
             EXPECT_TRUE(rig.En_cours && rig.Pointer.Busy && !rig.Port.Is_open());
             EXPECT_EQ(rig.State.Link_indicator, Rouge_vif);
         }
+        rig.Clock.Start_timer(10, window_tick);
     };
+    rig.Clock.Start_timer(10, window_tick);
     const int32_t asked_ms = rig.Clock.Now;
 
     const Issue_upload upload = rig.Flashe();
@@ -97,8 +97,8 @@ TEST(Flashe_grbl, a_good_upload_shows_avrdude_as_it_comes_then_the_new_banner) {
               (std::vector<std::string>{"-v", "-pm328p", "-carduino", "-P/dev/ttyACM3", "-b115200",
                                         "-D", "-Uflash:w:" + rig.Image.Hex + ":i"}));
     EXPECT_EQ(rig.Avrdude.Folder, rig.Image.Dossier_uploader);
-    EXPECT_GE(started_ms - asked_ms, 200); // the port is let go before avrdude takes it
-    EXPECT_GT(passes_while_running, 50);   // the window was pumped all along
+    EXPECT_GE(rig.Avrdude.Started_at - asked_ms, 200); // the port is let go before avrdude takes it
+    EXPECT_GT(ticks_while_running, 50);                // the window's loop ran all along
     EXPECT_FALSE(rig.En_cours);
     EXPECT_FALSE(rig.Pointer.Busy);
     EXPECT_TRUE(rig.State.Connecte);

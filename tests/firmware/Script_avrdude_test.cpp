@@ -73,7 +73,7 @@ TEST(Script_avrdude, a_path_with_blanks_and_quotes_stays_one_argument) {
     EXPECT_EQ(arguments[6], "-Uflash:w:" + commande.Image + ":i");
 
     const std::string script = (folder.Path() / "avrdude.sh").string();
-    ASSERT_TRUE(Ecrit_script(script, commande));
+    ASSERT_EQ(Ecrit_script(script, commande), "");
     EXPECT_TRUE((std::filesystem::status(script).permissions() & std::filesystem::perms::owner_exec) !=
                 std::filesystem::perms::none);
     std::vector<std::string> expected{uploader.string()};
@@ -82,7 +82,9 @@ TEST(Script_avrdude, a_path_with_blanks_and_quotes_stays_one_argument) {
 }
 
 TEST(Script_avrdude, an_unwritable_script_is_a_failure) {
-    EXPECT_FALSE(Ecrit_script("/nonexistent-folder/avrdude.sh", {"/dev/ttyACM0", "115200", "a", "b"}));
+    EXPECT_NE(Ecrit_script("/nonexistent-folder/avrdude.sh", {"/dev/ttyACM0", "115200", "a", "b"})
+                  .find("/nonexistent-folder/avrdude.sh"),
+              std::string::npos);
 }
 
 TEST(Output_lines, lines_end_at_lf_cr_lf_or_a_lone_cr_across_reads) {
