@@ -281,6 +281,8 @@ TEST(Main_window, stays_alive_during_an_upload_with_the_busy_pointer_and_the_men
     });
     user.start(50);
     window.findChild<QAction *>("Prog_uno")->trigger();
+    // The click returns at once; the upload goes on from the window's loop.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.Form().Loop.Running() == 0; }, 60000));
     user.stop();
     qputenv("PATH", path);
     const QString messages = window.findChild<QPlainTextEdit *>("user_msg_list")->toPlainText();

@@ -27,28 +27,63 @@ TEST_F(Upload, without_an_image_the_user_picks_a_hex_file_or_is_told_where_it_be
     EXPECT_EQ(Boxes.Boxes, std::vector<std::string>{"Really want to re-flash firmware ?\r\n"});
 }
 
+// A port 3 with a board, the image chosen in the dialog and the question answered Yes.
+static void Ready_to_upload(Upload &t) {
+    t.Form.Lit_dossier_documents();
+    t.Port.Existing = {3, 5};
+    t.Port.Set_port_number(3);
+    t.Port.Open();
+    t.Boxes.Open_answers = {{{"/tmp/grbl.hex"}, "grbl.hex"}};
+    t.Boxes.Yes_no_answers = {true};
+}
+
 TEST_F(Upload, a_board_plugged_in_during_the_upload_does_not_open_the_port) {
-    Form.Lit_dossier_documents();
-    Port.Existing = {3, 5};
-    Port.Set_port_number(3);
-    Port.Open();
-    Boxes.Open_answers = {{{"/tmp/grbl.hex"}, "grbl.hex"}};
-    Boxes.Yes_no_answers = {true};
-    bool plugged = false;
-    Pump.On_pass = [&] {
-        Port.Pump();
-        if (Process.Starts == 1 && !plugged) {
-            plugged = true;
-            Notifier.Plug("ttyACM5");
-            EXPECT_FALSE(Port.Is_open());
-            EXPECT_TRUE(Form.Upload_en_cours);
-        }
-    };
-    Form.Prog_carte_Click(Cartes_upload[0]);
+    Ready_to_upload(*this);
+    bool plugged = false, ended = false;
+    Clock.Start_timer(250, [&] { // avrdude runs from 200 ms to 300 ms after the click
+        plugged = Process.Running();
+        Notifier.Plug("ttyACM5");
+        EXPECT_FALSE(Port.Is_open());
+        EXPECT_TRUE(Form.Upload_en_cours);
+    });
+    Form.Prog_carte_Click(Cartes_upload[0], [&] { ended = true; });
+    EXPECT_TRUE(Form.Upload_en_cours); // the click returned, the upload goes on from the loop
+    ASSERT_TRUE(Clock.Run_until([&] { return ended; }, 60000));
     EXPECT_TRUE(plugged);
     EXPECT_FALSE(Form.Upload_en_cours);
     EXPECT_NE(Form.Messages.Texte.find("Upload finished\r\n"), std::string::npos);
     EXPECT_EQ(Port.Open_attempts.back(), 3); // the port of the upload, opened again
     Notifier.Plug("ttyACM5");                // afterwards arrivals are heard again
     EXPECT_NE(Form.Messages.Texte.find("Arduino detected"), std::string::npos);
+}
+
+TEST_F(Upload, other_commands_during_the_upload_run_from_the_loop_between_its_steps) {
+    Ready_to_upload(*this);
+    Browser.Starts = false;
+    Process.Output = {{10, "avrdude: writing flash\n"}, {600, "avrdude done.  Thank you.\n"}};
+    Process.Runs_ms = 1000;
+    // Nothing may pump events inside the upload's wait: the old wait did, and ran every
+    // handler nested inside it.
+    int pumped_during_avrdude = 0;
+    Pump.On_pass = [&] { pumped_during_avrdude += Process.Running(); };
+    // 500 ms after the click the user follows the maker's link and picks an upload entry
+    // again (by its shortcut, as the menu is greyed).
+    Clock.Start_timer(500, [&] {
+        EXPECT_TRUE(Process.Running());
+        Form.Open_maker_page();
+        Form.Prog_carte_Click(Cartes_upload[1]);
+    });
+    bool ended = false;
+    Form.Prog_carte_Click(Cartes_upload[0], [&] { ended = true; });
+    ASSERT_TRUE(Clock.Run_until([&] { return ended; }, 60000));
+    EXPECT_EQ(pumped_during_avrdude, 0);
+    EXPECT_TRUE(Form.Messages.Texte.starts_with(
+        "Waiting for uploading is finished\r\n"
+        "avrdude: writing flash\r\n"
+        "No web browser could be started; the maker's page is https://www.tamvik.org\r\n"
+        "avrdude done.  Thank you.\r\n"
+        "Upload finished\r\n"))
+        << Form.Messages.Texte;
+    EXPECT_EQ(Process.Starts, 1); // the second entry started nothing while the first ran
+    EXPECT_EQ(Boxes.Boxes, std::vector<std::string>{"Really want to re-flash firmware ?\r\n"});
 }
