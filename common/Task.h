@@ -14,18 +14,22 @@ template <typename T> class Task;
 
 namespace detail {
 
-// Where a finished task goes on: the coroutine that awaited it, else nowhere.
+// Where a finished task goes on. A task that finished while its awaiter was still starting
+// it hands back to that start (no resumption, no stack growth however many tasks end at
+// once); one that had waited resumes its awaiter from here.
 struct Resume_awaiter {
     bool await_ready() const noexcept { return false; }
-    template <typename Promise>
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<Promise> done) const noexcept {
-        return done.promise().Continuation;
+    template <typename Promise> void await_suspend(std::coroutine_handle<Promise> done) const noexcept {
+        auto &promise = done.promise();
+        if (!promise.Starting)
+            promise.Continuation.resume(); // may destroy this frame: nothing touches it after
     }
     void await_resume() const noexcept {}
 };
 
 struct Promise_base {
     std::coroutine_handle<> Continuation = std::noop_coroutine();
+    bool Starting = false; // inside the awaiter's await_suspend, which runs the task's start
     std::exception_ptr Failure;
     std::suspend_always initial_suspend() const noexcept { return {}; }
     Resume_awaiter final_suspend() const noexcept { return {}; }
@@ -79,9 +83,15 @@ template <typename T = void> class [[nodiscard]] Task {
     }
 
     bool await_ready() const noexcept { return !Handle_ || Handle_.done(); }
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<> awaiting) noexcept {
-        Handle_.promise().Continuation = awaiting;
-        return Handle_;
+    // Runs the task up to its first wait; the awaiter goes on at once when it has already
+    // returned, else it waits to be resumed when the task returns.
+    bool await_suspend(std::coroutine_handle<> awaiting) {
+        auto &promise = Handle_.promise();
+        promise.Continuation = awaiting;
+        promise.Starting = true;
+        Handle_.resume();
+        promise.Starting = false;
+        return !Handle_.done();
     }
     T await_resume() { return Handle_.promise().Result(); }
 

@@ -1,5 +1,6 @@
 #include "common/Waits.h"
 #include "platform/fake/Fakes.h"
+#include "tests/support/Run_task.h"
 
 #include <gtest/gtest.h>
 
@@ -165,4 +166,19 @@ TEST(Waits, thousands_of_waits_that_end_at_once_do_not_grow_the_stack) {
     };
     rig.W.Spawn(many());
     EXPECT_EQ(count, 200000);
+}
+
+TEST(Waits, thousands_of_tasks_resumed_by_the_clock_one_after_another_do_not_grow_the_stack) {
+    Waits_rig rig;
+    long count = 0;
+    auto one_tick = [&]() -> Task<int> {
+        co_await rig.W.Sleep(0);
+        co_return 1;
+    };
+    auto many = [&]() -> Task<void> {
+        for (int i = 0; i < 100000; ++i)
+            count += co_await one_tick();
+    };
+    EXPECT_TRUE(Run_task(rig.Clock, rig.W, many()));
+    EXPECT_EQ(count, 100000);
 }
