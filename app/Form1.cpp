@@ -1,5 +1,6 @@
 #include "app/Form1.h"
 
+#include "app/Program_state.h"
 #include "common/Waits.h"
 #include "common/Program_data.h"
 #include "firmware/Flashe_grbl.h"
@@ -137,8 +138,10 @@ Task<void> Upload_sans_arrivees(Form1 &form, Image_firmware image, std::string v
 } // namespace
 
 void Form1::Prog_carte_Click(const Carte_upload &carte, std::function<void()> fini) {
-    if (Upload_en_cours)
-        return; // the entries are greyed while one runs
+    if (Upload_en_cours) { // the entries are greyed while one runs; a shortcut is refused
+        Messages.Append_line(Refusal(Program_state::Uploading, Command::Upload));
+        return;
+    }
     std::optional<Image_firmware> image = Cherche_image(Program_data_folders(Dossier_programme));
     if (!image)
         image = Choisit_image(Platform.Boites);

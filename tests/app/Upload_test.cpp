@@ -81,9 +81,10 @@ TEST_F(Upload, other_commands_during_the_upload_run_from_the_loop_between_its_st
         "Waiting for uploading is finished\r\n"
         "avrdude: writing flash\r\n"
         "No web browser could be started; the maker's page is https://www.tamvik.org\r\n"
+        "Grbl upload: not while Grbl is being uploaded\r\n"
         "avrdude done.  Thank you.\r\n"
         "Upload finished\r\n"))
         << Form.Messages.Texte;
-    EXPECT_EQ(Process.Starts, 1); // the second entry started nothing while the first ran
+    EXPECT_EQ(Process.Starts, 1); // the second entry was refused while the first ran
     EXPECT_EQ(Boxes.Boxes, std::vector<std::string>{"Really want to re-flash firmware ?\r\n"});
 }

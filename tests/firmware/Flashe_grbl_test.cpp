@@ -169,3 +169,14 @@ TEST(Flashe_grbl, a_port_that_does_not_open_again_is_said) {
     EXPECT_FALSE(rig.Pointer.Busy);
     EXPECT_EQ(rig.State.Link_indicator, Rouge_vif);
 }
+
+TEST(Flashe_grbl, a_script_that_cannot_be_written_is_said_and_the_upload_still_asks) {
+    Upload_rig rig;
+    rig.Connect();
+    rig.Script = (rig.Folder.Path() / "missing" / Nom_script).string();
+    EXPECT_EQ(rig.Flashe().Resultat, Resultat_upload::Refuse);
+    EXPECT_TRUE(rig.Messages.Text.starts_with("Cannot write the uploader script: The file " +
+                                              rig.Script + " could not be written"))
+        << rig.Messages.Text;
+    EXPECT_EQ(rig.Dialogs.Boxes, std::vector<std::string>{Question_upload});
+}
