@@ -9,6 +9,7 @@
 #include "view/Roll_view_handlers.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace tamvik {
@@ -31,6 +32,7 @@ struct Preview_state {
     double Cible_defilement = 0;  // scroll value that shows the event being played
     int Compteur_defilement = 0;  // ticks of Timer2, 0 to 6
     int32_t Pas_defilement = 0;   // catch-up steps still to add to the scroll value
+    uint32_t Lectures = 0;        // playbacks begun: the scrolling timer of an earlier one stops
 };
 
 // What a playback reads and changes, by reference into the main window's state.
@@ -39,7 +41,7 @@ struct Preview_context {
     Midi_output &Sortie;
     const std::vector<Play_event> &Liste_play;
     const Layout_parameters &Parametres; // Vitesse_carton of the last generation
-    Roll_view_context &Vue;              // marks, zoom, scroll bar, clock, pump, messages
+    Roll_view_context &Vue;              // marks, zoom, scroll bar, clock, wait loop, messages
     bool &Lecture_en_cours;              // true while a playback runs
 };
 
@@ -54,16 +56,18 @@ void Stop_Note(Preview_context &ctx, int note);
 void Stop_all_Notes(Preview_context &ctx); // note off 0..127 in order
 void Program_Change(Preview_context &ctx, int programme, int canal);
 
-// Zoom > Play and the key "p": plays the list from the start mark to the end mark,
-// pumping events between notes. Nothing without a piece; ignored while a playback runs.
-void Play_morceau_Click(Preview_context &ctx);
+// Zoom > Play and the key "p": starts playing the list from the start mark to the end mark
+// on the view's wait loop, with the scrolling timer, and returns; the playback waits out
+// each note on the multimedia clock and `fin` runs when it has ended. Nothing without a
+// piece; ignored while a playback runs. The objects the context names must outlive it.
+void Play_morceau_Click(Preview_context &ctx, std::function<void()> fin = {});
 
 // One tick of the scrolling timer: the view advances one unit, and catches up with the
-// event being played one extra unit per tick. The window's 2 ms timer calls it.
+// event being played one extra unit per tick. The playback's 2 ms timer calls it.
 void Timer2_Timer(Preview_context &ctx);
 
-// The Stop button while Timer2 runs: closes the output at once and asks the playback to
-// end at once, also in the middle of a long note.
+// The Stop button while Timer2 runs: closes the output at once and ends the playback from
+// the loop's next pass, also in the middle of a long note.
 void Arret_lecture_Click(Preview_context &ctx);
 
 // Shutdown: closes the output.

@@ -93,8 +93,9 @@ TEST(Main_window, opens_the_demo_piece_through_the_file_dialog_and_is_ready_to_p
         QTest::mouseClick(stop, Qt::LeftButton);
     });
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_P);
+    EXPECT_TRUE(window.Form().Lecture_en_cours); // the key returned; the playback runs on the loop
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.Form().Lecture_en_cours; }, 10000));
     EXPECT_TRUE(held);
-    EXPECT_FALSE(window.Form().Lecture_en_cours);
     EXPECT_EQ(window.Form().Vue.Facteur_zoom, 4.28);
     EXPECT_TRUE(punch->isEnabled());
     EXPECT_FALSE(stop->isEnabled());

@@ -24,6 +24,15 @@ struct Playback : ::testing::Test {
     Preview_context Ctx{Etat, Midi, Liste, V.Parametres, Vue, V.Lecture_en_cours};
 
     Playback() { V.Piece.Longueur_nom = 12; }
+    // Clicks Play and runs the fake clock until the playback has ended; the clock's time it took.
+    int64_t Play() {
+        bool ended = false;
+        const int64_t start = V.Clock.Elapsed;
+        Play_morceau_Click(Ctx, [&] { ended = true; });
+        EXPECT_TRUE(V.Clock.Run_until([&] { return ended; }, 3'600'000));
+        V.Clock.Advance(Intervalle_timer2_ms); // the scrolling timer's last tick sees the end
+        return V.Clock.Elapsed - start - Intervalle_timer2_ms;
+    }
     int Count(Kind kind) const {
         int n = 0;
         for (const auto &r : Midi.Journal)
@@ -52,7 +61,7 @@ TEST_P(Playback_marks, sends_each_item_after_the_gap_from_the_previous_one) {
     const Marks_case &c = GetParam();
     V.Piece.Marque_debut = c.Debut;
     V.Piece.Marque_fin = c.Fin;
-    Play_morceau_Click(Ctx);
+    Play();
 
     std::vector<Expected> expected = c.Heard;
     if (c.Closed_at_end)
@@ -64,11 +73,10 @@ TEST_P(Playback_marks, sends_each_item_after_the_gap_from_the_previous_one) {
         EXPECT_EQ(heard[i].Message, expected[i].Message) << i;
         if (i == 0)
             continue;
-        // The gap of the list, plus the event pass and the clock tick that end the wait.
+        // The gap of the list, measured on the multimedia clock from the previous message.
         const int64_t gap = heard[i].Temps - heard[i - 1].Temps;
         const int64_t nominal = expected[i].Temps - expected[i - 1].Temps;
-        EXPECT_GE(gap, nominal) << i;
-        EXPECT_LE(gap, nominal + 2) << i;
+        EXPECT_EQ(gap, nominal) << i;
     }
     EXPECT_EQ(Midi.Journal.back().Quoi == Kind::Close, c.Closed_at_end);
     EXPECT_EQ(Midi.Ouvert, !c.Closed_at_end);
@@ -82,6 +90,7 @@ TEST_P(Playback_marks, sends_each_item_after_the_gap_from_the_previous_one) {
     }
     EXPECT_FALSE(V.Lecture_en_cours);
     EXPECT_FALSE(Etat.Timer2_enabled);
+    EXPECT_EQ(V.Loop.Running(), 0); // the scrolling timer ended with the playback
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -101,40 +110,44 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Playback, zooms_to_4_28_and_scrolls_to_the_first_played_event) {
     V.Piece.Marque_debut = 600; // first played: 1000 ms, 60 mm at 60 mm/s
-    Play_morceau_Click(Ctx);
+    Play_morceau_Click(Ctx);    // the first event is played before the click returns
     EXPECT_EQ(V.Vue.Facteur_zoom, Zoom_lecture);
     EXPECT_EQ(Etat.Cible_defilement, 64); // 60 mm x 4.28 / 4 = 64.2
     EXPECT_EQ(V.Vue.Scroll_value, 64);
 }
 
-TEST_F(Playback, stop_during_a_long_note_closes_at_once_and_ends_the_playback) {
+TEST_F(Playback, stop_during_a_long_note_closes_at_once_and_ends_the_playback_at_once) {
     Liste = {{0, 60, true}, {60000, 60, false}, {60000, 62, true}};
-    V.Pump.On_pass = [&] {
-        if (V.Pump.Passes == 100)
-            Arret_lecture_Click(Ctx);
-    };
-    const int32_t start = V.Clock.Now;
-    Play_morceau_Click(Ctx);
-    EXPECT_LT(V.Clock.Now - start, 200); // the minute-long note is not waited out
-    const auto heard = Midi.Heard();
-    ASSERT_EQ(heard.size(), 2u);
-    EXPECT_EQ(heard[1].Message, Message_note_on(0, 60, 127));
-    // Init_Midi's close, Stop's close at once, the loop's close after its 128 note offs.
-    std::vector<int32_t> closes;
-    for (const auto &r : Midi.Journal)
-        if (r.Quoi == Kind::Close)
-            closes.push_back(r.Temps - start);
-    ASSERT_EQ(closes.size(), 3u);
-    EXPECT_EQ(closes[1], 100);
-    EXPECT_EQ(Midi.Journal.back().Quoi, Kind::Close);
-    EXPECT_TRUE(Etat.Arret_lecture);
-    EXPECT_FALSE(Etat.Timer2_enabled);
-    EXPECT_FALSE(V.Lecture_en_cours);
+    for (const int stop_at : {1, 2, 100, 59999}) {
+        SCOPED_TRACE(stop_at);
+        Midi.Journal.clear();
+        V.Clock.Start_timer(stop_at, [&] { Arret_lecture_Click(Ctx); });
+        const int32_t start = V.Clock.Now;
+        EXPECT_EQ(Play(), stop_at); // the minute-long note is not waited out
+        const auto heard = Midi.Heard();
+        ASSERT_EQ(heard.size(), 2u);
+        EXPECT_EQ(heard[1].Message, Message_note_on(0, 60, 127));
+        // Init_Midi's close, Stop's close at once, the playback's close after its 128 note offs.
+        std::vector<int32_t> closes;
+        for (const auto &r : Midi.Journal)
+            if (r.Quoi == Kind::Close)
+                closes.push_back(r.Temps - start);
+        ASSERT_EQ(closes.size(), 3u);
+        EXPECT_EQ(closes[1], stop_at);
+        EXPECT_EQ(closes[2], stop_at);
+        EXPECT_EQ(Midi.Journal.back().Quoi, Kind::Close);
+        EXPECT_EQ(Count(Kind::Message), 2 + 128);
+        EXPECT_TRUE(Etat.Arret_lecture);
+        EXPECT_FALSE(Etat.Timer2_enabled);
+        EXPECT_FALSE(V.Lecture_en_cours);
+        EXPECT_EQ(V.Loop.Running(), 0);
+    }
 }
 
 TEST_F(Playback, without_a_piece_nothing_happens_and_nothing_is_said) {
     V.Piece.Longueur_nom = 0;
     Play_morceau_Click(Ctx);
+    V.Clock.Advance(1000);
     EXPECT_TRUE(Midi.Journal.empty());
     EXPECT_TRUE(V.Messages.Text.empty());
     EXPECT_EQ(V.Vue.Facteur_zoom, 3);
@@ -142,32 +155,43 @@ TEST_F(Playback, without_a_piece_nothing_happens_and_nothing_is_said) {
 
 TEST_F(Playback, a_device_that_cannot_be_opened_is_said_once_with_the_reason) {
     Midi.Refus = "Connection refused";
-    Play_morceau_Click(Ctx);
+    Play();
     EXPECT_EQ(V.Messages.Text, "No MIDI output could be opened: Connection refused\r\n");
     EXPECT_TRUE(Midi.Heard().empty());
     EXPECT_FALSE(V.Lecture_en_cours); // the playback still ran its course and ended
 }
 
-TEST_F(Playback, a_second_play_during_a_playback_is_ignored) {
-    V.Pump.On_pass = [&] {
-        if (V.Pump.Passes == 50) {
-            EXPECT_TRUE(V.Lecture_en_cours);
-            Play_morceau_Click(Ctx);
-        }
-    };
-    Play_morceau_Click(Ctx);
+TEST_F(Playback, the_click_returns_at_once_and_a_second_play_runs_after_it_and_is_ignored) {
+    bool in_click = true;
+    bool nested = true;
+    V.Clock.Start_timer(50, [&] {
+        nested = in_click;
+        EXPECT_TRUE(V.Lecture_en_cours);
+        Play_morceau_Click(Ctx);
+    });
+    bool ended = false;
+    Play_morceau_Click(Ctx, [&] { ended = true; });
+    in_click = false;
+    EXPECT_EQ(V.Clock.Elapsed, 0);
+    EXPECT_TRUE(V.Lecture_en_cours);
+    EXPECT_EQ(Midi.Heard().size(), 2u); // the program change and the first note
+    EXPECT_TRUE(V.Clock.Run_until([&] { return ended; }, 2000));
+    EXPECT_FALSE(nested);
     EXPECT_EQ(Count(Kind::Open), 1);
     EXPECT_EQ(Midi.Heard().size(), 5u);
 }
 
 TEST_F(Playback, a_gap_of_more_than_32767_ms_is_waited_in_full) {
     Liste = {{0, 60, true}, {40000, 60, false}};
-    Play_morceau_Click(Ctx);
-    const auto heard = Midi.Heard();
-    ASSERT_EQ(heard.size(), 3u);
-    EXPECT_EQ(Etat.Ecart_evenement, 40000);
-    EXPECT_GE(heard[2].Temps - heard[1].Temps, 40000);
-    EXPECT_LE(heard[2].Temps - heard[1].Temps, 40002);
+    for (const int32_t now : {1000, INT32_MAX - 10000}) { // the second wraps the counter
+        Midi.Journal.clear();
+        V.Clock.Now = now;
+        Play();
+        const auto heard = Midi.Heard();
+        ASSERT_EQ(heard.size(), 3u);
+        EXPECT_EQ(Etat.Ecart_evenement, 40000);
+        EXPECT_EQ(int64_t(uint32_t(heard[2].Temps) - uint32_t(heard[1].Temps)), 40000) << now;
+    }
 }
 
 TEST_F(Playback, timer2_advances_one_unit_a_tick_and_catches_up_every_seventh) {
@@ -195,9 +219,7 @@ TEST_F(Playback, timer2_advances_one_unit_a_tick_and_catches_up_every_seventh) {
 
 TEST_F(Playback, the_view_follows_during_a_playback_driven_by_the_timer) {
     Liste = {{0, 60, true}, {5000, 60, false}};
-    V.Pump.Step_ms = 2;
-    V.Pump.On_pass = [&] { Timer2_Timer(Ctx); }; // the 2 ms timer
-    Play_morceau_Click(Ctx);
+    Play();
     // 5 s at 60 mm/s and zoom 4.28: the last event is at scroll value 321.
     EXPECT_EQ(Etat.Cible_defilement, 321);
     EXPECT_GE(V.Vue.Scroll_value, 321);
