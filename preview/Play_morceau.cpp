@@ -23,6 +23,12 @@ Task<void> Attend_ecart(Wait_loop &loop, Clock &horloge, int32_t depuis, int64_t
     }
 }
 
+// The scroll value that shows list time `temps` at the view's left edge.
+double Defilement_pour(const Preview_context &ctx, double temps) {
+    const double position = temps * ctx.Parametres.Vitesse_carton / 1000;
+    return std::floor(position * ctx.Vue.Vue.Facteur_zoom / Unites_par_pas);
+}
+
 // Plays the items of `plage`, each after its gap from the previous one; the context is
 // the procedure's own copy of the references the click was given.
 Task<void> Joue(Preview_context ctx, Plage_lecture plage) {
@@ -31,6 +37,8 @@ Task<void> Joue(Preview_context ctx, Plage_lecture plage) {
     double precedent = vue.Piece.Marque_debut;
     int32_t envoi = vue.Horloge.Multimedia_ms(); // when the previous item was sent
     bool commence = false;
+    s.Temps_joue = s.Temps_suivant = precedent;
+    s.Envoi_ms = envoi;
     // By index, rechecked each time: a handler run between two notes may rebuild the list.
     for (std::size_t i = plage.Debut; i < plage.Fin && i < ctx.Liste_play.size() && !s.Arret_lecture;
          ++i) {
@@ -38,6 +46,7 @@ Task<void> Joue(Preview_context ctx, Plage_lecture plage) {
         s.Note_jouee = e.Note;
         s.Ecart_evenement = Round_to_int64(e.Temps - precedent);
         if (s.Ecart_evenement != 0 && commence) {
+            s.Temps_suivant = e.Temps;
             co_await Attend_ecart(vue.Loop, vue.Horloge, envoi, s.Ecart_evenement, s.Arret_lecture);
             if (s.Arret_lecture)
                 break; // Stop in the middle of a note: the next event is not played
@@ -48,8 +57,9 @@ Task<void> Joue(Preview_context ctx, Plage_lecture plage) {
         else
             Stop_Note(ctx, s.Note_jouee);
         envoi = vue.Horloge.Multimedia_ms();
-        const double position = e.Temps * ctx.Parametres.Vitesse_carton / 1000;
-        s.Cible_defilement = std::floor(position * vue.Vue.Facteur_zoom / Unites_par_pas);
+        s.Temps_joue = s.Temps_suivant = e.Temps;
+        s.Envoi_ms = envoi;
+        s.Cible_defilement = Defilement_pour(ctx, e.Temps);
         if (!commence)
             Set_scroll(vue, Round_to_int32(s.Cible_defilement));
         commence = true;
@@ -60,6 +70,7 @@ Task<void> Joue(Preview_context ctx, Plage_lecture plage) {
     }
     s.Timer2_enabled = false;
     ctx.Lecture_en_cours = false;
+    Set_zoom(vue, s.Zoom_avant);
 }
 
 // Timer2: a tick every 2 ms while playback `numero` runs.
@@ -80,6 +91,7 @@ void Play_morceau_Click(Preview_context &ctx, std::function<void()> fin) {
         return;
     Preview_state &s = ctx.Etat;
     Init_Midi(ctx);
+    s.Zoom_avant = vue.Vue.Facteur_zoom;
     vue.Vue.Facteur_zoom = Zoom_lecture;
     Redessine(vue);
     ctx.Lecture_en_cours = true;
@@ -95,18 +107,11 @@ void Timer2_Timer(Preview_context &ctx) {
     Preview_state &s = ctx.Etat;
     if (!s.Timer2_enabled)
         return; // a tick queued before the timer stopped
-    int pas = 0;
-    if (s.Pas_defilement >= 1) {
-        pas = 1;
-        --s.Pas_defilement;
-    }
-    Set_scroll(ctx.Vue, ctx.Vue.Vue.Scroll_value + 1 + pas);
-    if (s.Compteur_defilement < 6) {
-        ++s.Compteur_defilement;
-    } else {
-        s.Pas_defilement = Round_to_int32(s.Cible_defilement - ctx.Vue.Vue.Scroll_value);
-        s.Compteur_defilement = 0;
-    }
+    const int64_t passe = static_cast<uint32_t>(ctx.Vue.Horloge.Multimedia_ms()) - static_cast<uint32_t>(s.Envoi_ms);
+    const double maintenant = std::min(s.Temps_joue + static_cast<double>(passe), s.Temps_suivant);
+    const int32_t place = Round_to_int32(Defilement_pour(ctx, maintenant));
+    if (place > ctx.Vue.Vue.Scroll_value)
+        Set_scroll(ctx.Vue, place);
 }
 
 void Arret_lecture_Click(Preview_context &ctx) {

@@ -77,6 +77,11 @@ void Set_scroll(Roll_view_context &ctx, int32_t value) {
     Scroll_changed(ctx);
 }
 
+void Set_zoom(Roll_view_context &ctx, double zoom) {
+    Zoom_to(ctx, zoom);
+    Redraw_and_place(ctx);
+}
+
 void zoom_plus_Click(Roll_view_context &ctx) {
     if (ctx.Lecture_en_cours)
         return;

@@ -48,6 +48,10 @@ void Scroll_changed(Roll_view_context &ctx);
 // when it changed, as the control does. Called by the widget's bar and the arrow keys.
 void Set_scroll(Roll_view_context &ctx, int32_t value);
 
+// Gives the view another zoom, the same place of the roll staying at the left edge, and
+// redraws it. The playback gives back the zoom it found this way.
+void Set_zoom(Roll_view_context &ctx, double zoom);
+
 // Context menu "Zoom + (h)", "Zoom - (g)" and "Default (j)".
 void zoom_plus_Click(Roll_view_context &ctx);
 void zoom_moins_Click(Roll_view_context &ctx);

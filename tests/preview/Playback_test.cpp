@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 namespace tamvik {
 namespace {
 
@@ -109,6 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.Name); });
 
 TEST_F(Playback, zooms_to_4_28_and_scrolls_to_the_first_played_event) {
+    Liste.push_back({2000, 64, true});
     V.Piece.Marque_debut = 600; // first played: 1000 ms, 60 mm at 60 mm/s
     Play_morceau_Click(Ctx);    // the first event is played before the click returns
     EXPECT_EQ(V.Vue.Facteur_zoom, Zoom_lecture);
@@ -194,35 +198,81 @@ TEST_F(Playback, a_gap_of_more_than_32767_ms_is_waited_in_full) {
     }
 }
 
-TEST_F(Playback, timer2_advances_one_unit_a_tick_and_catches_up_every_seventh) {
-    Etat.Timer2_enabled = true;
-    Etat.Cible_defilement = 100;
-    auto ticks = [&](int n) {
-        for (int i = 0; i < n; ++i)
-            Timer2_Timer(Ctx);
+TEST_F(Playback, timer2_puts_the_view_where_the_music_is_at_most_at_the_item_awaited) {
+    struct Case {
+        int Ms_since_sent;
+        int32_t View_before, View_after;
     };
-    ticks(7);
-    EXPECT_EQ(V.Vue.Scroll_value, 7);
-    EXPECT_EQ(Etat.Pas_defilement, 93); // measured on the seventh tick
-    ticks(7);
-    EXPECT_EQ(V.Vue.Scroll_value, 21); // one extra unit per tick
-    EXPECT_EQ(Etat.Pas_defilement, 100 - 21);
-
-    Etat.Cible_defilement = 0; // a view ahead of the music is not slowed down
-    ticks(20);
-    EXPECT_EQ(V.Vue.Scroll_value, 48); // 7 ticks of catch-up still due, then one unit a tick
-    EXPECT_EQ(Etat.Pas_defilement, -42); // measured again on ticks 21 and 28
-    Etat.Timer2_enabled = false;
-    ticks(1);
-    EXPECT_EQ(V.Vue.Scroll_value, 48);
+    // At 60 mm/s and zoom 4.28 a scroll unit is 15.6 ms of music.
+    const Case cases[] = {{0, 0, 64},       // 1000 ms: 60 mm x 4.28 / 4 = 64.2
+                          {500, 0, 96},     // 1500 ms: 96.3
+                          {1500, 0, 128},   // no further than the item awaited at 2000 ms
+                          {500, 500, 500},  // a view the user moved ahead waits for the music
+                          {500, 90, 96}};   // one moved back goes to it again
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Ms_since_sent);
+        V.Vue.Facteur_zoom = Zoom_lecture;
+        V.Vue.Scroll_value = c.View_before;
+        Etat.Timer2_enabled = true;
+        Etat.Temps_joue = 1000;
+        Etat.Temps_suivant = 2000;
+        Etat.Envoi_ms = V.Clock.Now - c.Ms_since_sent;
+        Timer2_Timer(Ctx);
+        EXPECT_EQ(V.Vue.Scroll_value, c.View_after);
+        Etat.Timer2_enabled = false; // a tick after the timer stopped moves nothing
+        V.Vue.Scroll_value = 0;
+        Timer2_Timer(Ctx);
+        EXPECT_EQ(V.Vue.Scroll_value, 0);
+    }
 }
 
-TEST_F(Playback, the_view_follows_during_a_playback_driven_by_the_timer) {
-    Liste = {{0, 60, true}, {5000, 60, false}};
+TEST_F(Playback, the_view_follows_the_music_at_the_roll_speed_and_stops_at_its_end) {
+    Liste.clear();
+    for (int32_t t = 0; t < 30000; t += 250) // 30 s of eighth notes: 1.8 m of roll
+        Liste.insert(Liste.end(), {{t, 60, true}, {t + 200, 60, false}});
+    struct Sample {
+        int64_t Music_ms;
+        int32_t View;
+    };
+    std::vector<Sample> samples;
+    int64_t first = 0;
+    std::function<void()> sample = [&] {
+        if (!V.Lecture_en_cours)
+            return;
+        samples.push_back({V.Clock.Elapsed - first, V.Vue.Scroll_value});
+        V.Clock.Start_timer(37, sample);
+    };
+    V.Clock.Start_timer(1, sample);
+    first = V.Clock.Elapsed;
+    const double zoom = V.Vue.Facteur_zoom;
     Play();
-    // 5 s at 60 mm/s and zoom 4.28: the last event is at scroll value 321.
-    EXPECT_EQ(Etat.Cible_defilement, 321);
-    EXPECT_GE(V.Vue.Scroll_value, 321);
+    ASSERT_GT(samples.size(), 700u);
+    // Within 2 % of the music, or the scroll unit the view moves by and one 2 ms tick.
+    const double mm_per_unit = Unites_par_pas / Zoom_lecture;
+    const double one_step = mm_per_unit + Intervalle_timer2_ms * 60.0 / 1000;
+    for (const Sample &p : samples) {
+        const double music_mm = p.Music_ms * 60.0 / 1000;
+        EXPECT_NEAR(p.View * mm_per_unit, music_mm, std::max(0.02 * music_mm, one_step)) << p.Music_ms;
+    }
+    // The last sound at 29 950 ms: the view stops there, at the roll's last hole, and the
+    // zoom is given back with the same place at the left edge.
+    EXPECT_EQ(Etat.Cible_defilement, std::floor(29950 * 0.06 * Zoom_lecture / 4));
+    EXPECT_EQ(V.Vue.Facteur_zoom, zoom);
+    EXPECT_EQ(V.Vue.Scroll_value, Round_to_int32(Etat.Cible_defilement * zoom / Zoom_lecture));
+}
+
+TEST_F(Playback, the_zoom_is_given_back_at_the_end_and_after_stop) {
+    V.Vue.Facteur_zoom = 5;
+    Play();
+    EXPECT_EQ(V.Vue.Facteur_zoom, 5);
+    V.Vue.Facteur_zoom = 2;
+    Play_morceau_Click(Ctx);
+    EXPECT_EQ(V.Vue.Facteur_zoom, Zoom_lecture);
+    V.Clock.Advance(100);
+    Arret_lecture_Click(Ctx);
+    V.Clock.Run_pending();
+    EXPECT_FALSE(V.Lecture_en_cours);
+    EXPECT_EQ(V.Vue.Facteur_zoom, 2);
 }
 
 } // namespace
