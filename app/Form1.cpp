@@ -34,7 +34,7 @@ Form1::Form1(Form1_platform platform, std::string program_folder)
                    Generation.Zoom_max,
                    Messages,
                    Platform.Horloge,
-                   Platform.Pump,
+                   Loop,
                    Roll_view_hooks{[this] { Genere_gcode(Mode_generation::Garde_ordre); }, {}, {}}},
       Travail(Job, Link,
               Job_sources{Piece, Generation, Record, Echelle, Controls.Punch_button_caption},
@@ -58,7 +58,6 @@ bool Form1::Form_KeyDown(int KeyCode, int Shift, bool text_field_has_focus) {
         Play_morceau_Click();
     else
         View_key(Contexte_vue, KeyCode);
-    Attente_ms(Platform.Horloge, Platform.Pump, 50);
     return true;
 }
 
@@ -162,12 +161,10 @@ void Form1::Play_morceau_Click() {
     if (Job.Job_actif)
         return; // the roll view follows the job, not the music
     Preview_context context = Contexte_lecture();
-    tamvik::Play_morceau_Click(context);
-}
-
-void Form1::Timer2_Timer() {
-    Preview_context context = Contexte_lecture();
-    tamvik::Timer2_Timer(context);
+    tamvik::Play_morceau_Click(context, [this] {
+        if (Show_state)
+            Show_state();
+    });
 }
 
 void Form1::Stop_button_Click() {

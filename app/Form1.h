@@ -86,8 +86,8 @@ class Form1 {
     void Open_maker_page();
     // The key table, for every key pressed in the window: Alt keys go to the machine, the
     // others to the roll view, which takes the focus. While a text field (the console, the
-    // port field) has the focus, plain keys are the field's own: false, nothing done, no
-    // wait. Otherwise true, after a 50 ms wait.
+    // port field) has the focus, plain keys are the field's own: false, nothing done.
+    // Otherwise true. No key waits: what a key starts that takes time runs on the loop.
     bool Form_KeyDown(int KeyCode, int Shift, bool text_field_has_focus);
 
     // Asks the documents folder and creates the program's folders below it.
@@ -110,10 +110,9 @@ class Form1 {
     // File > "Open midi file...": choose one or several MIDI files or a resume file, then
     // convert, search the optimising width, generate. Also opens the next roll of a batch.
     void Ouvre_midi_Click();
-    // Zoom > Play and the key "p": plays the piece through the chosen MIDI output.
+    // Zoom > Play and the key "p": starts playing the piece through the chosen MIDI output
+    // and returns; the playback and its scrolling timer run on the loop.
     void Play_morceau_Click();
-    // The 2 ms scrolling timer, while a playback runs.
-    void Timer2_Timer();
     // The Stop button: ends a playback, else cancels the punch job or the fold marks.
     void Stop_button_Click();
     // The MIDI output menu: closes the current output and uses the device `id` from now on.
@@ -170,6 +169,9 @@ class Form1 {
 
     // Set by the window: gives the keyboard focus to the roll picture.
     std::function<void()> Focus_roll_picture;
+    // Set by the window: shows the state a procedure on the loop changed after the handler
+    // that started it had returned (a playback that ended).
+    std::function<void()> Show_state;
 
   private:
     // What a change of the record starts: wired to the dialog's change rules.

@@ -97,13 +97,11 @@ Main_window::Main_window(Process_terminator *terminator) {
     Form_ = std::make_unique<Form1>(platform, QCoreApplication::applicationDirPath().toStdString());
     Form_->Messages.On_change = [this] { Refresh(); };
     Form_->Focus_roll_picture = [this] { Roll_->Roll_picture()->setFocus(); };
+    Form_->Show_state = [this] { Refresh(); };
     Pump_.Refresh = [this] { Refresh(); };
     Build_menus();
     Roll_->Attach(Form_->Contexte_vue);
     Roll_->Zoom_menu_requested = [this](const QPoint &where) { zoom_->popup(where); };
-    Timer2_ = new QTimer(this);
-    Timer2_->setInterval(Intervalle_timer2_ms);
-    connect(Timer2_, &QTimer::timeout, this, [this] { Form_->Timer2_Timer(); });
 
     // The console edits its text as any field does; the result is checked after each edit.
     connect(Console_text_, &QLineEdit::textEdited, this, &Main_window::Console_text_change);
@@ -489,8 +487,6 @@ void Main_window::Refresh() {
     const bool upload = Form_->Upload_en_cours;
     Punch_button_->setEnabled(Form_->Generation.Punch_button_enabled && !lecture && !upload);
     Stop_button_->setEnabled(lecture || job.Stop_enabled);
-    if (lecture != Timer2_->isActive())
-        lecture ? Timer2_->start() : Timer2_->stop();
     Ouvre_midi_->setEnabled(link.Ouvre_midi_enabled && !upload && !job.Job_actif);
     Atmega328_->setEnabled(!upload && !job.Job_actif && !lecture);
     AdressePort_->setEnabled(!upload);

@@ -35,7 +35,6 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QString;
-class QTimer;
 
 namespace tamvik {
 
@@ -122,7 +121,6 @@ class Main_window : public QMainWindow {
     QAction *mode_simu_ = nullptr;
     QMenu *zoom_ = nullptr;
     QMenu *Midi_menu_ = nullptr;
-    QTimer *Timer2_ = nullptr;
     QMenu *Atmega328_ = nullptr;
     Roll_view_widget *Roll_ = nullptr;
     size_t Shown_message_length_ = 0;

@@ -9,11 +9,12 @@
 #include "view/Roll_view_handlers.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace tamvik {
 
-inline constexpr double Zoom_lecture = 4.28; // the zoom a playback sets, and leaves
+inline constexpr double Zoom_lecture = 4.28; // the zoom a playback sets, and gives back at its end
 inline constexpr int Intervalle_timer2_ms = 2;
 
 // The preview's fields of the main window. While Timer2 runs the window shows the Stop
@@ -29,8 +30,11 @@ struct Preview_state {
     bool Arret_lecture = false;   // stop requested by the Stop button
     bool Timer2_enabled = false;  // the scrolling timer runs
     double Cible_defilement = 0;  // scroll value that shows the event being played
-    int Compteur_defilement = 0;  // ticks of Timer2, 0 to 6
-    int32_t Pas_defilement = 0;   // catch-up steps still to add to the scroll value
+    double Temps_joue = 0;        // list time of the last item played, ms
+    int32_t Envoi_ms = 0;         // multimedia time it was sent
+    double Temps_suivant = 0;     // list time of the item awaited: the view goes no further
+    double Zoom_avant = 3;        // the zoom before the playback, given back at its end
+    uint32_t Lectures = 0;        // playbacks begun: the scrolling timer of an earlier one stops
 };
 
 // What a playback reads and changes, by reference into the main window's state.
@@ -39,7 +43,7 @@ struct Preview_context {
     Midi_output &Sortie;
     const std::vector<Play_event> &Liste_play;
     const Layout_parameters &Parametres; // Vitesse_carton of the last generation
-    Roll_view_context &Vue;              // marks, zoom, scroll bar, clock, pump, messages
+    Roll_view_context &Vue;              // marks, zoom, scroll bar, clock, wait loop, messages
     bool &Lecture_en_cours;              // true while a playback runs
 };
 
@@ -54,16 +58,19 @@ void Stop_Note(Preview_context &ctx, int note);
 void Stop_all_Notes(Preview_context &ctx); // note off 0..127 in order
 void Program_Change(Preview_context &ctx, int programme, int canal);
 
-// Zoom > Play and the key "p": plays the list from the start mark to the end mark,
-// pumping events between notes. Nothing without a piece; ignored while a playback runs.
-void Play_morceau_Click(Preview_context &ctx);
+// Zoom > Play and the key "p": starts playing the list from the start mark to the end mark
+// on the view's wait loop, with the scrolling timer, and returns; the playback waits out
+// each note on the multimedia clock and `fin` runs when it has ended. Nothing without a
+// piece; ignored while a playback runs. The objects the context names must outlive it.
+void Play_morceau_Click(Preview_context &ctx, std::function<void()> fin = {});
 
-// One tick of the scrolling timer: the view advances one unit, and catches up with the
-// event being played one extra unit per tick. The window's 2 ms timer calls it.
+// One tick of the scrolling timer: the view moves on to the place of the music now, the
+// last item played plus the multimedia time since, at most the item awaited; a view the
+// user moved ahead of the music waits for it. The playback's 2 ms timer calls it.
 void Timer2_Timer(Preview_context &ctx);
 
-// The Stop button while Timer2 runs: closes the output at once and asks the playback to
-// end at once, also in the middle of a long note.
+// The Stop button while Timer2 runs: closes the output at once and ends the playback from
+// the loop's next pass, also in the middle of a long note.
 void Arret_lecture_Click(Preview_context &ctx);
 
 // Shutdown: closes the output.

@@ -1,27 +1,44 @@
-// The playback loop with its timing rule, the scrolling timer and the Stop button's branch.
+// The playback with its timing rule, the scrolling timer and the Stop button's branch.
 #include "common/Numbers.h"
 #include "common/Waits.h"
 #include "preview/Midi_preview.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace tamvik {
 
-void Play_morceau_Click(Preview_context &ctx) {
-    Roll_view_context &vue = ctx.Vue;
-    if (vue.Piece.Longueur_nom == 0 || ctx.Lecture_en_cours)
-        return;
-    Preview_state &s = ctx.Etat;
-    Init_Midi(ctx);
-    vue.Vue.Facteur_zoom = Zoom_lecture;
-    Redessine(vue);
-    ctx.Lecture_en_cours = true;
-    s.Arret_lecture = false;
-    s.Timer2_enabled = true;
+namespace {
 
-    const Plage_lecture plage = Plage(ctx.Liste_play, vue.Piece.Marque_debut, vue.Piece.Marque_fin);
+// Waits until `ms` of the multimedia clock have passed since `depuis`, or Stop is pressed.
+Task<void> Attend_ecart(Wait_loop &loop, Clock &horloge, int32_t depuis, int64_t ms, const bool &arret) {
+    for (;;) {
+        // Unsigned difference: the 32-bit counter may wrap during the wait.
+        const int64_t passe = static_cast<uint32_t>(horloge.Multimedia_ms()) - static_cast<uint32_t>(depuis);
+        if (passe >= ms || arret)
+            co_return;
+        const int reste = static_cast<int>(std::min<int64_t>(ms - passe, INT_MAX));
+        co_await loop.Until([&arret] { return arret; }, reste);
+    }
+}
+
+// The scroll value that shows list time `temps` at the view's left edge.
+double Defilement_pour(const Preview_context &ctx, double temps) {
+    const double position = temps * ctx.Parametres.Vitesse_carton / 1000;
+    return std::floor(position * ctx.Vue.Vue.Facteur_zoom / Unites_par_pas);
+}
+
+// Plays the items of `plage`, each after its gap from the previous one; the context is
+// the procedure's own copy of the references the click was given.
+Task<void> Joue(Preview_context ctx, Plage_lecture plage) {
+    Roll_view_context &vue = ctx.Vue;
+    Preview_state &s = ctx.Etat;
     double precedent = vue.Piece.Marque_debut;
+    int32_t envoi = vue.Horloge.Multimedia_ms(); // when the previous item was sent
     bool commence = false;
+    s.Temps_joue = s.Temps_suivant = precedent;
+    s.Envoi_ms = envoi;
     // By index, rechecked each time: a handler run between two notes may rebuild the list.
     for (std::size_t i = plage.Debut; i < plage.Fin && i < ctx.Liste_play.size() && !s.Arret_lecture;
          ++i) {
@@ -29,8 +46,8 @@ void Play_morceau_Click(Preview_context &ctx) {
         s.Note_jouee = e.Note;
         s.Ecart_evenement = Round_to_int64(e.Temps - precedent);
         if (s.Ecart_evenement != 0 && commence) {
-            Attente_midi(vue.Horloge, vue.Pompe, static_cast<double>(s.Ecart_evenement),
-                         s.Arret_lecture);
+            s.Temps_suivant = e.Temps;
+            co_await Attend_ecart(vue.Loop, vue.Horloge, envoi, s.Ecart_evenement, s.Arret_lecture);
             if (s.Arret_lecture)
                 break; // Stop in the middle of a note: the next event is not played
         }
@@ -39,12 +56,13 @@ void Play_morceau_Click(Preview_context &ctx) {
             Play_Note(ctx, s.Note_jouee);
         else
             Stop_Note(ctx, s.Note_jouee);
-        const double position = e.Temps * ctx.Parametres.Vitesse_carton / 1000;
-        s.Cible_defilement = std::floor(position * vue.Vue.Facteur_zoom / Unites_par_pas);
+        envoi = vue.Horloge.Multimedia_ms();
+        s.Temps_joue = s.Temps_suivant = e.Temps;
+        s.Envoi_ms = envoi;
+        s.Cible_defilement = Defilement_pour(ctx, e.Temps);
         if (!commence)
             Set_scroll(vue, Round_to_int32(s.Cible_defilement));
         commence = true;
-        vue.Pompe.Process_events();
     }
     if (plage.Par_marque || s.Arret_lecture) {
         Stop_all_Notes(ctx);
@@ -52,24 +70,48 @@ void Play_morceau_Click(Preview_context &ctx) {
     }
     s.Timer2_enabled = false;
     ctx.Lecture_en_cours = false;
+    Set_zoom(vue, s.Zoom_avant);
+}
+
+// Timer2: a tick every 2 ms while playback `numero` runs.
+Task<void> Defile(Preview_context ctx, uint32_t numero) {
+    for (;;) {
+        co_await ctx.Vue.Loop.Sleep(Intervalle_timer2_ms);
+        if (!ctx.Etat.Timer2_enabled || ctx.Etat.Lectures != numero)
+            co_return;
+        Timer2_Timer(ctx);
+    }
+}
+
+} // namespace
+
+void Play_morceau_Click(Preview_context &ctx, std::function<void()> fin) {
+    Roll_view_context &vue = ctx.Vue;
+    if (vue.Piece.Longueur_nom == 0 || ctx.Lecture_en_cours)
+        return;
+    Preview_state &s = ctx.Etat;
+    Init_Midi(ctx);
+    s.Zoom_avant = vue.Vue.Facteur_zoom;
+    vue.Vue.Facteur_zoom = Zoom_lecture;
+    Redessine(vue);
+    ctx.Lecture_en_cours = true;
+    s.Arret_lecture = false;
+    s.Timer2_enabled = true;
+    const uint32_t numero = ++s.Lectures;
+    const Plage_lecture plage = Plage(ctx.Liste_play, vue.Piece.Marque_debut, vue.Piece.Marque_fin);
+    vue.Loop.Spawn(Joue(ctx, plage), std::move(fin));
+    vue.Loop.Spawn(Defile(ctx, numero));
 }
 
 void Timer2_Timer(Preview_context &ctx) {
     Preview_state &s = ctx.Etat;
     if (!s.Timer2_enabled)
         return; // a tick queued before the timer stopped
-    int pas = 0;
-    if (s.Pas_defilement >= 1) {
-        pas = 1;
-        --s.Pas_defilement;
-    }
-    Set_scroll(ctx.Vue, ctx.Vue.Vue.Scroll_value + 1 + pas);
-    if (s.Compteur_defilement < 6) {
-        ++s.Compteur_defilement;
-    } else {
-        s.Pas_defilement = Round_to_int32(s.Cible_defilement - ctx.Vue.Vue.Scroll_value);
-        s.Compteur_defilement = 0;
-    }
+    const int64_t passe = static_cast<uint32_t>(ctx.Vue.Horloge.Multimedia_ms()) - static_cast<uint32_t>(s.Envoi_ms);
+    const double maintenant = std::min(s.Temps_joue + static_cast<double>(passe), s.Temps_suivant);
+    const int32_t place = Round_to_int32(Defilement_pour(ctx, maintenant));
+    if (place > ctx.Vue.Vue.Scroll_value)
+        Set_scroll(ctx.Vue, place);
 }
 
 void Arret_lecture_Click(Preview_context &ctx) {
@@ -79,6 +121,7 @@ void Arret_lecture_Click(Preview_context &ctx) {
     s.Midi_retour = ctx.Sortie.Close().Code;
     s.Timer2_enabled = false;
     s.Arret_lecture = true;
+    ctx.Vue.Loop.Notify();
 }
 
 } // namespace tamvik

@@ -29,6 +29,7 @@ struct Roll_view {
     int32_t Trou_courant = 0;                // index in List_GC_Finale of the hole being drawn
     int32_t Scroll_value = 0;                // scroll bar value, 0..Scroll_max
     int16_t Dernier_defilement = 0;          // value reached by the last animated scroll
+    uint32_t Glissements = 0;                // glides begun: only the last one goes on
     std::array<double, 6> Gauche_panneau{};  // 1..5, left edge of each strip in the window
     int32_t Trous_hors_vue = 0;              // holes of the last redraw past their strip's end
 };

@@ -13,7 +13,7 @@ namespace tamvik {
 namespace {
 
 constexpr int Pas_glissement_max = 40; // the glide shows at most the last 40 steps
-constexpr double Attente_glissement_ms = 10;
+constexpr int Attente_glissement_ms = 10;
 
 void Place(Roll_view_context &ctx, double P) {
     Place_panneaux(ctx.Vue, P);
@@ -36,6 +36,22 @@ void Redraw_and_place(Roll_view_context &ctx) {
     Place(ctx, Unites_par_pas * double(ctx.Vue.Scroll_value));
 }
 
+// The view glides to scroll value V from the last value a glide reached, a step every
+// 10 ms; a newer value or glide ends it, and the newer glide goes on from there.
+Task<void> Glisse(Roll_view_context &ctx, int32_t V, uint32_t numero) {
+    Roll_view &view = ctx.Vue;
+    int32_t d = std::abs(V - view.Dernier_defilement);
+    const int32_t direction = V >= view.Dernier_defilement ? 1 : -1;
+    d = std::min(d, Pas_glissement_max);
+    for (int32_t k = 0; k <= d; ++k) {
+        Place(ctx, Unites_par_pas * double(V - (d - k) * direction));
+        co_await ctx.Loop.Sleep(Attente_glissement_ms);
+        if (view.Scroll_value != V || view.Glissements != numero)
+            co_return;
+    }
+    view.Dernier_defilement = static_cast<int16_t>(V);
+}
+
 } // namespace
 
 void Redessine(Roll_view_context &ctx) {
@@ -46,21 +62,11 @@ void Redessine(Roll_view_context &ctx) {
 
 void Scroll_changed(Roll_view_context &ctx) {
     Roll_view &view = ctx.Vue;
-    const int32_t V = view.Scroll_value;
     if (!ctx.Job_actif) {
-        Place(ctx, Unites_par_pas * double(V));
+        Place(ctx, Unites_par_pas * double(view.Scroll_value));
         return;
     }
-    int32_t d = std::abs(V - view.Dernier_defilement);
-    const int32_t direction = V >= view.Dernier_defilement ? 1 : -1;
-    d = std::min(d, Pas_glissement_max);
-    for (int32_t k = 0; k <= d; ++k) {
-        Place(ctx, Unites_par_pas * double(V - (d - k) * direction));
-        Attente_ms(ctx.Horloge, ctx.Pompe, Attente_glissement_ms);
-        if (view.Scroll_value != V)
-            return; // a newer value arrived during the wait; its own handler glides there
-    }
-    view.Dernier_defilement = static_cast<int16_t>(V);
+    ctx.Loop.Spawn(Glisse(ctx, view.Scroll_value, ++view.Glissements));
 }
 
 void Set_scroll(Roll_view_context &ctx, int32_t value) {
@@ -69,6 +75,11 @@ void Set_scroll(Roll_view_context &ctx, int32_t value) {
         return;
     ctx.Vue.Scroll_value = value;
     Scroll_changed(ctx);
+}
+
+void Set_zoom(Roll_view_context &ctx, double zoom) {
+    Zoom_to(ctx, zoom);
+    Redraw_and_place(ctx);
 }
 
 void zoom_plus_Click(Roll_view_context &ctx) {

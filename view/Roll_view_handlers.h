@@ -2,8 +2,8 @@
 // the zoom commands, the keys of the view and the mouse press that sets the marks.
 #pragma once
 
+#include "common/Waits.h"
 #include "platform/Clock.h"
-#include "platform/Event_pump.h"
 #include "platform/Key_codes.h"
 #include "platform/Message_sink.h"
 #include "view/Roll_view.h"
@@ -30,7 +30,7 @@ struct Roll_view_context {
     const double &Zoom_max;         // largest zoom at which the roll fits, from the generation
     Message_sink &Messages;
     Clock &Horloge;
-    Event_pump &Pompe;
+    Wait_loop &Loop; // the glide's steps; the handlers hold this context while it glides
     Roll_view_hooks Hooks;
 };
 
@@ -39,13 +39,18 @@ enum class Bouton_souris { Gauche, Droit, Autre };
 // Redraws the roll (Dessine_carton over the context's strips) and asks for a repaint.
 void Redessine(Roll_view_context &ctx);
 
-// The scroll bar's change handler: places the strips for its value, gliding over the last
-// 40 steps during a job. Called when the value changes and by the G-code writer.
+// The scroll bar's change handler: places the strips for its value; during a job it glides
+// there over the last 40 steps, one every 10 ms from the loop, and returns at the first
+// (a newer value ends the glide). Called when the value changes and by the G-code writer.
 void Scroll_changed(Roll_view_context &ctx);
 
 // Gives the scroll bar a new value, kept within 0..Scroll_max, and runs Scroll_changed
 // when it changed, as the control does. Called by the widget's bar and the arrow keys.
 void Set_scroll(Roll_view_context &ctx, int32_t value);
+
+// Gives the view another zoom, the same place of the roll staying at the left edge, and
+// redraws it. The playback gives back the zoom it found this way.
+void Set_zoom(Roll_view_context &ctx, double zoom);
 
 // Context menu "Zoom + (h)", "Zoom - (g)" and "Default (j)".
 void zoom_plus_Click(Roll_view_context &ctx);

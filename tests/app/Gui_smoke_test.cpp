@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QProcess>
@@ -88,14 +89,23 @@ TEST(Main_window, opens_the_demo_piece_through_the_file_dialog_and_is_ready_to_p
     auto *punch = window.findChild<QPushButton *>("Punch_button");
     auto *stop = window.findChild<QPushButton *>("Stop_button");
     bool held = false;
+    double view_mm = 0, music_mm = 0; // where the view and the music are when Stop is clicked
+    QElapsedTimer playing;
     QTimer::singleShot(300, [&] {
         held = !punch->isEnabled() && stop->isEnabled() && window.Form().Lecture_en_cours;
+        Form1 &form = window.Form();
+        view_mm = form.Vue.Scroll_value * Unites_par_pas / form.Vue.Facteur_zoom;
+        music_mm = (form.Generation.Liste_play.front().Temps + double(playing.elapsed())) *
+                   form.Generation.Parametres.Vitesse_carton / 1000;
         QTest::mouseClick(stop, Qt::LeftButton);
     });
+    playing.start();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_P);
+    EXPECT_TRUE(window.Form().Lecture_en_cours); // the key returned; the playback runs on the loop
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.Form().Lecture_en_cours; }, 10000));
     EXPECT_TRUE(held);
-    EXPECT_FALSE(window.Form().Lecture_en_cours);
-    EXPECT_EQ(window.Form().Vue.Facteur_zoom, 4.28);
+    EXPECT_LE(view_mm, music_mm + 1); // the view runs no faster than the music
+    EXPECT_EQ(window.Form().Vue.Facteur_zoom, 3.0); // the zoom before the playback is given back
     EXPECT_TRUE(punch->isEnabled());
     EXPECT_FALSE(stop->isEnabled());
     EXPECT_TRUE(window.findChild<QAction *>("Play_morceau")->isEnabled());

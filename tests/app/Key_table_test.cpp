@@ -1,10 +1,10 @@
-// The main window's key table: where each key goes, the focus, and the wait after it.
+// The main window's key table: where each key goes and the focus.
 #include "Form1_fixture.h"
 
 using namespace tamvik;
 using Key_table = tamvik::testing::Form1_fixture;
 
-TEST_F(Key_table, alt_keys_reach_the_machine_the_others_the_view_and_every_key_waits_50_ms) {
+TEST_F(Key_table, alt_keys_reach_the_machine_the_others_the_view_without_a_wait) {
     int focus_given = 0;
     Form.Focus_roll_picture = [&] { ++focus_given; };
     Form.Generation.Zoom_max = 10;
@@ -13,6 +13,7 @@ TEST_F(Key_table, alt_keys_reach_the_machine_the_others_the_view_and_every_key_w
     Port.Peer = [this](const std::string &) { Port.Send("ok\r\n"); };
     ASSERT_TRUE(Port.Set_port_number(3) && Port.Open());
 
+    const int32_t start = Clock.Now;
     Form.Form_KeyDown(Touche_H, 0, false);
     EXPECT_EQ(Form.Vue.Facteur_zoom, 4.0);
     EXPECT_EQ(focus_given, 1);
@@ -20,10 +21,9 @@ TEST_F(Key_table, alt_keys_reach_the_machine_the_others_the_view_and_every_key_w
     EXPECT_EQ(Form.Vue.Scroll_value, 10);
     EXPECT_EQ(focus_given, 2);
     EXPECT_TRUE(Port.Writes.empty());
+    EXPECT_EQ(Clock.Now, start); // a key sleeps nothing on the window's thread
 
-    const int32_t start = Clock.Now;
     Form.Form_KeyDown(Touche_haut, Bit_alt, true);
-    EXPECT_GE(Clock.Now - start, 50);
     EXPECT_EQ(Port.Writes, (std::vector<std::string>{"$J=G91X50F1200\r"}));
     Form.Form_KeyDown(Touche_H, Bit_alt, true); // Alt+H is no machine key and zooms nothing
     EXPECT_EQ(Form.Vue.Facteur_zoom, 4.0);

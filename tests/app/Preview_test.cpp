@@ -1,8 +1,11 @@
 // The playback from the main window: the key "p", the Stop button, the chosen output
-// kept in the store and closed at shutdown.
+// kept in the store and closed at shutdown, and the handlers that run while it plays.
 #include "Form1_fixture.h"
 #include "preview/Midi_choice.h"
 #include "preview/Short_messages.h"
+#include "view/Roll_window.h"
+
+#include <functional>
 
 namespace tamvik::testing {
 namespace {
@@ -15,27 +18,97 @@ struct Preview : Form1_fixture {
         Form.Generation.Parametres.Vitesse_carton = 60;
         Form.Generation.Liste_play = std::move(list);
     }
+    // Runs the window's loop on the fake clock until the playback has ended.
+    bool Until_the_end(int64_t limit_ms = 600'000) {
+        return Clock.Run_until([&] { return !Form.Lecture_en_cours; }, limit_ms);
+    }
 };
 
 TEST_F(Preview, the_key_p_plays_the_piece_and_the_stop_button_ends_it) {
     Piece_with({{0, 60, true}, {30000, 60, false}});
-    int passes = 0;
-    Pump.On_pass = [&] {
-        if (Form.Lecture.Timer2_enabled && ++passes == 20)
-            Form.Stop_button_Click();
-    };
+    int shown = 0;
+    Form.Show_state = [&] { ++shown; };
+    Clock.Start_timer(20, [&] {
+        EXPECT_TRUE(Form.Lecture.Timer2_enabled);
+        Form.Stop_button_Click();
+    });
     const int32_t start = Clock.Now;
     Form.Form_KeyDown(Touche_P, 0, false);
-    EXPECT_LT(Clock.Now - start, 1000); // not the 30 s of the note
+    EXPECT_EQ(Clock.Now, start); // the key returns at once, the playback runs on the loop
+    EXPECT_TRUE(Form.Lecture_en_cours);
+    ASSERT_TRUE(Until_the_end());
+    EXPECT_EQ(Clock.Now - start, 20); // not the 30 s of the note
     const auto heard = Midi.Heard();
     ASSERT_EQ(heard.size(), 2u);
     EXPECT_EQ(heard[0].Message, Message_programme(79, 0));
     EXPECT_EQ(heard[1].Message, Message_note_on(0, 60, 127));
     EXPECT_FALSE(Midi.Ouvert);
-    EXPECT_FALSE(Form.Lecture_en_cours);
-    EXPECT_EQ(Form.Vue.Facteur_zoom, Zoom_lecture);
+    EXPECT_EQ(shown, 1); // the window is told the playback ended
+    EXPECT_EQ(Form.Vue.Facteur_zoom, 3); // and the zoom is given back
     Form.Stop_button_Click(); // no playback: the playback branch does nothing
     EXPECT_EQ(Midi.Journal.back().Quoi, Fake_midi_output::Kind::Close);
+}
+
+TEST_F(Preview, an_open_or_another_play_during_a_playback_runs_outside_it) {
+    Piece_with({{0, 60, true}, {500, 60, false}, {500, 62, true}, {1000, 62, false}});
+    bool in_key = true;
+    std::vector<bool> nested;
+    Clock.Start_timer(100, [&] {
+        nested.push_back(in_key);
+        Form.Ouvre_midi_Click(); // the open dialog is cancelled: the piece stays
+    });
+    Clock.Start_timer(700, [&] {
+        nested.push_back(in_key);
+        Form.Form_KeyDown(Touche_P, 0, false);
+    });
+    Form.Form_KeyDown(Touche_P, 0, false);
+    in_key = false;
+    ASSERT_TRUE(Until_the_end());
+    EXPECT_EQ(nested, (std::vector<bool>{false, false}));
+    EXPECT_EQ(Boxes.Open_folders.size(), 1u);
+    const auto heard = Midi.Heard();
+    ASSERT_EQ(heard.size(), 5u); // the second play was ignored, the first went on to the end
+    EXPECT_EQ(heard[4].Temps - heard[0].Temps, 1000);
+}
+
+TEST_F(Preview, the_view_follows_the_demo_piece_at_the_roll_speed_on_the_roll_and_gives_the_zoom_back) {
+    Form.Form_Load();
+    const std::string demo = std::string(TAMVIK_SOURCE_DIR) + "/examples/frere-jacques.mid";
+    Boxes.Open_answers.push_back({{demo}, "frere-jacques.mid"});
+    Form.Ouvre_midi_Click();
+    const std::vector<Play_event> &list = Form.Generation.Liste_play;
+    ASSERT_GT(list.size(), 100u);
+    const double speed = Form.Generation.Parametres.Vitesse_carton; // mm/s
+    const double zoom = Form.Vue.Facteur_zoom;
+    struct Sample {
+        double Music_ms; // list time of the music heard now
+        int32_t View;
+        double Band; // drawing units of the roll drawn
+    };
+    std::vector<Sample> samples;
+    const int64_t start = Clock.Elapsed;
+    std::function<void()> sample = [&] {
+        if (!Form.Lecture_en_cours)
+            return;
+        samples.push_back({list.front().Temps + double(Clock.Elapsed - start), Form.Vue.Scroll_value,
+                           Longueur_bande(Form.Dessin, Form.Vue)});
+        Clock.Start_timer(50, sample);
+    };
+    Clock.Start_timer(50, sample);
+    Form.Form_KeyDown(Touche_P, 0, false);
+    ASSERT_TRUE(Until_the_end());
+    const double music_ms = list.back().Temps - list.front().Temps;
+    EXPECT_EQ(Clock.Elapsed - start, int64_t(music_ms)); // the notes kept their times
+    ASSERT_GT(samples.size(), size_t(music_ms / 50) - 2);
+    // Within 2 % of the music, or the scroll unit the view moves by and one 2 ms tick.
+    const double mm_per_unit = Unites_par_pas / Zoom_lecture;
+    const double one_step = mm_per_unit + Intervalle_timer2_ms * speed / 1000;
+    for (const Sample &p : samples) {
+        const double music_mm = p.Music_ms * speed / 1000;
+        EXPECT_NEAR(p.View * mm_per_unit, music_mm, std::max(0.02 * music_mm, one_step)) << p.Music_ms;
+        EXPECT_LE(p.View * Unites_par_pas, p.Band) << p.Music_ms; // the left edge is on the roll
+    }
+    EXPECT_EQ(Form.Vue.Facteur_zoom, zoom);
 }
 
 TEST_F(Preview, the_chosen_output_is_kept_in_the_store_and_closed_at_shutdown) {
@@ -43,11 +116,13 @@ TEST_F(Preview, the_chosen_output_is_kept_in_the_store_and_closed_at_shutdown) {
     Piece_with({{0, 60, true}, {500, 60, false}});
     EXPECT_EQ(Form.Sortie_midi, "USB MIDI:Port 1");
     Form.Play_morceau_Click();
+    ASSERT_TRUE(Until_the_end());
     EXPECT_EQ(Midi.Choisi, "USB MIDI:Port 1");
     EXPECT_TRUE(Midi.Ouvert); // the list simply ended: the output stays open
     Form.Choisit_sortie_midi("");
     EXPECT_FALSE(Midi.Ouvert); // the previous output is closed when another is chosen
     Form.Play_morceau_Click();
+    ASSERT_TRUE(Until_the_end());
     EXPECT_EQ(Midi.Choisi, "");
     EXPECT_TRUE(Midi.Ouvert);
     Form.quitter_Click();
@@ -57,14 +132,11 @@ TEST_F(Preview, the_chosen_output_is_kept_in_the_store_and_closed_at_shutdown) {
 
 TEST_F(Preview, quitting_during_a_playback_ends_it_at_once) {
     Piece_with({{0, 60, true}, {60000, 60, false}});
-    Pump.On_pass = [&] {
-        if (Form.Lecture.Timer2_enabled)
-            Form.quitter_Click();
-    };
+    Clock.Start_timer(10, [&] { Form.quitter_Click(); });
     const int32_t start = Clock.Now;
     Form.Play_morceau_Click();
-    EXPECT_LT(Clock.Now - start, 100);
-    EXPECT_FALSE(Form.Lecture_en_cours);
+    ASSERT_TRUE(Until_the_end());
+    EXPECT_EQ(Clock.Now - start, 10);
     EXPECT_FALSE(Midi.Ouvert);
 }
 

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 namespace tamvik {
 namespace {
 
@@ -24,6 +27,15 @@ struct Playback : ::testing::Test {
     Preview_context Ctx{Etat, Midi, Liste, V.Parametres, Vue, V.Lecture_en_cours};
 
     Playback() { V.Piece.Longueur_nom = 12; }
+    // Clicks Play and runs the fake clock until the playback has ended; the clock's time it took.
+    int64_t Play() {
+        bool ended = false;
+        const int64_t start = V.Clock.Elapsed;
+        Play_morceau_Click(Ctx, [&] { ended = true; });
+        EXPECT_TRUE(V.Clock.Run_until([&] { return ended; }, 3'600'000));
+        V.Clock.Advance(Intervalle_timer2_ms); // the scrolling timer's last tick sees the end
+        return V.Clock.Elapsed - start - Intervalle_timer2_ms;
+    }
     int Count(Kind kind) const {
         int n = 0;
         for (const auto &r : Midi.Journal)
@@ -52,7 +64,7 @@ TEST_P(Playback_marks, sends_each_item_after_the_gap_from_the_previous_one) {
     const Marks_case &c = GetParam();
     V.Piece.Marque_debut = c.Debut;
     V.Piece.Marque_fin = c.Fin;
-    Play_morceau_Click(Ctx);
+    Play();
 
     std::vector<Expected> expected = c.Heard;
     if (c.Closed_at_end)
@@ -64,11 +76,10 @@ TEST_P(Playback_marks, sends_each_item_after_the_gap_from_the_previous_one) {
         EXPECT_EQ(heard[i].Message, expected[i].Message) << i;
         if (i == 0)
             continue;
-        // The gap of the list, plus the event pass and the clock tick that end the wait.
+        // The gap of the list, measured on the multimedia clock from the previous message.
         const int64_t gap = heard[i].Temps - heard[i - 1].Temps;
         const int64_t nominal = expected[i].Temps - expected[i - 1].Temps;
-        EXPECT_GE(gap, nominal) << i;
-        EXPECT_LE(gap, nominal + 2) << i;
+        EXPECT_EQ(gap, nominal) << i;
     }
     EXPECT_EQ(Midi.Journal.back().Quoi == Kind::Close, c.Closed_at_end);
     EXPECT_EQ(Midi.Ouvert, !c.Closed_at_end);
@@ -82,6 +93,7 @@ TEST_P(Playback_marks, sends_each_item_after_the_gap_from_the_previous_one) {
     }
     EXPECT_FALSE(V.Lecture_en_cours);
     EXPECT_FALSE(Etat.Timer2_enabled);
+    EXPECT_EQ(V.Loop.Running(), 0); // the scrolling timer ended with the playback
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -100,41 +112,46 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.Name); });
 
 TEST_F(Playback, zooms_to_4_28_and_scrolls_to_the_first_played_event) {
+    Liste.push_back({2000, 64, true});
     V.Piece.Marque_debut = 600; // first played: 1000 ms, 60 mm at 60 mm/s
-    Play_morceau_Click(Ctx);
+    Play_morceau_Click(Ctx);    // the first event is played before the click returns
     EXPECT_EQ(V.Vue.Facteur_zoom, Zoom_lecture);
     EXPECT_EQ(Etat.Cible_defilement, 64); // 60 mm x 4.28 / 4 = 64.2
     EXPECT_EQ(V.Vue.Scroll_value, 64);
 }
 
-TEST_F(Playback, stop_during_a_long_note_closes_at_once_and_ends_the_playback) {
+TEST_F(Playback, stop_during_a_long_note_closes_at_once_and_ends_the_playback_at_once) {
     Liste = {{0, 60, true}, {60000, 60, false}, {60000, 62, true}};
-    V.Pump.On_pass = [&] {
-        if (V.Pump.Passes == 100)
-            Arret_lecture_Click(Ctx);
-    };
-    const int32_t start = V.Clock.Now;
-    Play_morceau_Click(Ctx);
-    EXPECT_LT(V.Clock.Now - start, 200); // the minute-long note is not waited out
-    const auto heard = Midi.Heard();
-    ASSERT_EQ(heard.size(), 2u);
-    EXPECT_EQ(heard[1].Message, Message_note_on(0, 60, 127));
-    // Init_Midi's close, Stop's close at once, the loop's close after its 128 note offs.
-    std::vector<int32_t> closes;
-    for (const auto &r : Midi.Journal)
-        if (r.Quoi == Kind::Close)
-            closes.push_back(r.Temps - start);
-    ASSERT_EQ(closes.size(), 3u);
-    EXPECT_EQ(closes[1], 100);
-    EXPECT_EQ(Midi.Journal.back().Quoi, Kind::Close);
-    EXPECT_TRUE(Etat.Arret_lecture);
-    EXPECT_FALSE(Etat.Timer2_enabled);
-    EXPECT_FALSE(V.Lecture_en_cours);
+    for (const int stop_at : {1, 2, 100, 59999}) {
+        SCOPED_TRACE(stop_at);
+        Midi.Journal.clear();
+        V.Clock.Start_timer(stop_at, [&] { Arret_lecture_Click(Ctx); });
+        const int32_t start = V.Clock.Now;
+        EXPECT_EQ(Play(), stop_at); // the minute-long note is not waited out
+        const auto heard = Midi.Heard();
+        ASSERT_EQ(heard.size(), 2u);
+        EXPECT_EQ(heard[1].Message, Message_note_on(0, 60, 127));
+        // Init_Midi's close, Stop's close at once, the playback's close after its 128 note offs.
+        std::vector<int32_t> closes;
+        for (const auto &r : Midi.Journal)
+            if (r.Quoi == Kind::Close)
+                closes.push_back(r.Temps - start);
+        ASSERT_EQ(closes.size(), 3u);
+        EXPECT_EQ(closes[1], stop_at);
+        EXPECT_EQ(closes[2], stop_at);
+        EXPECT_EQ(Midi.Journal.back().Quoi, Kind::Close);
+        EXPECT_EQ(Count(Kind::Message), 2 + 128);
+        EXPECT_TRUE(Etat.Arret_lecture);
+        EXPECT_FALSE(Etat.Timer2_enabled);
+        EXPECT_FALSE(V.Lecture_en_cours);
+        EXPECT_EQ(V.Loop.Running(), 0);
+    }
 }
 
 TEST_F(Playback, without_a_piece_nothing_happens_and_nothing_is_said) {
     V.Piece.Longueur_nom = 0;
     Play_morceau_Click(Ctx);
+    V.Clock.Advance(1000);
     EXPECT_TRUE(Midi.Journal.empty());
     EXPECT_TRUE(V.Messages.Text.empty());
     EXPECT_EQ(V.Vue.Facteur_zoom, 3);
@@ -142,65 +159,120 @@ TEST_F(Playback, without_a_piece_nothing_happens_and_nothing_is_said) {
 
 TEST_F(Playback, a_device_that_cannot_be_opened_is_said_once_with_the_reason) {
     Midi.Refus = "Connection refused";
-    Play_morceau_Click(Ctx);
+    Play();
     EXPECT_EQ(V.Messages.Text, "No MIDI output could be opened: Connection refused\r\n");
     EXPECT_TRUE(Midi.Heard().empty());
     EXPECT_FALSE(V.Lecture_en_cours); // the playback still ran its course and ended
 }
 
-TEST_F(Playback, a_second_play_during_a_playback_is_ignored) {
-    V.Pump.On_pass = [&] {
-        if (V.Pump.Passes == 50) {
-            EXPECT_TRUE(V.Lecture_en_cours);
-            Play_morceau_Click(Ctx);
-        }
-    };
-    Play_morceau_Click(Ctx);
+TEST_F(Playback, the_click_returns_at_once_and_a_second_play_runs_after_it_and_is_ignored) {
+    bool in_click = true;
+    bool nested = true;
+    V.Clock.Start_timer(50, [&] {
+        nested = in_click;
+        EXPECT_TRUE(V.Lecture_en_cours);
+        Play_morceau_Click(Ctx);
+    });
+    bool ended = false;
+    Play_morceau_Click(Ctx, [&] { ended = true; });
+    in_click = false;
+    EXPECT_EQ(V.Clock.Elapsed, 0);
+    EXPECT_TRUE(V.Lecture_en_cours);
+    EXPECT_EQ(Midi.Heard().size(), 2u); // the program change and the first note
+    EXPECT_TRUE(V.Clock.Run_until([&] { return ended; }, 2000));
+    EXPECT_FALSE(nested);
     EXPECT_EQ(Count(Kind::Open), 1);
     EXPECT_EQ(Midi.Heard().size(), 5u);
 }
 
 TEST_F(Playback, a_gap_of_more_than_32767_ms_is_waited_in_full) {
     Liste = {{0, 60, true}, {40000, 60, false}};
-    Play_morceau_Click(Ctx);
-    const auto heard = Midi.Heard();
-    ASSERT_EQ(heard.size(), 3u);
-    EXPECT_EQ(Etat.Ecart_evenement, 40000);
-    EXPECT_GE(heard[2].Temps - heard[1].Temps, 40000);
-    EXPECT_LE(heard[2].Temps - heard[1].Temps, 40002);
+    for (const int32_t now : {1000, INT32_MAX - 10000}) { // the second wraps the counter
+        Midi.Journal.clear();
+        V.Clock.Now = now;
+        Play();
+        const auto heard = Midi.Heard();
+        ASSERT_EQ(heard.size(), 3u);
+        EXPECT_EQ(Etat.Ecart_evenement, 40000);
+        EXPECT_EQ(int64_t(uint32_t(heard[2].Temps) - uint32_t(heard[1].Temps)), 40000) << now;
+    }
 }
 
-TEST_F(Playback, timer2_advances_one_unit_a_tick_and_catches_up_every_seventh) {
-    Etat.Timer2_enabled = true;
-    Etat.Cible_defilement = 100;
-    auto ticks = [&](int n) {
-        for (int i = 0; i < n; ++i)
-            Timer2_Timer(Ctx);
+TEST_F(Playback, timer2_puts_the_view_where_the_music_is_at_most_at_the_item_awaited) {
+    struct Case {
+        int Ms_since_sent;
+        int32_t View_before, View_after;
     };
-    ticks(7);
-    EXPECT_EQ(V.Vue.Scroll_value, 7);
-    EXPECT_EQ(Etat.Pas_defilement, 93); // measured on the seventh tick
-    ticks(7);
-    EXPECT_EQ(V.Vue.Scroll_value, 21); // one extra unit per tick
-    EXPECT_EQ(Etat.Pas_defilement, 100 - 21);
-
-    Etat.Cible_defilement = 0; // a view ahead of the music is not slowed down
-    ticks(20);
-    EXPECT_EQ(V.Vue.Scroll_value, 48); // 7 ticks of catch-up still due, then one unit a tick
-    EXPECT_EQ(Etat.Pas_defilement, -42); // measured again on ticks 21 and 28
-    Etat.Timer2_enabled = false;
-    ticks(1);
-    EXPECT_EQ(V.Vue.Scroll_value, 48);
+    // At 60 mm/s and zoom 4.28 a scroll unit is 15.6 ms of music.
+    const Case cases[] = {{0, 0, 64},       // 1000 ms: 60 mm x 4.28 / 4 = 64.2
+                          {500, 0, 96},     // 1500 ms: 96.3
+                          {1500, 0, 128},   // no further than the item awaited at 2000 ms
+                          {500, 500, 500},  // a view the user moved ahead waits for the music
+                          {500, 90, 96}};   // one moved back goes to it again
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Ms_since_sent);
+        V.Vue.Facteur_zoom = Zoom_lecture;
+        V.Vue.Scroll_value = c.View_before;
+        Etat.Timer2_enabled = true;
+        Etat.Temps_joue = 1000;
+        Etat.Temps_suivant = 2000;
+        Etat.Envoi_ms = V.Clock.Now - c.Ms_since_sent;
+        Timer2_Timer(Ctx);
+        EXPECT_EQ(V.Vue.Scroll_value, c.View_after);
+        Etat.Timer2_enabled = false; // a tick after the timer stopped moves nothing
+        V.Vue.Scroll_value = 0;
+        Timer2_Timer(Ctx);
+        EXPECT_EQ(V.Vue.Scroll_value, 0);
+    }
 }
 
-TEST_F(Playback, the_view_follows_during_a_playback_driven_by_the_timer) {
-    Liste = {{0, 60, true}, {5000, 60, false}};
-    V.Pump.Step_ms = 2;
-    V.Pump.On_pass = [&] { Timer2_Timer(Ctx); }; // the 2 ms timer
+TEST_F(Playback, the_view_follows_the_music_at_the_roll_speed_and_stops_at_its_end) {
+    Liste.clear();
+    for (int32_t t = 0; t < 30000; t += 250) // 30 s of eighth notes: 1.8 m of roll
+        Liste.insert(Liste.end(), {{t, 60, true}, {t + 200, 60, false}});
+    struct Sample {
+        int64_t Music_ms;
+        int32_t View;
+    };
+    std::vector<Sample> samples;
+    int64_t first = 0;
+    std::function<void()> sample = [&] {
+        if (!V.Lecture_en_cours)
+            return;
+        samples.push_back({V.Clock.Elapsed - first, V.Vue.Scroll_value});
+        V.Clock.Start_timer(37, sample);
+    };
+    V.Clock.Start_timer(1, sample);
+    first = V.Clock.Elapsed;
+    const double zoom = V.Vue.Facteur_zoom;
+    Play();
+    ASSERT_GT(samples.size(), 700u);
+    // Within 2 % of the music, or the scroll unit the view moves by and one 2 ms tick.
+    const double mm_per_unit = Unites_par_pas / Zoom_lecture;
+    const double one_step = mm_per_unit + Intervalle_timer2_ms * 60.0 / 1000;
+    for (const Sample &p : samples) {
+        const double music_mm = p.Music_ms * 60.0 / 1000;
+        EXPECT_NEAR(p.View * mm_per_unit, music_mm, std::max(0.02 * music_mm, one_step)) << p.Music_ms;
+    }
+    // The last sound at 29 950 ms: the view stops there, at the roll's last hole, and the
+    // zoom is given back with the same place at the left edge.
+    EXPECT_EQ(Etat.Cible_defilement, std::floor(29950 * 0.06 * Zoom_lecture / 4));
+    EXPECT_EQ(V.Vue.Facteur_zoom, zoom);
+    EXPECT_EQ(V.Vue.Scroll_value, Round_to_int32(Etat.Cible_defilement * zoom / Zoom_lecture));
+}
+
+TEST_F(Playback, the_zoom_is_given_back_at_the_end_and_after_stop) {
+    V.Vue.Facteur_zoom = 5;
+    Play();
+    EXPECT_EQ(V.Vue.Facteur_zoom, 5);
+    V.Vue.Facteur_zoom = 2;
     Play_morceau_Click(Ctx);
-    // 5 s at 60 mm/s and zoom 4.28: the last event is at scroll value 321.
-    EXPECT_EQ(Etat.Cible_defilement, 321);
-    EXPECT_GE(V.Vue.Scroll_value, 321);
+    EXPECT_EQ(V.Vue.Facteur_zoom, Zoom_lecture);
+    V.Clock.Advance(100);
+    Arret_lecture_Click(Ctx);
+    V.Clock.Run_pending();
+    EXPECT_FALSE(V.Lecture_en_cours);
+    EXPECT_EQ(V.Vue.Facteur_zoom, 2);
 }
 
 } // namespace

@@ -107,7 +107,7 @@ TEST(Scroll_changed, places_the_strips_at_four_units_a_step) {
     EXPECT_EQ(f.Vue.Gauche_panneau[5], 42000 - P);
 }
 
-TEST(Scroll_changed, glides_over_the_last_40_steps_during_a_job) {
+TEST(Scroll_changed, glides_over_the_last_40_steps_during_a_job_a_step_every_10_ms) {
     struct Case {
         int From, To;
         double First, Last;
@@ -120,14 +120,19 @@ TEST(Scroll_changed, glides_over_the_last_40_steps_during_a_job) {
         auto ctx = f.Context();
         Placements seen;
         seen.Hook(ctx);
-        const int32_t start = f.Clock.Now;
         Set_scroll(ctx, c.To);
+        // The handler returns at the first step; the loop's timers place the others.
+        ASSERT_EQ(seen.Values.size(), 1u);
+        EXPECT_EQ(f.Clock.Elapsed, 0);
+        f.Clock.Advance(405);
+        EXPECT_EQ(seen.Values.size(), 41u);
+        EXPECT_EQ(f.Vue.Dernier_defilement, c.From); // the last step is still shown 10 ms
+        f.Clock.Advance(5);
+        EXPECT_EQ(f.Vue.Dernier_defilement, c.To);
         ASSERT_EQ(seen.Values.size(), 41u);
         for (std::size_t k = 0; k < 41; ++k)
             EXPECT_EQ(seen.Values[k], c.First + (c.Last > c.First ? 1.0 : -1.0) * double(k));
-        EXPECT_EQ(f.Vue.Dernier_defilement, c.To);
-        EXPECT_GE(f.Clock.Now - start, 41 * 10);
-        EXPECT_LE(f.Clock.Now - start, 41 * 11 + 41); // 10 ms a step on the fake clock
+        EXPECT_EQ(f.Loop.Running(), 0);
     }
 }
 
@@ -137,17 +142,27 @@ TEST(Scroll_changed, a_newer_value_during_a_glide_takes_over) {
     auto ctx = f.Context();
     Placements seen;
     seen.Hook(ctx);
-    bool moved = false;
-    f.Pump.On_pass = [&] { // the user drags the bar again while the view glides
-        if (!moved && seen.Values.size() == 5) {
-            moved = true;
-            Set_scroll(ctx, 1000);
-        }
-    };
     Set_scroll(ctx, 30);
+    f.Clock.Advance(45); // the user drags the bar again while the view glides
+    ASSERT_EQ(seen.Values.size(), 5u);
+    Set_scroll(ctx, 1000);
+    f.Clock.Advance(1000);
+    EXPECT_EQ(seen.Values[5], 960); // the last 40 steps from where the last glide ended
+    EXPECT_EQ(seen.Values.size(), 5u + 41u);
     EXPECT_EQ(seen.Values.back(), 1000);
     EXPECT_EQ(f.Vue.Dernier_defilement, 1000);
     EXPECT_EQ(f.Vue.Gauche_panneau[1], -4000);
+
+    // Back to the first value before the older glide's next step: only the newest goes on.
+    seen.Values.clear();
+    Set_scroll(ctx, 990);
+    f.Clock.Advance(5);
+    Set_scroll(ctx, 1000);
+    Set_scroll(ctx, 990);
+    f.Clock.Advance(1000);
+    EXPECT_EQ(seen.Values, (std::vector<double>{1000, 1000, 1000, 999, 998, 997, 996, 995, 994, 993, 992,
+                                                 991, 990}));
+    EXPECT_EQ(f.Vue.Dernier_defilement, 990);
 }
 
 TEST(Zoom, in_keeps_the_roll_place_and_stops_at_the_largest_zoom_yet_redraws) {

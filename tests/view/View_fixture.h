@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/Numbers.h"
+#include "common/Waits.h"
 #include "platform/fake/Fake_surface.h"
 #include "platform/fake/Fakes.h"
 #include "view/Dessine_carton.h"
@@ -28,7 +29,7 @@ struct View_fixture {
     Roll_drawing Dessin;
     std::array<Fake_surface, 5> Strips;
     Fake_clock Clock;
-    Fake_event_pump Pump{&Clock};
+    Wait_loop Loop{Clock};
     Fake_messages Messages;
 
     View_fixture() {
@@ -64,7 +65,7 @@ struct View_fixture {
     void Draw() { Dessine_carton(Vue, Fakes(), Sources()); }
 
     Roll_view_context Context() {
-        return {Vue, Dessin, Sources(), Piece, Job_actif, Lecture_en_cours, Zoom_max, Messages, Clock, Pump, {}};
+        return {Vue, Dessin, Sources(), Piece, Job_actif, Lecture_en_cours, Zoom_max, Messages, Clock, Loop, {}};
     }
 
     // Filled rectangles of strip k (1..5) in drawing order.
