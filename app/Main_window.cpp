@@ -97,6 +97,7 @@ Main_window::Main_window(Process_terminator *terminator) {
     Form_ = std::make_unique<Form1>(platform, QCoreApplication::applicationDirPath().toStdString());
     Form_->Messages.On_change = [this] { Refresh(); };
     Form_->Focus_roll_picture = [this] { Roll_->Roll_picture()->setFocus(); };
+    Form_->Show_state = [this] { Refresh(); };
     Pump_.Refresh = [this] { Refresh(); };
     Build_menus();
     Roll_->Attach(Form_->Contexte_vue);

@@ -5,7 +5,6 @@
 #include "layout/Hole_lists.h"
 #include "layout/Layout_parameters.h"
 #include "layout/Piece_state.h"
-#include "platform/Event_pump.h"
 #include "platform/Message_sink.h"
 #include "platform/Progress_gauge.h"
 #include "platform/User_locale.h"
@@ -60,7 +59,6 @@ struct Generation_context {
     Message_sink &Messages;
     Progress_gauge &Progress;
     User_locale &Locale;
-    Event_pump &Pump;
     std::string Dossier_gcode; // Dossier_documents + "/Tamvik/Temp/", ending with "/"
     // Called after every generation, the width search's trials too (with their mode): the
     // main window redraws the roll, enables the mark clicks again and applies the scroll
