@@ -106,8 +106,11 @@ void Form1::Setting_edited(Mode_generation mode) {
 
 void Form1::Roll_edited(Mode_generation mode) {
     // The file on disk stays, but it no longer matches the settings: nothing may send it.
-    Generation.Punch_button_enabled = false;
-    Generation.Fichier_gcode.clear();
+    // Without a piece there is no roll (Punch may be the fold marks' button).
+    if (Piece.Longueur_nom != 0) {
+        Generation.Punch_button_enabled = false;
+        Generation.Fichier_gcode.clear();
+    }
     Regeneration.Ask(mode);
 }
 
@@ -128,8 +131,11 @@ void Form1::Ouvre_midi_Click() {
     Controls.Punch_button_caption = "Punch";
     Piece.Marque_debut = 0;
     Piece.Marque_fin = Marque_fin_unset;
-    if (Choisit_morceau(Piece, Platform.Boites, Dialogue, Messages,
-                        Platform.Locale.Decimal_separator(), Dossier_documents) != Choix_morceau::Choisi)
+    Choix_en_cours = true;
+    const Choix_morceau choix = Choisit_morceau(Piece, Platform.Boites, Dialogue, Messages,
+                                                Platform.Locale.Decimal_separator(), Dossier_documents);
+    Choix_en_cours = false;
+    if (choix != Choix_morceau::Choisi)
         return;
     Piece.Longueur_nom = static_cast<int16_t>(std::min<size_t>(Piece.Fichier_midi.size(), 32767));
     Regeneration.Merge(Mode_generation::Complet); // the opening generates with every edit made

@@ -125,8 +125,11 @@ class Form1 {
     // The whole generation over the open piece (the settings changes and the marks call it);
     // it also does what the edits waiting for Regeneration asked.
     Generation_result Genere_gcode(Mode_generation mode);
-    // False while a punch job or a playback uses the roll: an edit then waits for its end.
-    bool Roll_change_allowed() const { return !Job.Job_actif && !Job.Punch_en_cours && !Lecture_en_cours; }
+    // False while a punch job or a playback uses the roll, or the open dialog is up: an
+    // edit's generation then waits for its end.
+    bool Roll_change_allowed() const {
+        return !Job.Job_actif && !Job.Punch_en_cours && !Lecture_en_cours && !Choix_en_cours;
+    }
     // An edit changed what the G-code file is made from: Punch is disabled at once and the
     // roll is generated again once the edits pause (Regeneration), or after the job.
     void Roll_edited(Mode_generation mode);
@@ -151,6 +154,7 @@ class Form1 {
     bool Dialogue_ferme = false; // the settings dialog was closed since it was last made
     bool Machine_demarree = false; // Demarrage_machine has run
     bool Arret_fait = false;
+    bool Choix_en_cours = false; // the open dialog (or the batch's distance box) is up
     std::vector<std::string> Liste_tran; // event lines of the piece (converter output)
     Generation_state Generation;
     Idle_generation Regeneration{Platform.Horloge, [this] { return Roll_change_allowed(); },

@@ -81,10 +81,11 @@ struct Generation_result {
     std::string Message; // empty on success; else the line also put in the message list
 };
 
-// The whole generation in the given mode. Called on opening a piece and on a change of the
-// machine type or the bridges (Complet), on a change of the optimising width (Garde_trous),
-// for the marks (Garde_ordre) and by the width search (Essai_largeur). On a failure the
-// message list says what failed and Punch_button is disabled, so no stale file can be punched.
+// The whole generation in the given mode, run to its end without handling other events.
+// Called on opening a piece and after edits of the settings, the scale or the note choices
+// (Complet), of the optimising width alone (Garde_trous), for the marks (Garde_ordre) and
+// by the width search (Essai_largeur). On a failure the message list says what failed and
+// Punch_button is disabled, so no stale file can be punched.
 Generation_result Genere_gcode(Generation_context &context, Mode_generation mode);
 
 } // namespace tamvik

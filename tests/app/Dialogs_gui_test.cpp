@@ -329,7 +329,7 @@ TEST_F(Dialogs_gui, a_bridge_length_typed_fast_into_a_refused_value_leaves_punch
         EXPECT_EQ(Count(refused), ++refusals);
         EXPECT_EQ(Count("Ready to punch"), ready);
         EXPECT_FALSE(punch->isEnabled());
-        EXPECT_EQ(Gcode(), good);
+        EXPECT_TRUE(Gcode() == good) << "the refused value changed the file on disk";
         EXPECT_EQ(window->Form().Record.Lgponts, "-5");
     }
 }
@@ -353,7 +353,7 @@ TEST_F(Dialogs_gui, a_roll_speed_of_0_or_a_laser_power_abc_typed_is_refused_as_s
         EXPECT_FALSE(punch->isEnabled()); // from the first key
         ASSERT_TRUE(QTest::qWaitFor([&] { return Count(c.Says) == 1; }, 5000)) << Messages();
         EXPECT_FALSE(punch->isEnabled());
-        EXPECT_EQ(Gcode(), good);
+        EXPECT_TRUE(Gcode() == good) << "the refused value changed the file on disk";
         Type(field, c.Good);
         EXPECT_TRUE(QTest::qWaitFor([&] { return punch->isEnabled(); }, 5000)) << Messages();
     }

@@ -153,8 +153,11 @@ TEST_F(Roll_edits, while_a_job_or_a_playback_holds_the_roll_edits_wait_for_its_e
     }
 }
 
-TEST_F(Roll_edits, an_impossible_value_is_refused_once_typing_pauses_even_without_a_piece) {
-    Form.Piece.Longueur_nom = 0; // as before any piece was opened
+struct Without_a_piece : tamvik::testing::Form1_fixture {
+    void SetUp() override { Form.Form_Load(); }
+};
+
+TEST_F(Without_a_piece, an_impossible_value_is_refused_once_typing_pauses) {
     const struct {
         void (Form2::*Rule)(const std::string &);
         const char *Typed, *Good, *Says;
@@ -167,11 +170,13 @@ TEST_F(Roll_edits, an_impossible_value_is_refused_once_typing_pauses_even_withou
         SCOPED_TRACE(c.Typed);
         Form.Messages.Texte.clear();
         (Form.Dialogue.*c.Rule)(c.Typed);
-        Clock.Advance(Delai);
-        EXPECT_EQ(Count(std::string(c.Says) + "; no roll can be generated with it\r\n"), 1);
-        EXPECT_TRUE(Stale());
+        Clock.Advance(Delai - 1);
+        EXPECT_EQ(Form.Messages.Texte, "");
+        Clock.Advance(1);
+        EXPECT_EQ(Form.Messages.Texte, std::string(c.Says) + "; no roll can be generated with it\r\n");
         (Form.Dialogue.*c.Rule)(c.Good);
         Clock.Advance(Delai);
-        EXPECT_EQ(Count("no roll can be generated"), 1);
+        EXPECT_EQ(Form.Messages.Texte, std::string(c.Says) + "; no roll can be generated with it\r\n");
+        EXPECT_FALSE(Form.Generation.Punch_button_enabled);
     }
 }
