@@ -5,6 +5,7 @@
 #include "common/Program_data.h"
 #include "firmware/Flashe_grbl.h"
 #include "layout/Fichier_pliage.h"
+#include "layout/Verifie_reglages.h"
 #include "opening/Choisit_morceau.h"
 #include "opening/Prepare_piece.h"
 #include "machine/Grbl_comments.h"
@@ -82,34 +83,62 @@ void Form1::Apres_generation(Mode_generation mode) {
 Form2_hooks Form1::Dialog_hooks() {
     Form2_hooks hooks;
     hooks.Standard_picked = [this] { Applique_standard(); };
-    hooks.Layout_setting_changed = [this] {
-        if (Demarrage_fini)
-            Genere_gcode(Mode_generation::Complet);
-    };
-    hooks.Fourchette_changed = [this] { Genere_gcode(Mode_generation::Garde_trous); };
+    hooks.Roll_setting_changed = [this] { Setting_edited(Mode_generation::Complet); };
+    hooks.Fourchette_changed = [this] { Setting_edited(Mode_generation::Garde_trous); };
     hooks.Search_running = [this] { return Generation.Recherche_en_cours; };
     return hooks;
 }
 
 Generation_context Form1::Contexte_generation() {
-    return Generation_context{Record,          Echelle,        Piece,           Liste_tran,
-                              Generation,      Messages,       Platform.Gauge,  Platform.Locale,
-                              Platform.Pump,   Dossier_temp(), [this](Mode_generation mode) { Apres_generation(mode); }};
+    return Generation_context{Record,         Echelle,         Piece,          Liste_tran,
+                              Generation,     Messages,        Platform.Gauge, Platform.Locale,
+                              Dossier_temp(), [this](Mode_generation mode) { Apres_generation(mode); }};
+}
+
+void Form1::Setting_edited(Mode_generation mode) {
+    if (!Demarrage_fini)
+        return; // the stored settings being loaded: Form_Load generates after them
+    if (!Roll_change_allowed() && !Regeneration.Pending())
+        Messages.Append_line("Settings changed while a punch job or a playback runs: the roll will be "
+                             "generated again when it ends");
+    Roll_edited(mode);
+}
+
+void Form1::Roll_edited(Mode_generation mode) {
+    // The file on disk stays, but it no longer matches the settings: nothing may send it.
+    // Without a piece there is no roll (Punch may be the fold marks' button).
+    if (Piece.Longueur_nom != 0) {
+        Generation.Punch_button_enabled = false;
+        Generation.Fichier_gcode.clear();
+    }
+    Regeneration.Ask(mode);
+}
+
+void Form1::Generation_after_edits(Mode_generation mode) {
+    if (Genere_gcode(mode).Code == Code_generation::Sans_piece)
+        if (const auto refus = Verifie_reglages(Record, Echelle))
+            Messages.Append_line(refus->Message + "; no roll can be generated with it");
+    if (Show_state)
+        Show_state();
 }
 
 Generation_result Form1::Genere_gcode(Mode_generation mode) {
     Generation_context context = Contexte_generation();
-    return tamvik::Genere_gcode(context, mode);
+    return tamvik::Genere_gcode(context, Regeneration.Merge(mode));
 }
 
 void Form1::Ouvre_midi_Click() {
     Controls.Punch_button_caption = "Punch";
     Piece.Marque_debut = 0;
     Piece.Marque_fin = Marque_fin_unset;
-    if (Choisit_morceau(Piece, Platform.Boites, Dialogue, Messages,
-                        Platform.Locale.Decimal_separator(), Dossier_documents) != Choix_morceau::Choisi)
+    Choix_en_cours = true;
+    const Choix_morceau choix = Choisit_morceau(Piece, Platform.Boites, Dialogue, Messages,
+                                                Platform.Locale.Decimal_separator(), Dossier_documents);
+    Choix_en_cours = false;
+    if (choix != Choix_morceau::Choisi)
         return;
     Piece.Longueur_nom = static_cast<int16_t>(std::min<size_t>(Piece.Fichier_midi.size(), 32767));
+    Regeneration.Merge(Mode_generation::Complet); // the opening generates with every edit made
     Platform.Pointer.Show_busy();
     Controls.Punched_file = Piece.Fichier_midi;
     Generation_context context = Contexte_generation();
@@ -194,6 +223,7 @@ void Form1::Lit_dossier_documents() {
 void Form1::Applique_standard() {
     tamvik::Applique_standard(Dossier_instruments(), Dialogue, Record, Echelle, Messages,
                               Platform.Locale.Decimal_separator());
+    Setting_edited(Mode_generation::Complet); // the tracks of the roll may have changed
 }
 
 void Form1::Param_perf_Click() {

@@ -3,6 +3,7 @@
 // the message list. The Qt window only shows this state and forwards its events.
 #pragma once
 
+#include "app/Idle_generation.h"
 #include "app/Message_list.h"
 #include "common/Waits.h"
 #include "firmware/Cartes_upload.h"
@@ -120,8 +121,17 @@ class Form1 {
     // What the playback reads and changes, by reference into this window's state.
     Preview_context Contexte_lecture();
 
-    // The whole generation over the open piece (the settings changes and the marks call it).
+    // The whole generation over the open piece (the settings changes and the marks call it);
+    // it also does what the edits waiting for Regeneration asked.
     Generation_result Genere_gcode(Mode_generation mode);
+    // False while a punch job or a playback uses the roll, or the open dialog is up: an
+    // edit's generation then waits for its end.
+    bool Roll_change_allowed() const {
+        return !Job.Job_actif && !Job.Punch_en_cours && !Lecture_en_cours && !Choix_en_cours;
+    }
+    // An edit changed what the G-code file is made from: Punch is disabled at once and the
+    // roll is generated again once the edits pause (Regeneration), or after the job.
+    void Roll_edited(Mode_generation mode);
     // What the generation reads and writes, by reference into this window's state.
     Generation_context Contexte_generation();
 
@@ -144,8 +154,11 @@ class Form1 {
     bool Dialogue_ferme = false; // the settings dialog was closed since it was last made
     bool Machine_demarree = false; // Demarrage_machine has run
     bool Arret_fait = false;
+    bool Choix_en_cours = false; // the open dialog (or the batch's distance box) is up
     std::vector<std::string> Liste_tran; // event lines of the piece (converter output)
     Generation_state Generation;
+    Idle_generation Regeneration{Platform.Horloge, [this] { return Roll_change_allowed(); },
+                                 [this](Mode_generation mode) { Generation_after_edits(mode); }};
 
     // The punch job's state (its flags are read by the view and the keys) and playback.
     Job_state Job;
@@ -169,13 +182,19 @@ class Form1 {
 
     // Set by the window: gives the keyboard focus to the roll picture.
     std::function<void()> Focus_roll_picture;
-    // Set by the window: shows the state a procedure on the loop changed after the handler
-    // that started it had returned (a playback that ended).
+    // Set by the window: shows the state that a procedure on the loop or a timer changed
+    // after the handler that started it had returned (a playback that ended, a generation).
     std::function<void()> Show_state;
 
   private:
     // What a change of the record starts: wired to the dialog's change rules.
     Form2_hooks Dialog_hooks();
+    // A setting of the dialog or the scale changed: the roll waits for its generation, and
+    // the message list says so once when a job or a playback holds it back.
+    void Setting_edited(Mode_generation mode);
+    // Regeneration's generation once the edits paused; without a piece, a refused setting
+    // is still reported.
+    void Generation_after_edits(Mode_generation mode);
     // What the punch job asks of the window: the next roll, the view, the fold marks.
     Job_hooks Travail_hooks();
     // After every generation: redraw the roll and place it for the scroll value.

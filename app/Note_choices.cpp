@@ -14,10 +14,11 @@ void Applique_choix_notes(Form1 &form, int transposition, bool sans_percussions)
         return;
     if (form.Piece.Longueur_nom == 0)
         return;
-    if (form.Job.Job_actif || form.Job.Punch_en_cours || form.Lecture_en_cours) {
+    if (!form.Roll_change_allowed()) {
         form.Messages.Append_line("Transposition " + Texte_transposition(transposition) +
                                   (sans_percussions ? ", channel 10 left out" : "") +
                                   ": applies to the next roll generated (a job or a playback runs)");
+        form.Roll_edited(Mode_generation::Complet); // generated once they end
         return;
     }
     form.Genere_gcode(Mode_generation::Complet);

@@ -27,10 +27,9 @@ struct Road {
     Fake_messages Messages;
     Fake_progress Progress;
     Fake_locale Locale;
-    Fake_event_pump Pump;
     test::Temporary_folder Folder;
     Generation_context Context{Record, Scale,    Piece, Liste_tran, State, Messages, Progress,
-                               Locale, Pump, Folder.Path().string() + "/", {}};
+                               Locale, Folder.Path().string() + "/", {}};
     Form2 Dialog{Record, Form2_hooks{{}, {}, {}, [this] { return State.Recherche_en_cours; }}};
 
     Road() {

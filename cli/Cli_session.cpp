@@ -63,8 +63,8 @@ bool Cli_session::Prepare(const std::string &file) {
     Piece.Longueur_nom = static_cast<int16_t>(std::min<size_t>(Piece.Fichier_midi.size(), 32767));
     Generation_context context{Record,          Scale,          Piece,
                                Liste_tran,      State,          Platform.Messages,
-                               Platform.Progress, Platform.Locale, Platform.Pump,
-                               Dossier_gcode,   {}};
+                               Platform.Progress, Platform.Locale, Dossier_gcode,
+                               {}};
     const Piece_result result = Prepare_piece(context, Liste_tran, Dialog, Platform.Pointer);
     return result.Code_erreur_midi == 0 && result.Generation.Code == Code_generation::Ok;
 }

@@ -5,7 +5,6 @@
 #include "layout/Hole_lists.h"
 #include "layout/Layout_parameters.h"
 #include "layout/Piece_state.h"
-#include "platform/Event_pump.h"
 #include "platform/Message_sink.h"
 #include "platform/Progress_gauge.h"
 #include "platform/User_locale.h"
@@ -60,7 +59,6 @@ struct Generation_context {
     Message_sink &Messages;
     Progress_gauge &Progress;
     User_locale &Locale;
-    Event_pump &Pump;
     std::string Dossier_gcode; // Dossier_documents + "/Tamvik/Temp/", ending with "/"
     // Called after every generation, the width search's trials too (with their mode): the
     // main window redraws the roll, enables the mark clicks again and applies the scroll
@@ -83,10 +81,11 @@ struct Generation_result {
     std::string Message; // empty on success; else the line also put in the message list
 };
 
-// The whole generation in the given mode. Called on opening a piece and on a change of the
-// machine type or the bridges (Complet), on a change of the optimising width (Garde_trous),
-// for the marks (Garde_ordre) and by the width search (Essai_largeur). On a failure the
-// message list says what failed and Punch_button is disabled, so no stale file can be punched.
+// The whole generation in the given mode, run to its end without handling other events.
+// Called on opening a piece and after edits of the settings, the scale or the note choices
+// (Complet), of the optimising width alone (Garde_trous), for the marks (Garde_ordre) and
+// by the width search (Essai_largeur). On a failure the message list says what failed and
+// Punch_button is disabled, so no stale file can be punched.
 Generation_result Genere_gcode(Generation_context &context, Mode_generation mode);
 
 } // namespace tamvik

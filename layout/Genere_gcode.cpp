@@ -47,7 +47,6 @@ Generation_result Genere_gcode(Generation_context &c, Mode_generation mode) {
             c.Progress.Redraw();
             c.Progress.Set_value(0);
             c.Messages.Append_line("Travel optimizing (Width : " + c.Record.Fourchette + ")");
-            c.Pump.Process_events();
         }
         s.List_GC_Finale =
             Optimise_trajet(s.List_GC_Ycroissant, s.Parametres, recherche ? nullptr : &c.Progress);

@@ -20,7 +20,6 @@ Piece_result Prepare_piece(Generation_context &context, std::vector<std::string>
         // The roll is made of what was read before the fault: say so before the report.
         context.Messages.Append_line(conversion.Erreur_midi);
     context.Messages.Append_line("Midi file de-assembling");
-    context.Pump.Process_events();
     if (!context.Piece.Reprise)
         Recherche_largeur(context, dialog);
     result.Generation = Genere_gcode(context, Mode_generation::Complet);

@@ -39,7 +39,7 @@ void Form2::Form_Load(const std::vector<std::string> &personal_scales) {
 
 void Form2::Type_machine_Change(const std::string &text) {
     Inputs_.Type_machine = text;
-    Set_record(Record_.Type_machine, text, Hooks_.Layout_setting_changed);
+    Set_record(Record_.Type_machine, text, Hooks_.Roll_setting_changed);
     // The speed and origin inputs show the fields of the machine now selected.
     Inputs_.VitesseF = Is_laser() ? Record_.VitesseF : Record_.VitesseF_poin;
     Inputs_.OrigineX = Is_laser() ? Record_.OrigineX : Record_.OrigineX_poin;
@@ -47,22 +47,22 @@ void Form2::Type_machine_Change(const std::string &text) {
 
 void Form2::VitesseF_Change(const std::string &text) {
     Inputs_.VitesseF = text;
-    (Is_laser() ? Record_.VitesseF : Record_.VitesseF_poin) = text;
+    Set_record(Is_laser() ? Record_.VitesseF : Record_.VitesseF_poin, text, Hooks_.Roll_setting_changed);
 }
 
 void Form2::OrigineX_Change(const std::string &text) {
     Inputs_.OrigineX = text;
-    (Is_laser() ? Record_.OrigineX : Record_.OrigineX_poin) = text;
+    Set_record(Is_laser() ? Record_.OrigineX : Record_.OrigineX_poin, text, Hooks_.Roll_setting_changed);
 }
 
 void Form2::Laser_power_Change(const std::string &text) {
     Inputs_.Laser_power = Leading_number(text) > 1000 ? "1000" : text;
-    Record_.Laser_power = Inputs_.Laser_power;
+    Set_record(Record_.Laser_power, Inputs_.Laser_power, Hooks_.Roll_setting_changed);
 }
 
 void Form2::Laser_mode_Change(const std::string &text) {
     Inputs_.Laser_mode = text;
-    Record_.Laser_mode = text;
+    Set_record(Record_.Laser_mode, text, Hooks_.Roll_setting_changed);
 }
 
 void Form2::Fourchette_Change(const std::string &text) {
@@ -79,7 +79,7 @@ void Form2::Pose_fourchette(const std::string &text) {
 
 void Form2::Gen_entete_Click(bool ticked) {
     Inputs_.Gen_entete = ticked;
-    Record_.Gen_entete = ticked ? "1" : "0";
+    Set_record(Record_.Gen_entete, ticked ? "1" : "0", Hooks_.Roll_setting_changed);
 }
 
 void Form2::Standard_Change(const std::string &text) {
@@ -97,42 +97,42 @@ void Form2::Standard_Pick(const std::string &text) {
 
 void Form2::L_poincon_Change(const std::string &text) {
     Inputs_.L_poincon = text;
-    Record_.L_poincon = text;
+    Set_record(Record_.L_poincon, text, Hooks_.Roll_setting_changed);
 }
 
 void Form2::Lgponts_Change(const std::string &text) {
     Inputs_.Lgponts = text;
-    Set_record(Record_.Lgponts, text, Hooks_.Layout_setting_changed);
+    Set_record(Record_.Lgponts, text, Hooks_.Roll_setting_changed);
 }
 
 void Form2::Dist_ponts_Change(const std::string &text) {
     Inputs_.Dist_ponts = text;
-    Set_record(Record_.Dist_ponts, text, Hooks_.Layout_setting_changed);
+    Set_record(Record_.Dist_ponts, text, Hooks_.Roll_setting_changed);
 }
 
 void Form2::Vitcarton_Change(const std::string &text) {
     Inputs_.Vitcarton = text;
-    Record_.Vitcarton = text;
+    Set_record(Record_.Vitcarton, text, Hooks_.Roll_setting_changed);
 }
 
 void Form2::Ldecoupe_Change(const std::string &text) {
     Inputs_.Ldecoupe = text;
-    Record_.Ldecoupe = text;
+    Set_record(Record_.Ldecoupe, text, Hooks_.Roll_setting_changed);
 }
 
 void Form2::BassesKW_Change(const std::string &text) {
     Inputs_.BassesKW = text;
-    Record_.BassesKW = text;
+    Set_record(Record_.BassesKW, text, Hooks_.Roll_setting_changed);
 }
 
 void Form2::Dist_notes_Change(const std::string &text) {
     Inputs_.Dist_notes = text;
-    Record_.Dist_notes = text;
+    Set_record(Record_.Dist_notes, text, Hooks_.Roll_setting_changed);
 }
 
 void Form2::Talon_Change(const std::string &text) {
     Inputs_.Talon = text;
-    Record_.Talon = text;
+    Set_record(Record_.Talon, text, Hooks_.Roll_setting_changed);
 }
 
 } // namespace tamvik

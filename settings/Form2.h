@@ -13,8 +13,9 @@ namespace tamvik {
 
 // What a change of the record starts elsewhere; the main window wires these.
 struct Form2_hooks {
-    // The record's machine type, bridge length or bridge spacing changed.
-    std::function<void()> Layout_setting_changed;
+    // A setting the G-code file is made from changed: any input but the optimizing width
+    // (its own hook) and the scale name (a scale applies when picked).
+    std::function<void()> Roll_setting_changed;
     // The record's optimizing width changed.
     std::function<void()> Fourchette_changed;
     // A scale was picked from the list: apply it (the main window's Def_standard).

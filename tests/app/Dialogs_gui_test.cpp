@@ -1,6 +1,7 @@
 // The settings dialog and the folding-file dialog of the real main window, offscreen in a
 // temporary HOME, driven through their widgets with key and mouse events.
 #include "Offscreen_home.h"
+#include "Open_dialog.h"
 #include "app/Main_window.h"
 #include "platform/fake/Fakes.h"
 
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -74,6 +76,27 @@ struct Dialogs_gui : ::testing::Test {
     }
     std::string Messages() {
         return window->findChild<QPlainTextEdit *>("user_msg_list")->toPlainText().toStdString();
+    }
+    int Count(const std::string &text) {
+        const std::string said = Messages();
+        int n = 0;
+        for (size_t at = said.find(text); at != std::string::npos; at = said.find(text, at + 1))
+            ++n;
+        return n;
+    }
+    // Opens the demo piece through File > Open midi file...; Punch is then enabled.
+    QPushButton *Open_demo() {
+        const QString demo = Home->path() + "/demo.mid";
+        QFile::remove(demo);
+        EXPECT_TRUE(QFile::copy(QString(TAMVIK_SOURCE_DIR) + "/examples/frere-jacques.mid", demo));
+        test::Open_through_dialog(*window, demo);
+        auto *punch = window->findChild<QPushButton *>("Punch_button");
+        EXPECT_TRUE(punch->isEnabled()) << Messages();
+        return punch;
+    }
+    QByteArray Gcode() {
+        QFile file(Home->path() + "/Documents/Tamvik/Temp/demo.mid.gcode");
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     bool Shown(QDialog *dialog, const char *name) {
         return dialog->findChild<QWidget *>(name)->isVisible();
@@ -264,6 +287,76 @@ TEST_F(Dialogs_gui, the_folding_dialog_is_refused_on_the_punch_and_without_a_fol
     Pick(In<QComboBox>(settings, "Type_machine"), "Punch");
     EXPECT_EQ(Answer_message_box([&] { Open("fich_GC_pliage", "Form4"); }), "Only available in laser mode\r\n");
     EXPECT_EQ(window->findChild<QDialog *>("Form4"), nullptr);
+}
+
+// The typing a user does: key by key with a pause, or every key queued at once (the keys
+// of a fast typist that reach the program while it is busy).
+enum class Typing { Each_12_ms, Each_1_ms, Queued };
+
+void Type_into(QLineEdit *field, const QString &text, Typing typing) {
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    if (typing != Typing::Queued) {
+        QTest::keyClicks(field, text, Qt::NoModifier, typing == Typing::Each_12_ms ? 12 : 1);
+        return;
+    }
+    for (const QChar key : text) {
+        const int code = key == '-' ? Qt::Key_Minus : key.isDigit() ? Qt::Key_0 + key.digitValue() : Qt::Key_unknown;
+        QCoreApplication::postEvent(field, new QKeyEvent(QEvent::KeyPress, code, Qt::NoModifier, key));
+        QCoreApplication::postEvent(field, new QKeyEvent(QEvent::KeyRelease, code, Qt::NoModifier, key));
+    }
+}
+
+TEST_F(Dialogs_gui, a_bridge_length_typed_fast_into_a_refused_value_leaves_punch_off_and_the_good_file) {
+    QPushButton *punch = Open_demo();
+    QDialog *dialog = Open("Param_perf", "Form2");
+    ASSERT_NE(dialog, nullptr);
+    auto *bridges = In<QLineEdit>(dialog, "Lgponts");
+    const std::string refused = "Bridges length (Lgponts) is \"-5\": it must be a number from 0 to 100 mm"
+                                "; no G-code generated, nothing to punch";
+    int refusals = 0;
+    for (Typing typing : {Typing::Each_12_ms, Typing::Each_1_ms, Typing::Queued}) {
+        SCOPED_TRACE(static_cast<int>(typing));
+        Type_into(bridges, "1.5", Typing::Each_1_ms);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return punch->isEnabled(); }, 5000)) << Messages();
+        const QByteArray good = Gcode();
+        const int ready = Count("Ready to punch");
+        Type_into(bridges, "-5", typing);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bridges->text() == "-5"; }, 1000));
+        EXPECT_FALSE(punch->isEnabled());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Count(refused) > refusals; }, 5000)) << Messages();
+        QTest::qWait(2 * Idle_generation::Delai_ms);
+        EXPECT_EQ(Count(refused), ++refusals);
+        EXPECT_EQ(Count("Ready to punch"), ready);
+        EXPECT_FALSE(punch->isEnabled());
+        EXPECT_TRUE(Gcode() == good) << "the refused value changed the file on disk";
+        EXPECT_EQ(window->Form().Record.Lgponts, "-5");
+    }
+}
+
+TEST_F(Dialogs_gui, a_roll_speed_of_0_or_a_laser_power_abc_typed_is_refused_as_soon_as_typing_pauses) {
+    QPushButton *punch = Open_demo();
+    QDialog *dialog = Open("Param_perf", "Form2");
+    ASSERT_NE(dialog, nullptr);
+    const struct {
+        const char *Field, *Typed, *Good, *Says;
+    } cases[] = {
+        {"Vitcarton", "0", "60", "Roll speed (Vitcarton) is \"0\": it must be a number from 1 to 1000 mm/s"},
+        {"Laser_power", "abc", "1000",
+         "Laser maximum power (Laser_power) is \"abc\": it must be a number from 0 to 1000"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Field);
+        auto *field = In<QLineEdit>(dialog, c.Field);
+        const QByteArray good = Gcode();
+        Type(field, c.Typed);
+        EXPECT_FALSE(punch->isEnabled()); // from the first key
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Count(c.Says) == 1; }, 5000)) << Messages();
+        EXPECT_FALSE(punch->isEnabled());
+        EXPECT_TRUE(Gcode() == good) << "the refused value changed the file on disk";
+        Type(field, c.Good);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return punch->isEnabled(); }, 5000)) << Messages();
+    }
 }
 
 int main(int argc, char **argv) { return tamvik::testing::Run_in_offscreen_home(argc, argv, Home); }

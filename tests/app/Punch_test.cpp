@@ -73,7 +73,8 @@ TEST_F(Punching, the_event_lines_survive_a_job_so_a_setting_change_regenerates_t
     const size_t holes = Form.Generation.List_GC_Finale.size();
     Form.Travail.Punch_button_Click();
     EXPECT_EQ(Form.Liste_tran, events);
-    Form.Dialogue.Lgponts_Change("2"); // a bridge change regenerates the roll
+    Form.Dialogue.Lgponts_Change("2"); // a bridge change regenerates the roll once typing pauses
+    Clock.Advance(Idle_generation::Delai_ms);
     EXPECT_GT(Form.Generation.List_GC_Finale.size(), holes / 2);
     Form.Travail.Stop_button_Click(); // after a normal end, Stop gives Punch back
     Lines = 0;

@@ -5,9 +5,13 @@
 #include "platform/qt/Serial_device_rule.h"
 #include "Open_dialog.h"
 #include "tests/support/Fake_board.h"
+#include "tests/support/Midi_writer.h"
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QCursor>
 #include <QTimer>
 #include <QLineEdit>
@@ -178,5 +182,77 @@ TEST(Window_start, the_window_appears_first_then_the_board_is_asked_with_the_bus
     const qsizetype scale = text.indexOf("Standard 27-29 notes Varnel");
     EXPECT_GE(scale, 0);
     EXPECT_LT(scale, text.indexOf("Grbl 1.1"));
+    window.close();
+}
+
+// The hole starts of a G-code text: the moves that go to a hole.
+QStringList Hole_moves(const QByteArray &text) {
+    QStringList moves;
+    for (const QByteArray &line : text.split('\n'))
+        if (line.startsWith("G0 X"))
+            moves << QString::fromUtf8(line.trimmed());
+    return moves;
+}
+
+TEST(Window_scale, a_scale_picked_then_punch_sends_the_roll_of_the_new_scale) {
+    QTemporaryDir folder;
+    const QString log = folder.path() + "/received.log";
+    test::Fake_board board(FAKE_GRBL_PATH, {"--log", log});
+    Set_serial_device_override(3, board.Path);
+    Fake_terminator terminator;
+    Main_window window(&terminator);
+    window.Start();
+    ASSERT_TRUE(test::Wait_for_the_board_steps(window));
+    ASSERT_TRUE(window.Form().Lien.Connecte);
+    // Notes on tracks of both scales.
+    test::Midi_track track;
+    track.Tempo(0, 500000);
+    for (int key : {60, 62, 64, 65, 67, 69})
+        track.Note_on(0, 0, key, 100).Note_off(480, 0, key);
+    track.End();
+    const test::Bytes bytes = test::Midi_file(0, 480, {track});
+    const QString piece = folder.path() + "/scales.mid";
+    QFile midi(piece);
+    ASSERT_TRUE(midi.open(QIODevice::WriteOnly));
+    midi.write(reinterpret_cast<const char *>(bytes.data()), static_cast<qint64>(bytes.size()));
+    midi.close();
+    test::Open_through_dialog(window, piece);
+    auto *punch = window.findChild<QPushButton *>("Punch_button");
+    ASSERT_TRUE(punch->isEnabled());
+    QFile gcode(QString::fromStdString(window.Form().Generation.Fichier_gcode));
+    ASSERT_TRUE(gcode.open(QIODevice::ReadOnly));
+    const QStringList varnel = Hole_moves(gcode.readAll());
+    gcode.close();
+
+    window.findChild<QAction *>("Param_perf")->trigger();
+    auto *scale = window.findChild<QComboBox *>("Standard");
+    ASSERT_NE(scale, nullptr);
+    auto pick = [&](const QString &name) {
+        scale->showPopup();
+        QAbstractItemView *view = scale->view();
+        const QRect where = view->visualRect(view->model()->index(scale->findText(name), 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, where.center());
+    };
+    pick("Kestrow 20");
+    EXPECT_FALSE(punch->isEnabled()); // the roll of the previous scale cannot be sent
+    QTest::mouseClick(punch, Qt::LeftButton);
+    EXPECT_FALSE(window.Form().Job.Job_actif);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return punch->isEnabled(); }, 5000));
+    ASSERT_TRUE(gcode.open(QIODevice::ReadOnly));
+    const QStringList kestrow = Hole_moves(gcode.readAll());
+    ASSERT_FALSE(kestrow.isEmpty());
+    EXPECT_NE(kestrow, varnel);
+
+    QTest::mouseClick(punch, Qt::LeftButton);
+    const auto said = [&] { return window.findChild<QPlainTextEdit *>("user_msg_list")->toPlainText(); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return said().contains("End of punch"); }, 30000)) << said().toStdString();
+    QFile received(log);
+    ASSERT_TRUE(received.open(QIODevice::ReadOnly));
+    QStringList sent;
+    for (const QByteArray &entry : received.readAll().split('\n'))
+        if (entry.startsWith("> G0 X"))
+            sent << QString::fromUtf8(entry.mid(2).trimmed());
+    EXPECT_EQ(sent, kestrow);
+    pick("Varnel 27-29"); // the scale the other tests of this HOME start from
     window.close();
 }

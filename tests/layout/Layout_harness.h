@@ -25,7 +25,6 @@ struct Layout_harness {
     Fake_messages Messages;
     Fake_progress Progress;
     Fake_locale Locale;
-    Fake_event_pump Pump;
     std::filesystem::path Root;
     Generation_context Context;
 
@@ -34,7 +33,7 @@ struct Layout_harness {
                ("tamvik_layout_" +
                 std::string(testing::UnitTest::GetInstance()->current_test_info()->name()))),
           Context{Record, Scale,    Piece, Liste_tran, State, Messages, Progress,
-                  Locale, Pump, (Root / "Tamvik" / "Temp").string() + "/", {}} {
+                  Locale, (Root / "Tamvik" / "Temp").string() + "/", {}} {
         std::filesystem::remove_all(Root);
         Def_notes_Varnel(Scale);
         Piece.Titre_fichier = "piece.mid";

@@ -103,7 +103,6 @@ TEST(Recherche_largeur, trials_lay_out_only_the_first_hundred_event_lines_quietl
     Recherche_largeur(h.Context, h.Dialog);
     EXPECT_EQ(holes, std::vector<std::size_t>(13, 49));
     EXPECT_EQ(h.Progress.Redraws, 1); // the search's own gauge only
-    EXPECT_EQ(h.Pump.Passes, 0);
     EXPECT_GT(h.State.Distance_totale, 0);
 }
 

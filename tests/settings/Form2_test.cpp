@@ -10,9 +10,9 @@ namespace {
 
 struct Dialog_fixture : ::testing::Test {
     Reglages Record;
-    int Layout_changes = 0, Fourchette_changes = 0, Picks = 0;
+    int Roll_changes = 0, Fourchette_changes = 0, Picks = 0;
     bool Searching = false;
-    Form2 Dialog{Record, Form2_hooks{[this] { ++Layout_changes; }, [this] { ++Fourchette_changes; },
+    Form2 Dialog{Record, Form2_hooks{[this] { ++Roll_changes; }, [this] { ++Fourchette_changes; },
                                      [this] { ++Picks; }, [this] { return Searching; }}};
     void SetUp() override { Dialog.Form_Load({"Mine"}); }
 };
@@ -24,7 +24,7 @@ TEST_F(Dialog_fixture, loading_shows_the_record_and_lists_the_built_in_scales_fi
     EXPECT_EQ(Dialog.Inputs().Standard, "Varnel 27-29");
     EXPECT_EQ(Dialog.Standard_precedent(), "Varnel 27-29");
     EXPECT_EQ(Dialog.Scale_list(), (std::vector<std::string>{"Varnel 27-29", "Kestrow 20", "Mine"}));
-    EXPECT_EQ(Layout_changes, 0); // every input wrote back the value it showed
+    EXPECT_EQ(Roll_changes, 0); // every input wrote back the value it showed
     EXPECT_EQ(Fourchette_changes, 0);
 }
 
@@ -43,20 +43,41 @@ TEST_F(Dialog_fixture, the_speed_and_origin_inputs_edit_the_fields_of_the_machin
     EXPECT_EQ(Dialog.Inputs().VitesseF, "7000");
     Dialog.Type_machine_Change("Laser");
     EXPECT_EQ(Dialog.Inputs().VitesseF, "955");
-    EXPECT_EQ(Layout_changes, 3);
+    EXPECT_EQ(Roll_changes, 5); // two speeds, an origin and three machine types
+
 }
 
-TEST_F(Dialog_fixture, only_a_real_change_of_the_machine_or_the_bridges_starts_a_generation) {
-    Dialog.Lgponts_Change("1.5"); // the value already held
-    Dialog.Dist_ponts_Change("15");
-    Dialog.Type_machine_Change("Laser");
-    EXPECT_EQ(Layout_changes, 0);
-    Dialog.Lgponts_Change("2");
-    Dialog.Dist_ponts_Change("12");
-    Dialog.Vitcarton_Change("50"); // takes effect at the next generation only
-    Dialog.Ldecoupe_Change("2");
-    EXPECT_EQ(Layout_changes, 2);
-    EXPECT_EQ(Record.Vitcarton, "50");
+TEST_F(Dialog_fixture, every_real_change_of_what_the_roll_is_made_from_asks_for_a_generation) {
+    const struct {
+        void (Form2::*Rule)(const std::string &);
+        const char *Held, *Changed;
+    } cases[] = {
+        {&Form2::Type_machine_Change, "Laser", "Punch"}, {&Form2::VitesseF_Change, "955", "900"},
+        {&Form2::OrigineX_Change, "15", "10"},           {&Form2::Laser_power_Change, "1000", "500"},
+        {&Form2::Laser_mode_Change, "M3", "M4"},         {&Form2::L_poincon_Change, "3", "4"},
+        {&Form2::Lgponts_Change, "1.5", "-5"},           {&Form2::Dist_ponts_Change, "15", "12"},
+        {&Form2::Vitcarton_Change, "60", "0"},           {&Form2::Ldecoupe_Change, "3", "2"},
+        {&Form2::BassesKW_Change, "3", "4"},             {&Form2::Dist_notes_Change, "4.2", "4"},
+        {&Form2::Talon_Change, "6.3", "6"},
+    };
+    for (const auto &c : cases) {
+        Roll_changes = 0;
+        (Dialog.*c.Rule)(c.Held); // the value already held
+        EXPECT_EQ(Roll_changes, 0) << c.Held;
+        (Dialog.*c.Rule)(c.Changed);
+        (Dialog.*c.Rule)(c.Held);
+        EXPECT_EQ(Roll_changes, 2) << c.Changed;
+    }
+    Roll_changes = 0;
+    Dialog.Gen_entete_Click(true);
+    EXPECT_EQ(Roll_changes, 0);
+    Dialog.Gen_entete_Click(false);
+    EXPECT_EQ(Roll_changes, 1);
+    // The width has its own hook; a typed scale name changes nothing until it is picked.
+    Dialog.Fourchette_Change("12");
+    Dialog.Standard_Change("Kestrow 20");
+    EXPECT_EQ(Roll_changes, 1);
+    EXPECT_EQ(Fourchette_changes, 1);
 }
 
 TEST_F(Dialog_fixture, laser_power_above_1000_becomes_1000_and_other_texts_pass_as_typed) {

@@ -110,7 +110,7 @@ struct Qt_job_rig {
         Piece.Longueur_nom = 1;
         Generation_context context{Record, Scale,  Piece, Liste_tran,
                                    State,  Messages, Gauge, Locale,
-                                   Pump,   Folder.Path().string() + "/", {}};
+                                   Folder.Path().string() + "/", {}};
         const Piece_result result = Prepare_piece(context, Liste_tran, Dialog, Pointer);
         return result.Code_erreur_midi == 0 && result.Generation.Code == Code_generation::Ok;
     }
