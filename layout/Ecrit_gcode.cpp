@@ -202,22 +202,24 @@ std::string Chemin_gcode(const Generation_context &c) {
 
 double Duree_estimee(const Reglages_valeurs &v, const Generation_state &s) {
     const int32_t F = s.Parametres.Vitesse_F;
+    // 999 stands for no rate learned yet; a rate no machine can have is no rate either.
+    auto appris = [](double taux) { return taux != 999 && taux >= 0 && std::isfinite(taux); };
     if (v.Laser) {
         const double taux = v.duree_metre_laser;
         const double mm = s.Longueur_coupes + s.Distance_totale;
-        return taux != 999 ? taux * mm : F != 0 ? mm / F * 60 : 0;
+        return appris(taux) ? taux * mm : F != 0 ? mm / F * 60 : 0;
     }
     const double taux = v.duree_trou_poincon;
-    return taux != 999 ? taux * s.Nb_coups : F != 0 ? s.Distance_totale / F * 1.5 * 60 : 0;
+    return appris(taux) ? taux * s.Nb_coups : F != 0 ? s.Distance_totale / F * 1.5 * 60 : 0;
 }
 
 std::string Duree_hhmmss(double seconds) {
-    if (!std::isfinite(seconds))
+    if (!std::isfinite(seconds) || seconds < 0)
         seconds = 0;
-    int64_t t = Round_to_int64(seconds) % 86400;
-    if (t < 0)
-        t += 86400;
-    return Fixed_digits(t / 3600, 2) + ":" + Fixed_digits(t / 60 % 60, 2) + ":" +
+    const int64_t t = Round_to_int64(seconds);
+    const int64_t jours = t / 86400;
+    const std::string jour = jours == 0 ? "" : std::to_string(jours) + (jours == 1 ? " day " : " days ");
+    return jour + Fixed_digits(t / 3600 % 24, 2) + ":" + Fixed_digits(t / 60 % 60, 2) + ":" +
            Fixed_digits(t % 60, 2);
 }
 

@@ -76,6 +76,7 @@ enum class Code_generation {
     Reprise_hors_morceau, // a resume point outside the piece
     Fichier_refuse, // the G-code file could not be created or written
     Sans_note,      // the piece holds no note: nothing to punch, no file written
+    Travail_trop_grand, // the piece on these settings makes more holes than one roll can hold
 };
 
 struct Generation_result {

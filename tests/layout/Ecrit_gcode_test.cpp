@@ -192,8 +192,10 @@ TEST(Ecrit_gcode, roll_length_and_duration_patterns) {
     const struct {
         double seconds;
         const char *text;
-    } durations[] = {{600, "00:10:00"}, {86461, "00:01:01"}, {5.5, "00:00:06"},
-                     {4.5, "00:00:04"}, {3599.6, "01:00:00"}};
+    } durations[] = {{600, "00:10:00"},          {86461, "1 day 00:01:01"},
+                     {5.5, "00:00:06"},          {4.5, "00:00:04"},
+                     {3599.6, "01:00:00"},       {86399.4, "23:59:59"},
+                     {884 * 3600 + 289, "36 days 20:04:49"}, {-5, "00:00:00"}};
     for (const auto &d : durations)
         EXPECT_EQ(Duree_hhmmss(d.seconds), d.text) << d.seconds;
 }
