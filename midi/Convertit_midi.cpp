@@ -1,6 +1,7 @@
 #include "midi/Midi_conversion.h"
 
 #include "common/Numbers.h"
+#include "midi/Event_lines.h"
 #include "midi/Midi_track.h"
 
 #include <cstring>
@@ -76,7 +77,7 @@ void Convert(Midi_conversion &conversion, std::span<const uint8_t> bytes, Progre
         Read_track(state);
     }
     std::string head = "HEAD ##10000  " + conversion.Fichier_midi + ' ';
-    head += Fixed_digits(Round_to_int64(state.Latest_end_ms), 5);
+    head += Fixed_digits(Round_to_int64(state.Latest_end_ms), static_cast<int>(Colonne_temps.Width));
     lines.push_back(std::move(head));
     lines.emplace_back("ENDF 9999999");
 }

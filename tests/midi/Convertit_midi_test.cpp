@@ -54,13 +54,13 @@ TEST(Convertit_midi, Long_items_across_chunk_ends_are_read_whole) {
     ASSERT_EQ(result.Code, 0) << result.Message;
     EXPECT_EQ(result.Message, "");
     auto texts = std::count_if(result.Lines.begin(), result.Lines.end(),
-                               [&](const std::string &l) { return l == "TEXT 0000000 000000 " + text; });
+                               [&](const std::string &l) { return l == "TEXT 0000000 000000000 " + text; });
     EXPECT_EQ(texts, 1);
     auto note = std::find_if(result.Lines.begin(), result.Lines.end(),
                              [](const std::string &l) { return l.rfind("NOTE", 0) == 0; });
     ASSERT_NE(note, result.Lines.end());
-    EXPECT_EQ(*note, "NOTE 0000005 000485 00001 00060 00500 00100 C3");
-    EXPECT_EQ(result.Lines[result.Lines.size() - 2], "HEAD ##10000  " + path + " 00505");
+    EXPECT_EQ(*note, "NOTE 0000005 000000485 00001 00060 0000500 00100 C3");
+    EXPECT_EQ(result.Lines[result.Lines.size() - 2], "HEAD ##10000  " + path + " 0000505");
     // One repaint per read of 1100 bytes: the file is read in five.
     auto size = std::filesystem::file_size(path);
     EXPECT_GT(size, 4400u);
@@ -94,8 +94,8 @@ TEST(Convertit_midi, Lines_are_appended_after_those_already_listed) {
     std::string path = folder.Write("a.mid", Midi_file(0, 480, {track}));
     auto result = Convert_file(path, {"earlier"});
     EXPECT_EQ(result.Code, 0);
-    EXPECT_EQ(result.Lines, (std::vector<std::string>{"earlier", "PRGC 0000000 000000 00001 00003",
-                                                      "HEAD ##10000  " + path + " 00000",
+    EXPECT_EQ(result.Lines, (std::vector<std::string>{"earlier", "PRGC 0000000 000000000 00001 00003",
+                                                      "HEAD ##10000  " + path + " 0000000",
                                                       "ENDF 9999999"}));
 }
 
