@@ -135,6 +135,24 @@ std::string Metres(double mm, std::string_view separator) {
     return Fixed_pattern(mm / 1000, 1, 2, separator);
 }
 
+// The note choices of the settings, and the notes off the scale with the advice.
+void Notes_choisies(Generation_context &c, const Reglages_valeurs &v) {
+    const Generation_state &s = c.State;
+    const std::string sep = c.Locale.Decimal_separator();
+    for (const std::string &line : Lignes_choix_notes(v))
+        c.Messages.Append_line(line);
+    if (s.Nb_hors_gamme > 0) {
+        c.Messages.Append_line("ATTENTION : ");
+        c.Messages.Append_line("--->  " + Fixed_pattern(s.Nb_hors_gamme, 1, 0, sep) +
+                               (s.Nb_hors_gamme == 1 ? " note is not in the organ scale"
+                                                     : " notes are not in the organ scale"));
+        const std::string conseil =
+            Ligne_conseil(Compte_hors_gamme(c.Liste_tran, c.Scale, v), s.Nb_hors_gamme, sep);
+        if (!conseil.empty())
+            c.Messages.Append_line(conseil);
+    }
+}
+
 void Report(Generation_context &c, const Reglages_valeurs &v, const Mesure &m) {
     const Generation_state &s = c.State;
     const Layout_parameters &p = s.Parametres;
@@ -150,18 +168,7 @@ void Report(Generation_context &c, const Reglages_valeurs &v, const Mesure &m) {
         c.Messages.Append_line("   - Number of punch strikes : " +
                                Fixed_pattern(s.Nb_coups, 1, 0, sep));
     }
-    for (const std::string &line : Lignes_choix_notes(v))
-        c.Messages.Append_line(line);
-    if (s.Nb_hors_gamme > 0) {
-        c.Messages.Append_line("ATTENTION : ");
-        c.Messages.Append_line("--->  " + Fixed_pattern(s.Nb_hors_gamme, 1, 0, sep) +
-                               (s.Nb_hors_gamme == 1 ? " note is not in the organ scale"
-                                                     : " notes are not in the organ scale"));
-        const std::string conseil =
-            Ligne_conseil(Compte_hors_gamme(c.Liste_tran, c.Scale, v), s.Nb_hors_gamme, sep);
-        if (!conseil.empty())
-            c.Messages.Append_line(conseil);
-    }
+    Notes_choisies(c, v);
     double L;
     if (piece.Marque_debut > 0) {
         const double E = piece.Has_end_mark() ? Mm_sur_carton(piece.Marque_fin, p.Vitesse_carton)
@@ -223,15 +230,36 @@ std::string Duree_hhmmss(double seconds) {
            Fixed_digits(t % 60, 2);
 }
 
+// Why a roll has no hole to cut between its marks, or "" when it has one: a piece without
+// a single note (an empty or foreign file), notes all off the scale, or marks around none.
+static std::string Sans_trou(const Generation_context &c, const Reglages_valeurs &v) {
+    const Generation_state &s = c.State;
+    const double debut = std::floor(c.Piece.Marque_debut);
+    const double fin = c.Piece.Has_end_mark() ? std::floor(c.Piece.Marque_fin)
+                                              : std::numeric_limits<double>::infinity();
+    for (const Final_hole &h : s.List_GC_Finale)
+        if (h.Debut >= debut && h.Debut < fin)
+            return "";
+    // Notes transposed out of the MIDI range are not played but still notes off the scale.
+    if (s.Liste_play.empty() && s.Nb_hors_gamme == 0)
+        return "no note was read from " + c.Piece.Fichier_midi +
+               (v.Sans_percussions ? " (MIDI channel 10 left out)" : "");
+    if (s.List_GC_Finale.empty())
+        return "none of the " + std::to_string(s.Nb_hors_gamme) +
+               " notes is on a track of the scale " + c.Record.Standard + " (" +
+               Coordinate_text(v.nb_notes) + " tracks)";
+    return "no hole lies between the marks";
+}
+
 Generation_result Ecrit_gcode(Generation_context &c, Mode_generation mode) {
     Generation_state &s = c.State;
-    // A piece without a single note (an empty or foreign file) gives no file and no report;
-    // notes transposed out of the MIDI range are not played but still notes off the scale.
-    const bool sans_note =
-        mode != Mode_generation::Essai_largeur && s.Liste_play.empty() && s.Nb_hors_gamme == 0;
-    const bool ecrit = mode != Mode_generation::Essai_largeur && !sans_note;
     // The settings as they stand when the writing starts.
     const Reglages_valeurs valeurs = Lit_valeurs(c.Record);
+    // A roll without a hole gives no file and no report.
+    const std::string sans_trou =
+        mode != Mode_generation::Essai_largeur ? Sans_trou(c, valeurs) : std::string();
+    const bool sans_note = !sans_trou.empty();
+    const bool ecrit = mode != Mode_generation::Essai_largeur && !sans_note;
     s.Distance_totale = 0.0;
     s.Longueur_coupes = 0.0;
 
@@ -271,10 +299,12 @@ Generation_result Ecrit_gcode(Generation_context &c, Mode_generation mode) {
     s.Zoom_max = s.Longueur_roll_mm > 0 ? 81195.01 / s.Longueur_roll_mm : 0.0;
     if (c.Redessine)
         c.Redessine(mode);
-    if (sans_note)
-        return Refuse(c, Code_generation::Sans_note,
-                      "Nothing to punch: no note was read from " + c.Piece.Fichier_midi +
-                          (valeurs.Sans_percussions ? " (MIDI channel 10 left out)" : ""));
+    if (sans_note) {
+        // Notes off the scale: the advice may show the way to a roll.
+        if (s.Nb_hors_gamme > 0)
+            Notes_choisies(c, valeurs);
+        return Refuse(c, Code_generation::Sans_note, "Nothing to punch: " + sans_trou);
+    }
 
     if (ecrit) {
         Report(c, valeurs, m);

@@ -220,22 +220,48 @@ TEST(Ecrit_gcode, the_file_title_stays_a_plain_comment) {
     }
 }
 
-TEST(Ecrit_gcode, an_empty_cutting_order_still_gives_a_valid_file_and_report) {
-    Layout_harness h;
-    h.Note(0, 100, 20); // on no track of the scale
-    ASSERT_EQ(h.Generate().Code, Code_generation::Ok);
-    EXPECT_EQ(h.File_text(), ";Laser gcode of the file : piece.mid\r\n"
-                             "$HX ;X origin search\r\n"
-                             "G92 X15 Y0 Z-1 ;Homing position at 15 mm from X origin\r\n"
-                             "M3 S1000 ;Laser power 1000. M3 = constant power\r\n"
-                             "G0 M5 S0\r\n");
-    EXPECT_EQ(h.State.Longueur_roll_mm, 0);
-    EXPECT_EQ(h.State.Zoom_max, 0);
-    EXPECT_NE(h.Messages.Text.find("--->  1 note is not in the organ scale\r\n"
-                                   "Roll length : 0.000 m\r\n"),
-              std::string::npos)
-        << h.Messages.Text;
-    EXPECT_TRUE(h.State.Punch_button_enabled);
+// A roll without a hole to cut writes no file (no laser-on line), leaves Punch disabled and
+// says why.
+TEST(Ecrit_gcode, a_roll_without_a_hole_is_nothing_to_punch) {
+    const struct {
+        const char *name;
+        std::function<void(Layout_harness &)> piece;
+        std::string reason;
+    } cases[] = {
+        {"no note", [](Layout_harness &h) { h.Tempo(500000); },
+         "no note was read from /music/piece.mid"},
+        {"every note off the scale", [](Layout_harness &h) { h.Note(0, 100, 20); },
+         "none of the 1 notes is on a track of the scale Varnel 27-29 (29 tracks)"},
+        {"no track", [](Layout_harness &h) { h.Record.nb_notes = "0"; h.Note(0, 100, 57); },
+         "none of the 1 notes is on a track of the scale Varnel 27-29 (0 tracks)"},
+        {"a negative track count", [](Layout_harness &h) { h.Record.nb_notes = "-5"; h.Note(0, 100, 57); },
+         "none of the 1 notes is on a track of the scale Varnel 27-29 (-5 tracks)"},
+        {"a track count that is no number", [](Layout_harness &h) { h.Record.nb_notes = "nan"; h.Note(0, 100, 57); },
+         "none of the 1 notes is on a track of the scale Varnel 27-29 (0 tracks)"},
+        {"marks around no hole",
+         [](Layout_harness &h) {
+             h.Note(0, 100, 57);
+             h.Piece.Marque_debut = 500;
+         },
+         "no hole lies between the marks"},
+    };
+    for (const auto &c : cases) {
+        Layout_harness h;
+        h.Piece.Fichier_midi = "/music/piece.mid";
+        h.State.Punch_button_enabled = true;
+        h.State.Fichier_gcode = "previous.gcode";
+        c.piece(h);
+        const Generation_result result = h.Generate();
+        EXPECT_EQ(result.Code, Code_generation::Sans_note) << c.name;
+        EXPECT_EQ(result.Message, "Nothing to punch: " + c.reason) << c.name;
+        EXPECT_NE(h.Messages.Text.find(result.Message + "\r\n"), std::string::npos) << h.Messages.Text;
+        EXPECT_EQ(h.Messages.Text.find("Ready to punch"), std::string::npos) << c.name;
+        EXPECT_FALSE(h.State.Punch_button_enabled) << c.name;
+        EXPECT_TRUE(h.State.Fichier_gcode.empty()) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(h.Context.Dossier_gcode + "piece.mid.gcode")) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(h.Context.Dossier_gcode + "piece.mid_between marks.gcode"))
+            << c.name;
+    }
 }
 
 TEST(Ecrit_gcode, a_failed_generation_says_why_and_leaves_nothing_to_punch) {
