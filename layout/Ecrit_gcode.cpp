@@ -1,12 +1,12 @@
 #include "layout/Ecrit_gcode.h"
 
+#include "common/Atomic_file.h"
 #include "common/Grbl_text.h"
 #include "common/Numbers.h"
 #include "layout/Conseil_transposition.h"
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 
 namespace tamvik {
@@ -195,11 +195,6 @@ Generation_result Refuse(Generation_context &c, Code_generation code, std::strin
     return result;
 }
 
-Generation_result Refuse(Generation_context &c, const std::string &path, const std::string &why) {
-    return Refuse(c, Code_generation::Fichier_refuse,
-                  "G-code file " + path + " " + why + ": nothing to punch");
-}
-
 } // namespace
 
 std::string Chemin_gcode(const Generation_context &c) {
@@ -264,18 +259,12 @@ Generation_result Ecrit_gcode(Generation_context &c, Mode_generation mode) {
     s.Longueur_coupes = 0.0;
 
     std::string path;
-    std::ofstream file;
     std::string text;
     if (ecrit) {
         c.Progress.Set_maximum(static_cast<int>(s.List_GC_Finale.size()));
         c.Progress.Redraw();
         c.Progress.Set_value(0);
         path = Chemin_gcode(c);
-        std::error_code ignored;
-        std::filesystem::create_directories(c.Dossier_gcode, ignored);
-        file.open(path, std::ios::binary | std::ios::trunc);
-        if (!file)
-            return Refuse(c, path, "cannot be created");
         text.reserve(s.List_GC_Finale.size() * (valeurs.Laser ? 110 : 30) + 256);
         Header(c, valeurs, text);
     }
@@ -283,13 +272,12 @@ Generation_result Ecrit_gcode(Generation_context &c, Mode_generation mode) {
     if (ecrit) {
         c.Progress.Set_value(static_cast<int>(s.List_GC_Finale.size())); // the bar ends full
         text += "G0 M5 S0\r\n";
-        file.write(text.data(), static_cast<std::streamsize>(text.size()));
-        file.close();
-        if (!file) {
-            std::error_code ignored;
-            std::filesystem::remove(path, ignored); // a cut-off file must never be punched
-            return Refuse(c, path, "could not be written completely");
-        }
+        std::error_code ignored;
+        std::filesystem::create_directories(c.Dossier_gcode, ignored);
+        // Whole or not at all: a file cut short must never be punched, and the previous
+        // good one stays.
+        if (const std::string failure = Write_file_atomically(path, text); !failure.empty())
+            return Refuse(c, Code_generation::Fichier_refuse, "G-code: " + failure + "; nothing to punch");
     }
 
     s.Longueur_roll_mm =

@@ -197,7 +197,9 @@ TEST(Exporte_roll, refuses_what_it_cannot_write_and_says_why) {
     } cases[] = {
         {{Format_export::Pdf, "A3", folder + "/roll.pdf"}, "Roll not exported: unknown paper 'A3' (A4 or Letter)"},
         {{Format_export::Svg, "A4", folder + "/missing/roll.svg"},
-         "Roll not exported: " + folder + "/missing/roll.svg cannot be written"},
+         "Roll not exported: The file " + folder +
+             "/missing/roll.svg could not be written (No such file or directory); the previous "
+             "file is kept"},
         {{Format_export::Svg, "A4", ""}, "Roll not exported: no file name given"},
     };
     for (const auto &c : cases) {

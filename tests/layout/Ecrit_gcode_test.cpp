@@ -1,4 +1,5 @@
 #include "Layout_harness.h"
+#include "tests/support/Small_disk.h"
 #include "common/Numbers.h"
 #include "layout/Ecrit_gcode.h"
 
@@ -278,8 +279,9 @@ TEST(Ecrit_gcode, a_failed_generation_says_why_and_leaves_nothing_to_punch) {
          },
          Code_generation::Fichier_refuse,
          [](Layout_harness &h) {
-             return "G-code file " + h.Context.Dossier_gcode +
-                    "piece.mid.gcode cannot be created: nothing to punch\r\n";
+             return "G-code: The file " + h.Context.Dossier_gcode +
+                    "piece.mid.gcode could not be written (Not a directory); the previous file "
+                    "is kept; nothing to punch\r\n";
          }},
         {"roll speed 0", [](Layout_harness &h) { h.Record.Vitcarton = "0"; },
          Code_generation::Vitesse_nulle,
@@ -306,6 +308,32 @@ TEST(Ecrit_gcode, a_failed_generation_says_why_and_leaves_nothing_to_punch) {
         EXPECT_EQ(text.find("Ready to punch"), std::string::npos) << c.name;
         EXPECT_FALSE(h.State.Punch_button_enabled) << c.name;
         EXPECT_TRUE(h.State.Fichier_gcode.empty()) << c.name;
+    }
+}
+
+// On a full disk the new file is not written and the previous good one stays whole.
+TEST(Ecrit_gcode, a_full_disk_keeps_the_previous_file_whole) {
+    Layout_harness h;
+    {
+        test::Small_disk disk(h.Context.Dossier_gcode, 32 * 1024);
+        h.Note(1000, 1200, 50);
+        ASSERT_EQ(h.Generate().Code, Code_generation::Ok);
+        const std::string good = h.File_text();
+        const std::string path = h.State.Fichier_gcode;
+        for (int k = 0; k < 2000; ++k) // about 200 kB of G-code
+            h.Note(2000 + 300 * k, 2200 + 300 * k, 50 + k % 20);
+        h.Messages.Text.clear();
+        const Generation_result result = h.Generate();
+        EXPECT_EQ(result.Code, Code_generation::Fichier_refuse);
+        EXPECT_EQ(h.Messages.Text.find("Ready to punch"), std::string::npos);
+        EXPECT_NE(h.Messages.Text.find("G-code: The file " + path + " could not be written ("),
+                  std::string::npos)
+            << h.Messages.Text;
+        EXPECT_FALSE(h.State.Punch_button_enabled);
+        std::ifstream file(path, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), good);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(h.Context.Dossier_gcode), {}), 1)
+            << "no temporary file is left";
     }
 }
 
