@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <sys/resource.h>
 
 namespace {
 
@@ -71,5 +72,29 @@ void BM_Genere_gcode_long_piece(benchmark::State &state) {
     road.Report(state);
 }
 BENCHMARK(BM_Genere_gcode_long_piece)->Unit(benchmark::kMillisecond);
+
+// The whole road on a 50 MB MIDI file (6 million notes in 30 minutes): its time and the
+// process's peak memory, which the work bound keeps finite whatever the piece.
+void BM_Open_50_MB_piece(benchmark::State &state) {
+    Road road;
+    bench::Long_piece_shape shape;
+    shape.Notes = 6'000'000;
+    const std::vector<uint8_t> bytes = bench::Long_piece(shape);
+    road.Piece.Fichier_midi = road.Folder.Write("long piece.mid", bytes);
+    Fake_pointer pointer;
+    for (auto _ : state) {
+        road.Messages.Text.clear();
+        const Piece_result result =
+            Prepare_piece(road.Context, road.Liste_tran, road.Dialog, pointer);
+        if (result.Code_erreur_midi != 0 || result.Generation.Code != Code_generation::Ok)
+            state.SkipWithError("the road failed");
+    }
+    road.Report(state);
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    state.counters["file_MB"] = static_cast<double>(bytes.size()) / 1e6;
+    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024;
+}
+BENCHMARK(BM_Open_50_MB_piece)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -52,6 +52,7 @@ bool Cli_session::Choose_scale(const std::string &name) {
 }
 
 bool Cli_session::Prepare(const std::string &file) {
+    Result = {};
     Piece.Liste_fichiers = {std::filesystem::absolute(file).string()};
     Piece.Nb_fichiers = 1;
     Piece.Index_fichier = 0;
@@ -66,6 +67,7 @@ bool Cli_session::Prepare(const std::string &file) {
                                Platform.Progress, Platform.Locale, Dossier_gcode,
                                {}};
     const Piece_result result = Prepare_piece(context, Liste_tran, Dialog, Platform.Pointer);
+    Result = result;
     return result.Code_erreur_midi == 0 && result.Generation.Code == Code_generation::Ok;
 }
 

@@ -24,13 +24,15 @@ class Cli_session {
     bool Choose_scale(const std::string &name);
 
     // Opens `file` as the program does (a MIDI file or a resume file), converts it,
-    // searches the width and generates; false when it could not be converted or written.
+    // searches the width and generates; false when it could not be converted or written,
+    // or left nothing to punch (Result says which).
     bool Prepare(const std::string &file);
 
     Cli_platform Platform;
     Reglages Record;
     Scale_record Scale;
     Generation_state State;
+    Piece_result Result; // of the last Prepare
     Piece_state Piece;
     std::vector<std::string> Liste_tran;
     Form2 Dialog;

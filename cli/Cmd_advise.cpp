@@ -20,7 +20,9 @@ int Run(const std::vector<std::string> &args) {
         return 2;
     }
     Cli_session session;
-    if (!session.Prepare(args[0]))
+    // A piece with no note on the scale is the one the advice is for.
+    if (!session.Prepare(args[0]) && (session.Result.Code_erreur_midi != 0 ||
+                                      session.Result.Generation.Code != Code_generation::Sans_note))
         return 1;
     const Hors_gamme_transpositions counts =
         Compte_hors_gamme(session.Liste_tran, session.Scale, Lit_valeurs(session.Record));

@@ -45,8 +45,10 @@ int Run(const std::vector<std::string> &args) {
             return;
         const Export_result result = Exporte_roll(sources, {format, options.Paper, path}, pdf);
         session.Platform.Messages.Append_line(result.Message);
-        if (!result.Ok)
+        if (!result.Ok) {
+            std::cerr << "tamvik-cli: " << result.Message << "\n";
             status = 1;
+        }
     };
     exporte(Format_export::Pdf, options.Pdf);
     exporte(Format_export::Svg, options.Svg);

@@ -3,8 +3,10 @@
 #include "cli/Cli_session.h"
 #include "cli/Commands.h"
 #include "cli/Option_values.h"
+#include "common/Atomic_file.h"
 
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 
 namespace tamvik::cli {
@@ -27,16 +29,21 @@ bool Parse(const std::vector<std::string> &args, Gcode_options &options) {
     return !options.Files.empty() && (options.Output.empty() || options.Files.size() == 1);
 }
 
-bool Move_file(const std::string &from, const std::string &to) {
+// Moves the written file to the user's --output: a rename on the same file system, else the
+// text written whole beside the target and renamed over it; the reason when it fails.
+std::string Move_file(const std::string &from, const std::string &to) {
     std::error_code ec;
     std::filesystem::rename(from, to, ec);
     if (!ec)
-        return true;
-    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec)
-        return false;
-    std::filesystem::remove(from, ec);
-    return true;
+        return {};
+    std::ifstream in(from, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof())
+        return "The file " + from + " cannot be read again";
+    std::string failure = Write_file_atomically(to, text);
+    if (failure.empty())
+        std::filesystem::remove(from, ec);
+    return failure;
 }
 
 int Run(const std::vector<std::string> &args) {
@@ -53,11 +60,16 @@ int Run(const std::vector<std::string> &args) {
     int status = 0;
     for (const std::string &file : options.Files) {
         if (!session.Prepare(file)) {
+            if (session.Result.Generation.Code == Code_generation::Fichier_refuse)
+                std::cerr << "tamvik-cli: " << session.Result.Generation.Message << "\n";
             status = 1;
             continue;
         }
-        if (!options.Output.empty() && !Move_file(session.State.Fichier_gcode, options.Output)) {
-            std::cerr << "tamvik-cli: cannot write " << options.Output << "\n";
+        if (options.Output.empty())
+            continue;
+        if (const std::string failure = Move_file(session.State.Fichier_gcode, options.Output);
+            !failure.empty()) {
+            std::cerr << "tamvik-cli: " << failure << "\n";
             status = 1;
         }
     }

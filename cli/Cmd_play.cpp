@@ -51,7 +51,8 @@ int Run(const std::vector<std::string> &args) {
     const int64_t length = messages.back().Temps_ms + Traine_ms;
     const Midi_result result = Render_wav(messages, length, output);
     if (!result.Ok()) {
-        std::cerr << "tamvik-cli: " << result.Raison << "\n";
+        std::cerr << "tamvik-cli: " << result.Raison
+                  << (length > Duree_wav_max_ms ? " (give --from and --to to render a part)" : "") << "\n";
         return 1;
     }
     std::cout << output << ": " << Fixed_pattern(length / 1000.0, 1, 3, ".") << " s\n";

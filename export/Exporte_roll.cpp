@@ -1,10 +1,9 @@
 #include "export/Exporte_roll.h"
 
+#include "common/Atomic_file.h"
 #include "export/Pages_roll.h"
 #include "export/Svg_roll.h"
 
-#include <filesystem>
-#include <fstream>
 
 namespace tamvik {
 
@@ -13,16 +12,8 @@ namespace {
 Export_result Refus(const std::string &why) { return {false, "Roll not exported: " + why}; }
 
 Export_result Ecrit_svg(const Roll_geometry &roll, const std::string &path) {
-    const std::string text = Svg_roll(roll);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (file)
-        file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    file.close();
-    if (!file) {
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-        return Refus(path + " cannot be written");
-    }
+    if (const std::string failure = Write_file_atomically(path, Svg_roll(roll)); !failure.empty())
+        return Refus(failure);
     return {true, "Roll exported as SVG in millimetres: " + path};
 }
 

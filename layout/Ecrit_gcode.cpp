@@ -1,12 +1,12 @@
 #include "layout/Ecrit_gcode.h"
 
+#include "common/Atomic_file.h"
 #include "common/Grbl_text.h"
 #include "common/Numbers.h"
 #include "layout/Conseil_transposition.h"
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 
 namespace tamvik {
@@ -135,6 +135,24 @@ std::string Metres(double mm, std::string_view separator) {
     return Fixed_pattern(mm / 1000, 1, 2, separator);
 }
 
+// The note choices of the settings, and the notes off the scale with the advice.
+void Notes_choisies(Generation_context &c, const Reglages_valeurs &v) {
+    const Generation_state &s = c.State;
+    const std::string sep = c.Locale.Decimal_separator();
+    for (const std::string &line : Lignes_choix_notes(v))
+        c.Messages.Append_line(line);
+    if (s.Nb_hors_gamme > 0) {
+        c.Messages.Append_line("ATTENTION : ");
+        c.Messages.Append_line("--->  " + Fixed_pattern(s.Nb_hors_gamme, 1, 0, sep) +
+                               (s.Nb_hors_gamme == 1 ? " note is not in the organ scale"
+                                                     : " notes are not in the organ scale"));
+        const std::string conseil =
+            Ligne_conseil(Compte_hors_gamme(c.Liste_tran, c.Scale, v), s.Nb_hors_gamme, sep);
+        if (!conseil.empty())
+            c.Messages.Append_line(conseil);
+    }
+}
+
 void Report(Generation_context &c, const Reglages_valeurs &v, const Mesure &m) {
     const Generation_state &s = c.State;
     const Layout_parameters &p = s.Parametres;
@@ -150,18 +168,7 @@ void Report(Generation_context &c, const Reglages_valeurs &v, const Mesure &m) {
         c.Messages.Append_line("   - Number of punch strikes : " +
                                Fixed_pattern(s.Nb_coups, 1, 0, sep));
     }
-    for (const std::string &line : Lignes_choix_notes(v))
-        c.Messages.Append_line(line);
-    if (s.Nb_hors_gamme > 0) {
-        c.Messages.Append_line("ATTENTION : ");
-        c.Messages.Append_line("--->  " + Fixed_pattern(s.Nb_hors_gamme, 1, 0, sep) +
-                               (s.Nb_hors_gamme == 1 ? " note is not in the organ scale"
-                                                     : " notes are not in the organ scale"));
-        const std::string conseil =
-            Ligne_conseil(Compte_hors_gamme(c.Liste_tran, c.Scale, v), s.Nb_hors_gamme, sep);
-        if (!conseil.empty())
-            c.Messages.Append_line(conseil);
-    }
+    Notes_choisies(c, v);
     double L;
     if (piece.Marque_debut > 0) {
         const double E = piece.Has_end_mark() ? Mm_sur_carton(piece.Marque_fin, p.Vitesse_carton)
@@ -188,11 +195,6 @@ Generation_result Refuse(Generation_context &c, Code_generation code, std::strin
     return result;
 }
 
-Generation_result Refuse(Generation_context &c, const std::string &path, const std::string &why) {
-    return Refuse(c, Code_generation::Fichier_refuse,
-                  "G-code file " + path + " " + why + ": nothing to punch");
-}
-
 } // namespace
 
 std::string Chemin_gcode(const Generation_context &c) {
@@ -202,50 +204,67 @@ std::string Chemin_gcode(const Generation_context &c) {
 
 double Duree_estimee(const Reglages_valeurs &v, const Generation_state &s) {
     const int32_t F = s.Parametres.Vitesse_F;
+    // 999 stands for no rate learned yet; a rate no machine can have is no rate either.
+    auto appris = [](double taux) { return taux != 999 && taux >= 0 && std::isfinite(taux); };
     if (v.Laser) {
         const double taux = v.duree_metre_laser;
         const double mm = s.Longueur_coupes + s.Distance_totale;
-        return taux != 999 ? taux * mm : F != 0 ? mm / F * 60 : 0;
+        return appris(taux) ? taux * mm : F != 0 ? mm / F * 60 : 0;
     }
     const double taux = v.duree_trou_poincon;
-    return taux != 999 ? taux * s.Nb_coups : F != 0 ? s.Distance_totale / F * 1.5 * 60 : 0;
+    return appris(taux) ? taux * s.Nb_coups : F != 0 ? s.Distance_totale / F * 1.5 * 60 : 0;
 }
 
 std::string Duree_hhmmss(double seconds) {
-    if (!std::isfinite(seconds))
+    if (!std::isfinite(seconds) || seconds < 0)
         seconds = 0;
-    int64_t t = Round_to_int64(seconds) % 86400;
-    if (t < 0)
-        t += 86400;
-    return Fixed_digits(t / 3600, 2) + ":" + Fixed_digits(t / 60 % 60, 2) + ":" +
+    const int64_t t = Round_to_int64(seconds);
+    const int64_t jours = t / 86400;
+    const std::string jour = jours == 0 ? "" : std::to_string(jours) + (jours == 1 ? " day " : " days ");
+    return jour + Fixed_digits(t / 3600 % 24, 2) + ":" + Fixed_digits(t / 60 % 60, 2) + ":" +
            Fixed_digits(t % 60, 2);
+}
+
+// Why a roll has no hole to cut between its marks, or "" when it has one: a piece without
+// a single note (an empty or foreign file), notes all off the scale, or marks around none.
+static std::string Sans_trou(const Generation_context &c, const Reglages_valeurs &v) {
+    const Generation_state &s = c.State;
+    const double debut = std::floor(c.Piece.Marque_debut);
+    const double fin = c.Piece.Has_end_mark() ? std::floor(c.Piece.Marque_fin)
+                                              : std::numeric_limits<double>::infinity();
+    for (const Final_hole &h : s.List_GC_Finale)
+        if (h.Debut >= debut && h.Debut < fin)
+            return "";
+    // Notes transposed out of the MIDI range are not played but still notes off the scale.
+    if (s.Liste_play.empty() && s.Nb_hors_gamme == 0)
+        return "no note was read from " + c.Piece.Fichier_midi +
+               (v.Sans_percussions ? " (MIDI channel 10 left out)" : "");
+    if (s.List_GC_Finale.empty())
+        return "none of the " + std::to_string(s.Nb_hors_gamme) +
+               " notes is on a track of the scale " + c.Record.Standard + " (" +
+               Coordinate_text(v.nb_notes) + " tracks)";
+    return "no hole lies between the marks";
 }
 
 Generation_result Ecrit_gcode(Generation_context &c, Mode_generation mode) {
     Generation_state &s = c.State;
-    // A piece without a single note (an empty or foreign file) gives no file and no report;
-    // notes transposed out of the MIDI range are not played but still notes off the scale.
-    const bool sans_note =
-        mode != Mode_generation::Essai_largeur && s.Liste_play.empty() && s.Nb_hors_gamme == 0;
-    const bool ecrit = mode != Mode_generation::Essai_largeur && !sans_note;
     // The settings as they stand when the writing starts.
     const Reglages_valeurs valeurs = Lit_valeurs(c.Record);
+    // A roll without a hole gives no file and no report.
+    const std::string sans_trou =
+        mode != Mode_generation::Essai_largeur ? Sans_trou(c, valeurs) : std::string();
+    const bool sans_note = !sans_trou.empty();
+    const bool ecrit = mode != Mode_generation::Essai_largeur && !sans_note;
     s.Distance_totale = 0.0;
     s.Longueur_coupes = 0.0;
 
     std::string path;
-    std::ofstream file;
     std::string text;
     if (ecrit) {
         c.Progress.Set_maximum(static_cast<int>(s.List_GC_Finale.size()));
         c.Progress.Redraw();
         c.Progress.Set_value(0);
         path = Chemin_gcode(c);
-        std::error_code ignored;
-        std::filesystem::create_directories(c.Dossier_gcode, ignored);
-        file.open(path, std::ios::binary | std::ios::trunc);
-        if (!file)
-            return Refuse(c, path, "cannot be created");
         text.reserve(s.List_GC_Finale.size() * (valeurs.Laser ? 110 : 30) + 256);
         Header(c, valeurs, text);
     }
@@ -253,13 +272,12 @@ Generation_result Ecrit_gcode(Generation_context &c, Mode_generation mode) {
     if (ecrit) {
         c.Progress.Set_value(static_cast<int>(s.List_GC_Finale.size())); // the bar ends full
         text += "G0 M5 S0\r\n";
-        file.write(text.data(), static_cast<std::streamsize>(text.size()));
-        file.close();
-        if (!file) {
-            std::error_code ignored;
-            std::filesystem::remove(path, ignored); // a cut-off file must never be punched
-            return Refuse(c, path, "could not be written completely");
-        }
+        std::error_code ignored;
+        std::filesystem::create_directories(c.Dossier_gcode, ignored);
+        // Whole or not at all: a file cut short must never be punched, and the previous
+        // good one stays.
+        if (const std::string failure = Write_file_atomically(path, text); !failure.empty())
+            return Refuse(c, Code_generation::Fichier_refuse, "G-code: " + failure + "; nothing to punch");
     }
 
     s.Longueur_roll_mm =
@@ -269,10 +287,12 @@ Generation_result Ecrit_gcode(Generation_context &c, Mode_generation mode) {
     s.Zoom_max = s.Longueur_roll_mm > 0 ? 81195.01 / s.Longueur_roll_mm : 0.0;
     if (c.Redessine)
         c.Redessine(mode);
-    if (sans_note)
-        return Refuse(c, Code_generation::Sans_note,
-                      "Nothing to punch: no note was read from " + c.Piece.Fichier_midi +
-                          (valeurs.Sans_percussions ? " (MIDI channel 10 left out)" : ""));
+    if (sans_note) {
+        // Notes off the scale: the advice may show the way to a roll.
+        if (s.Nb_hors_gamme > 0)
+            Notes_choisies(c, valeurs);
+        return Refuse(c, Code_generation::Sans_note, "Nothing to punch: " + sans_trou);
+    }
 
     if (ecrit) {
         Report(c, valeurs, m);

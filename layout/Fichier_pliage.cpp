@@ -1,11 +1,11 @@
 #include "layout/Fichier_pliage.h"
 
+#include "common/Atomic_file.h"
 #include "common/Numbers.h"
 #include "layout/Verifie_reglages.h"
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 
 namespace tamvik {
 
@@ -102,11 +102,8 @@ Pliage_result Genere_pliage(const Champs_pliage &champs, const Reglages &record,
     out += "G0 M5 S0\r\n";
     std::error_code ignored;
     std::filesystem::create_directories(Dossier_temp, ignored);
-    std::ofstream file(result.Chemin, std::ios::binary | std::ios::trunc);
-    file.write(out.data(), static_cast<std::streamsize>(out.size()));
-    file.close();
-    if (!file)
-        return refuse("the file " + result.Chemin + " cannot be written");
+    if (const std::string failure = Write_file_atomically(result.Chemin, out); !failure.empty())
+        return refuse(failure);
     messages.Append_line("Fin de génération d'un fichier de pliage :");
     messages.Append_line(result.Chemin);
     messages.Append_line("--> " + nb + " plis espacés de " + dist + " mm");

@@ -73,7 +73,9 @@ enum class Code_generation {
     Reglage_hors_limites, // another setting outside what a real machine can have
     Reprise_hors_morceau, // a resume point outside the piece
     Fichier_refuse, // the G-code file could not be created or written
-    Sans_note,      // the piece holds no note: nothing to punch, no file written
+    Sans_note,      // no hole to cut (no note, none on the scale, none between the marks):
+                    // nothing to punch, no file written
+    Travail_trop_grand, // the piece on these settings makes more holes than one roll can hold
 };
 
 struct Generation_result {

@@ -5,6 +5,7 @@
 #include "layout/Optimise_trajet.h"
 #include "layout/Place_trous.h"
 #include "layout/Verifie_reglages.h"
+#include "layout/Work_bound.h"
 
 namespace tamvik {
 
@@ -22,15 +23,17 @@ Generation_result Genere_gcode(Generation_context &c, Mode_generation mode) {
     auto refus = Verifie_reglages(c.Record, c.Scale);
     if (!refus)
         refus = Verifie_reprise(c.Piece, c.Liste_tran);
-    if (refus) {
-        // No layout from settings no machine can have: nothing stale may be punched either.
+    // No layout from settings no machine can have: nothing stale may be punched either.
+    auto refuse = [&](const Reglage_refuse &why) {
         s.Punch_button_enabled = false;
         s.Fichier_gcode.clear();
-        Generation_result result{refus->Code, refus->Message + "; no G-code generated, nothing to punch"};
+        Generation_result result{why.Code, why.Message + "; no G-code generated, nothing to punch"};
         if (!recherche)
             c.Messages.Append_line(result.Message);
         return result;
-    }
+    };
+    if (refus)
+        return refuse(*refus);
     if (c.Piece.Reprise)
         c.Piece.Marque_debut = c.Piece.Reprise_temps;
 
@@ -38,6 +41,11 @@ Generation_result Genere_gcode(Generation_context &c, Mode_generation mode) {
         const std::vector<Note_record> notes = Liste_notes(
             c.Liste_tran, recherche ? Lignes_recherche : c.Liste_tran.size(), s.Liste_play, valeurs);
         const bool Avec_ponts = !(valeurs.Laser && valeurs.Lgponts == 0);
+        if (const auto trop = Verifie_travail(notes, Avec_ponts, s.Parametres, valeurs, c.Scale)) {
+            s.List_GC_Ycroissant.clear(); // the previous piece's holes are no roll of this one
+            s.List_GC_Finale.clear();
+            return refuse(*trop);
+        }
         s.List_GC_Ycroissant = Place_trous(notes, Avec_ponts, s.Parametres, valeurs, c.Scale,
                                            s.Nb_hors_gamme, recherche ? nullptr : &c.Progress);
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace tamvik {
 
@@ -34,6 +35,61 @@ std::vector<Note_record> Liste_notes(const std::vector<std::string> &Liste_tran,
     return notes;
 }
 
+namespace {
+
+// How the notes of one machine are cut: the length of a piece and its step along the roll
+// (punch: the strike and the strike again), and the longest last piece.
+struct Decoupe {
+    double Pas_ponts_ms;
+    double Seuil_dernier_morceau;
+    double Pas; // piece plus bridge
+    bool Ponts; // long notes are cut into pieces
+};
+
+Decoupe Decoupe_de(bool Avec_ponts, const Layout_parameters &p, const Reglages_valeurs &valeurs) {
+    Decoupe d;
+    d.Pas_ponts_ms = valeurs.Laser ? p.Pas_ponts_ms : p.Poincon_ms;
+    d.Seuil_dernier_morceau = valeurs.Laser ? Round_to_int32(p.Lg_pont_ms + 50) : 0;
+    // A step that does not move forward (bridge shorter than minus the piece) would never
+    // end the row of pieces: such notes are cut as one hole.
+    d.Pas = d.Pas_ponts_ms + p.Lg_pont_ms;
+    d.Ponts = Avec_ponts && d.Pas > 0;
+    return d;
+}
+
+// The track of every note number a list item can hold (three digits), looked up once.
+std::array<int16_t, 1000> Pistes_des_notes(const Scale_record &scale, const Reglages_valeurs &valeurs) {
+    std::array<int16_t, 1000> tracks;
+    for (int note = 0; note < 1000; ++note)
+        tracks[static_cast<std::size_t>(note)] =
+            static_cast<int16_t>(Track_of_note(scale, valeurs, note).value_or(-1));
+    return tracks;
+}
+
+int16_t Piste_de(const std::array<int16_t, 1000> &tracks, int16_t note) {
+    // A transposed note may lie beyond the three digits a list item holds: no track.
+    return note >= 0 && note < 1000 ? tracks[static_cast<std::size_t>(note)] : -1;
+}
+
+} // namespace
+
+double Compte_trous(const std::vector<Note_record> &notes, bool Avec_ponts,
+                    const Layout_parameters &p, const Reglages_valeurs &valeurs,
+                    const Scale_record &scale) {
+    const Decoupe d = Decoupe_de(Avec_ponts, p, valeurs);
+    const std::array<int16_t, 1000> tracks = Pistes_des_notes(scale, valeurs);
+    double count = 0;
+    for (const Note_record &n : notes) {
+        if (Piste_de(tracks, n.Note) < 0)
+            continue;
+        const double Duree_ms = static_cast<double>(n.Fin) - n.Debut;
+        // The pieces the layout's loop cuts before the last one, give or take one.
+        const double avant = (Duree_ms - d.Seuil_dernier_morceau - d.Pas_ponts_ms) / d.Pas;
+        count += d.Ponts && Duree_ms >= d.Pas_ponts_ms && avant > 0 ? std::ceil(avant) + 1 : 1;
+    }
+    return count;
+}
+
 std::vector<Hole_record> Place_trous(const std::vector<Note_record> &notes, bool Avec_ponts,
                                      Layout_parameters &p, const Reglages_valeurs &valeurs,
                                      const Scale_record &scale, int &Nb_hors_gamme,
@@ -43,33 +99,22 @@ std::vector<Hole_record> Place_trous(const std::vector<Note_record> &notes, bool
         gauge->Redraw();
     }
     Nb_hors_gamme = 0;
-    if (valeurs.Laser) {
-        p.Seuil_dernier_morceau = Round_to_int32(p.Lg_pont_ms + 50);
-    } else {
-        p.Pas_ponts_ms = p.Poincon_ms;
-        p.Seuil_dernier_morceau = 0;
-    }
-    // A step that does not move forward (bridge shorter than minus the piece) would never
-    // end the row of pieces: such notes are cut as one hole.
-    const double pas = p.Pas_ponts_ms + p.Lg_pont_ms;
-    const bool ponts = Avec_ponts && pas > 0;
+    const Decoupe d = Decoupe_de(Avec_ponts, p, valeurs);
+    p.Pas_ponts_ms = d.Pas_ponts_ms;
+    p.Seuil_dernier_morceau = static_cast<int32_t>(d.Seuil_dernier_morceau);
+    const double pas = d.Pas;
+    const bool ponts = d.Ponts;
     std::vector<Hole_record> holes;
     holes.reserve(notes.size() * 2);
     auto add = [&holes](double debut, int piste, double fin) {
         holes.push_back({Field_value(debut, 7), static_cast<int16_t>(piste), Field_value(fin, 7)});
     };
-    // The track of every note number a list item can hold (three digits), looked up once.
-    std::array<int16_t, 1000> tracks;
-    for (int note = 0; note < 1000; ++note)
-        tracks[static_cast<std::size_t>(note)] =
-            static_cast<int16_t>(Track_of_note(scale, valeurs, note).value_or(-1));
+    const std::array<int16_t, 1000> tracks = Pistes_des_notes(scale, valeurs);
     for (std::size_t i = 0; i < notes.size(); ++i) {
         double Debut_ms = notes[i].Debut;
         const double Fin_ms = notes[i].Fin;
         const double Duree_ms = Fin_ms - Debut_ms;
-        // A transposed note may lie beyond the three digits a list item holds: no track.
-        const int16_t note = notes[i].Note;
-        const int16_t track = note >= 0 && note < 1000 ? tracks[static_cast<std::size_t>(note)] : -1;
+        const int16_t track = Piste_de(tracks, notes[i].Note);
         if (track < 0) {
             ++Nb_hors_gamme;
         } else if (!ponts || Duree_ms < p.Pas_ponts_ms) {

@@ -22,6 +22,12 @@ std::vector<Note_record> Liste_notes(const std::vector<std::string> &Liste_tran,
                                      std::size_t Nb_lignes, std::vector<Play_event> &Liste_play,
                                      const Reglages_valeurs &valeurs);
 
+// The number of hole records Place_trous makes of these notes, give or take one a note,
+// counted without laying anything out: the work bound reads it before the layout.
+double Compte_trous(const std::vector<Note_record> &notes, bool Avec_ponts,
+                    const Layout_parameters &parameters, const Reglages_valeurs &valeurs,
+                    const Scale_record &scale);
+
 // Lays out the notes on the tracks of the scale and returns the hole records ordered by
 // start time; counts the notes on no track in Nb_hors_gamme. On the punch it sets
 // Pas_ponts_ms to the punch length. Moves `gauge` when given. Called by Genere_gcode.

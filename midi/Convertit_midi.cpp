@@ -1,12 +1,15 @@
 #include "midi/Midi_conversion.h"
 
 #include "common/Numbers.h"
+#include "midi/Event_lines.h"
 #include "midi/Midi_track.h"
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <optional>
 
 namespace tamvik {
 
@@ -23,24 +26,43 @@ bool Starts_with_mthd(std::span<const uint8_t> bytes) {
     return bytes.size() >= 4 && std::memcmp(bytes.data(), "MThd", 4) == 0;
 }
 
-// The whole file, or what could be read of it; a file that does not start like a MIDI
-// file is not read past its first block.
-std::vector<uint8_t> Read_file(const std::string &path) {
-    std::vector<uint8_t> bytes;
+// The largest MIDI file read: real pieces hold well under a megabyte.
+constexpr std::uintmax_t Taille_max = 64 * 1024 * 1024;
+
+// The whole file into `bytes`, or why it cannot be converted: only a regular file of at most
+// Taille_max bytes is read (a pipe or a device would never end). A file that does not start
+// like a MIDI file is not read past its first block.
+std::optional<Midi_failure> Read_file(const std::string &path, std::vector<uint8_t> &bytes) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (!fs::exists(status))
+        return Midi_file_error(Midi_code::Cannot_open, path,
+                               ec && ec != std::errc::no_such_file_or_directory ? ec.message()
+                                                                                : "no such file");
+    if (!fs::is_regular_file(status))
+        return Midi_file_error(Midi_code::Not_a_file, path, "it is not a regular file");
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (!ec && size > Taille_max)
+        return Midi_file_error(Midi_code::File_too_large, path,
+                               "it holds " + std::to_string(size) + " bytes, more than the " +
+                                   std::to_string(Taille_max) + " a MIDI file may have");
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        return bytes;
-    std::error_code ec;
-    auto size = std::filesystem::file_size(path, ec);
+        return Midi_file_error(Midi_code::Cannot_open, path, std::strerror(errno));
     if (!ec)
         bytes.reserve(static_cast<size_t>(size));
     char block[65536];
-    while (in.read(block, sizeof block) || in.gcount() > 0) {
+    while (bytes.size() <= Taille_max && (in.read(block, sizeof block) || in.gcount() > 0)) {
         bytes.insert(bytes.end(), block, block + in.gcount());
         if (!Starts_with_mthd(bytes))
             break;
     }
-    return bytes;
+    if (bytes.size() > Taille_max) // grown while read
+        return Midi_file_error(Midi_code::File_too_large, path,
+                               "it holds more than the " + std::to_string(Taille_max) +
+                                   " bytes a MIDI file may have");
+    return std::nullopt;
 }
 
 struct Busy_pointer {
@@ -76,7 +98,7 @@ void Convert(Midi_conversion &conversion, std::span<const uint8_t> bytes, Progre
         Read_track(state);
     }
     std::string head = "HEAD ##10000  " + conversion.Fichier_midi + ' ';
-    head += Fixed_digits(Round_to_int64(state.Latest_end_ms), 5);
+    head += Fixed_digits(Round_to_int64(state.Latest_end_ms), static_cast<int>(Colonne_temps.Width));
     lines.push_back(std::move(head));
     lines.emplace_back("ENDF 9999999");
 }
@@ -105,7 +127,12 @@ void Convertit_midi(Midi_conversion &conversion, Progress_gauge &gauge, Mouse_po
     Busy_pointer busy(pointer);
     std::vector<uint8_t> bytes;
     try {
-        bytes = Read_file(conversion.Fichier_midi);
+        if (auto failure = Read_file(conversion.Fichier_midi, bytes)) {
+            conversion.Code_erreur_midi = 0;
+            conversion.Erreur_midi.clear();
+            Record(conversion, std::move(*failure));
+            return;
+        }
     } catch (const std::bad_alloc &) {
         Record(conversion, Midi_error(Midi_code::Out_of_memory));
         return;

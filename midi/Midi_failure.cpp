@@ -1,5 +1,7 @@
 #include "midi/Midi_failure.h"
 
+#include "midi/Event_lines.h"
+
 #include <charconv>
 
 namespace tamvik {
@@ -51,8 +53,32 @@ Midi_failure Midi_error(Midi_code code, uint64_t location) {
     case Midi_code::Out_of_memory:
         message = "Midifile too large: not enough memory to convert it.";
         break;
+    case Midi_code::Piece_too_long:
+        message = "Midifile not supported: an event lies after " + std::to_string(Temps_max_ms) +
+                  " ms (2:46:39), the longest a piece can last." + Location_line(location);
+        break;
+    case Midi_code::Too_many_ticks:
+        message = "Midifile not supported: an event lies after tick " + std::to_string(Tick_max) +
+                  ", the most a track can count." + Location_line(location);
+        break;
+    case Midi_code::Tempo_too_slow:
+        message = "Midifile not supported: a tempo above " + std::to_string(Tempo_max) +
+                  " microseconds per quarter note." + Location_line(location);
+        break;
+    case Midi_code::Tempo_length:
+        message = "Midifile corrupt, tempo event whose length is not 3 bytes." + Location_line(location);
+        break;
+    case Midi_code::Cannot_open:
+    case Midi_code::Not_a_file:
+    case Midi_code::File_too_large:
+        message = "Midifile cannot be read.";
+        break;
     }
     return {code, std::move(message)};
+}
+
+Midi_failure Midi_file_error(Midi_code code, const std::string &path, const std::string &why) {
+    return {code, "Midifile " + path + " cannot be opened: " + why + "."};
 }
 
 } // namespace tamvik

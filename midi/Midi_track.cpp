@@ -16,7 +16,16 @@ namespace {
 struct Track_reader {
     Track_state &S;
 
-    int64_t Now_ms() const { return Round_to_int64(Event_ms(S.Clock)); }
+    // The time of the event now read; past what an event line holds the piece is refused,
+    // so no time or tick is ever cut to its low-order digits.
+    int64_t Now_ms() const {
+        const int64_t ms = Round_to_int64(Event_ms(S.Clock));
+        if (ms > Temps_max_ms)
+            throw Midi_error(Midi_code::Piece_too_long, S.In.Location());
+        if (S.Clock.Tick > Tick_max)
+            throw Midi_error(Midi_code::Too_many_ticks, S.In.Location());
+        return ms;
+    }
 
     void Write(std::string_view mnemonic, std::initializer_list<int64_t> fields) {
         Event_line line(mnemonic, Now_ms(), S.Clock.Tick);
@@ -60,7 +69,7 @@ struct Track_reader {
         S.Lines.push_back(Event_line("NOTE", start, c.Tick)
                               .Field(channel + 1)
                               .Field(key)
-                              .Field(end - start)
+                              .Field(end - start, Largeur_duree)
                               .Field(Round_to_int64(cell.Velocity))
                               .Text(Note_name(key)));
         S.Lines.push_back(Event_line("NOOF", end, c.Tick).Field(channel + 1).Field(key).Text());
@@ -143,14 +152,18 @@ struct Track_reader {
         }
     }
 
-    void Tempo_event() {
+    void Tempo_event(uint32_t length) {
         auto &in = S.In;
+        if (length != 3)
+            throw Midi_error(Midi_code::Tempo_length, in.Location());
         if (S.Format == 1 && !S.First_track) {
             in.Skip(3); // the tempo map belongs to the first track
             return;
         }
         auto bytes = in.Take(3);
         int32_t tempo = bytes[0] * 65536 + bytes[1] * 256 + bytes[2];
+        if (tempo > Tempo_max)
+            throw Midi_error(Midi_code::Tempo_too_slow, in.Location());
         S.Lines.push_back(Event_line("TEMP", Now_ms(), S.Clock.Tick).Field(tempo, static_cast<int>(Largeur_tempo)).Text());
         // Format 1 appends to the map of its first track; formats 0 and 2 replace what
         // this track has not reached yet.
@@ -191,7 +204,7 @@ struct Track_reader {
         case 0x2F:
             return false;
         case 0x51:
-            Tempo_event();
+            Tempo_event(length);
             break;
         case 0x54: {
             uint8_t hr = in.Get_byte(), mn = in.Get_byte(), se = in.Get_byte();

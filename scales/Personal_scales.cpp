@@ -2,9 +2,10 @@
 
 #include "common/Numbers.h"
 #include "common/Text_case.h"
-#include "common/Text_lines.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -17,6 +18,7 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view Extension = ".txt";
 constexpr double Largeur_min = 10, Largeur_max = 5000; // mm, the widths a roll can have
+constexpr std::uintmax_t Taille_max = 64 * 1024; // bytes: a scale of 51 tracks takes 2 kB
 
 bool Has_scale_extension(const std::string &file_name) {
     return file_name.size() > Extension.size() && Ends_with_ignoring_case(file_name, Extension);
@@ -59,6 +61,28 @@ std::string Message_refus(const fs::path &path, const std::string &why, const Sc
     return message;
 }
 
+// The whole text of a scale file into `text`, or why it cannot be read: only a regular
+// file of at most Taille_max bytes (a pipe or a device would never end).
+std::string Lit_texte(const fs::path &path, bool exists, std::string &text) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (!exists || !fs::exists(status))
+        return "no such file";
+    if (!fs::is_regular_file(status))
+        return "it is not a regular file";
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec || size > Taille_max)
+        return "it holds " + std::to_string(size) + " bytes, more than the " +
+               std::to_string(Taille_max) + " a scale file may have";
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::strerror(errno);
+    text.resize(static_cast<std::size_t>(size));
+    in.read(text.data(), static_cast<std::streamsize>(size));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return "";
+}
+
 } // namespace
 
 int rang_commentaire(std::string_view line) {
@@ -82,24 +106,37 @@ std::vector<std::string> list_std_perso(const std::string &Dossier_instruments) 
     return names;
 }
 
-Standard_lu Lit_fichier_standard(std::istream &in) {
+Standard_lu Lit_fichier_standard(std::string_view text) {
     Standard_lu lu;
+    // A byte-order mark is no part of the first line.
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
     std::string line;
+    // The next line, whichever of CR LF, LF or CR ends it; false at the end of the text.
+    auto next_line = [&text, &line] {
+        if (text.empty())
+            return false;
+        const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
+        line.assign(text.substr(0, end));
+        const std::size_t ending = end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1;
+        text.remove_prefix(std::min(text.size(), end + ending));
+        return true;
+    };
     do {
-        if (!Read_text_line(in, line))
+        if (!next_line())
             return lu;
     } while (line.rfind("//", 0) == 0);
     double *const values[] = {&lu.Vitcarton, &lu.Largeur_carton, &lu.Talon,
                               &lu.Dist_notes, &lu.longueur_pli, &lu.nb_notes};
     for (int k = 0; k < 6; ++k) {
-        if (k > 0 && !Read_text_line(in, line))
+        if (k > 0 && !next_line())
             return lu;
         // The track count's first character is not part of its value.
         *values[k] = Valeur_ligne(line, k == 5 ? 1 : 0);
         lu.Valeurs_lues = k + 1;
     }
     for (int i = 0; i < lu.nb_notes && i < Pistes_max; ++i) {
-        if (!Read_text_line(in, line))
+        if (!next_line())
             break;
         const double note = Round_half_even(Valeur_ligne(line));
         if (note < std::numeric_limits<int16_t>::min() || note > std::numeric_limits<int16_t>::max())
@@ -126,12 +163,10 @@ Lecture_standard Lit_standard_perso(const std::string &Dossier_instruments, Form
             dialog.Standard_Change(scale.Standard_applique);
         return result;
     };
-    std::ifstream in;
-    if (exists)
-        in.open(path, std::ios::binary);
-    if (!in.is_open())
-        return refuse(Code_standard_perso::Introuvable, "cannot be opened");
-    const Standard_lu lu = Lit_fichier_standard(in);
+    std::string text;
+    if (const std::string why = Lit_texte(path, exists, text); !why.empty())
+        return refuse(Code_standard_perso::Introuvable, "cannot be opened: " + why);
+    const Standard_lu lu = Lit_fichier_standard(text);
     if (lu.Valeurs_lues >= 6 && lu.nb_notes > Pistes_max)
         return refuse(Code_standard_perso::Trop_de_pistes,
                       "gives " + Coordinate_text(lu.nb_notes) + " tracks, more than the " +

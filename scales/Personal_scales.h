@@ -7,7 +7,6 @@
 #include "settings/Form2.h"
 
 #include <cstdint>
-#include <istream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,12 +29,13 @@ struct Standard_lu {
     std::vector<int16_t> Notes; // the notes read, track 0 first, at most Pistes_max
 };
 
-// Reads the text of a scale file. Used by Lit_standard_perso and the fuzzer.
-Standard_lu Lit_fichier_standard(std::istream &in);
+// Reads the text of a scale file, a byte-order mark left out and CR LF, LF or CR ending its
+// lines alike. Used by Lit_standard_perso.
+Standard_lu Lit_fichier_standard(std::string_view text);
 
 enum class Code_standard_perso {
     Lu,             // applied (perhaps partly, when the file ends early)
-    Introuvable,    // no such file, or it cannot be opened
+    Introuvable,    // no such file, no regular file, too large, or it cannot be read
     Trop_de_pistes, // more tracks than Notes_standard holds
     Largeur_nulle,  // a roll width of 0, or none a roll can have (10 to 5000 mm)
 };

@@ -1,8 +1,10 @@
 #include "platform/fluidsynth/Wav_render.h"
 
+#include "common/Atomic_file.h"
+
 #include <algorithm>
 #include <cstring>
-#include <fstream>
+#include <string>
 
 namespace tamvik {
 
@@ -41,34 +43,39 @@ void Wav_header(char (&h)[44], int64_t frames) {
 int64_t Frame_of(int64_t ms) { return ms * Frequence_echantillons / 1000; }
 
 // Little-endian 16-bit samples, as the WAV file holds them, whatever the machine.
-void Write_samples(std::ofstream &out, const int16_t *samples, int count) {
+void Append_samples(std::string &out, const int16_t *samples, int count) {
     char bytes[Bloc_frames * Canaux * Octets_echantillon];
     for (int i = 0; i < count; ++i)
         Put_u16(bytes + 2 * i, static_cast<uint16_t>(samples[i]));
-    out.write(bytes, 2 * count);
+    out.append(bytes, static_cast<std::size_t>(2 * count));
 }
 
 } // namespace
 
 Midi_result Render_wav(const std::vector<Timed_message> &messages, int64_t duree_ms,
                        const std::string &path, const std::string &sound_font) {
+    if (duree_ms > Duree_wav_max_ms)
+        return {6, "the audio would last " + std::to_string(duree_ms / 1000) + " s, more than the " +
+                       std::to_string(Duree_wav_max_ms / 1000) + " s a WAV file is rendered for"};
     Midi_result result;
     const std::unique_ptr<Fluid_synth> synth = Fluid_synth::Create(sound_font, result);
     if (!synth)
         return result;
-    // A WAV file counts its bytes in 32 bits: a little over six hours at this rate.
-    const int64_t total = std::clamp<int64_t>(Frame_of(duree_ms), 0, (INT64_C(1) << 32) / 4 - 64);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const int64_t total = std::max<int64_t>(Frame_of(duree_ms), 0);
+    // Rendered into memory (at most 318 MB), then written whole: a full disk leaves the
+    // previous file as it was.
+    std::string out;
+    out.reserve(static_cast<std::size_t>(44 + total * Canaux * Octets_echantillon));
     char header[44];
     Wav_header(header, total);
-    out.write(header, sizeof header);
+    out.append(header, sizeof header);
     int16_t block[Bloc_frames * Canaux];
     int64_t done = 0;
     auto render_to = [&](int64_t frame) {
-        while (done < frame && out) {
+        while (done < frame) {
             const int n = static_cast<int>(std::min<int64_t>(Bloc_frames, frame - done));
             synth->Write_s16(n, block);
-            Write_samples(out, block, n * Canaux);
+            Append_samples(out, block, n * Canaux);
             done += n;
         }
     };
@@ -77,9 +84,8 @@ Midi_result Render_wav(const std::vector<Timed_message> &messages, int64_t duree
         synth->Send(m.Message);
     }
     render_to(total);
-    out.close();
-    if (!out)
-        return {6, "the file " + path + " could not be written"};
+    if (std::string failure = Write_file_atomically(path, out); !failure.empty())
+        return {6, std::move(failure)};
     return {};
 }
 

@@ -1,6 +1,8 @@
 #include "platform/qt/Qt_pdf_writer.h"
 
-#include <QFile>
+#include "common/Atomic_file.h"
+
+#include <QBuffer>
 #include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
@@ -48,13 +50,16 @@ class Pdf_page : public Page_surface {
 bool Qt_pdf_writer::Write(const std::string &path, double width, double height, int pages,
                           const std::function<void(int, Page_surface &)> &paint,
                           std::string &message) {
-    const QString name = QString::fromStdString(path);
     if (pages <= 0 || !(width > 0) || !(height > 0)) {
         message = "nothing to print";
         return false;
     }
+    // Drawn into memory, then written whole: a full disk leaves the previous file as it was.
+    QByteArray document;
     {
-        QPdfWriter writer(name);
+        QBuffer buffer(&document);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
         writer.setResolution(Resolution_dpi);
         writer.setCreator("Tamvik");
         // A page size is given upright; a wide page is that size turned.
@@ -67,7 +72,7 @@ bool Qt_pdf_writer::Write(const std::string &path, double width, double height, 
         writer.setPageLayout(layout);
         QPainter painter;
         if (!painter.begin(&writer)) {
-            message = path + " cannot be written";
+            message = path + " cannot be drawn";
             return false;
         }
         Pdf_page page(painter);
@@ -78,16 +83,9 @@ bool Qt_pdf_writer::Write(const std::string &path, double width, double height, 
         }
         painter.end();
     }
-    // The writer says nothing when the disk fills: a file that cannot be read back whole
-    // is no roll to print.
-    QFile written(name);
-    if (!written.open(QIODevice::ReadOnly) || written.size() == 0 ||
-        !written.readAll().trimmed().endsWith("%%EOF")) {
-        QFile::remove(name);
-        message = path + " could not be written completely";
-        return false;
-    }
-    return true;
+    message = Write_file_atomically(path, std::string_view(document.constData(),
+                                                           static_cast<std::size_t>(document.size())));
+    return message.empty();
 }
 
 } // namespace tamvik

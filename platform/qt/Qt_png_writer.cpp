@@ -2,6 +2,9 @@
 
 #include "platform/qt/Qt_surface.h"
 
+#include "common/Atomic_file.h"
+
+#include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
@@ -12,6 +15,14 @@ bool Write_png(int width, int height, const std::function<void(Surface &)> &pain
                const std::string &path, std::string &message) {
     if (width <= 0 || height <= 0) {
         message = "Nothing to draw: the picture would be empty";
+        return false;
+    }
+    // 300 MB of pixels at most, whatever the length of the piece.
+    constexpr double Pixels_max = 100'000'000;
+    if (static_cast<double>(width) * height > Pixels_max) {
+        message = "The picture would be " + QString::number(width).toStdString() + " x " +
+                  QString::number(height).toStdString() + " pixels, more than the " +
+                  QString::number(Pixels_max, 'f', 0).toStdString() + " pixels a picture may have";
         return false;
     }
     // Three bytes a pixel: the five strips joined at a high zoom make a wide picture.
@@ -26,12 +37,18 @@ bool Write_png(int width, int height, const std::function<void(Surface &)> &pain
         Qt_surface surface(painter, width, height);
         paint(surface);
     }
-    QImageWriter writer(QString::fromStdString(path), "png");
+    // Encoded into memory, then written whole: a full disk leaves the previous file as it was.
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
     if (!writer.write(image)) {
         message = "Cannot write " + path + ": " + writer.errorString().toStdString();
         return false;
     }
-    return true;
+    message = Write_file_atomically(path, std::string_view(encoded.constData(),
+                                                           static_cast<std::size_t>(encoded.size())));
+    return message.empty();
 }
 
 } // namespace tamvik

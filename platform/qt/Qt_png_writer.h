@@ -9,9 +9,10 @@
 
 namespace tamvik {
 
-// Paints `paint` onto a width x height image and saves it as PNG at `path`. False, with
-// what went wrong in `message`, when the size is unusable, memory is short or the file
-// cannot be written. Called by `tamvik-cli render`.
+// Paints `paint` onto a width x height image and saves it whole as PNG at `path`. False,
+// with what went wrong in `message`, when the size is unusable or above 100 million pixels,
+// memory is short or the file cannot be written (the previous file then stays). Called by
+// `tamvik-cli render`.
 bool Write_png(int width, int height, const std::function<void(Surface &)> &paint,
                const std::string &path, std::string &message);
 

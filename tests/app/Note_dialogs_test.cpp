@@ -87,7 +87,7 @@ TEST_F(Note_dialogs, export_writes_the_chosen_format_on_the_chosen_paper_and_sta
     Type_into(Child<QLineEdit>(printed, "Export_file"), missing);
     Click_ok(printed, "Export_buttons");
     EXPECT_TRUE(printed.isVisible()); // nothing written: the user can choose another name
-    EXPECT_TRUE(Said("Roll not exported: " + missing));
+    EXPECT_TRUE(Said("Roll not exported: The file " + missing + " could not be written"));
     const std::string pdf = (Home / "roll.pdf").string();
     Type_into(Child<QLineEdit>(printed, "Export_file"), pdf);
     Click_ok(printed, "Export_buttons");

@@ -137,7 +137,7 @@ TEST_F(Startup, garbage_in_the_store_still_starts_with_a_scale_and_the_other_set
     EXPECT_EQ(Form.Messages.Texte.find("Standard"), std::string::npos);
     // No scale could be applied: said, naming the file, and the name stays for the next start.
     EXPECT_NE(Form.Messages.Texte.find("The scale file " + Form.Dossier_instruments() +
-                                       "/Lost scale.txt cannot be opened\r\n"),
+                                       "/Lost scale.txt cannot be opened: no such file\r\n"),
               std::string::npos);
     EXPECT_TRUE(Form.Demarrage_fini);
 }

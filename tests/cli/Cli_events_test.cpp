@@ -18,9 +18,9 @@ TEST(Cli_events, Prints_the_lines_and_on_error_the_message_and_code) {
     std::string good = folder.Write("good.mid", Midi_file(0, 480, {track}));
     auto run = Run_cli(home.path(), {"events", QString::fromStdString(good)});
     EXPECT_EQ(run.Exit, 0);
-    EXPECT_EQ(run.Out, "NOTE 0000000 000480 00001 00060 00500 00100 C3\n"
-                       "NOOF 0000500 000480 00001 00060\n"
-                       "HEAD ##10000  " + good + " 00500\n"
+    EXPECT_EQ(run.Out, "NOTE 0000000 000000480 00001 00060 0000500 00100 C3\n"
+                       "NOOF 0000500 000000480 00001 00060\n"
+                       "HEAD ##10000  " + good + " 0000500\n"
                        "ENDF 9999999\n");
     EXPECT_EQ(run.Err, "");
 
@@ -29,8 +29,8 @@ TEST(Cli_events, Prints_the_lines_and_on_error_the_message_and_code) {
     std::string bad = folder.Write("cut.mid", cut);
     run = Run_cli(home.path(), {"events", QString::fromStdString(bad)});
     EXPECT_EQ(run.Exit, 1);
-    EXPECT_EQ(run.Out, "NOTE 0000000 000480 00001 00060 00500 00100 C3\n"
-                       "NOOF 0000500 000480 00001 00060\n");
+    EXPECT_EQ(run.Out, "NOTE 0000000 000000480 00001 00060 0000500 00100 C3\n"
+                       "NOOF 0000500 000000480 00001 00060\n");
     EXPECT_EQ(run.Err, "*** Midifile corrupt, unexpected EOF.\r\n"
                        "    Events processed until loc hex: 20\n");
 

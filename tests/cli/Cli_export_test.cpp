@@ -59,7 +59,8 @@ TEST_F(Cli_export, writes_the_pdf_and_the_svg_and_refuses_what_it_cannot) {
     EXPECT_EQ(Run({"export", Demo, "--pdf", pdf, "--paper", "a3"}), 2);
     EXPECT_EQ(Run({"export", Demo}), 2); // nothing to write
     EXPECT_EQ(Run({"export", Demo, "--svg", Home.path() + "/missing/roll.svg"}), 1);
-    EXPECT_TRUE(Printed("Roll not exported: " + Home.path().toStdString() + "/missing/roll.svg cannot be written"));
+    EXPECT_TRUE(Printed("Roll not exported: The file " + Home.path().toStdString() +
+                        "/missing/roll.svg could not be written (No such file or directory)"));
 }
 
 TEST_F(Cli_export, advise_counts_every_shift_and_channel_and_names_the_best) {

@@ -197,7 +197,9 @@ TEST(Exporte_roll, refuses_what_it_cannot_write_and_says_why) {
     } cases[] = {
         {{Format_export::Pdf, "A3", folder + "/roll.pdf"}, "Roll not exported: unknown paper 'A3' (A4 or Letter)"},
         {{Format_export::Svg, "A4", folder + "/missing/roll.svg"},
-         "Roll not exported: " + folder + "/missing/roll.svg cannot be written"},
+         "Roll not exported: The file " + folder +
+             "/missing/roll.svg could not be written (No such file or directory); the previous "
+             "file is kept"},
         {{Format_export::Svg, "A4", ""}, "Roll not exported: no file name given"},
     };
     for (const auto &c : cases) {
@@ -216,7 +218,7 @@ TEST(Exporte_roll, refuses_what_it_cannot_write_and_says_why) {
 
     Export_rig off_scale; // every note off the scale: nothing to print or cut
     off_scale.Note(0, 200, 85);
-    ASSERT_EQ(off_scale.Generate().Code, Code_generation::Ok);
+    ASSERT_EQ(off_scale.Generate().Code, Code_generation::Sans_note);
     EXPECT_EQ(Exporte_roll(off_scale.Sources(), {Format_export::Svg, "A4", folder + "/r.svg"}, pages).Message,
               "Roll not exported: the roll has no hole on any track");
     // A generation that could not lay out keeps the holes of the one before

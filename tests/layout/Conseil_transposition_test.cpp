@@ -62,7 +62,7 @@ bool Any_line_starts(const Layout_harness &h, const std::string &start) {
 TEST(Conseil_transposition, a_piece_five_semitones_low_is_advised_plus_five) {
     Layout_harness h;
     h.Liste_tran = Piece(Needs_plus_five);
-    ASSERT_EQ(h.Generate().Code, Code_generation::Ok);
+    ASSERT_EQ(h.Generate().Code, Code_generation::Sans_note); // no note on a track
     EXPECT_EQ(h.State.Nb_hors_gamme, 8);
     const Hors_gamme_transpositions counts = Compte_hors_gamme(h.Liste_tran, h.Scale, Lit_valeurs(h.Record));
     EXPECT_EQ(counts.Notes, 8);
@@ -71,10 +71,11 @@ TEST(Conseil_transposition, a_piece_five_semitones_low_is_advised_plus_five) {
     EXPECT_EQ(counts.Hors_gamme(10), 1); // as good, but further away
     EXPECT_EQ(counts.Par_canal[1][static_cast<size_t>(5 + Transposition_conseil_max)], 1);
     EXPECT_EQ(Meilleure_transposition(counts, 8), 5);
-    // The advice follows the warning, before the roll length.
+    // The advice follows the warning, before the reason why there is nothing to punch.
     EXPECT_NE(h.Messages.Text.find("--->  8 notes are not in the organ scale\r\n"
                                    "Transposing by +5 semitones leaves 1 note outside the scale "
-                                   "instead of 8\r\nRoll length"),
+                                   "instead of 8\r\nNothing to punch: none of the 8 notes is on "
+                                   "a track of the scale Varnel 27-29 (29 tracks)\r\n"),
               std::string::npos)
         << h.Messages.Text;
 
@@ -99,7 +100,7 @@ TEST(Conseil_transposition, no_line_when_nothing_is_off_or_no_shift_helps) {
 
     Layout_harness hopeless; // keys far above any track, whatever the shift
     hopeless.Liste_tran = Piece({{0, 120}, {0, 121}, {0, 127}});
-    ASSERT_EQ(hopeless.Generate().Code, Code_generation::Ok);
+    ASSERT_EQ(hopeless.Generate().Code, Code_generation::Sans_note);
     EXPECT_EQ(hopeless.State.Nb_hors_gamme, 3);
     EXPECT_FALSE(Any_line_starts(hopeless, "Transposing by"));
 }
@@ -142,7 +143,9 @@ TEST(Conseil_transposition, leaving_out_channel_ten_removes_exactly_its_notes) {
 TEST(Conseil_transposition, a_shift_beyond_the_midi_range_leaves_notes_off_and_unplayed) {
     for (const char *shift : {"-127", "127", "-900"}) {
         Layout_harness h;
-        Generate(h, Piece({{0, 60}, {0, 5}}), &Reglages::Transposition, shift);
+        h.Liste_tran = Piece({{0, 60}, {0, 5}});
+        h.Record.Transposition = shift;
+        EXPECT_EQ(h.Generate().Code, Code_generation::Sans_note) << shift;
         EXPECT_EQ(h.State.Nb_hors_gamme, 2) << shift;
         EXPECT_TRUE(h.State.Liste_play.empty()) << shift;
         EXPECT_TRUE(h.State.List_GC_Ycroissant.empty()) << shift;

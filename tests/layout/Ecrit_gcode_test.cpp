@@ -1,4 +1,5 @@
 #include "Layout_harness.h"
+#include "tests/support/Small_disk.h"
 #include "common/Numbers.h"
 #include "layout/Ecrit_gcode.h"
 
@@ -192,8 +193,10 @@ TEST(Ecrit_gcode, roll_length_and_duration_patterns) {
     const struct {
         double seconds;
         const char *text;
-    } durations[] = {{600, "00:10:00"}, {86461, "00:01:01"}, {5.5, "00:00:06"},
-                     {4.5, "00:00:04"}, {3599.6, "01:00:00"}};
+    } durations[] = {{600, "00:10:00"},          {86461, "1 day 00:01:01"},
+                     {5.5, "00:00:06"},          {4.5, "00:00:04"},
+                     {3599.6, "01:00:00"},       {86399.4, "23:59:59"},
+                     {884 * 3600 + 289, "36 days 20:04:49"}, {-5, "00:00:00"}};
     for (const auto &d : durations)
         EXPECT_EQ(Duree_hhmmss(d.seconds), d.text) << d.seconds;
 }
@@ -218,22 +221,48 @@ TEST(Ecrit_gcode, the_file_title_stays_a_plain_comment) {
     }
 }
 
-TEST(Ecrit_gcode, an_empty_cutting_order_still_gives_a_valid_file_and_report) {
-    Layout_harness h;
-    h.Note(0, 100, 20); // on no track of the scale
-    ASSERT_EQ(h.Generate().Code, Code_generation::Ok);
-    EXPECT_EQ(h.File_text(), ";Laser gcode of the file : piece.mid\r\n"
-                             "$HX ;X origin search\r\n"
-                             "G92 X15 Y0 Z-1 ;Homing position at 15 mm from X origin\r\n"
-                             "M3 S1000 ;Laser power 1000. M3 = constant power\r\n"
-                             "G0 M5 S0\r\n");
-    EXPECT_EQ(h.State.Longueur_roll_mm, 0);
-    EXPECT_EQ(h.State.Zoom_max, 0);
-    EXPECT_NE(h.Messages.Text.find("--->  1 note is not in the organ scale\r\n"
-                                   "Roll length : 0.000 m\r\n"),
-              std::string::npos)
-        << h.Messages.Text;
-    EXPECT_TRUE(h.State.Punch_button_enabled);
+// A roll without a hole to cut writes no file (no laser-on line), leaves Punch disabled and
+// says why.
+TEST(Ecrit_gcode, a_roll_without_a_hole_is_nothing_to_punch) {
+    const struct {
+        const char *name;
+        std::function<void(Layout_harness &)> piece;
+        std::string reason;
+    } cases[] = {
+        {"no note", [](Layout_harness &h) { h.Tempo(500000); },
+         "no note was read from /music/piece.mid"},
+        {"every note off the scale", [](Layout_harness &h) { h.Note(0, 100, 20); },
+         "none of the 1 notes is on a track of the scale Varnel 27-29 (29 tracks)"},
+        {"no track", [](Layout_harness &h) { h.Record.nb_notes = "0"; h.Note(0, 100, 57); },
+         "none of the 1 notes is on a track of the scale Varnel 27-29 (0 tracks)"},
+        {"a negative track count", [](Layout_harness &h) { h.Record.nb_notes = "-5"; h.Note(0, 100, 57); },
+         "none of the 1 notes is on a track of the scale Varnel 27-29 (-5 tracks)"},
+        {"a track count that is no number", [](Layout_harness &h) { h.Record.nb_notes = "nan"; h.Note(0, 100, 57); },
+         "none of the 1 notes is on a track of the scale Varnel 27-29 (0 tracks)"},
+        {"marks around no hole",
+         [](Layout_harness &h) {
+             h.Note(0, 100, 57);
+             h.Piece.Marque_debut = 500;
+         },
+         "no hole lies between the marks"},
+    };
+    for (const auto &c : cases) {
+        Layout_harness h;
+        h.Piece.Fichier_midi = "/music/piece.mid";
+        h.State.Punch_button_enabled = true;
+        h.State.Fichier_gcode = "previous.gcode";
+        c.piece(h);
+        const Generation_result result = h.Generate();
+        EXPECT_EQ(result.Code, Code_generation::Sans_note) << c.name;
+        EXPECT_EQ(result.Message, "Nothing to punch: " + c.reason) << c.name;
+        EXPECT_NE(h.Messages.Text.find(result.Message + "\r\n"), std::string::npos) << h.Messages.Text;
+        EXPECT_EQ(h.Messages.Text.find("Ready to punch"), std::string::npos) << c.name;
+        EXPECT_FALSE(h.State.Punch_button_enabled) << c.name;
+        EXPECT_TRUE(h.State.Fichier_gcode.empty()) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(h.Context.Dossier_gcode + "piece.mid.gcode")) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(h.Context.Dossier_gcode + "piece.mid_between marks.gcode"))
+            << c.name;
+    }
 }
 
 TEST(Ecrit_gcode, a_failed_generation_says_why_and_leaves_nothing_to_punch) {
@@ -250,8 +279,9 @@ TEST(Ecrit_gcode, a_failed_generation_says_why_and_leaves_nothing_to_punch) {
          },
          Code_generation::Fichier_refuse,
          [](Layout_harness &h) {
-             return "G-code file " + h.Context.Dossier_gcode +
-                    "piece.mid.gcode cannot be created: nothing to punch\r\n";
+             return "G-code: The file " + h.Context.Dossier_gcode +
+                    "piece.mid.gcode could not be written (Not a directory); the previous file "
+                    "is kept; nothing to punch\r\n";
          }},
         {"roll speed 0", [](Layout_harness &h) { h.Record.Vitcarton = "0"; },
          Code_generation::Vitesse_nulle,
@@ -278,6 +308,32 @@ TEST(Ecrit_gcode, a_failed_generation_says_why_and_leaves_nothing_to_punch) {
         EXPECT_EQ(text.find("Ready to punch"), std::string::npos) << c.name;
         EXPECT_FALSE(h.State.Punch_button_enabled) << c.name;
         EXPECT_TRUE(h.State.Fichier_gcode.empty()) << c.name;
+    }
+}
+
+// On a full disk the new file is not written and the previous good one stays whole.
+TEST(Ecrit_gcode, a_full_disk_keeps_the_previous_file_whole) {
+    Layout_harness h;
+    {
+        test::Small_disk disk(h.Context.Dossier_gcode, 32 * 1024);
+        h.Note(1000, 1200, 50);
+        ASSERT_EQ(h.Generate().Code, Code_generation::Ok);
+        const std::string good = h.File_text();
+        const std::string path = h.State.Fichier_gcode;
+        for (int k = 0; k < 2000; ++k) // about 200 kB of G-code
+            h.Note(2000 + 300 * k, 2200 + 300 * k, 50 + k % 20);
+        h.Messages.Text.clear();
+        const Generation_result result = h.Generate();
+        EXPECT_EQ(result.Code, Code_generation::Fichier_refuse);
+        EXPECT_EQ(h.Messages.Text.find("Ready to punch"), std::string::npos);
+        EXPECT_NE(h.Messages.Text.find("G-code: The file " + path + " could not be written ("),
+                  std::string::npos)
+            << h.Messages.Text;
+        EXPECT_FALSE(h.State.Punch_button_enabled);
+        std::ifstream file(path, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), good);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(h.Context.Dossier_gcode), {}), 1)
+            << "no temporary file is left";
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace tamvik::test {
 namespace {
 
@@ -54,13 +56,13 @@ TEST(Convertit_midi, Long_items_across_chunk_ends_are_read_whole) {
     ASSERT_EQ(result.Code, 0) << result.Message;
     EXPECT_EQ(result.Message, "");
     auto texts = std::count_if(result.Lines.begin(), result.Lines.end(),
-                               [&](const std::string &l) { return l == "TEXT 0000000 000000 " + text; });
+                               [&](const std::string &l) { return l == "TEXT 0000000 000000000 " + text; });
     EXPECT_EQ(texts, 1);
     auto note = std::find_if(result.Lines.begin(), result.Lines.end(),
                              [](const std::string &l) { return l.rfind("NOTE", 0) == 0; });
     ASSERT_NE(note, result.Lines.end());
-    EXPECT_EQ(*note, "NOTE 0000005 000485 00001 00060 00500 00100 C3");
-    EXPECT_EQ(result.Lines[result.Lines.size() - 2], "HEAD ##10000  " + path + " 00505");
+    EXPECT_EQ(*note, "NOTE 0000005 000000485 00001 00060 0000500 00100 C3");
+    EXPECT_EQ(result.Lines[result.Lines.size() - 2], "HEAD ##10000  " + path + " 0000505");
     // One repaint per read of 1100 bytes: the file is read in five.
     auto size = std::filesystem::file_size(path);
     EXPECT_GT(size, 4400u);
@@ -70,20 +72,36 @@ TEST(Convertit_midi, Long_items_across_chunk_ends_are_read_whole) {
     EXPECT_FALSE(result.Pointer.Busy);
 }
 
-TEST(Convertit_midi, Unreadable_files_give_code_5_and_restore_the_pointer) {
+// Only a regular file of a MIDI file's size is read: a pipe or a device would never end.
+TEST(Convertit_midi, Unreadable_files_say_why_and_restore_the_pointer) {
     Temporary_folder folder;
-    const std::string paths[] = {
-        folder.Write("empty.mid", {}),
-        (folder.Path() / "missing.mid").string(),
-        folder.Path().string(), // a folder
+    const std::string fifo = (folder.Path() / "f.mid").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = folder.Write("huge.mid", {'M', 'T', 'h', 'd'});
+    std::filesystem::resize_file(huge, 64 * 1024 * 1024 + 1); // sparse: no disk used
+    const std::string missing = (folder.Path() / "missing.mid").string();
+    const struct {
+        std::string path;
+        int code;
+        std::string message;
+    } cases[] = {
+        {folder.Write("empty.mid", {}), 5, "Midifile corrupt: header MThd not in file."},
+        {missing, 17, "Midifile " + missing + " cannot be opened: no such file."},
+        {folder.Path().string(), 18,
+         "Midifile " + folder.Path().string() + " cannot be opened: it is not a regular file."},
+        {fifo, 18, "Midifile " + fifo + " cannot be opened: it is not a regular file."},
+        {"/dev/zero", 18, "Midifile /dev/zero cannot be opened: it is not a regular file."},
+        {huge, 19,
+         "Midifile " + huge + " cannot be opened: it holds 67108865 bytes, more than the 67108864 "
+                              "a MIDI file may have."},
     };
-    for (const auto &path : paths) {
-        auto result = Convert_file(path, {"kept"});
-        EXPECT_EQ(result.Code, 5) << path;
-        EXPECT_EQ(result.Message, "Midifile corrupt: header MThd not in file.") << path;
-        EXPECT_EQ(result.Lines, std::vector<std::string>{"kept"}) << path;
+    for (const auto &c : cases) {
+        auto result = Convert_file(c.path, {"kept"});
+        EXPECT_EQ(result.Code, c.code) << c.path;
+        EXPECT_EQ(result.Message, c.message) << c.path;
+        EXPECT_EQ(result.Lines, std::vector<std::string>{"kept"}) << c.path;
         EXPECT_EQ(result.Pointer.Busy_calls, 1);
-        EXPECT_FALSE(result.Pointer.Busy) << path;
+        EXPECT_FALSE(result.Pointer.Busy) << c.path;
     }
 }
 
@@ -94,8 +112,8 @@ TEST(Convertit_midi, Lines_are_appended_after_those_already_listed) {
     std::string path = folder.Write("a.mid", Midi_file(0, 480, {track}));
     auto result = Convert_file(path, {"earlier"});
     EXPECT_EQ(result.Code, 0);
-    EXPECT_EQ(result.Lines, (std::vector<std::string>{"earlier", "PRGC 0000000 000000 00001 00003",
-                                                      "HEAD ##10000  " + path + " 00000",
+    EXPECT_EQ(result.Lines, (std::vector<std::string>{"earlier", "PRGC 0000000 000000000 00001 00003",
+                                                      "HEAD ##10000  " + path + " 0000000",
                                                       "ENDF 9999999"}));
 }
 

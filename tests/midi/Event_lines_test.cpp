@@ -22,39 +22,39 @@ struct Line_case {
 
 TEST(Event_lines, Each_event_kind_gives_its_line) {
     const Line_case cases[] = {
-        {"key pressure", {0, 0xA2, 60, 33}, {"KAFT 0000000 000000 00003 00060 00033"}},
-        {"control change, sustain too", {0, 0xB0, 64, 127}, {"CONC 0000000 000000 00001 00064 00127"}},
-        {"program change", {0, 0xCF, 79}, {"PRGC 0000000 000000 00016 00079"}},
-        {"channel pressure", {0, 0xD1, 90}, {"CAFT 0000000 000000 00002 00090"}},
-        {"pitch bend ll + 128 mm", {0, 0xE0, 0x01, 0x40}, {"PBEN 0000000 000000 00001 08193"}},
-        {"quarter frame", {0, 0xF1, 5}, {"MQTR 0000000 000000 00005"}},
-        {"song position", {0, 0xF2, 2, 3}, {"SNGP 0000000 000000 00386"}},
-        {"song select", {0, 0xF3, 7}, {"SNGS 0000000 000000 00007"}},
+        {"key pressure", {0, 0xA2, 60, 33}, {"KAFT 0000000 000000000 00003 00060 00033"}},
+        {"control change, sustain too", {0, 0xB0, 64, 127}, {"CONC 0000000 000000000 00001 00064 00127"}},
+        {"program change", {0, 0xCF, 79}, {"PRGC 0000000 000000000 00016 00079"}},
+        {"channel pressure", {0, 0xD1, 90}, {"CAFT 0000000 000000000 00002 00090"}},
+        {"pitch bend ll + 128 mm", {0, 0xE0, 0x01, 0x40}, {"PBEN 0000000 000000000 00001 08193"}},
+        {"quarter frame", {0, 0xF1, 5}, {"MQTR 0000000 000000000 00005"}},
+        {"song position", {0, 0xF2, 2, 3}, {"SNGP 0000000 000000000 00386"}},
+        {"song select", {0, 0xF3, 7}, {"SNGS 0000000 000000000 00007"}},
         {"single status bytes", {0, 0xF4, 0, 0xF7, 0, 0xFE},
-         {"F4XX 0000000 000000", "F7XX 0000000 000000", "FEXX 0000000 000000"}},
+         {"F4XX 0000000 000000000", "F7XX 0000000 000000000", "FEXX 0000000 000000000"}},
         {"system exclusive is read up to F7, no line", {0, 0xF0, 3, 0x43, 0x12, 0xF7, 0, 0xC0, 1},
-         {"PRGC 0000000 000000 00001 00001"}},
-        {"sequence number, small", {0, 0xFF, 0, 2, 0, 9}, {"SEQN 0000000 000000 00009"}},
-        {"sequence number, b1 above 127", {0, 0xFF, 0, 2, 0x81, 9}, {"SEQN 0000000 000000 00137"}},
+         {"PRGC 0000000 000000000 00001 00001"}},
+        {"sequence number, small", {0, 0xFF, 0, 2, 0, 9}, {"SEQN 0000000 000000000 00009"}},
+        {"sequence number, b1 above 127", {0, 0xFF, 0, 2, 0x81, 9}, {"SEQN 0000000 000000000 00137"}},
         {"texts by type", {0, 0xFF, 1, 2, 'h', 'i', 0, 0xFF, 3, 1, 'T', 0, 0xFF, 7, 3, 'c', 'u', 'e'},
-         {"TEXT 0000000 000000 hi", "TNAM 0000000 000000 T", "CUEP 0000000 000000 cue"}},
+         {"TEXT 0000000 000000000 hi", "TNAM 0000000 000000000 T", "CUEP 0000000 000000000 cue"}},
         {"text bytes are Windows-1252 characters in UTF-8", {0, 0xFF, 2, 4, 0xA9, 0x80, 0xE9, 'x'},
-         {"AUTH 0000000 000000 \u00A9\u20AC\u00E9x"}},
+         {"AUTH 0000000 000000000 \u00A9\u20AC\u00E9x"}},
         {"unassigned code page bytes keep their number", {0, 0xFF, 1, 2, 0x81, 0x9F},
-         {"TEXT 0000000 000000 \u0081\u0178"}},
+         {"TEXT 0000000 000000000 \u0081\u0178"}},
         {"tempo in seven digits", {0, 0xFF, 0x51, 3, 0x07, 0xA1, 0x20},
-         {"TEMP 0000000 000000 0500000"}},
+         {"TEMP 0000000 000000000 0500000"}},
         {"SMPTE offset", {0, 0xFF, 0x54, 5, 1, 2, 3, 4, 5},
-         {"SMPT 0000000 000000 00001 00002 00003 00004 00005"}},
+         {"SMPT 0000000 000000000 00001 00002 00003 00004 00005"}},
         {"time signature: 2^dd, else the previous denominator",
          {0, 0xFF, 0x58, 4, 6, 3, 24, 8, 0, 0xFF, 0x58, 4, 3, 9, 24, 8},
-         {"TIME 0000000 000000 00006 00008 00024 00008", "TIME 0000000 000000 00003 00008 00024 00008"}},
+         {"TIME 0000000 000000000 00006 00008 00024 00008", "TIME 0000000 000000000 00003 00008 00024 00008"}},
         {"time signature starts at 4", {0, 0xFF, 0x58, 4, 3, 7, 24, 8},
-         {"TIME 0000000 000000 00003 00004 00024 00008"}},
+         {"TIME 0000000 000000000 00003 00004 00024 00008"}},
         {"key signature, flats as raw bytes", {0, 0xFF, 0x59, 2, 0xFD, 1},
-         {"KEYS 0000000 000000 00253 00001"}},
+         {"KEYS 0000000 000000000 00253 00001"}},
         {"other meta types are skipped", {0, 0xFF, 0x20, 1, 0, 0, 0xFF, 0x7F, 2, 0xC0, 0x11, 0, 0xC0, 2},
-         {"PRGC 0000000 000000 00001 00002"}},
+         {"PRGC 0000000 000000000 00001 00002"}},
     };
     for (const auto &c : cases) {
         auto converted = Convert_events(c.Events);
@@ -69,11 +69,11 @@ TEST(Event_lines, Note_pair_and_closing_lines) {
     auto converted = Convert(Midi_file(0, 480, {track}));
     ASSERT_EQ(converted.Code, 0) << converted.Message;
     std::vector<std::string> expected = {
-        "NOTE 0000000 000480 00001 00060 00500 00100 C3",
-        "NOOF 0000500 000480 00001 00060",
-        "NOTE 0000500 000960 00010 00062 00500 00090 D3", // note-on velocity 0 ends it
-        "NOOF 0001000 000960 00010 00062",
-        "HEAD ##10000  piece.mid 01000",
+        "NOTE 0000000 000000480 00001 00060 0000500 00100 C3",
+        "NOOF 0000500 000000480 00001 00060",
+        "NOTE 0000500 000000960 00010 00062 0000500 00090 D3", // note-on velocity 0 ends it
+        "NOOF 0001000 000000960 00010 00062",
+        "HEAD ##10000  piece.mid 0001000",
         "ENDF 9999999",
     };
     EXPECT_EQ(converted.Lines, expected);
@@ -99,9 +99,9 @@ TEST(Event_lines, Reader_takes_short_or_odd_lines_without_fault) {
     } cases[] = {
         {"", "", 0, 0},
         {"NOTE", "NOTE", 0, 0},
-        {"NOTE 0000012 000480 00001 0006", "NOTE", 12, 6}, // key cut short: what is there
+        {"NOTE 0000012 000000480 00001 0006", "NOTE", 12, 6}, // key cut short: what is there
         {"NOOF 12.5x", "NOOF", 12.5, 0},                    // no digits: leading-number rule
-        {"NOTE 0000100 000480 00001 01234 00010", "NOTE", 100, 234}, // last three key digits
+        {"NOTE 0000100 000000480 00001 01234 00010", "NOTE", 100, 234}, // last three key digits
     };
     for (const auto &c : cases) {
         const Event_fields f = Lit_ligne_evenement(c.Line);
@@ -116,18 +116,18 @@ TEST(Event_lines, Tempo_field_holds_0500000) {
     track.Tempo(0, 500000).End();
     auto lines = Convert(Midi_file(1, 96, {track})).Lines;
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0].substr(20), "0500000");
+    EXPECT_EQ(lines[0].substr(23), "0500000");
     // The width search reads the first four digits as the quarter note in ms.
     EXPECT_EQ(Lit_ligne_evenement(lines[0]).Noire_ms, 500);
 }
 
-TEST(Event_lines, Piece_without_notes_has_head_time_00000) {
+TEST(Event_lines, Piece_without_notes_has_head_time_0000000) {
     Midi_track track;
     track.Note_on(0, 0, 60, 100).Text(10, 1, "never ends").End(2000); // a note left sounding
     auto lines = Convert(Midi_file(0, 480, {track})).Lines;
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].rfind("TEXT", 0), 0u);
-    EXPECT_EQ(lines[1], "HEAD ##10000  piece.mid 00000");
+    EXPECT_EQ(lines[1], "HEAD ##10000  piece.mid 0000000");
 }
 
 TEST(Event_lines, Note_names) {
@@ -140,8 +140,8 @@ TEST(Event_lines, Note_names) {
 }
 
 TEST(Event_lines, Fields_keep_their_low_order_digits) {
-    EXPECT_EQ(Event_line("TEST", 12345678, 1234567).Field(123456).Field(42, 7).Text(),
-              "TEST 2345678 234567 23456 0000042");
+    EXPECT_EQ(Event_line("TEST", 12345678, 1234567890).Field(123456).Field(42, 7).Text(),
+              "TEST 2345678 234567890 23456 0000042");
 }
 
 } // namespace

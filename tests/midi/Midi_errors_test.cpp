@@ -41,6 +41,14 @@ TEST(Midi_errors, Each_fault_has_its_code_and_message) {
     empty.End();
     data_first.Raw({0, 60, 100}).End();
     Bytes running_across_tracks = Midi_file(1, 480, {empty, data_first});
+    Midi_track too_long, too_many_ticks;
+    // At 1000 ms a tick: a note from 9 999 s to 10 003 s, past the 7 digits of the time.
+    too_long.Tempo(0, 1000000).Note_on(9999, 0, 60, 100).Note_off(4, 0, 60).End();
+    // At 1 us a quarter note: the fourth event is at tick 1 073 741 820, at 1 073 742 ms.
+    too_many_ticks.Tempo(0, 1);
+    for (int i = 0; i < 4; ++i)
+        too_many_ticks.Channel(0x0FFFFFFF, 0xC0, {1});
+    too_many_ticks.End();
     Bytes long_header = Header_chunk(0, 1, 480);
     long_header[7] = 200; // the first track is looked for past the end of the file
     long_header += Track_chunk(ok);
@@ -74,6 +82,18 @@ TEST(Midi_errors, Each_fault_has_its_code_and_message) {
          "Midifile corrupt, running status error. " + Loc + "23"},
         {"data byte after system exclusive", One_track({0, 0xF0, 0xF7, 0, 60}), 3,
          "Midifile corrupt, running status error. " + Loc + "1A"},
+        {"an event after the longest piece", Midi_file(0, 1, {too_long}), 13,
+         "Midifile not supported: an event lies after 9999999 ms (2:46:39), the longest a piece "
+         "can last." + Loc + "23"},
+        {"an event past the ticks a line holds", Midi_file(0, 1, {too_many_ticks}), 14,
+         "Midifile not supported: an event lies after tick 999999999, the most a track can "
+         "count." + Loc + "33"},
+        {"a tempo beyond seven digits", One_track({0, 0xFF, 0x51, 3, 0xFF, 0xFF, 0xFF, 0, 0xFF, 0x2F, 0}), 15,
+         "Midifile not supported: a tempo above 9999999 microseconds per quarter note." + Loc + "17"},
+        {"a tempo event of one byte", One_track({0, 0xFF, 0x51, 1, 0x20, 0, 0xFF, 0x2F, 0}), 16,
+         "Midifile corrupt, tempo event whose length is not 3 bytes." + Loc + "17"},
+        {"a tempo event of four bytes", One_track({0, 0xFF, 0x51, 4, 7, 0xA1, 0x20, 0, 0, 0xFF, 0x2F, 0}), 16,
+         "Midifile corrupt, tempo event whose length is not 3 bytes." + Loc + "17"},
         {"meta length needing a third byte", One_track({0, 0xC0, 1, 0, 0xFF, 1, 0x81, 0x80, 0}), 10,
          "Midifile not supported, meta event of 16384 bytes or more." + Loc + "1A"},
     };
@@ -93,7 +113,7 @@ TEST(Midi_errors, Lines_before_the_fault_stay) {
     file += Bytes{'J', 'U', 'N', 'K'};
     auto converted = Convert(file);
     EXPECT_EQ(converted.Code, 6);
-    EXPECT_EQ(converted.Lines, std::vector<std::string>{"PRGC 0000000 000000 00001 00001"});
+    EXPECT_EQ(converted.Lines, std::vector<std::string>{"PRGC 0000000 000000000 00001 00001"});
 }
 
 TEST(Midi_errors, Running_status_works_after_a_channel_event) {
@@ -102,11 +122,13 @@ TEST(Midi_errors, Running_status_works_after_a_channel_event) {
     EXPECT_EQ(converted.Lines[0].substr(0, 4), "NOTE");
 }
 
-TEST(Midi_errors, Four_byte_delta_at_its_largest_is_accepted) {
-    auto converted = Convert(One_track({0xFF, 0xFF, 0xFF, 0x7F, 0xC0, 1, 0, 0xFF, 0x2F, 0}));
+TEST(Midi_errors, Four_byte_delta_at_its_largest_keeps_every_digit) {
+    Midi_track track;
+    track.Raw({0xFF, 0xFF, 0xFF, 0x7F, 0xC0, 1, 0, 0xFF, 0x2F, 0});
+    // At the finest division the tick lies at 4 096 125 ms.
+    auto converted = Convert(Midi_file(0, 0x7FFF, {track}));
     ASSERT_EQ(converted.Code, 0) << converted.Message;
-    // Tick 268435455 keeps its six low-order digits.
-    EXPECT_EQ(converted.Lines[0].substr(13, 6), "435455");
+    EXPECT_EQ(converted.Lines[0], "PRGC 4096125 268435455 00001 00001");
 }
 
 TEST(Midi_errors, Track_length_field_is_not_trusted) {

@@ -16,12 +16,12 @@ TEST(Midi_timing, Note_across_a_tempo_change_keeps_its_start) {
     note_track.Note_on(0, 0, 60, 100).Note_off(960, 0, 60).End();
 
     std::vector<std::string> expected_notes = {
-        "NOTE 0000000 000960 00001 00060 00750 00100 C3",
-        "NOOF 0000750 000960 00001 00060",
+        "NOTE 0000000 000000960 00001 00060 0000750 00100 C3",
+        "NOOF 0000750 000000960 00001 00060",
     };
     auto format0 = Event_lines_of(Convert(Midi_file(0, 480, {single})));
     ASSERT_EQ(format0.size(), 3u);
-    EXPECT_EQ(format0[0], "TEMP 0000500 000480 0250000");
+    EXPECT_EQ(format0[0], "TEMP 0000500 000000480 0250000");
     EXPECT_EQ(std::vector(format0.begin() + 1, format0.end()), expected_notes);
 
     auto format1 = Convert(Midi_file(1, 480, {tempo_track, note_track}));
@@ -29,7 +29,7 @@ TEST(Midi_timing, Note_across_a_tempo_change_keeps_its_start) {
     auto lines = Event_lines_of(format1);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(std::vector(lines.begin() + 1, lines.end()), expected_notes);
-    EXPECT_EQ(format1.Lines[3], "HEAD ##10000  piece.mid 00750");
+    EXPECT_EQ(format1.Lines[3], "HEAD ##10000  piece.mid 0000750");
 }
 
 // The second track changes the tempo to 1000000 at tick 480 under a sounding note:
@@ -41,17 +41,17 @@ TEST(Midi_timing, Tempo_events_of_later_tracks_count_only_outside_format_1) {
 
     auto format1 = Event_lines_of(Convert(Midi_file(1, 480, {first, second})));
     EXPECT_EQ(format1, (std::vector<std::string>{
-                           "TEMP 0000500 000480 0250000",
-                           "NOTE 0000000 000960 00001 00060 00750 00100 C3",
-                           "NOOF 0000750 000960 00001 00060",
+                           "TEMP 0000500 000000480 0250000",
+                           "NOTE 0000000 000000960 00001 00060 0000750 00100 C3",
+                           "NOOF 0000750 000000960 00001 00060",
                        }));
     for (uint16_t format : {0, 2}) {
         auto lines = Event_lines_of(Convert(Midi_file(format, 480, {first, second})));
         EXPECT_EQ(lines, (std::vector<std::string>{
-                             "TEMP 0000500 000480 0250000",
-                             "TEMP 0000500 000480 1000000",
-                             "NOTE 0000000 000960 00001 00060 01500 00100 C3",
-                             "NOOF 0001500 000960 00001 00060",
+                             "TEMP 0000500 000000480 0250000",
+                             "TEMP 0000500 000000480 1000000",
+                             "NOTE 0000000 000000960 00001 00060 0001500 00100 C3",
+                             "NOOF 0001500 000000960 00001 00060",
                          }))
             << "format " << format;
     }
@@ -62,10 +62,10 @@ TEST(Midi_timing, Format_0_tempo_times_the_later_events_of_its_track) {
     track.Tempo(0, 1000000).Channel(480, 0xC0, {1}).Tempo(0, 250000).Channel(480, 0xC0, {2}).End();
     auto lines = Event_lines_of(Convert(Midi_file(0, 480, {track})));
     EXPECT_EQ(lines, (std::vector<std::string>{
-                         "TEMP 0000000 000000 1000000",
-                         "PRGC 0001000 000480 00001 00001",
-                         "TEMP 0001000 000480 0250000", // timed with the tempo before it
-                         "PRGC 0001250 000960 00001 00002",
+                         "TEMP 0000000 000000000 1000000",
+                         "PRGC 0001000 000000480 00001 00001",
+                         "TEMP 0001000 000000480 0250000", // timed with the tempo before it
+                         "PRGC 0001250 000000960 00001 00002",
                      }));
 }
 
@@ -82,8 +82,8 @@ TEST(Midi_timing, Repeated_note_ons_merge_and_stray_note_offs_write_nothing) {
     auto lines = Event_lines_of(Convert(Midi_file(0, 480, {track})));
     // 300 ticks at 480 ticks per 500000 us: 312.5 ms, half rounded to even.
     EXPECT_EQ(lines, (std::vector<std::string>{
-                         "NOTE 0000000 000300 00001 00060 00312 00100 C3",
-                         "NOOF 0000312 000300 00001 00060",
+                         "NOTE 0000000 000000300 00001 00060 0000312 00100 C3",
+                         "NOOF 0000312 000000300 00001 00060",
                      }));
 }
 
@@ -104,9 +104,9 @@ TEST(Midi_timing, Times_are_single_precision_rounded_half_to_even) {
     track.Channel(12, 0xC0, {0}).Channel(24, 0xC0, {0}).Channel(744, 0xC0, {0}).End();
     auto lines = Event_lines_of(Convert(Midi_file(0, 96, {track})));
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0].substr(5, 14), "0000062 000012");
-    EXPECT_EQ(lines[1].substr(5, 14), "0000188 000036");
-    EXPECT_EQ(lines[2].substr(5, 14), "0004063 000780");
+    EXPECT_EQ(lines[0].substr(5, 17), "0000062 000000012");
+    EXPECT_EQ(lines[1].substr(5, 17), "0000188 000000036");
+    EXPECT_EQ(lines[2].substr(5, 17), "0004063 000000780");
 }
 
 TEST(Midi_timing, Tempo_map_holds_999_entries) {
@@ -127,18 +127,20 @@ TEST(Midi_timing, Tempo_map_holds_999_entries) {
         EXPECT_EQ(over.Message, "More than 999 tempochanges. cannot continue processinf.");
         // The lines before the failure stay, the one of the failing change included.
         EXPECT_EQ(over.Lines.size(), 999u);
-        EXPECT_EQ(over.Lines.back().substr(20), "0400998");
+        EXPECT_EQ(over.Lines.back().substr(23), "0400998");
     }
 }
 
 TEST(Midi_timing, Ticks_past_the_end_marker_keep_the_last_tempo) {
     // 10 000 000 ticks is beyond the tempo map's end marker tick 9999999.
     Midi_track track;
-    track.Tempo(0, 480000).Note_on(9999990, 0, 60, 100).Note_off(20, 0, 60).End();
-    auto lines = Event_lines_of(Convert(Midi_file(0, 480, {track})));
+    track.Tempo(0, 48000).Note_on(9999990, 0, 60, 100).Note_off(20, 0, 60).End();
+    const Converted converted = Convert(Midi_file(0, 480, {track}));
+    ASSERT_EQ(converted.Code, 0) << converted.Message;
+    auto lines = Event_lines_of(converted);
     ASSERT_EQ(lines.size(), 3u);
-    // 1 ms per tick: the note starts at 9999990 ms and lasts 20 ms.
-    EXPECT_EQ(lines[1], "NOTE 9999990 000010 00001 00060 00020 00100 C3");
+    // 0.1 ms per tick: the note starts at 999999 ms and lasts 2 ms.
+    EXPECT_EQ(lines[1], "NOTE 0999999 010000010 00001 00060 0000002 00100 C3");
 }
 
 } // namespace

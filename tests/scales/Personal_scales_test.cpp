@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 using namespace tamvik;
 using tamvik::test::Temporary_folder;
@@ -170,10 +172,60 @@ TEST_F(Personal_fixture, a_listed_scale_whose_file_is_gone_is_refused_naming_it)
     std::filesystem::remove(std::filesystem::path(folder) / "gone.txt");
     const Lecture_standard result = Pick("gone");
     EXPECT_EQ(result.Code, Code_standard_perso::Introuvable);
-    EXPECT_EQ(messages.Text, "The scale file " + folder + "/gone.txt cannot be opened; the scale " +
+    EXPECT_EQ(messages.Text, "The scale file " + folder + "/gone.txt cannot be opened: no such file; the scale " +
                                  Varnel_name + " stays applied\r\n");
     EXPECT_EQ(record.Standard, Varnel_name);
     EXPECT_EQ(record.nb_notes, "29");
+}
+
+// A byte-order mark and each system's line ends read alike.
+TEST_F(Personal_fixture, a_byte_order_mark_and_any_line_end_read_alike) {
+    const std::string lf = [] {
+        std::string text;
+        for (const char *line : Example)
+            text += std::string(line) + "\n";
+        return text;
+    }();
+    std::string cr = lf, mixed = lf;
+    std::replace(cr.begin(), cr.end(), '\n', '\r');
+    mixed.replace(mixed.find('\n'), 1, "\r"); // one line of each ending
+    mixed.replace(mixed.find('\n'), 1, "\r\n");
+    const std::pair<const char *, std::string> texts[] = {
+        {"CR LF", Lines(Example)}, {"LF", lf}, {"CR", cr}, {"mixed", mixed},
+        {"BOM and CR LF", "\xEF\xBB\xBF" + Lines(Example)}, {"BOM and CR", "\xEF\xBB\xBF" + cr}};
+    for (const auto &[what, text] : texts) {
+        Write("mine.txt", text);
+        ASSERT_EQ(Pick("mine").Code, Code_standard_perso::Lu) << what << ": " << messages.Text;
+        EXPECT_EQ(record.Vitcarton, "60") << what;
+        EXPECT_EQ(scale.Largeur_carton, 120) << what;
+        EXPECT_EQ(record.Dist_notes, "4.5") << what;
+        EXPECT_EQ(record.nb_notes, "3") << what;
+        EXPECT_EQ(scale.Notes_standard[2], 64) << what;
+        Pick(Varnel_name);
+    }
+}
+
+// Only a regular file of a scale file's size is read: a pipe named like a scale would
+// never end, a link to a device would grow without end.
+TEST_F(Personal_fixture, only_a_regular_file_of_a_scale_size_is_read) {
+    const std::filesystem::path dir(folder);
+    ASSERT_EQ(::mkfifo((dir / "f.txt").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.txt");
+    Write("huge.txt", Lines(Example));
+    std::filesystem::resize_file(dir / "huge.txt", 64 * 1024 + 1);
+    const std::pair<const char *, std::string> cases[] = {
+        {"f", "it is not a regular file"},
+        {"zero", "it is not a regular file"},
+        {"huge", "it holds 65537 bytes, more than the 65536 a scale file may have"},
+    };
+    for (const auto &[name, why] : cases) {
+        messages.Text.clear();
+        EXPECT_EQ(Pick(name).Code, Code_standard_perso::Introuvable) << name;
+        EXPECT_EQ(messages.Text, "The scale file " + (dir / (std::string(name) + ".txt")).string() +
+                                     " cannot be opened: " + why + "; the scale " + Varnel_name +
+                                     " stays applied\r\n");
+        EXPECT_EQ(record.Standard, Varnel_name);
+    }
 }
 
 TEST_F(Personal_fixture, both_cases_of_the_extension_are_listed_alike_in_alphabetical_order) {

@@ -1,0 +1,140 @@
+// tamvik-cli over hostile pieces and a full disk: work refused before it starts, nothing to
+// punch said so with a failing exit, and a file on a full disk left as it was.
+#include "Cli_run.h"
+#include "tests/support/Midi_writer.h"
+#include "tests/support/Small_disk.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace {
+
+using tamvik::test::Midi_track;
+
+struct Cli_bounds : ::testing::Test {
+    QTemporaryDir Home;
+    const QString Demo = QString(TAMVIK_SOURCE_DIR) + "/examples/frere-jacques.mid";
+    std::string Out, Err;
+
+    int Run(const QStringList &args) {
+        const tamvik::test::Cli_result result = tamvik::test::Run_cli(Home.path(), args);
+        Out = result.Out;
+        Err = result.Err;
+        return result.Exit;
+    }
+    QString Write_piece(const QString &name, const Midi_track &track, uint16_t division = 480) {
+        const tamvik::test::Bytes bytes = tamvik::test::Midi_file(0, division, {track});
+        QFile file(Home.path() + "/" + name);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char *>(bytes.data()), static_cast<qint64>(bytes.size()));
+        return file.fileName();
+    }
+    void Store(const QString &key, const QString &value) {
+        QSettings(Home.path() + "/.config/Tamvik/Tamvik.ini", QSettings::IniFormat)
+            .setValue("Startup/" + key, value);
+    }
+};
+
+// Notes held `seconds` from the start, at 1000 ms a tick, one on each key from 48 up.
+Midi_track Held_notes(int count, uint32_t seconds) {
+    Midi_track track;
+    track.Tempo(0, 1000000);
+    for (int k = 0; k < count; ++k)
+        track.Note_on(0, 0, 48 + k, 100);
+    for (int k = 0; k < count; ++k)
+        track.Note_off(k == 0 ? seconds : 0, 0, 48 + k);
+    track.End();
+    return track;
+}
+
+} // namespace
+
+// The 35 notes held 2.5 hours on a punch at roll speed 1000: refused at once, not after
+// gigabytes of layout.
+TEST_F(Cli_bounds, gcode_refuses_a_roll_beyond_the_work_bound_before_laying_it_out) {
+    const QString piece = Write_piece("held.mid", Held_notes(35, 9000), 1);
+    Store("Type_machine", "Punch");
+    Store("Vitcarton", "1000");
+    Store("L_poincon", "0.1");
+    Store("Lgponts", "0");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Run({"gcode", piece}), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_NE(Out.find("more than the 10000000 a generation lays out: 35 notes over 02:30:00 with "
+                       "roll speed (Vitcarton) 1000 mm/s, punch size in Y direction (L_poincon) "
+                       "0.1 mm; no G-code generated, nothing to punch"),
+              std::string::npos)
+        << Out;
+    EXPECT_EQ(Out.find("Ready to punch"), std::string::npos);
+}
+
+// A note from 9 999 s to 10 003 s no longer wraps into a cut back along the roll.
+TEST_F(Cli_bounds, gcode_refuses_a_piece_longer_than_an_event_line_holds) {
+    Midi_track track;
+    track.Tempo(0, 1000000).Note_on(9999, 0, 57, 100).Note_off(4, 0, 57).End();
+    EXPECT_EQ(Run({"gcode", Write_piece("late.mid", track, 1)}), 1);
+    EXPECT_NE(Out.find("Midifile not supported: an event lies after 9999999 ms (2:46:39)"),
+              std::string::npos)
+        << Out;
+    EXPECT_EQ(Out.find("Y599940"), std::string::npos);
+    EXPECT_EQ(Out.find("Ready to punch"), std::string::npos);
+}
+
+TEST_F(Cli_bounds, gcode_of_a_roll_without_a_hole_fails_and_writes_nothing) {
+    Midi_track track;
+    track.Note_on(0, 0, 20, 100).Note_off(480, 0, 20).End(); // on no track
+    const QString output = Home.path() + "/roll.gcode";
+    EXPECT_EQ(Run({"gcode", "--output", output, Write_piece("off.mid", track)}), 1);
+    EXPECT_NE(Out.find("Nothing to punch: none of the 1 notes is on a track of the scale"),
+              std::string::npos)
+        << Out;
+    EXPECT_FALSE(QFile::exists(output));
+    EXPECT_FALSE(QFile::exists(Home.path() + "/Documents/Tamvik/Temp/off.mid.gcode"));
+}
+
+// --output onto a full file system: the previous good file stays whole, the failure is said.
+TEST_F(Cli_bounds, gcode_output_onto_a_full_disk_keeps_the_previous_file) {
+    const std::string folder = (Home.path() + "/small").toStdString();
+    tamvik::test::Small_disk disk(folder, 16 * 1024);
+    const QString output = QString::fromStdString(folder) + "/roll.gcode";
+    {
+        QFile previous(output);
+        ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
+        previous.write("G0 M5 S0\r\n");
+    }
+    EXPECT_EQ(Run({"gcode", "--output", output, Demo}), 1); // the demo's file is 27 kB
+    EXPECT_EQ(Err.rfind("tamvik-cli: ", 0), 0u) << Err;
+    EXPECT_NE(Err.find("could not be written"), std::string::npos) << Err;
+    QFile kept(output);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("G0 M5 S0\r\n"));
+}
+
+// One note held an hour: no WAV of gigabytes, unless the user asks for a part of it.
+TEST_F(Cli_bounds, play_refuses_more_audio_than_its_maximum) {
+    const QString piece = Write_piece("hour.mid", Held_notes(1, 3600), 1);
+    const QString wav = Home.path() + "/preview.wav";
+    EXPECT_EQ(Run({"play", piece, "--output", wav}), 1);
+    EXPECT_NE(Err.find("the audio would last 3600 s, more than the 1800 s a WAV file is rendered "
+                       "for (give --from and --to to render a part)"),
+              std::string::npos)
+        << Err;
+    EXPECT_FALSE(QFile::exists(wav));
+}
+
+// A piece with a huge delta time: a picture beyond its maximum is refused, no empty PNG left.
+TEST_F(Cli_bounds, render_refuses_a_picture_beyond_its_maximum) {
+    Midi_track track;
+    track.Tempo(0, 1000000).Note_on(0, 0, 57, 100).Note_off(1, 0, 57);
+    track.Note_on(9000, 0, 57, 100).Note_off(1, 0, 57).End();
+    const QString png = Home.path() + "/roll.png";
+    EXPECT_EQ(Run({"render", Write_piece("far.mid", track, 1), "--output", png}), 1);
+    EXPECT_NE(Err.find("pixels, more than the 100000000 pixels a picture may have"), std::string::npos)
+        << Err;
+    EXPECT_FALSE(QFile::exists(png));
+}
