@@ -3,6 +3,7 @@
 #include "common/Grbl_text.h"
 #include "common/Numbers.h"
 #include "layout/Conseil_transposition.h"
+#include "layout/Roll_choices_report.h"
 
 #include <cmath>
 #include <filesystem>
@@ -151,6 +152,8 @@ void Report(Generation_context &c, const Reglages_valeurs &v, const Mesure &m) {
                                Fixed_pattern(s.Nb_coups, 1, 0, sep));
     }
     for (const std::string &line : Lignes_choix_notes(v))
+        c.Messages.Append_line(line);
+    for (const std::string &line : Lignes_choix_roll(v, p, s.Ajustement, s.Trajet, sep))
         c.Messages.Append_line(line);
     if (s.Nb_hors_gamme > 0) {
         c.Messages.Append_line("ATTENTION : ");

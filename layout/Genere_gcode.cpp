@@ -2,7 +2,6 @@
 
 #include "common/Numbers.h"
 #include "layout/Ecrit_gcode.h"
-#include "layout/Optimise_trajet.h"
 #include "layout/Place_trous.h"
 #include "layout/Verifie_reglages.h"
 
@@ -35,9 +34,11 @@ Generation_result Genere_gcode(Generation_context &c, Mode_generation mode) {
         c.Piece.Marque_debut = c.Piece.Reprise_temps;
 
     if (mode == Mode_generation::Complet || recherche) {
-        const std::vector<Note_record> notes = Liste_notes(
-            c.Liste_tran, recherche ? Lignes_recherche : c.Liste_tran.size(), s.Liste_play, valeurs);
         const bool Avec_ponts = !(valeurs.Laser && valeurs.Lgponts == 0);
+        const std::vector<Note_record> notes = Adjust_notes(
+            Liste_notes(c.Liste_tran, recherche ? Lignes_recherche : c.Liste_tran.size(),
+                        s.Liste_play, valeurs),
+            s.Liste_play, valeurs, c.Scale, s.Parametres, Avec_ponts, s.Ajustement);
         s.List_GC_Ycroissant = Place_trous(notes, Avec_ponts, s.Parametres, valeurs, c.Scale,
                                            s.Nb_hors_gamme, recherche ? nullptr : &c.Progress);
     }
@@ -49,8 +50,8 @@ Generation_result Genere_gcode(Generation_context &c, Mode_generation mode) {
             c.Messages.Append_line("Travel optimizing (Width : " + c.Record.Fourchette + ")");
             c.Pump.Process_events();
         }
-        s.List_GC_Finale =
-            Optimise_trajet(s.List_GC_Ycroissant, s.Parametres, recherche ? nullptr : &c.Progress);
+        s.List_GC_Finale = Ordonne_coupe(s.List_GC_Ycroissant, s.Parametres, valeurs, c.Scale,
+                                         recherche ? nullptr : &c.Progress, recherche, s.Trajet);
     }
     return Ecrit_gcode(c, mode);
 }
