@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <tuple>
 
 namespace tamvik {
 
@@ -148,6 +150,116 @@ class Local_search {
     }
 };
 
+// The holes of one column still to cut, found from a rank by path-halving over the ranks
+// already cut.
+struct Skip_cut {
+    // Up[r]: a rank at or after r that may be uncut (n: none). Down[j]: the same for rank
+    // j - 1 backward (0: none).
+    std::vector<uint32_t> Up, Down;
+    explicit Skip_cut(std::size_t n) : Up(n + 1), Down(n + 1) {
+        std::iota(Up.begin(), Up.end(), 0u);
+        std::iota(Down.begin(), Down.end(), 0u);
+    }
+    // The first uncut rank at or after r; n for none.
+    uint32_t Next(uint32_t r) {
+        while (Up[r] != r)
+            r = Up[r] = Up[Up[r]];
+        return r;
+    }
+    // One more than the last uncut rank before r; 0 for none.
+    uint32_t Previous(uint32_t r) {
+        while (Down[r] != r)
+            r = Down[r] = Down[Down[r]];
+        return r;
+    }
+    void Cut(uint32_t r) { Up[r] = r + 1, Down[r + 1] = r; }
+};
+
+// A first order: from the origin, always the nearest hole still to cut among those the
+// forward rule allows (starting within the width of the earliest hole still to cut).
+std::vector<Order_node> Nearest_forward(const std::vector<Order_node> &nodes, int32_t width) {
+    // Columns of one X each, their holes by start.
+    std::vector<double> xs;
+    for (const Order_node &n : nodes)
+        xs.push_back(n.Point.X);
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    struct Column {
+        std::vector<uint32_t> Nodes; // by start
+        std::vector<double> Y;
+    };
+    std::vector<Column> columns(xs.size());
+    std::vector<uint32_t> by_start(nodes.size());
+    std::iota(by_start.begin(), by_start.end(), 0u);
+    std::stable_sort(by_start.begin(), by_start.end(), [&](uint32_t a, uint32_t b) {
+        return std::tie(nodes[a].Debut, nodes[a].Point.Y) < std::tie(nodes[b].Debut, nodes[b].Point.Y);
+    });
+    std::vector<std::pair<uint32_t, uint32_t>> place(nodes.size()); // column, rank
+    for (uint32_t k : by_start) {
+        const auto c = static_cast<uint32_t>(std::lower_bound(xs.begin(), xs.end(), nodes[k].Point.X) - xs.begin());
+        place[k] = {c, static_cast<uint32_t>(columns[c].Nodes.size())};
+        columns[c].Nodes.push_back(k);
+        columns[c].Y.push_back(nodes[k].Point.Y);
+    }
+    std::vector<Skip_cut> left;
+    for (const Column &c : columns)
+        left.emplace_back(c.Nodes.size());
+    std::vector<bool> cut(nodes.size(), false);
+    std::size_t oldest = 0; // in by_start
+    std::vector<Order_node> order;
+    order.reserve(nodes.size());
+    Point_mm at{};
+    std::size_t column_at = 0;
+    for (std::size_t step = 0; step < nodes.size(); ++step) {
+        while (cut[by_start[oldest]])
+            ++oldest;
+        const int64_t limit = static_cast<int64_t>(nodes[by_start[oldest]].Debut) + width;
+        double best = INFINITY;
+        uint32_t best_node = by_start[oldest];
+        auto look = [&](std::size_t c) {
+            const Column &col = columns[c];
+            const double dx = xs[c] - at.X;
+            const auto r = static_cast<uint32_t>(std::lower_bound(col.Y.begin(), col.Y.end(), at.Y) - col.Y.begin());
+            auto consider = [&](uint32_t rank) {
+                const uint32_t k = col.Nodes[rank];
+                if (nodes[k].Debut > limit)
+                    return;
+                const double dy = col.Y[rank] - at.Y;
+                const double d = std::sqrt(dx * dx + dy * dy);
+                if (d < best)
+                    best = d, best_node = k;
+            };
+            const uint32_t up = left[c].Next(r);
+            if (up < col.Nodes.size())
+                consider(up);
+            const uint32_t down = left[c].Previous(r);
+            if (down > 0)
+                consider(down - 1);
+        };
+        look(column_at);
+        for (std::size_t d = 1; d < columns.size(); ++d) {
+            const bool has_right = column_at + d < columns.size(), has_left = d <= column_at;
+            if (!has_right && !has_left)
+                break;
+            const double reach = std::min(has_right ? xs[column_at + d] - at.X : INFINITY,
+                                          has_left ? at.X - xs[column_at - d] : INFINITY);
+            if (reach >= best)
+                break;
+            if (has_right)
+                look(column_at + d);
+            if (has_left)
+                look(column_at - d);
+        }
+        cut[best_node] = true;
+        const auto [c, r] = place[best_node];
+        left[c].Cut(r);
+        order.push_back(nodes[best_node]);
+        at = nodes[best_node].Point;
+        column_at = c;
+    }
+    return order;
+}
+
 } // namespace
 
 bool Cuts_forward(const std::vector<Order_node> &order, int32_t width) {
@@ -171,7 +283,12 @@ double Travel_mm(const std::vector<Order_node> &order) {
 }
 
 void Shortest_order(std::vector<Order_node> &order, int32_t width) {
-    Local_search(order, std::max(width, 0)).Run();
+    width = std::max(width, 0);
+    std::vector<Order_node> greedy = Nearest_forward(order, width);
+    Local_search(order, width).Run();
+    Local_search(greedy, width).Run();
+    if (Travel_mm(greedy) < Travel_mm(order))
+        order = std::move(greedy);
 }
 
 } // namespace tamvik

@@ -1,6 +1,6 @@
-// The cutting order of shortest travel that still cuts the roll forward: the bands order
-// improved by moving short runs of holes and reversing stretches, as long as no hole is cut
-// more than the optimising width behind a hole cut before it.
+// The cutting order of shortest travel that still cuts the roll forward: the bands order and
+// a nearest-hole order, each improved by moving short runs of holes and reversing stretches
+// as long as no hole is cut more than the optimising width behind a hole cut before it.
 #pragma once
 
 #include "layout/Travel_bound.h"
@@ -24,8 +24,8 @@ bool Cuts_forward(const std::vector<Order_node> &order, int32_t Fourchette_ms);
 // The travel (mm) from the machine origin through every start point in order.
 double Travel_mm(const std::vector<Order_node> &order);
 
-// Improves a forward order (the bands order) in place without ever lengthening it and
-// keeping it forward. Called by Ordonne_coupe for the order "shortest".
+// Replaces a forward order (the bands order) by a forward order never longer than it: the
+// shorter of it improved and of a nearest-hole order improved. Called by Ordonne_coupe.
 void Shortest_order(std::vector<Order_node> &order, int32_t Fourchette_ms);
 
 } // namespace tamvik
