@@ -89,16 +89,14 @@ double Spanning_tree_mm(const std::vector<Point_mm> &points) {
                 if (dx >= best)
                     break;
                 // Cone 0: 0 <= dy < dx; cone 1: dy >= dx (to the right);
-                // cone 2: dy > dx; cone 3: 0 < dy <= dx (to the left).
-                std::size_t k;
-                if (cone == 0)
-                    k = std::lower_bound(c.Y.begin(), c.Y.end(), y) - c.Y.begin();
-                else if (cone == 1)
-                    k = std::lower_bound(c.Y.begin(), c.Y.end(), y + dx) - c.Y.begin();
-                else if (cone == 2)
-                    k = std::upper_bound(c.Y.begin(), c.Y.end(), y + dx) - c.Y.begin();
-                else
-                    k = std::upper_bound(c.Y.begin(), c.Y.end(), y) - c.Y.begin();
+                // cone 2: dy > dx; cone 3: 0 < dy <= dx (to the left). Each bound is
+                // tested on dy itself, so a point on a cone's edge falls in exactly one.
+                const double above = cone == 0 || cone == 3 ? 0.0 : dx;
+                const bool strict = cone >= 2;
+                const auto k = static_cast<std::size_t>(
+                    std::partition_point(c.Y.begin(), c.Y.end(),
+                                         [&](double v) { return strict ? v - y <= above : v - y < above; }) -
+                    c.Y.begin());
                 if (k >= c.Y.size())
                     continue;
                 const double dy = c.Y[k] - y;
