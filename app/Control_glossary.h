@@ -39,7 +39,8 @@
 // Form2 / Form4 fields Form2_inputs, Champs_pliage                what the dialogs' inputs hold
 // (new) Export_roll    Export_dialog (Export_format, Export_paper, Export_file, Export_browse)
 //                                                                 File > Export roll...: PDF or SVG
-// (new) Transpose      Transpose_dialog (Transposition, Sans_percussions)
+// (new) Transpose      Transpose_dialog (Transposition, Sans_percussions, Merge_overlaps,
+//                      Min_gap, Cutting_order)
 //                                                                 Tools > Transpose...: note choices
 // Punch_button, Pause_button, Stop_button, user_msg_list, the menu entries (Ouvre_midi,
 // zoom_plus, Param_perf, fich_GC_pliage, ...) and the forms Form1, Form2, Form3 keep their names.

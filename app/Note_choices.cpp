@@ -1,22 +1,32 @@
 #include "app/Note_choices.h"
 
+#include "common/Numbers.h"
 #include "layout/Conseil_transposition.h"
+
+#include <tuple>
 
 namespace tamvik {
 
-void Applique_choix_notes(Form1 &form, int transposition, bool sans_percussions) {
-    const std::string shift = std::to_string(transposition);
-    const std::string flag = sans_percussions ? "1" : "0";
-    const Reglages_valeurs before = Lit_valeurs(form.Record);
-    form.Record.Transposition = shift;
-    form.Record.Sans_percussions = flag;
-    if (before.Transposition == transposition && before.Sans_percussions == sans_percussions)
+void Applique_choix_notes(Form1 &form, const Choix_notes &choix) {
+    Reglages &r = form.Record;
+    auto fields = [&r] {
+        return std::tie(r.Transposition, r.Sans_percussions, r.Merge_overlaps, r.Min_gap,
+                        r.Cutting_order);
+    };
+    const auto before = std::make_tuple(r.Transposition, r.Sans_percussions, r.Merge_overlaps,
+                                        r.Min_gap, r.Cutting_order);
+    r.Transposition = std::to_string(choix.Transposition);
+    r.Sans_percussions = choix.Sans_percussions ? "1" : "0";
+    r.Merge_overlaps = choix.Merge_overlaps ? "1" : "0";
+    r.Min_gap = Coordinate_text(choix.Min_gap);
+    r.Cutting_order = choix.Shortest_order ? "shortest" : "bands";
+    if (fields() == before)
         return;
     if (form.Piece.Longueur_nom == 0)
         return;
     if (!form.Roll_change_allowed()) {
-        form.Messages.Append_line("Transposition " + Texte_transposition(transposition) +
-                                  (sans_percussions ? ", channel 10 left out" : "") +
+        form.Messages.Append_line("Transposition " + Texte_transposition(choix.Transposition) +
+                                  (choix.Sans_percussions ? ", channel 10 left out" : "") +
                                   ": applies to the next roll generated (a job or a playback runs)");
         form.Roll_edited(Mode_generation::Complet); // generated once they end
         return;

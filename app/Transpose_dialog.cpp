@@ -3,7 +3,9 @@
 #include "app/Note_choices.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QSpinBox>
@@ -32,7 +34,31 @@ Transpose_dialog::Transpose_dialog(Form1 &form, QWidget *parent) : QDialog(paren
     Sans_percussions_->setObjectName("Sans_percussions");
     Sans_percussions_->setChecked(valeurs.Sans_percussions);
     column->addWidget(Sans_percussions_);
-    auto *note = new QLabel("Every note is moved before its track is looked up in the scale.", this);
+    Merge_overlaps_ = new QCheckBox("Merge notes that overlap or touch on a track", this);
+    Merge_overlaps_->setObjectName("Merge_overlaps");
+    Merge_overlaps_->setChecked(valeurs.Merge_overlaps);
+    column->addWidget(Merge_overlaps_);
+    auto *roll = new QFormLayout();
+    Min_gap_ = new QDoubleSpinBox(this);
+    Min_gap_->setObjectName("Min_gap");
+    Min_gap_->setRange(0, Min_gap_max);
+    Min_gap_->setDecimals(2);
+    Min_gap_->setSingleStep(0.1);
+    Min_gap_->setSuffix(" mm");
+    Min_gap_->setSpecialValueText("off");
+    Min_gap_->setValue(valeurs.Min_gap);
+    roll->addRow("Cardboard between repeats", Min_gap_);
+    Cutting_order_ = new QComboBox(this);
+    Cutting_order_->setObjectName("Cutting_order");
+    Cutting_order_->addItems({"bands", "shortest"});
+    Cutting_order_->setCurrentIndex(valeurs.Shortest_order ? 1 : 0);
+    roll->addRow("Cutting order", Cutting_order_);
+    column->addLayout(roll);
+    auto *note = new QLabel("Every note is moved before its track is looked up in the scale. A note "
+                            "followed on its track by less cardboard than asked is shortened, "
+                            "never below 2 mm (one strike on the punch). The shortest order still "
+                            "cuts the roll forward, within the optimising width.",
+                            this);
     note->setWordWrap(true);
     column->addWidget(note);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -43,7 +69,9 @@ Transpose_dialog::Transpose_dialog(Form1 &form, QWidget *parent) : QDialog(paren
 }
 
 void Transpose_dialog::accept() {
-    Applique_choix_notes(Form_, Transposition_->value(), Sans_percussions_->isChecked());
+    Applique_choix_notes(Form_, {Transposition_->value(), Sans_percussions_->isChecked(),
+                                 Merge_overlaps_->isChecked(), Min_gap_->value(),
+                                 Cutting_order_->currentIndex() == 1});
     QDialog::accept();
 }
 

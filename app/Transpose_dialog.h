@@ -1,5 +1,6 @@
-// The Transpose dialog of the Tools menu: a transposition in semitones and a box that
-// leaves out MIDI channel 10 (percussion); OK applies them to the open piece.
+// The Transpose dialog of the Tools menu: a transposition in semitones, a box that leaves
+// out MIDI channel 10 (percussion), the merge of overlapping notes, the cardboard kept
+// between repeats and the cutting order; OK applies them to the open piece.
 #pragma once
 
 #include "app/Form1.h"
@@ -7,6 +8,8 @@
 #include <QDialog>
 
 class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
 class QSpinBox;
 
 namespace tamvik {
@@ -21,6 +24,9 @@ class Transpose_dialog : public QDialog {
     Form1 &Form_;
     QSpinBox *Transposition_ = nullptr;
     QCheckBox *Sans_percussions_ = nullptr;
+    QCheckBox *Merge_overlaps_ = nullptr;
+    QDoubleSpinBox *Min_gap_ = nullptr;
+    QComboBox *Cutting_order_ = nullptr;
 };
 
 // Tools > Transpose...: shows the dialog until OK or Cancel. Called by the main window.

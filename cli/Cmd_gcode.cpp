@@ -3,6 +3,7 @@
 #include "cli/Cli_session.h"
 #include "cli/Commands.h"
 #include "cli/Option_values.h"
+#include "cli/Roll_choice_options.h"
 #include "common/Atomic_file.h"
 
 #include <filesystem>
@@ -48,15 +49,19 @@ std::string Move_file(const std::string &from, const std::string &to) {
 
 int Run(const std::vector<std::string> &args) {
     Gcode_options options;
-    if (!Parse(args, options)) {
+    Roll_choice_options roll;
+    std::vector<std::string> rest = args;
+    if (!Take_roll_choices(rest, roll) || !Parse(rest, options)) {
         std::cerr << "usage: tamvik-cli gcode [--machine laser|punch] [--scale NAME] "
-                     "[--output FILE] FILE.mid...\n       (--output takes a single file)\n";
+                     "[--output FILE] [--merge-overlaps] [--min-gap MM] [--order bands|shortest] "
+                     "FILE.mid...\n       (--output takes a single file)\n";
         return 2;
     }
     Cli_session session;
     if ((!options.Machine.empty() && !session.Choose_machine(options.Machine)) ||
         (!options.Scale.empty() && !session.Choose_scale(options.Scale)))
         return 2;
+    Apply_roll_choices(roll, session.Record);
     int status = 0;
     for (const std::string &file : options.Files) {
         if (!session.Prepare(file)) {
@@ -77,7 +82,10 @@ int Run(const std::vector<std::string> &args) {
 }
 
 const Command_registration registration{
-    {"gcode", "gcode [--machine laser|punch] [--scale NAME] [--output FILE] FILE.mid...", Run}};
+    {"gcode",
+     "gcode [--machine laser|punch] [--scale NAME] [--output FILE] [--merge-overlaps] "
+     "[--min-gap MM] [--order bands|shortest] FILE.mid...",
+     Run}};
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "common/Grbl_text.h"
 #include "common/Numbers.h"
 #include "layout/Conseil_transposition.h"
+#include "layout/Roll_choices_report.h"
 
 #include <cmath>
 #include <filesystem>
@@ -140,6 +141,8 @@ void Notes_choisies(Generation_context &c, const Reglages_valeurs &v) {
     const Generation_state &s = c.State;
     const std::string sep = c.Locale.Decimal_separator();
     for (const std::string &line : Lignes_choix_notes(v))
+        c.Messages.Append_line(line);
+    for (const std::string &line : Lignes_choix_roll(v, s.Parametres, s.Ajustement, s.Trajet, sep))
         c.Messages.Append_line(line);
     if (s.Nb_hors_gamme > 0) {
         c.Messages.Append_line("ATTENTION : ");

@@ -2,6 +2,8 @@
 // lists, the cutting order, the G-code file, the statistics and the report.
 #pragma once
 
+#include "layout/Adjust_notes.h"
+#include "layout/Cutting_order.h"
 #include "layout/Hole_lists.h"
 #include "layout/Layout_parameters.h"
 #include "layout/Piece_state.h"
@@ -25,6 +27,8 @@ struct Generation_state {
     std::vector<Hole_record> List_GC_Ycroissant; // holes ordered by start time
     List_GC_Finale_t List_GC_Finale;             // holes in cutting order
     int Nb_hors_gamme = 0;   // notes on no track of the scale
+    Note_adjustment Ajustement; // what the merge and the gap did to the notes
+    Travel_figures Trajet;      // what the order "shortest" saved
     double Nb_coups = 0.0;   // punch strikes written
     double Distance_totale = 0.0; // mm of travel between the written holes
     double Longueur_coupes = 0.0; // mm of laser cut

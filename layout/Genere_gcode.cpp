@@ -2,7 +2,6 @@
 
 #include "common/Numbers.h"
 #include "layout/Ecrit_gcode.h"
-#include "layout/Optimise_trajet.h"
 #include "layout/Place_trous.h"
 #include "layout/Verifie_reglages.h"
 #include "layout/Work_bound.h"
@@ -38,14 +37,16 @@ Generation_result Genere_gcode(Generation_context &c, Mode_generation mode) {
         c.Piece.Marque_debut = c.Piece.Reprise_temps;
 
     if (mode == Mode_generation::Complet || recherche) {
-        const std::vector<Note_record> notes = Liste_notes(
-            c.Liste_tran, recherche ? Lignes_recherche : c.Liste_tran.size(), s.Liste_play, valeurs);
         const bool Avec_ponts = !(valeurs.Laser && valeurs.Lgponts == 0);
+        std::vector<Note_record> notes = Liste_notes(
+            c.Liste_tran, recherche ? Lignes_recherche : c.Liste_tran.size(), s.Liste_play, valeurs);
         if (const auto trop = Verifie_travail(notes, Avec_ponts, s.Parametres, valeurs, c.Scale)) {
             s.List_GC_Ycroissant.clear(); // the previous piece's holes are no roll of this one
             s.List_GC_Finale.clear();
             return refuse(*trop);
         }
+        notes = Adjust_notes(std::move(notes), s.Liste_play, valeurs, c.Scale, s.Parametres,
+                             Avec_ponts, s.Ajustement);
         s.List_GC_Ycroissant = Place_trous(notes, Avec_ponts, s.Parametres, valeurs, c.Scale,
                                            s.Nb_hors_gamme, recherche ? nullptr : &c.Progress);
     }
@@ -56,8 +57,8 @@ Generation_result Genere_gcode(Generation_context &c, Mode_generation mode) {
             c.Progress.Set_value(0);
             c.Messages.Append_line("Travel optimizing (Width : " + c.Record.Fourchette + ")");
         }
-        s.List_GC_Finale =
-            Optimise_trajet(s.List_GC_Ycroissant, s.Parametres, recherche ? nullptr : &c.Progress);
+        s.List_GC_Finale = Ordonne_coupe(s.List_GC_Ycroissant, s.Parametres, valeurs, c.Scale,
+                                         recherche ? nullptr : &c.Progress, recherche, s.Trajet);
     }
     return Ecrit_gcode(c, mode);
 }

@@ -32,6 +32,9 @@ Reglages_valeurs Lit_valeurs(const Reglages &r) {
     // A shift beyond the MIDI range moves every note off any scale; larger ones change nothing.
     v.Transposition = Round_to_int32(std::clamp(Leading_number(r.Transposition), -127.0, 127.0));
     v.Sans_percussions = Leading_number(r.Sans_percussions) == 1;
+    v.Merge_overlaps = Leading_number(r.Merge_overlaps) == 1;
+    v.Min_gap = std::clamp(Leading_number(r.Min_gap), 0.0, Min_gap_max);
+    v.Shortest_order = r.Cutting_order == "shortest";
     return v;
 }
 

@@ -7,6 +7,9 @@
 
 namespace tamvik {
 
+// The largest cardboard kept between repeats, in mm: more would shorten every note of a tune.
+inline constexpr double Min_gap_max = 20.0;
+
 // Each number by the leading-number rule (a text without one reads 0).
 struct Reglages_valeurs {
     bool Laser = true; // Type_machine is exactly "Laser"
@@ -18,6 +21,9 @@ struct Reglages_valeurs {
     double nb_notes = 0, longueur_pli = 0;
     int Transposition = 0;         // whole semitones, at most 127 either way
     bool Sans_percussions = false; // the stored flag reads 1
+    bool Merge_overlaps = false;   // the stored flag reads 1
+    double Min_gap = 0;            // mm, never negative, at most Min_gap_max
+    bool Shortest_order = false;   // Cutting_order is exactly "shortest"
 
     // The feed rate and X origin of the machine type selected.
     double Vitesse_machine() const { return Laser ? VitesseF : VitesseF_poin; }

@@ -29,6 +29,9 @@ const Setting_key Keys[] = {
     {"duree_metre_laser", "999", &Reglages::duree_metre_laser, nullptr, C::Direct, S::Champ, 16},
     {"Transposition", "0", &Reglages::Transposition, nullptr, C::Direct, S::Champ, 17},
     {"Sans_percussions", "0", &Reglages::Sans_percussions, nullptr, C::Direct, S::Entier, 18},
+    {"Merge_overlaps", "0", &Reglages::Merge_overlaps, nullptr, C::Direct, S::Entier, 19},
+    {"Min_gap", "0", &Reglages::Min_gap, nullptr, C::Direct, S::Champ, 20},
+    {"Cutting_order", "bands", &Reglages::Cutting_order, nullptr, C::Direct, S::Champ, 21},
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -125,6 +126,45 @@ TEST_F(Note_dialogs, transpose_stores_the_choices_and_generates_the_piece_again)
     Form.quitter_Click();
     EXPECT_EQ(Written("Transposition"), "-12");
     EXPECT_EQ(Written("Sans_percussions"), "1");
+}
+
+TEST_F(Note_dialogs, the_roll_choices_merge_the_notes_the_playback_plays_and_order_the_cutting) {
+    const std::size_t events = Form.Generation.Liste_play.size();
+    Transpose_dialog dialog(Form, nullptr);
+    Show(dialog);
+    auto *merge = Child<QCheckBox>(dialog, "Merge_overlaps");
+    auto *gap = Child<QDoubleSpinBox>(dialog, "Min_gap");
+    auto *order = Child<QComboBox>(dialog, "Cutting_order");
+    EXPECT_FALSE(merge->isChecked());
+    EXPECT_EQ(gap->text(), "off");
+    EXPECT_EQ(order->currentText(), "bands");
+    QTest::mouseClick(merge, Qt::LeftButton);
+    gap->setFocus();
+    gap->selectAll();
+    QTest::keyClicks(gap, "1.5");
+    order->setFocus();
+    QTest::keyClick(order, Qt::Key_Down);
+    Click_ok(dialog, "Transpose_buttons");
+    EXPECT_EQ(Form.Record.Merge_overlaps, "1");
+    EXPECT_EQ(Form.Record.Min_gap, "1.5");
+    EXPECT_EQ(Form.Record.Cutting_order, "shortest");
+    EXPECT_TRUE(Said("   - Overlapping notes merged : 12 notes into 6, "));
+    EXPECT_TRUE(Said("   - Cardboard kept between repeats (1.50 mm) : "));
+    EXPECT_TRUE(Said("   - Cutting order shortest : travel "));
+    EXPECT_TRUE(Said("Ready to punch"));
+    // Six notes fewer, each a NOTE and a NOOF event: the playback plays the roll's notes.
+    EXPECT_EQ(Form.Generation.Liste_play.size(), events - 12);
+
+    Transpose_dialog again(Form, nullptr);
+    Show(again);
+    EXPECT_TRUE(Child<QCheckBox>(again, "Merge_overlaps")->isChecked());
+    EXPECT_DOUBLE_EQ(Child<QDoubleSpinBox>(again, "Min_gap")->value(), 1.5);
+    EXPECT_EQ(Child<QComboBox>(again, "Cutting_order")->currentText(), "shortest");
+    again.reject();
+    Form.quitter_Click();
+    EXPECT_EQ(Written("Merge_overlaps"), "1");
+    EXPECT_EQ(Written("Min_gap"), "1.5");
+    EXPECT_EQ(Written("Cutting_order"), "shortest");
 }
 
 int main(int argc, char **argv) {

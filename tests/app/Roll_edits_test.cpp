@@ -134,7 +134,7 @@ TEST_F(Roll_edits, while_a_job_or_a_playback_holds_the_roll_edits_wait_for_its_e
         Form.Dialogue.Vitcarton_Change(std::to_string(speed));
         Clock.Advance(Delai);
         Form.Dialogue.Talon_Change("7");
-        Applique_choix_notes(Form, 2, false);
+        Applique_choix_notes(Form, Choix_notes{.Transposition = 2});
         Clock.Advance(20 * Delai);
         EXPECT_EQ(Count("Ready to punch"), 0);
         EXPECT_TRUE(Stale());
@@ -148,7 +148,7 @@ TEST_F(Roll_edits, while_a_job_or_a_playback_holds_the_roll_edits_wait_for_its_e
         EXPECT_EQ(Count("Transposition : +2 semitones"), 1);
         EXPECT_TRUE(Form.Generation.Punch_button_enabled);
         EXPECT_EQ(Form.Generation.Parametres.Vitesse_carton, speed);
-        Applique_choix_notes(Form, 0, false);
+        Applique_choix_notes(Form, Choix_notes{});
         ++speed;
     }
 }

@@ -112,7 +112,7 @@ TEST_F(Startup, shutdown_writes_every_key_in_order_once_and_ends_the_other_copie
         "OrigineX_poin", "Lgponts",   "Dist_ponts", "Fourchette", "Laser_mode",
         "L_poincon",  "Gen_entete",   "Standard",  "Laser_power", "Vitcarton",
         "Ldecoupe",   "Dist_notes",   "Talon",     "duree_trou_poincon", "duree_metre_laser",
-        "Transposition", "Sans_percussions",
+        "Transposition", "Sans_percussions", "Merge_overlaps", "Min_gap", "Cutting_order",
         "Sortie_midi"}; // the MIDI output choice, after every other setting
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(Written("Gen_entete"), "1");

@@ -132,3 +132,22 @@ TEST_F(Cli_road, play_renders_the_demo_piece_to_a_wav_of_its_length) {
     EXPECT_LT(seconds(wav), 11.5); // from the first note at 10 s to the one that reaches 20 s
     EXPECT_EQ(Run({"play", Demo, "--output", wav, "--from", "soon"}), 2);
 }
+
+TEST_F(Cli_road, gcode_takes_the_roll_choices_for_this_run_and_refuses_bad_ones) {
+    ASSERT_EQ(Run({"gcode", Demo}), 0);
+    EXPECT_TRUE(Output.contains("   - 12 notes overlap or touch another of their track: the choice "
+                                "to merge overlapping notes would cut them as 6"));
+    EXPECT_FALSE(Output.contains("Cutting order shortest"));
+
+    ASSERT_EQ(Run({"gcode", "--merge-overlaps", "--min-gap", "1.2", "--order", "shortest", Demo}), 0);
+    EXPECT_TRUE(Output.contains("   - Overlapping notes merged : 12 notes into 6, "));
+    EXPECT_TRUE(Output.contains("   - Cardboard kept between repeats (1.20 mm) : "));
+    EXPECT_TRUE(Output.contains("   - Cutting order shortest : travel "));
+    EXPECT_TRUE(Output.contains("   - Estimated time saved by the order : "));
+    EXPECT_FALSE(QFile::exists(Home.path() + "/.config/Tamvik/Tamvik.ini"));
+
+    EXPECT_EQ(Run({"gcode", "--order", "fastest", Demo}), 2);
+    EXPECT_EQ(Run({"gcode", "--min-gap", "-1", Demo}), 2);
+    EXPECT_EQ(Run({"gcode", "--min-gap", "wide", Demo}), 2);
+    EXPECT_EQ(Run({"gcode", Demo, "--order"}), 2);
+}

@@ -5,6 +5,8 @@
 #include "settings/Reglages_valeurs.h"
 #include "settings/Settings_io.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace tamvik;
@@ -65,6 +67,7 @@ TEST_F(Keys_fixture, a_full_store_loads_and_saves_back_byte_for_byte) {
         {"Ldecoupe", "2.8"},     {"Dist_notes", "4.25"},    {"Talon", "6"},
         {"duree_trou_poincon", "0.61"}, {"duree_metre_laser", "123.4567"},
         {"Transposition", "-3"}, {"Sans_percussions", "1"},
+        {"Merge_overlaps", "1"}, {"Min_gap", "1,2"}, {"Cutting_order", "shortest"},
     };
     for (const auto &[key, value] : varnel)
         Stored(key, value);
@@ -85,7 +88,7 @@ TEST_F(Keys_fixture, the_kestrow_scale_round_trips_its_own_keys_and_leaves_the_p
     Load();
     EXPECT_EQ(Record.Vitcarton, "58");
     const Writes written = Save();
-    const Writes dimensions(written.begin() + 14, written.end() - 4);
+    const Writes dimensions(written.begin() + 14, written.end() - 7);
     EXPECT_EQ(dimensions, kestrow_dimensions);
     EXPECT_EQ(Store.Values["Startup/Vitcarton"], "1");
 }
@@ -96,7 +99,7 @@ TEST_F(Keys_fixture, keys_load_in_their_order_with_the_shown_machine_first) {
         "OrigineX_poin", "Laser_power", "Lgponts", "Dist_ponts", "Fourchette",
         "Laser_mode", "L_poincon",   "Gen_entete", "Standard",  "Vitcarton",
         "Ldecoupe",  "Dist_notes",   "Talon",      "duree_trou_poincon", "duree_metre_laser",
-        "Transposition", "Sans_percussions"};
+        "Transposition", "Sans_percussions", "Merge_overlaps", "Min_gap", "Cutting_order"};
     Load();
     EXPECT_EQ(Store.Reads, laser);
 
@@ -128,7 +131,37 @@ TEST_F(Keys_fixture, the_note_choices_default_to_no_change_and_the_flag_saves_as
     Record.Transposition = "-500";
     EXPECT_EQ(Lit_valeurs(Record).Transposition, -127);
     const Writes written = Save();
-    EXPECT_EQ(written.back(), (std::pair<std::string, std::string>{"Sans_percussions", "0"}));
+    EXPECT_NE(std::find(written.begin(), written.end(),
+                        std::pair<std::string, std::string>{"Sans_percussions", "0"}),
+              written.end());
+}
+
+// The roll choices start off: today's layout and order; a gap reads as millimetres kept
+// within what a roll can give, and only the exact word picks the other order.
+TEST_F(Keys_fixture, the_roll_choices_default_to_off_and_read_within_their_limits) {
+    Load();
+    const Reglages_valeurs defaults = Lit_valeurs(Record);
+    EXPECT_FALSE(defaults.Merge_overlaps);
+    EXPECT_EQ(defaults.Min_gap, 0.0);
+    EXPECT_FALSE(defaults.Shortest_order);
+    EXPECT_EQ(Record.Cutting_order, "bands");
+    Stored("Merge_overlaps", "1");
+    Stored("Min_gap", "1.5 mm");
+    Stored("Cutting_order", "Shortest");
+    Load();
+    EXPECT_TRUE(Lit_valeurs(Record).Merge_overlaps);
+    EXPECT_EQ(Lit_valeurs(Record).Min_gap, 1.5);
+    EXPECT_FALSE(Lit_valeurs(Record).Shortest_order);
+    Record.Min_gap = "-3";
+    EXPECT_EQ(Lit_valeurs(Record).Min_gap, 0.0);
+    Record.Min_gap = "500";
+    EXPECT_EQ(Lit_valeurs(Record).Min_gap, Min_gap_max);
+    Record.Cutting_order = "shortest";
+    EXPECT_TRUE(Lit_valeurs(Record).Shortest_order);
+    Record.Merge_overlaps = "yes";
+    const Writes written = Save();
+    EXPECT_EQ(Writes(written.end() - 3, written.end()),
+              (Writes{{"Merge_overlaps", "0"}, {"Min_gap", "500"}, {"Cutting_order", "shortest"}}));
 }
 
 TEST_F(Keys_fixture, an_unreadable_key_is_skipped_and_the_others_still_load) {

@@ -1,0 +1,176 @@
+#include "layout/Adjust_notes.h"
+
+#include "layout/Place_trous.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+namespace tamvik {
+
+namespace {
+
+// A note on a track: its index in the notes and the track.
+struct On_track {
+    int16_t Piste;
+    std::size_t Index;
+};
+
+// The notes on a track, by track then start then end.
+std::vector<On_track> By_track(const std::vector<Note_record> &notes, const Scale_record &scale,
+                               const Reglages_valeurs &v) {
+    std::vector<On_track> order;
+    order.reserve(notes.size());
+    std::vector<int16_t> track_of(1000, -2); // -2: not looked up yet
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        const int16_t key = notes[i].Note;
+        if (key < 0 || key >= 1000)
+            continue;
+        int16_t &track = track_of[static_cast<std::size_t>(key)];
+        if (track == -2)
+            track = static_cast<int16_t>(Track_of_note(scale, v, key).value_or(-1));
+        if (track >= 0)
+            order.push_back({track, i});
+    }
+    std::sort(order.begin(), order.end(), [&notes](const On_track &a, const On_track &b) {
+        const Note_record &na = notes[a.Index];
+        const Note_record &nb = notes[b.Index];
+        return std::tie(a.Piste, na.Debut, na.Fin) < std::tie(b.Piste, nb.Debut, nb.Fin);
+    });
+    return order;
+}
+
+// Counts the notes that overlap or touch another of their track and the runs they form;
+// with `merge`, each run becomes its first note stretched to the run's last end.
+void Merge_runs(std::vector<Note_record> &notes, const std::vector<On_track> &order, bool merge,
+                Note_adjustment &f, std::vector<bool> &gone) {
+    std::size_t head = 0;
+    int32_t end = 0;
+    int length = 0;
+    auto close_run = [&] {
+        if (length > 1) {
+            f.Overlapping += length;
+            f.Runs += 1;
+            if (merge)
+                notes[order[head].Index].Fin = end;
+        }
+    };
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const Note_record &n = notes[order[k].Index];
+        if (k > 0 && order[k].Piste == order[head].Piste && n.Debut <= end) {
+            end = std::max(end, n.Fin);
+            ++length;
+            if (merge)
+                gone[order[k].Index] = true;
+            continue;
+        }
+        close_run();
+        head = k;
+        end = n.Fin;
+        length = 1;
+    }
+    close_run();
+}
+
+// Shortens each note that the next note of its track follows by less than `gap` ms, never
+// below `minimum` ms; a note the gap would make vanish keeps the minimum.
+void Keep_gaps(std::vector<Note_record> &notes, const std::vector<On_track> &order,
+               const std::vector<bool> &gone, double gap, double minimum, Note_adjustment &f) {
+    Note_record *before = nullptr; // the note kept last on the current track
+    int16_t track = -1;
+    for (const On_track &o : order) {
+        if (gone[o.Index])
+            continue;
+        Note_record &next = notes[o.Index];
+        if (before && o.Piste == track && next.Debut - before->Fin < gap) {
+            const auto wanted = static_cast<int32_t>(std::floor(next.Debut - gap));
+            const int32_t shortest =
+                std::min(before->Fin, static_cast<int32_t>(std::ceil(before->Debut + minimum)));
+            if (wanted >= shortest) {
+                before->Fin = wanted;
+                ++f.Shortened;
+            } else {
+                if (f.At_minimum == 0 || before->Debut < f.First_at_minimum)
+                    f.First_at_minimum = before->Debut;
+                before->Fin = shortest;
+                ++f.At_minimum;
+            }
+        }
+        before = &next;
+        track = o.Piste;
+    }
+}
+
+// The notes that were not merged into another, sorted.
+std::vector<Note_record> Kept(const std::vector<Note_record> &notes, const std::vector<bool> &gone) {
+    std::vector<Note_record> kept;
+    kept.reserve(notes.size());
+    for (std::size_t i = 0; i < notes.size(); ++i)
+        if (!gone[i])
+            kept.push_back(notes[i]);
+    std::sort(kept.begin(), kept.end());
+    return kept;
+}
+
+} // namespace
+
+double Min_hole_length_mm(const Reglages_valeurs &v) {
+    return v.Laser ? Min_hole_mm : std::max(Min_hole_mm, v.L_poincon);
+}
+
+double Cut_of(const std::vector<Hole_record> &holes, const Reglages_valeurs &v, double Vitcarton) {
+    if (!v.Laser)
+        return static_cast<double>(holes.size());
+    double mm = 0;
+    for (const Hole_record &h : holes)
+        mm += 2 * (Mm_sur_carton(h.Fin, Vitcarton) - Mm_sur_carton(h.Debut, Vitcarton)) +
+              2 * v.Ldecoupe;
+    return mm;
+}
+
+std::vector<Note_record> Adjust_notes(std::vector<Note_record> notes,
+                                      std::vector<Play_event> &Liste_play,
+                                      const Reglages_valeurs &v, const Scale_record &scale,
+                                      const Layout_parameters &parameters, bool Avec_ponts,
+                                      Note_adjustment &f) {
+    f = {};
+    f.Merged = v.Merge_overlaps;
+    const std::vector<On_track> order = By_track(notes, scale, v);
+    std::vector<bool> gone(notes.size(), false);
+    const std::vector<Note_record> as_read = f.Merged ? notes : std::vector<Note_record>{};
+    Merge_runs(notes, order, f.Merged, f, gone);
+    const bool merged = f.Merged && f.Runs > 0;
+    if (merged) {
+        // The cut the merge alone saves: both layouts measured, the gap not yet kept.
+        Layout_parameters p = parameters;
+        int ignored = 0;
+        const auto before = Place_trous(as_read, Avec_ponts, p, v, scale, ignored, nullptr);
+        p = parameters;
+        const auto after = Place_trous(Kept(notes, gone), Avec_ponts, p, v, scale, ignored, nullptr);
+        f.Cut_saved = Cut_of(before, v, v.Vitcarton) - Cut_of(after, v, v.Vitcarton);
+    }
+    if (v.Min_gap > 0 && v.Vitcarton > 0)
+        Keep_gaps(notes, order, gone, Ms_sur_carton(v.Min_gap, v.Vitcarton),
+                  Ms_sur_carton(Min_hole_length_mm(v), v.Vitcarton), f);
+    if (!merged && f.Shortened == 0 && f.At_minimum == 0)
+        return notes;
+
+    // The playback plays the notes as the roll holds them: the notes on a track anew, the
+    // others as they were.
+    std::vector<bool> on_track(1000, false);
+    for (const On_track &o : order)
+        on_track[static_cast<std::size_t>(notes[o.Index].Note)] = true;
+    std::erase_if(Liste_play, [&on_track](const Play_event &e) {
+        return e.Note >= 0 && e.Note < 1000 && on_track[static_cast<std::size_t>(e.Note)];
+    });
+    for (const On_track &o : order)
+        if (!gone[o.Index]) {
+            const Note_record &n = notes[o.Index];
+            Liste_play.push_back({n.Debut, n.Note, true});
+            Liste_play.push_back({n.Fin, n.Note, false});
+        }
+    std::sort(Liste_play.begin(), Liste_play.end());
+    return Kept(notes, gone);
+}
+
+} // namespace tamvik

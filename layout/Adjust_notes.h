@@ -1,0 +1,47 @@
+// The notes of each track made fit for cardboard before the bridges are laid out: notes
+// that overlap or touch become one, and cardboard is kept between a note and its repeat.
+#pragma once
+
+#include "layout/Hole_lists.h"
+#include "layout/Layout_parameters.h"
+#include "scales/Scales.h"
+#include "settings/Reglages_valeurs.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace tamvik {
+
+// A note shortened to keep the gap stays at least this long: a shorter opening does not
+// sound. The punch keeps at least one strike.
+inline constexpr double Min_hole_mm = 2.0;
+
+// What the merge and the gap did to the notes of a generation, for the report.
+struct Note_adjustment {
+    int Overlapping = 0;   // notes that overlap or touch another of their track, as read
+    int Runs = 0;          // the holes those notes make once merged
+    bool Merged = false;   // the merge was chosen: the Overlapping notes are now Runs holes
+    double Cut_saved = 0;  // by the merge: laser mm of cut, or punch strikes
+    int Shortened = 0;     // notes shortened to leave the gap before their repeat
+    int At_minimum = 0;    // notes the gap would make vanish, kept at the minimum length
+    int32_t First_at_minimum = 0; // start (ms) of the first of those
+};
+
+// The shortest hole (mm) a note is shortened to, for the machine of the settings.
+double Min_hole_length_mm(const Reglages_valeurs &valeurs);
+
+// Applies the merge and the gap of the settings to the notes on a track (notes on no track
+// stay as read), returns them sorted, makes Liste_play play them, and fills `figures`; the
+// cut saved is measured by laying out both with `parameters` and `Avec_ponts`. Called by
+// Genere_gcode and the roll export between Liste_notes and Place_trous.
+std::vector<Note_record> Adjust_notes(std::vector<Note_record> notes,
+                                      std::vector<Play_event> &Liste_play,
+                                      const Reglages_valeurs &valeurs, const Scale_record &scale,
+                                      const Layout_parameters &parameters, bool Avec_ponts,
+                                      Note_adjustment &figures);
+
+// The laser cut length (mm, as the writer measures it) or the punch strikes of the holes.
+double Cut_of(const std::vector<Hole_record> &holes, const Reglages_valeurs &valeurs,
+              double Vitcarton);
+
+} // namespace tamvik

@@ -1,0 +1,294 @@
+#include "layout/Shortest_order.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <tuple>
+
+namespace tamvik {
+
+namespace {
+
+// How far along the order a move looks, in holes, beyond what the forward rule allows.
+constexpr std::ptrdiff_t Window = 48;
+// Longest run of holes moved at once.
+constexpr std::ptrdiff_t Run_max = 3;
+// Passes over the order; each one only looks again at the holes a move touched.
+constexpr int Passes_max = 12;
+// A move must shorten the travel by more than this (mm): rounding noise never moves holes.
+constexpr double Gain_min = 1e-7;
+
+double Distance(const Point_mm &a, const Point_mm &b) {
+    const double dx = a.X - b.X, dy = a.Y - b.Y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// The order with the origin before its first hole; position k of the order is k + 1 here.
+class Local_search {
+  public:
+    Local_search(std::vector<Order_node> &order, int32_t width)
+        : Order_(order), Width_(width), Look_(order.size(), true) {}
+
+    void Run() {
+        for (int pass = 0; pass < Passes_max; ++pass) {
+            bool moved = false;
+            for (std::ptrdiff_t i = 0; i < Size(); ++i) {
+                if (!Look_[static_cast<std::size_t>(i)])
+                    continue;
+                Look_[static_cast<std::size_t>(i)] = false;
+                moved |= Reverse_from(i) || Move_run_from(i);
+            }
+            if (!moved)
+                break;
+        }
+    }
+
+  private:
+    std::vector<Order_node> &Order_;
+    const int32_t Width_;
+    std::vector<bool> Look_; // per position: worth looking at again
+    const Point_mm Origin_{};
+
+    std::ptrdiff_t Size() const { return static_cast<std::ptrdiff_t>(Order_.size()); }
+    // The point at position k; -1 is the origin.
+    const Point_mm &At(std::ptrdiff_t k) const {
+        return k < 0 ? Origin_ : Order_[static_cast<std::size_t>(k)].Point;
+    }
+    int32_t Start(std::ptrdiff_t k) const { return Order_[static_cast<std::size_t>(k)].Debut; }
+    // Length of the leg from position a to position b; none past the last hole.
+    double Leg(std::ptrdiff_t a, std::ptrdiff_t b) const {
+        return b >= Size() ? 0.0 : Distance(At(a), At(b));
+    }
+    void Touch(std::ptrdiff_t from, std::ptrdiff_t to) {
+        for (std::ptrdiff_t k = std::max<std::ptrdiff_t>(from, 0); k <= to && k < Size(); ++k)
+            Look_[static_cast<std::size_t>(k)] = true;
+    }
+
+    // Reverses the stretch i..j that shortens the travel most; a stretch may be reversed
+    // when its starts lie within the optimising width of each other.
+    bool Reverse_from(std::ptrdiff_t i) {
+        double best = Gain_min;
+        std::ptrdiff_t best_j = -1;
+        int32_t low = Start(i), high = Start(i);
+        const double before_i = Leg(i - 1, i);
+        for (std::ptrdiff_t j = i + 1; j < Size() && j <= i + Window; ++j) {
+            low = std::min(low, Start(j));
+            high = std::max(high, Start(j));
+            if (high - low > Width_)
+                break;
+            const double gain = before_i + Leg(j, j + 1) - Leg(i - 1, j) -
+                                (j + 1 < Size() ? Distance(At(i), At(j + 1)) : 0.0);
+            if (gain > best)
+                best = gain, best_j = j;
+        }
+        if (best_j < 0)
+            return false;
+        std::reverse(Order_.begin() + i, Order_.begin() + best_j + 1);
+        Touch(i - 1, best_j + 1);
+        return true;
+    }
+
+    // Moves the run of 1 to 3 holes starting at i, either way round, to the place that
+    // shortens the travel most among those the forward rule allows.
+    bool Move_run_from(std::ptrdiff_t i) {
+        double best = Gain_min;
+        std::ptrdiff_t best_length = 0, best_after = 0;
+        bool best_reversed = false;
+        for (std::ptrdiff_t length = 1; length <= Run_max && i + length <= Size(); ++length) {
+            const std::ptrdiff_t last = i + length - 1;
+            int32_t low = Start(i), high = Start(i);
+            for (std::ptrdiff_t k = i; k <= last; ++k)
+                low = std::min(low, Start(k)), high = std::max(high, Start(k));
+            const bool may_reverse = high - low <= Width_;
+            const double removed = Leg(i - 1, i) + Leg(last, last + 1) -
+                                   (last + 1 < Size() ? Distance(At(i - 1), At(last + 1)) : 0.0);
+            // The run goes between positions `after` and `after + 1` of the order without it.
+            auto consider = [&](std::ptrdiff_t after) {
+                const std::ptrdiff_t next = after + 1 == i ? last + 1 : after + 1;
+                const bool has_next = next < Size();
+                const double join = has_next ? Distance(At(after), At(next)) : 0.0;
+                for (int way = 0; way < (may_reverse ? 2 : 1); ++way) {
+                    const Point_mm &first = At(way ? last : i);
+                    const Point_mm &end = At(way ? i : last);
+                    const double added =
+                        Distance(At(after), first) + (has_next ? Distance(end, At(next)) : 0.0) - join;
+                    if (removed - added > best)
+                        best = removed - added, best_length = length, best_after = after,
+                        best_reversed = way == 1;
+                }
+            };
+            // Earlier: the run is cut before the holes it passes, none of which may start
+            // more than the width before the run's latest start.
+            int32_t passed_low = INT32_MAX;
+            for (std::ptrdiff_t after = i - 2; after >= -1 && after >= i - 1 - Window; --after) {
+                passed_low = std::min(passed_low, Start(after + 1));
+                if (high - passed_low > Width_)
+                    break;
+                consider(after);
+            }
+            // Later: the holes it passes are cut before it.
+            int32_t passed_high = INT32_MIN;
+            for (std::ptrdiff_t after = last + 1; after < Size() && after <= last + Window; ++after) {
+                passed_high = std::max(passed_high, Start(after));
+                if (passed_high - low > Width_)
+                    break;
+                consider(after);
+            }
+        }
+        if (best_length == 0)
+            return false;
+        const auto first = Order_.begin() + i;
+        const auto end = first + best_length;
+        if (best_reversed)
+            std::reverse(first, end);
+        if (best_after < i)
+            std::rotate(Order_.begin() + best_after + 1, first, end);
+        else
+            std::rotate(first, end, Order_.begin() + best_after + 1);
+        Touch(std::min(i, best_after) - 1, std::max(i + best_length, best_after + 1) + 1);
+        return true;
+    }
+};
+
+// The holes of one column still to cut, found from a rank by path-halving over the ranks
+// already cut.
+struct Skip_cut {
+    // Up[r]: a rank at or after r that may be uncut (n: none). Down[j]: the same for rank
+    // j - 1 backward (0: none).
+    std::vector<uint32_t> Up, Down;
+    explicit Skip_cut(std::size_t n) : Up(n + 1), Down(n + 1) {
+        std::iota(Up.begin(), Up.end(), 0u);
+        std::iota(Down.begin(), Down.end(), 0u);
+    }
+    // The first uncut rank at or after r; n for none.
+    uint32_t Next(uint32_t r) {
+        while (Up[r] != r)
+            r = Up[r] = Up[Up[r]];
+        return r;
+    }
+    // One more than the last uncut rank before r; 0 for none.
+    uint32_t Previous(uint32_t r) {
+        while (Down[r] != r)
+            r = Down[r] = Down[Down[r]];
+        return r;
+    }
+    void Cut(uint32_t r) { Up[r] = r + 1, Down[r + 1] = r; }
+};
+
+// A first order: from the origin, always the nearest hole still to cut among those the
+// forward rule allows (starting within the width of the earliest hole still to cut).
+std::vector<Order_node> Nearest_forward(const std::vector<Order_node> &nodes, int32_t width) {
+    // Columns of one X each, their holes by start.
+    std::vector<double> xs;
+    for (const Order_node &n : nodes)
+        xs.push_back(n.Point.X);
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    struct Column {
+        std::vector<uint32_t> Nodes; // by start
+        std::vector<double> Y;
+    };
+    std::vector<Column> columns(xs.size());
+    std::vector<uint32_t> by_start(nodes.size());
+    std::iota(by_start.begin(), by_start.end(), 0u);
+    std::stable_sort(by_start.begin(), by_start.end(), [&](uint32_t a, uint32_t b) {
+        return std::tie(nodes[a].Debut, nodes[a].Point.Y) < std::tie(nodes[b].Debut, nodes[b].Point.Y);
+    });
+    std::vector<std::pair<uint32_t, uint32_t>> place(nodes.size()); // column, rank
+    for (uint32_t k : by_start) {
+        const auto c = static_cast<uint32_t>(std::lower_bound(xs.begin(), xs.end(), nodes[k].Point.X) - xs.begin());
+        place[k] = {c, static_cast<uint32_t>(columns[c].Nodes.size())};
+        columns[c].Nodes.push_back(k);
+        columns[c].Y.push_back(nodes[k].Point.Y);
+    }
+    std::vector<Skip_cut> left;
+    for (const Column &c : columns)
+        left.emplace_back(c.Nodes.size());
+    std::vector<bool> cut(nodes.size(), false);
+    std::size_t oldest = 0; // in by_start
+    std::vector<Order_node> order;
+    order.reserve(nodes.size());
+    Point_mm at{};
+    std::size_t column_at = 0;
+    for (std::size_t step = 0; step < nodes.size(); ++step) {
+        while (cut[by_start[oldest]])
+            ++oldest;
+        const int64_t limit = static_cast<int64_t>(nodes[by_start[oldest]].Debut) + width;
+        double best = INFINITY;
+        uint32_t best_node = by_start[oldest];
+        auto look = [&](std::size_t c) {
+            const Column &col = columns[c];
+            const double dx = xs[c] - at.X;
+            const auto r = static_cast<uint32_t>(std::lower_bound(col.Y.begin(), col.Y.end(), at.Y) - col.Y.begin());
+            auto consider = [&](uint32_t rank) {
+                const uint32_t k = col.Nodes[rank];
+                if (nodes[k].Debut > limit)
+                    return;
+                const double dy = col.Y[rank] - at.Y;
+                const double d = std::sqrt(dx * dx + dy * dy);
+                if (d < best)
+                    best = d, best_node = k;
+            };
+            const uint32_t up = left[c].Next(r);
+            if (up < col.Nodes.size())
+                consider(up);
+            const uint32_t down = left[c].Previous(r);
+            if (down > 0)
+                consider(down - 1);
+        };
+        look(column_at);
+        for (std::size_t d = 1; d < columns.size(); ++d) {
+            const bool has_right = column_at + d < columns.size(), has_left = d <= column_at;
+            if (!has_right && !has_left)
+                break;
+            const double reach = std::min(has_right ? xs[column_at + d] - at.X : INFINITY,
+                                          has_left ? at.X - xs[column_at - d] : INFINITY);
+            if (reach >= best)
+                break;
+            if (has_right)
+                look(column_at + d);
+            if (has_left)
+                look(column_at - d);
+        }
+        cut[best_node] = true;
+        const auto [c, r] = place[best_node];
+        left[c].Cut(r);
+        order.push_back(nodes[best_node]);
+        at = nodes[best_node].Point;
+        column_at = c;
+    }
+    return order;
+}
+
+} // namespace
+
+bool Cuts_forward(const std::vector<Order_node> &order, int32_t width) {
+    int32_t latest = INT32_MIN;
+    for (const Order_node &n : order) {
+        if (latest != INT32_MIN && n.Debut < static_cast<int64_t>(latest) - width)
+            return false;
+        latest = std::max(latest, n.Debut);
+    }
+    return true;
+}
+
+double Travel_mm(const std::vector<Order_node> &order) {
+    double mm = 0;
+    Point_mm previous{};
+    for (const Order_node &n : order) {
+        mm += Distance(previous, n.Point);
+        previous = n.Point;
+    }
+    return mm;
+}
+
+void Shortest_order(std::vector<Order_node> &order, int32_t width) {
+    width = std::max(width, 0);
+    std::vector<Order_node> greedy = Nearest_forward(order, width);
+    Local_search(order, width).Run();
+    Local_search(greedy, width).Run();
+    if (Travel_mm(greedy) < Travel_mm(order))
+        order = std::move(greedy);
+}
+
+} // namespace tamvik

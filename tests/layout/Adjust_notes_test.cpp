@@ -1,0 +1,139 @@
+// The merge of overlapping notes and the cardboard kept between repeats, on small crafted
+// pieces: the holes they leave, their counts, the report and the playback.
+#include "Layout_harness.h"
+#include "layout/Adjust_notes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
+
+using namespace tamvik;
+
+namespace {
+
+struct Note_in {
+    int Debut, Fin, Key; // Key: a track of the Varnel scale (its note is looked up)
+};
+struct Hole_out {
+    int Debut, Piste, Fin;
+    friend bool operator==(const Hole_out &, const Hole_out &) = default;
+};
+
+struct Case {
+    const char *Name;
+    std::vector<Note_in> Notes;
+    bool Merge;
+    const char *Gap; // mm at 60 mm/s: 1.2 mm is 20 ms, the 2 mm minimum 34 ms
+    std::vector<Hole_out> Holes;
+    int Overlapping, Runs, Shortened, At_minimum;
+};
+
+void PrintTo(const Case &c, std::ostream *out) { *out << c.Name; }
+
+const Case Cases[] = {
+    {"overlap", {{0, 300, 3}, {200, 500, 3}}, true, "0", {{0, 3, 500}}, 2, 1, 0, 0},
+    {"touch", {{0, 300, 3}, {300, 500, 3}}, true, "0", {{0, 3, 500}}, 2, 1, 0, 0},
+    {"inside", {{0, 500, 3}, {100, 200, 3}}, true, "0", {{0, 3, 500}}, 2, 1, 0, 0},
+    {"chain of three", {{0, 300, 3}, {250, 600, 3}, {550, 900, 3}}, true, "0", {{0, 3, 900}}, 3, 1, 0, 0},
+    {"apart by 1 ms", {{0, 300, 3}, {301, 500, 3}}, true, "0", {{0, 3, 300}, {301, 3, 500}}, 0, 0, 0, 0},
+    {"other tracks", {{0, 300, 3}, {100, 400, 4}}, true, "0", {{0, 3, 300}, {100, 4, 400}}, 0, 0, 0, 0},
+    {"overlap counted, merge off", {{0, 300, 3}, {200, 500, 3}}, false, "0",
+     {{0, 3, 300}, {200, 3, 500}}, 2, 1, 0, 0},
+    {"gap exactly at the limit", {{0, 300, 3}, {320, 500, 3}}, false, "1.2",
+     {{0, 3, 300}, {320, 3, 500}}, 0, 0, 0, 0},
+    {"gap 1 ms short", {{0, 300, 3}, {319, 500, 3}}, false, "1.2", {{0, 3, 299}, {319, 3, 500}}, 0, 0, 1, 0},
+    {"touching repeat", {{0, 300, 3}, {300, 500, 3}}, false, "1.2", {{0, 3, 280}, {300, 3, 500}}, 2, 1, 1, 0},
+    {"shortened to its minimum", {{0, 40, 3}, {50, 100, 3}}, false, "1.2", {{0, 3, 34}, {50, 3, 100}}, 0, 0, 0, 1},
+    {"already shorter than the minimum", {{0, 20, 3}, {25, 100, 3}}, false, "1.2",
+     {{0, 3, 20}, {25, 3, 100}}, 0, 0, 0, 1},
+    {"chain of three kept apart", {{0, 300, 3}, {300, 600, 3}, {600, 900, 3}}, false, "1.2",
+     {{0, 3, 280}, {300, 3, 580}, {600, 3, 900}}, 3, 1, 2, 0},
+    {"merged, then the gap", {{0, 300, 3}, {200, 500, 3}, {510, 700, 3}}, true, "1.2",
+     {{0, 3, 490}, {510, 3, 700}}, 2, 1, 1, 0},
+    {"overlap shortened, merge off", {{0, 300, 3}, {200, 500, 3}}, false, "1.2",
+     {{0, 3, 180}, {200, 3, 500}}, 2, 1, 1, 0},
+};
+
+struct Adjust_cases : ::testing::TestWithParam<Case> {};
+
+} // namespace
+
+TEST_P(Adjust_cases, leave_the_holes_and_the_counts_of_the_case) {
+    const Case &c = GetParam();
+    Layout_harness h;
+    h.Record.Lgponts = "0"; // no bridges: one hole per note
+    h.Record.Merge_overlaps = c.Merge ? "1" : "0";
+    h.Record.Min_gap = c.Gap;
+    for (const Note_in &n : c.Notes)
+        h.Note(n.Debut, n.Fin, h.Scale.Notes_standard[static_cast<std::size_t>(n.Key)]);
+    ASSERT_EQ(h.Generate().Code, Code_generation::Ok);
+    std::vector<Hole_out> holes;
+    for (const Hole_record &r : h.State.List_GC_Ycroissant)
+        holes.push_back({r.Debut, r.Piste, r.Fin});
+    EXPECT_EQ(holes.size(), c.Holes.size());
+    EXPECT_TRUE(holes == c.Holes);
+    const Note_adjustment &a = h.State.Ajustement;
+    EXPECT_EQ(std::tie(a.Overlapping, a.Runs, a.Shortened, a.At_minimum),
+              std::tie(c.Overlapping, c.Runs, c.Shortened, c.At_minimum));
+    // The playback plays the holes' notes: a NOTE at each start, a NOOF at each end.
+    std::vector<Play_event> played;
+    for (const Hole_out &o : c.Holes) {
+        const int16_t key = h.Scale.Notes_standard[static_cast<std::size_t>(o.Piste)];
+        played.push_back({o.Debut, key, true});
+        played.push_back({o.Fin, key, false});
+    }
+    std::sort(played.begin(), played.end());
+    EXPECT_TRUE(h.State.Liste_play == played);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, Adjust_cases, ::testing::ValuesIn(Cases));
+
+TEST(Adjust_notes, the_report_says_what_the_merge_saved_or_that_it_exists) {
+    const int key = [] {
+        Scale_record s;
+        Def_notes_Varnel(s);
+        return s.Notes_standard[5];
+    }();
+    Layout_harness off;
+    off.Note(0, 1000, key);
+    off.Note(500, 1500, key);
+    off.Note(3000, 3100, 200); // on no track: never merged, never counted
+    off.Note(3050, 3200, 200);
+    ASSERT_EQ(off.Generate().Code, Code_generation::Ok);
+    EXPECT_NE(off.Messages.Text.find("   - 2 notes overlap or touch another of their track: the choice to "
+                                     "merge overlapping notes would cut them as 1\r\n"),
+              std::string::npos);
+
+    Layout_harness on;
+    on.Liste_tran = off.Liste_tran;
+    on.Record.Merge_overlaps = "1";
+    ASSERT_EQ(on.Generate().Code, Code_generation::Ok);
+    // Bridges of 1.5 mm every 15 mm: 0-1000 and 500-1500 ms are 4 + 4 pieces, 0-1500 six.
+    EXPECT_EQ(on.State.List_GC_Ycroissant.size(), 6u);
+    EXPECT_GT(on.State.Ajustement.Cut_saved, 0);
+    EXPECT_NE(on.Messages.Text.find("   - Overlapping notes merged : 2 notes into 1, "), std::string::npos);
+    EXPECT_NE(on.Messages.Text.find(" m less cutting\r\n"), std::string::npos);
+
+    Layout_harness punch;
+    punch.Liste_tran = off.Liste_tran;
+    punch.Record.Type_machine = "Punch";
+    punch.Record.Merge_overlaps = "1";
+    ASSERT_EQ(punch.Generate().Code, Code_generation::Ok);
+    EXPECT_NE(punch.Messages.Text.find(" punch strikes less\r\n"), std::string::npos);
+}
+
+TEST(Adjust_notes, a_note_that_would_vanish_is_said_with_its_time) {
+    Layout_harness h;
+    const int key = h.Scale.Notes_standard[7];
+    h.Record.Min_gap = "3";
+    h.Note(1000, 1500, key);
+    h.Note(2000, 2030, key);
+    h.Note(2040, 2500, key);
+    ASSERT_EQ(h.Generate().Code, Code_generation::Ok);
+    EXPECT_NE(h.Messages.Text.find("   - Cardboard kept between repeats (3.00 mm) : 0 notes shortened\r\n"),
+              std::string::npos);
+    EXPECT_NE(h.Messages.Text.find("   - 1 note was too short to keep it and would have vanished: kept "
+                                   "2.00 mm long, the first at 2.000 s\r\n"),
+              std::string::npos);
+}

@@ -1,0 +1,122 @@
+// The cutting order "shortest": the spanning-tree bound against a plain search over every
+// pair, the forward rule and the bands' travel kept on a long piece, the band-start flags,
+// and the figures in the report.
+#include "Layout_harness.h"
+#include "layout/Cutting_order.h"
+#include "layout/Shortest_order.h"
+#include "layout/Travel_bound.h"
+#include "midi/Midi_conversion.h"
+#include "tests/support/Long_piece.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+using namespace tamvik;
+
+namespace {
+
+// Prim's algorithm over every pair: the tree the bound must equal.
+double Tree_by_every_pair(const std::vector<Point_mm> &p) {
+    if (p.size() < 2)
+        return 0;
+    std::vector<double> reach(p.size(), INFINITY);
+    std::vector<bool> in(p.size(), false);
+    reach[0] = 0;
+    double total = 0;
+    for (std::size_t step = 0; step < p.size(); ++step) {
+        std::size_t next = 0;
+        double best = INFINITY;
+        for (std::size_t i = 0; i < p.size(); ++i)
+            if (!in[i] && reach[i] < best)
+                best = reach[i], next = i;
+        in[next] = true;
+        total += best;
+        for (std::size_t i = 0; i < p.size(); ++i)
+            reach[i] = std::min(reach[i], std::hypot(p[i].X - p[next].X, p[i].Y - p[next].Y));
+    }
+    return total;
+}
+
+} // namespace
+
+// Points on few tracks (as holes lie), with repeats, equal starts and empty tracks.
+TEST(Travel_bound, equals_the_tree_over_every_pair) {
+    for (unsigned seed = 1; seed <= 200; ++seed) {
+        std::mt19937 random(seed);
+        const int tracks = 1 + static_cast<int>(random() % 12);
+        const int count = static_cast<int>(random() % 300);
+        const double roll = 5.0 + random() % 400;
+        std::vector<Point_mm> points;
+        for (int i = 0; i < count; ++i)
+            points.push_back({4.2 * (random() % tracks) + (seed % 3 == 0 ? 1.5 * (random() % 2) : 0),
+                              std::floor(roll * (random() % 1000) / 1000.0 * 10) / 10});
+        EXPECT_NEAR(Spanning_tree_mm(points), Tree_by_every_pair(points), 1e-6) << "seed " << seed;
+    }
+    // Two points exactly on the edge between two cones, where rounding once lost the edge.
+    EXPECT_NEAR(Spanning_tree_mm({{33.6, 360}, {46.2, 347.4}}), std::hypot(12.6, 12.6), 1e-9);
+    EXPECT_EQ(Spanning_tree_mm({}), 0.0);
+    EXPECT_EQ(Spanning_tree_mm({{3, 4}}), 0.0);
+}
+
+TEST(Cutting_order, flags_mark_where_everything_cut_before_lies_behind) {
+    List_GC_Finale_t order = {{0, 1, 100, false}, {50, 2, 120, false}, {120, 1, 200, false},
+                              {300, 3, 400, false}, {250, 1, 260, false}, {400, 2, 500, false}};
+    Marque_debuts_bande(order);
+    std::vector<bool> flags;
+    for (const Final_hole &h : order)
+        flags.push_back(h.Debut_bande);
+    EXPECT_EQ(flags, (std::vector<bool>{true, false, true, true, false, true}));
+}
+
+// The long piece opened as the program opens it: the shortest order keeps the forward rule,
+// is never longer than the bands, stays above the bound and within 1.15 times it.
+TEST(Cutting_order, shortest_is_forward_and_within_its_bound_on_a_long_piece) {
+    Layout_harness h;
+    bench::Long_piece_shape shape;
+    shape.Notes = 6000;
+    shape.Minutes = 4;
+    shape.Tracks = 8;
+    Midi_conversion conversion("long.mid", h.Liste_tran);
+    Convertit_midi_octets(conversion, bench::Long_piece(shape), h.Progress);
+    h.Record.Fourchette = "30";
+    h.Record.Cutting_order = "shortest";
+    ASSERT_EQ(h.Generate().Code, Code_generation::Ok);
+    const Travel_figures &t = h.State.Trajet;
+    ASSERT_TRUE(t.Shortest);
+    EXPECT_LE(t.Shortest_mm, t.Bands_mm);
+    EXPECT_GE(t.Shortest_mm, t.Bound_mm);
+    EXPECT_LE(t.Shortest_mm, 1.15 * t.Bound_mm);
+    // The writer measures the same travel from the order it writes.
+    EXPECT_NEAR(h.State.Distance_totale, t.Shortest_mm, 1e-6 * t.Shortest_mm);
+
+    std::vector<Order_node> starts;
+    for (const Final_hole &f : h.State.List_GC_Finale)
+        starts.push_back({{}, f.Debut, 0});
+    EXPECT_TRUE(Cuts_forward(starts, h.State.Parametres.Fourchette_ms));
+    // Every hole once: the same holes as the bands cut.
+    std::vector<Hole_record> cut;
+    for (const Final_hole &f : h.State.List_GC_Finale)
+        cut.push_back({f.Debut, f.Piste, f.Fin});
+    std::sort(cut.begin(), cut.end());
+    EXPECT_TRUE(cut == h.State.List_GC_Ycroissant);
+
+    EXPECT_NE(h.Messages.Text.find("   - Cutting order shortest : travel "), std::string::npos);
+    EXPECT_NE(h.Messages.Text.find(" (spanning tree)\r\n   - Estimated time saved by the order : "),
+              std::string::npos);
+}
+
+// A hole cut out of time by more than the width is refused; up to the width it is not.
+TEST(Cutting_order, the_forward_rule_allows_going_back_by_the_width_only) {
+    std::vector<Order_node> order = {{{}, 100, 0}, {{}, 300, 1}, {{}, 250, 2}, {{}, 400, 3}};
+    EXPECT_TRUE(Cuts_forward(order, 50));
+    EXPECT_FALSE(Cuts_forward(order, 49));
+    // Four holes in a square zigzag, 1 mm apart in time: the order may only fix the
+    // zigzag when the width lets it go back.
+    std::vector<Order_node> zigzag = {{{0, 10}, 0, 0}, {{50, 10}, 0, 1}, {{0, 11}, 1, 2}, {{50, 11}, 1, 3}};
+    std::vector<Order_node> fixed = zigzag;
+    Shortest_order(fixed, 1);
+    EXPECT_LT(Travel_mm(fixed), Travel_mm(zigzag));
+    EXPECT_TRUE(Cuts_forward(fixed, 1));
+}
