@@ -76,8 +76,8 @@ class Form1 {
     void Form_Load();
     // The start-up steps that talk to the board, in their order, with the busy pointer:
     // the stored port opened and Grbl detected, again, and the port search when no port
-    // opened. Run once, as soon as the window is shown, so that it appears at once.
-    void Demarrage_machine();
+    // opened. Run once, spawned as soon as the window is shown, so that it appears at once.
+    Task<void> Demarrage_machine();
     // The shutdown sequence: save, close the port, terminate the other copies. Runs once.
     void quitter_Click();
     // Closing the window runs the shutdown sequence; the close is never refused.
@@ -128,7 +128,8 @@ class Form1 {
 
     // Tools > Grbl upload > a board: writes Grbl onto it at its bootloader's speed, with
     // the image of the data folders or, when there is none, a .hex file the user picks.
-    void Prog_carte_Click(const Carte_upload &carte);
+    // The window spawns it.
+    Task<void> Prog_carte_Click(const Carte_upload &carte);
 
     Form1_platform Platform;
     Wait_loop Loop{Platform.Horloge}; // every wait of the window's procedures
@@ -170,7 +171,13 @@ class Form1 {
     // Set by the window: gives the keyboard focus to the roll picture.
     std::function<void()> Focus_roll_picture;
 
+    // Starts a procedure of the window that nobody awaits; `done` runs after it returned.
+    template <typename T> void Spawn(Task<T> task, std::function<void()> done = {}) {
+        Loop.Spawn([](Task<T> inner) -> Task<void> { co_await inner; }(std::move(task)), std::move(done));
+    }
+
   private:
+    bool Demarrage_lance_ = false; // Demarrage_machine has started
     // What a change of the record starts: wired to the dialog's change rules.
     Form2_hooks Dialog_hooks();
     // What the punch job asks of the window: the next roll, the view, the fold marks.

@@ -77,7 +77,7 @@ static int Run_upload(std::vector<std::string> args) {
         return 1;
     }
 
-    Machine_link machine(record, platform.Clock, platform.Pump, platform.Messages, platform.Pointer);
+    Machine_link machine(record, platform.Clock, platform.Loop, platform.Messages, platform.Pointer);
     Serial_link &link = machine.Link;
     if (!device.empty())
         Set_serial_device_override(link.Numero_port(), device);
@@ -88,10 +88,10 @@ static int Run_upload(std::vector<std::string> args) {
     Qt_child_process avrdude;
     Stderr_dialogs dialogs("tamvik-cli upload: ", true); // running the command is the confirmation
     bool en_cours = false;
-    const Issue_upload upload =
-        Flashe_grbl(link, {avrdude, platform.Clock, platform.Pump, platform.Messages, dialogs,
-                           platform.Pointer},
-                    *image, carte->Vitesse, temp + Nom_script, en_cours);
+    const Issue_upload upload = Run_on_loop(
+        platform.Loop, Flashe_grbl(link, {avrdude, platform.Clock, platform.Pump, platform.Messages, dialogs,
+                                          platform.Pointer},
+                                   *image, carte->Vitesse, temp + Nom_script, en_cours));
     const bool grbl = upload.Detection && (*upload.Detection == Resultat_detection::Banniere ||
                                            *upload.Detection == Resultat_detection::Acquittement);
     return upload.Resultat == Resultat_upload::Termine && grbl ? 0 : 1;

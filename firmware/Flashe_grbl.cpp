@@ -50,8 +50,8 @@ std::string Message_echec(const Exit_status &fin) {
                        : "Upload failed (avrdude exit " + Coordinate_text(fin.Code) + ")";
 }
 
-Issue_upload Flashe_grbl(Serial_link &link, Upload_platform p, const Image_firmware &image,
-                         const std::string &vitesse, const std::string &script, bool &en_cours) {
+Task<Issue_upload> Flashe_grbl(Serial_link &link, Upload_platform p, Image_firmware image,
+                               std::string vitesse, std::string script, bool &en_cours) {
     const Commande_upload commande{link.Port().Device_path(link.Numero_port()), vitesse, image.Hex,
                                    image.Dossier_uploader};
     // Written before the question: it stays for the user to run by hand.
@@ -59,11 +59,11 @@ Issue_upload Flashe_grbl(Serial_link &link, Upload_platform p, const Image_firmw
         p.Messages.Append_line("Cannot write the uploader script " + script);
     Issue_upload upload;
     if (!p.Boites.Yes_no(Question_upload))
-        return upload;
+        co_return upload;
     if (!link.Port().Is_open()) {
         p.Boites.Message_box(Message_mauvais_port);
         upload.Resultat = Resultat_upload::Mauvais_port;
-        return upload;
+        co_return upload;
     }
     En_cours_guard guard(en_cours);
     link.connexion_off();
@@ -76,13 +76,13 @@ Issue_upload Flashe_grbl(Serial_link &link, Upload_platform p, const Image_firmw
         [&](std::string_view line) { p.Messages.Append_line(line); });
     upload.Resultat = Rapporte(issue, p.Messages);
 
-    upload.Detection = link.Ouvre_et_detecte();
+    upload.Detection = co_await link.Ouvre_et_detecte();
     if (!upload.Detection) {
         p.Pointer.Show_default();
         p.Messages.Append_line("The port cannot be opened again: " + link.Port().Last_error());
     }
     p.Messages.Append_line(Message_apres_upload);
-    return upload;
+    co_return upload;
 }
 
 } // namespace tamvik

@@ -54,7 +54,7 @@ std::string Message_echec(const Exit_status &fin);
 // in the messages, reports the outcome, then opens the port again and detects Grbl.
 // `en_cours` is set while the link is down, so the window can grey what would interfere.
 // The window's upload entries and tamvik-cli upload.
-Issue_upload Flashe_grbl(Serial_link &link, Upload_platform platform, const Image_firmware &image,
-                         const std::string &vitesse, const std::string &script, bool &en_cours);
+Task<Issue_upload> Flashe_grbl(Serial_link &link, Upload_platform platform, Image_firmware image,
+                               std::string vitesse, std::string script, bool &en_cours);
 
 } // namespace tamvik

@@ -281,6 +281,7 @@ TEST(Main_window, stays_alive_during_an_upload_with_the_busy_pointer_and_the_men
     });
     user.start(50);
     window.findChild<QAction *>("Prog_uno")->trigger();
+    ASSERT_TRUE(test::Wait_for_the_procedures(window));
     user.stop();
     qputenv("PATH", path);
     const QString messages = window.findChild<QPlainTextEdit *>("user_msg_list")->toPlainText();

@@ -10,14 +10,14 @@ using Upload = tamvik::testing::Form1_fixture;
 
 TEST_F(Upload, without_an_image_the_user_picks_a_hex_file_or_is_told_where_it_belongs) {
     Form.Lit_dossier_documents();
-    Form.Prog_carte_Click(Cartes_upload[0]);
+    Run(Form.Prog_carte_Click(Cartes_upload[0]));
     EXPECT_EQ(Boxes.Open_filters.size(), 1u);
     EXPECT_EQ(Form.Messages.Texte, "No firmware image chosen; the Grbl 1.1 image belongs in "
                                    "/opt/tamvik/Tamvik_uploader/Binaire/Tamvik_grblUpload.hex\r\n");
     EXPECT_TRUE(Boxes.Boxes.empty()); // not even the question
 
     Boxes.Open_answers = {{{"/media/usb stick/grbl.hex"}, "grbl.hex"}};
-    Form.Prog_carte_Click(Cartes_upload[2]); // the old Nano; answered No
+    Run(Form.Prog_carte_Click(Cartes_upload[2])); // the old Nano; answered No
     std::ifstream script(Form.Dossier_temp() + "avrdude.sh");
     std::stringstream text;
     text << script.rdbuf();
@@ -44,7 +44,7 @@ TEST_F(Upload, a_board_plugged_in_during_the_upload_does_not_open_the_port) {
             EXPECT_TRUE(Form.Upload_en_cours);
         }
     };
-    Form.Prog_carte_Click(Cartes_upload[0]);
+    EXPECT_TRUE(Run(Form.Prog_carte_Click(Cartes_upload[0])));
     EXPECT_TRUE(plugged);
     EXPECT_FALSE(Form.Upload_en_cours);
     EXPECT_NE(Form.Messages.Texte.find("Upload finished\r\n"), std::string::npos);

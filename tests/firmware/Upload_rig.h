@@ -7,6 +7,9 @@
 #include "../machine/Link_rig.h"
 #include "tests/support/Temporary_folder.h"
 
+#include <memory>
+#include <optional>
+
 namespace tamvik {
 
 inline const std::string Banner = "\r\nGrbl 1.1h ['$' for help]\r\n";
@@ -29,9 +32,18 @@ struct Upload_rig : Link_rig {
             }
         };
     }
+    // The upload runs on the loop; the board looks at its port after every timer fired.
     Issue_upload Flashe(const char *vitesse = "115200") {
-        return Flashe_grbl(Link, {Avrdude, Clock, Pump, Messages, Dialogs, Pointer}, Image, vitesse,
-                           Script, En_cours);
+        auto upload = std::make_shared<std::optional<Issue_upload>>();
+        Loop.Spawn([](Task<Issue_upload> task, std::shared_ptr<std::optional<Issue_upload>> out) -> Task<void> {
+            *out = co_await task;
+        }(Flashe_grbl(Link, {Avrdude, Clock, Pump, Messages, Dialogs, Pointer}, Image, vitesse, Script, En_cours),
+                   upload));
+        Clock.Run_until([&] {
+            On_pass();
+            return upload->has_value();
+        }, 3'600'000);
+        return upload->value_or(Issue_upload{});
     }
 };
 
