@@ -23,8 +23,8 @@ Form1::Form1(Form1_platform platform, std::string program_folder)
     : Platform(platform), Dialogue(Record, Dialog_hooks()),
       Dossier_programme(std::move(program_folder) + "/"),
       Link(Lien, Record,
-           Link_platform{Platform.Port, Platform.Horloge, Platform.Pump, Messages, Platform.Pointer}),
-      Console_grbl(Link, Record, Platform.Boites, Platform.Horloge, Platform.Pump, Messages),
+           Link_platform{Platform.Port, Platform.Horloge, Loop, Messages, Platform.Pointer}),
+      Console_grbl(Link, Record, Platform.Boites, Platform.Horloge, Loop, Messages),
       Contexte_vue{Vue,
                    Dessin,
                    Roll_sources{Generation.List_GC_Finale, Generation.Parametres, Record, Echelle,
@@ -39,11 +39,11 @@ Form1::Form1(Form1_platform platform, std::string program_folder)
                    Roll_view_hooks{[this] { Genere_gcode(Mode_generation::Garde_ordre); }, {}, {}}},
       Travail(Job, Link,
               Job_sources{Piece, Generation, Record, Echelle, Controls.Punch_button_caption},
-              Job_platform{Platform.Horloge, Platform.Pump, Messages, Platform.Gauge, Platform.Boites,
+              Job_platform{Platform.Horloge, Loop, Messages, Platform.Gauge, Platform.Boites,
                            Platform.Store, Platform.Locale},
               Travail_hooks()),
       Plis(Job, Link, Record, Generation, Controls.Punch_button_caption, Platform.Boites, Messages,
-           Platform.Pump, Platform.Locale) {
+           Platform.Locale) {
     Link.Listen_to(Platform.Notifier);
 }
 
@@ -67,8 +67,8 @@ Job_hooks Form1::Travail_hooks() {
     hooks.Ouvre_midi_Click = [this] { Ouvre_midi_Click(); };
     hooks.Debut_vue = [this] { Debut_job_vue(Contexte_vue); };
     hooks.Peint_trou_fait = [this](int32_t index) { Peint_trou_fait(Contexte_vue, index); };
-    hooks.Plis_direct = [this] { Plis.Plis_direct(); };
-    hooks.Plis_arriere = [this] { Plis.Plis_arriere(); };
+    hooks.Plis_direct = [this] { return Plis.Plis_direct(); };
+    hooks.Plis_arriere = [this] { return Plis.Plis_arriere(); };
     return hooks;
 }
 
@@ -259,14 +259,14 @@ void Form1::Form_Load() {
     Remplit_commentaires(Lien.Liste_commentaires_grbl);
 }
 
-void Form1::Demarrage_machine() {
-    if (Machine_demarree)
-        return;
+Task<void> Form1::Demarrage_machine() {
+    if (std::exchange(Demarrage_lance_, true))
+        co_return;
     Platform.Pointer.Show_busy();
-    Link.AdressePort_Change(); // the stored port opened and Grbl detected
-    Link.Ouvre_et_detecte();
+    co_await Link.AdressePort_Change(); // the stored port opened and Grbl detected
+    co_await Link.Ouvre_et_detecte();
     if (!Platform.Port.Is_open())
-        Link.Search_ports();
+        co_await Link.Search_ports();
     Platform.Pointer.Show_default();
     Machine_demarree = true;
 }

@@ -77,8 +77,8 @@ class Form1 {
     void Form_Load();
     // The start-up steps that talk to the board, in their order, with the busy pointer:
     // the stored port opened and Grbl detected, again, and the port search when no port
-    // opened. Run once, as soon as the window is shown, so that it appears at once.
-    void Demarrage_machine();
+    // opened. Run once, spawned as soon as the window is shown, so that it appears at once.
+    Task<void> Demarrage_machine();
     // The shutdown sequence: save, close the port, terminate the other copies. Runs once.
     void quitter_Click();
     // Closing the window runs the shutdown sequence; the close is never refused.
@@ -186,7 +186,13 @@ class Form1 {
     // after the handler that started it had returned (a playback that ended, a generation).
     std::function<void()> Show_state;
 
+    // Starts a procedure of the window that nobody awaits; `done` runs after it returned.
+    template <typename T> void Spawn(Task<T> task, std::function<void()> done = {}) {
+        Loop.Spawn([](Task<T> inner) -> Task<void> { co_await inner; }(std::move(task)), std::move(done));
+    }
+
   private:
+    bool Demarrage_lance_ = false; // Demarrage_machine has started
     // What a change of the record starts: wired to the dialog's change rules.
     Form2_hooks Dialog_hooks();
     // A setting of the dialog or the scale changed: the roll waits for its generation, and

@@ -106,7 +106,7 @@ Main_window::Main_window(Process_terminator *terminator) {
     // The console edits its text as any field does; the result is checked after each edit.
     connect(Console_text_, &QLineEdit::textEdited, this, &Main_window::Console_text_change);
     connect(AdressePort_, &QLineEdit::textEdited, this, [this](const QString &text) {
-        Form_->Link.Change_AdressePort(text.toStdString());
+        Form_->Spawn(Form_->Link.Change_AdressePort(text.toStdString()), [this] { Refresh(); });
         Refresh();
     });
     qApp->installEventFilter(this); // keys before the controls, clicks on "COM" and the console
@@ -168,7 +168,7 @@ void Main_window::Build_left_panel(QWidget *panel) {
     Stop_button_->setToolTip("Cancel punch");
     Stop_button_->setEnabled(false);
     connect(Punch_button_, &QPushButton::clicked, this, [this] {
-        Form_->Travail.Punch_button_Click();
+        Form_->Spawn(Form_->Travail.Punch_button_Click(), [this] { Refresh(); });
         Refresh();
     });
     connect(Pause_button_, &QPushButton::clicked, this, [this] {
@@ -299,7 +299,7 @@ bool Main_window::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::MouseButtonPress) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (watched == Search_ports_label_ && !Form_->Upload_en_cours) {
-            Form_->Link.Search_ports();
+            Form_->Spawn(Form_->Link.Search_ports(), [this] { Refresh(); });
             Refresh();
             return true;
         }
@@ -387,9 +387,11 @@ void Main_window::Start() {
     show();
     // The board is asked once the window is on the screen, from the event loop.
     QTimer::singleShot(0, this, [this] {
-        Form_->Demarrage_machine();
+        Form_->Spawn(Form_->Demarrage_machine(), [this] {
+            Refresh();
+            Open_found_files(std::exchange(Files_after_start_, {}));
+        });
         Refresh();
-        Open_found_files(std::exchange(Files_after_start_, {}));
     });
 }
 

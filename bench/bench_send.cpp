@@ -39,9 +39,9 @@ void BM_Send_demo_piece(benchmark::State &state) {
             return;
         }
         const auto start = std::chrono::steady_clock::now();
-        const Fin_job fin = rig.Travail.Punch_button_Click();
+        const std::optional<Fin_job> fin = rig.Run(rig.Travail.Punch_button_Click(), 600000);
         // G4 is answered once the planner has run dry: the machine has done every move.
-        rig.Link.Envoi_commande("G4 P0");
+        rig.Run(rig.Link.Envoi_commande("G4 P0"));
         const double job_ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         if (fin != Fin_job::Termine || rig.Port.In_flight_max != 1) {

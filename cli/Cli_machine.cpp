@@ -7,22 +7,22 @@
 
 namespace tamvik::cli {
 
-Machine_opened Open_machine(Serial_link &link, const std::string &command,
-                            const std::string &AdressePort, const std::string &device) {
+Task<Machine_opened> Open_machine(Serial_link &link, std::string command, std::string AdressePort,
+                                  std::string device) {
     if (!device.empty())
         Set_serial_device_override(link.Numero_port(), device);
     const std::string name = Port_name(AdressePort, device);
-    const auto result = link.Ouvre_et_detecte();
+    const auto result = co_await link.Ouvre_et_detecte();
     if (!result) {
         std::cerr << "tamvik-cli " << command << ": cannot open " << name << " ("
                   << link.Port().Last_error() << ")\n";
-        return Machine_opened::No_port;
+        co_return Machine_opened::No_port;
     }
     if (*result != Resultat_detection::Banniere && *result != Resultat_detection::Acquittement) {
         std::cerr << "tamvik-cli " << command << ": no Grbl answered on " << name << "\n";
-        return Machine_opened::No_grbl;
+        co_return Machine_opened::No_grbl;
     }
-    return Machine_opened::Grbl;
+    co_return Machine_opened::Grbl;
 }
 
 } // namespace tamvik::cli

@@ -13,9 +13,9 @@ enum class Machine_opened { Grbl, No_port, No_grbl };
 
 // The serial link of one run, over the real port; the record's port field names the port.
 struct Machine_link {
-    Machine_link(Reglages &record, Clock &clock, Event_pump &pump, Message_sink &messages,
+    Machine_link(Reglages &record, Clock &clock, Wait_loop &loop, Message_sink &messages,
                  Mouse_pointer &pointer)
-        : Link(State, record, {Port, clock, pump, messages, pointer}) {}
+        : Link(State, record, {Port, clock, loop, messages, pointer}) {}
     Qt_serial_port Port;
     Link_state State;
     Serial_link Link;
@@ -24,7 +24,7 @@ struct Machine_link {
 // Points the link's port number at `device` when one is given, opens it and detects Grbl.
 // On No_port or No_grbl the reason is on standard error, prefixed "tamvik-cli COMMAND: ".
 // probe, command and send.
-Machine_opened Open_machine(Serial_link &link, const std::string &command,
-                            const std::string &AdressePort, const std::string &device);
+Task<Machine_opened> Open_machine(Serial_link &link, std::string command, std::string AdressePort,
+                                  std::string device);
 
 } // namespace tamvik::cli

@@ -29,6 +29,29 @@ struct Held_messages : Message_sink {
     }
 };
 
+// Opens the machine, then sends each line after the reply to the one before; the exit code.
+Task<int> Send_lines(Machine_link &machine, Console &console, Held_messages &messages,
+                     std::string AdressePort, std::string device, std::vector<std::string> lines) {
+    const Machine_opened opened = co_await Open_machine(machine.Link, "command", AdressePort, device);
+    switch (opened) {
+    case Machine_opened::Grbl: break;
+    case Machine_opened::No_grbl:
+        for (char c : messages.Held) // what the board said instead
+            if (c != '\r')
+                std::cerr << c;
+        co_return 1;
+    case Machine_opened::No_port: co_return 1;
+    }
+    messages.Holding = false;
+    for (const auto &line : lines) {
+        machine.State.Console_text = line;
+        const Resultat_envoi sent = co_await console.Entree_console();
+        if (sent != Resultat_envoi::Acquitte)
+            co_return 1;
+    }
+    co_return 0;
+}
+
 } // namespace
 
 static int Run_command(std::vector<std::string> args) {
@@ -43,26 +66,11 @@ static int Run_command(std::vector<std::string> args) {
         return 2;
     }
     Held_messages messages(platform.Messages);
-    Machine_link machine(record, platform.Clock, platform.Pump, messages, platform.Pointer);
+    Machine_link machine(record, platform.Clock, platform.Loop, messages, platform.Pointer);
     Remplit_commentaires(machine.State.Liste_commentaires_grbl);
-    switch (Open_machine(machine.Link, "command", record.AdressePort, device)) {
-    case Machine_opened::Grbl: break;
-    case Machine_opened::No_grbl:
-        for (char c : messages.Held) // what the board said instead
-            if (c != '\r')
-                std::cerr << c;
-        return 1;
-    case Machine_opened::No_port: return 1;
-    }
-    messages.Holding = false;
     Stderr_dialogs dialogs;
-    Console console(machine.Link, record, dialogs, platform.Clock, platform.Pump, messages);
-    for (const auto &line : args) {
-        machine.State.Console_text = line;
-        if (console.Entree_console() != Resultat_envoi::Acquitte)
-            return 1;
-    }
-    return 0;
+    Console console(machine.Link, record, dialogs, platform.Clock, platform.Loop, messages);
+    return Run_on_loop(platform.Loop, Send_lines(machine, console, messages, record.AdressePort, device, args));
 }
 
 static Command_registration Command_registration_{

@@ -21,10 +21,10 @@ static int Run_probe(std::vector<std::string> args) {
                   << "\nUsage: tamvik-cli probe [--port N | --device PATH]\n";
         return 2;
     }
-    Machine_link machine(record, platform.Clock, platform.Pump, platform.Messages, platform.Pointer);
-    return Open_machine(machine.Link, "probe", record.AdressePort, device) == Machine_opened::Grbl
-               ? 0
-               : 1;
+    Machine_link machine(record, platform.Clock, platform.Loop, platform.Messages, platform.Pointer);
+    const Machine_opened opened =
+        Run_on_loop(platform.Loop, Open_machine(machine.Link, "probe", record.AdressePort, device));
+    return opened == Machine_opened::Grbl ? 0 : 1;
 }
 
 static Command_registration Probe_registration{

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <iostream>
 #include <unistd.h>
+#include <utility>
 
 namespace tamvik::cli {
 
@@ -24,7 +25,7 @@ volatile std::sig_atomic_t Interrompu = 0; // the signal that asked for the canc
 
 void Sur_signal(int signal) { Interrompu = signal; }
 
-// SIGINT and SIGTERM only raise a flag; the pump turns it into the Stop button.
+// SIGINT and SIGTERM only raise a flag; Interruption_watch turns it into the Stop button.
 void Ecoute_interruptions() {
     struct sigaction action {};
     action.sa_handler = Sur_signal;
@@ -33,19 +34,29 @@ void Ecoute_interruptions() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
-// The event pump of the run: Qt's, and the Stop button once a signal came.
-struct Send_pump : Event_pump {
-    Event_pump &Qt;
-    std::function<void()> Stop;
-    bool Stopped = false;
-    explicit Send_pump(Event_pump &qt) : Qt(qt) {}
-    void Process_events() override {
-        Qt.Process_events();
-        if (Interrompu && !Stopped && Stop) {
-            Stopped = true;
-            Stop();
-        }
+// Looks at the signal's flag on a clock timer every Period_ms, and presses Stop once it is up.
+class Interruption_watch {
+  public:
+    static constexpr int Period_ms = 50;
+    Interruption_watch(Clock &clock, std::function<void()> stop) : Clock_(clock), Stop_(std::move(stop)) {
+        Arme();
     }
+    ~Interruption_watch() { Clock_.Stop_timer(Timer_); }
+    Interruption_watch(const Interruption_watch &) = delete;
+    Interruption_watch &operator=(const Interruption_watch &) = delete;
+
+  private:
+    void Arme() {
+        Timer_ = Clock_.Start_timer(Period_ms, [this] {
+            if (Interrompu && !std::exchange(Stopped_, true))
+                Stop_();
+            Arme();
+        });
+    }
+    Clock &Clock_;
+    std::function<void()> Stop_;
+    Clock::Timer_id Timer_ = 0;
+    bool Stopped_ = false;
 };
 
 struct Send_options {
@@ -111,11 +122,12 @@ int Run(std::vector<std::string> args) {
     }
 
     Terminal_progress messages(session.Platform.Messages, isatty(STDERR_FILENO) == 1 ? &std::cerr : nullptr);
-    Send_pump pump(session.Platform.Pump);
-    Machine_link machine(session.Record, session.Platform.Clock, pump, messages,
+    Wait_loop &loop = session.Platform.Loop;
+    Machine_link machine(session.Record, session.Platform.Clock, loop, messages,
                          session.Platform.Pointer);
     if (!options.Simulate &&
-        Open_machine(machine.Link, "send", session.Record.AdressePort, options.Device) != Machine_opened::Grbl)
+        Run_on_loop(loop, Open_machine(machine.Link, "send", session.Record.AdressePort, options.Device)) !=
+            Machine_opened::Grbl)
         return 1;
     if (!session.Prepare(options.File)) {
         std::cerr << "tamvik-cli send: " << options.File << " could not be made into a G-code file\n";
@@ -140,14 +152,14 @@ int Run(std::vector<std::string> args) {
     };
     Punch_job travail(job, machine.Link,
                       Job_sources{session.Piece, session.State, session.Record, session.Scale, caption},
-                      Job_platform{session.Platform.Clock, pump, messages, session.Platform.Progress,
+                      Job_platform{session.Platform.Clock, loop, messages, session.Platform.Progress,
                                    dialogs, session.Platform.Store, session.Platform.Locale},
                       std::move(hooks));
     if (options.Simulate)
         travail.mode_simu_Click();
-    pump.Stop = [&travail] { travail.Stop_button_Click(); };
+    Interruption_watch watch(session.Platform.Clock, [&travail] { travail.Stop_button_Click(); });
     Ecoute_interruptions();
-    const Fin_job fin = travail.Punch_button_Click();
+    const Fin_job fin = Run_on_loop(loop, travail.Punch_button_Click());
     messages.Clear();
     const std::string reason =
         Raison(fin, job, machine.State, Port_name(session.Record.AdressePort, options.Device), session.Piece.Fichier_midi + ".rep");

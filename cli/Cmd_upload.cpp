@@ -77,7 +77,7 @@ static int Run_upload(std::vector<std::string> args) {
         return 1;
     }
 
-    Machine_link machine(record, platform.Clock, platform.Pump, platform.Messages, platform.Pointer);
+    Machine_link machine(record, platform.Clock, platform.Loop, platform.Messages, platform.Pointer);
     Serial_link &link = machine.Link;
     if (!device.empty())
         Set_serial_device_override(link.Numero_port(), device);

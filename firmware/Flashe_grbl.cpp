@@ -77,7 +77,7 @@ Task<Issue_upload> Flashe_grbl(Serial_link &link, Upload_platform p, Image_firmw
     upload.Resultat = Rapporte(issue, p.Messages);
 
     // The port opened again and the new Grbl detected.
-    upload.Detection = link.Ouvre_et_detecte();
+    upload.Detection = co_await link.Ouvre_et_detecte();
     if (!upload.Detection) {
         p.Pointer.Show_default();
         p.Messages.Append_line("The port cannot be opened again: " + link.Port().Last_error());

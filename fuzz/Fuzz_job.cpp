@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <unistd.h>
@@ -18,7 +19,7 @@ using namespace tamvik;
 
 namespace {
 
-constexpr long Pumps_max = 5'000'000; // far above the 60 s reply time-out of every line
+constexpr int64_t Job_time_max_ms = 24LL * 3600 * 1000; // fake time, far above every reply time-out
 
 // A small laser file (header, six holes, the tool off), removed when the fuzzer exits.
 struct Gcode_file {
@@ -71,7 +72,7 @@ struct Checked_port : Fake_serial_port {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Fake_clock clock;
-    Fake_event_pump pump{&clock};
+    Wait_loop loop{clock};
     Checked_port port{clock};
     Fake_messages messages;
     Fake_pointer pointer;
@@ -81,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Fake_locale locale;
     Reglages record;
     Link_state state;
-    Serial_link link{state, record, {port, clock, pump, messages, pointer}};
+    Serial_link link{state, record, {port, clock, loop, messages, pointer}};
     Piece_state piece;
     piece.Longueur_nom = 8;
     piece.Nb_fichiers = 1;
@@ -93,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Job_state job;
     std::string caption = "Punch";
     Punch_job travail(job, link, Job_sources{piece, generation, record, scale, caption},
-                      Job_platform{clock, pump, messages, gauge, dialogs, store, locale}, Job_hooks{});
+                      Job_platform{clock, loop, messages, gauge, dialogs, store, locale}, Job_hooks{});
 
     const auto &table = fuzz::Script_table();
     size_t next = 0;
@@ -114,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             if (piece.Kind == fuzz::Step::Wait)
                 delay += next < size ? data[next++] * 8 : 0;
             else if (piece.Kind == fuzz::Step::Unplug)
-                unplug_due = true; // on the next pass, as a real plug comes out
+                unplug_due = true; // on the next timer, as a real plug comes out
             else
                 port.Send(piece.Bytes, delay);
         }
@@ -133,22 +134,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         ++lines_sent;
         play();
     };
-    pump.On_pass = [&] {
-        if (pump.Passes > Pumps_max)
-            std::abort(); // the job hangs
-        if (std::exchange(unplug_due, false) && port.Is_open())
-            port.Pull_plug();
-        port.Pump();
-    };
     port.Existing.insert(3);
     port.Set_port_number(3);
     port.Open();
     state.Connecte = true;
 
-    const Fin_job fin = travail.Punch_button_Click();
+    // The job runs on the clock; the plug comes out between two of its timers.
+    std::optional<Fin_job> fin;
+    loop.Spawn([](Punch_job &job, std::optional<Fin_job> &out) -> Task<void> {
+        out = co_await job.Punch_button_Click();
+    }(travail, fin));
+    const bool ended = clock.Run_until([&] {
+        if (std::exchange(unplug_due, false) && port.Is_open())
+            port.Pull_plug();
+        return fin.has_value();
+    }, Job_time_max_ms);
+    if (!ended)
+        std::abort(); // the job hangs
     if (job.Job_actif || job.Punch_en_cours || job.Timer3.Enabled)
         std::abort(); // the job is over but its state says it runs
-    if (fin == Fin_job::Termine && lines_sent != static_cast<int64_t>(job.Lignes.size()))
+    if (*fin == Fin_job::Termine && lines_sent != static_cast<int64_t>(job.Lignes.size()))
         std::abort(); // said to have ended well with lines never sent
     return 0;
 }

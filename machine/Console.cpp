@@ -7,9 +7,9 @@
 namespace tamvik {
 
 Console::Console(Serial_link &link, Reglages &reglages, Dialogs &dialogs, Clock &clock,
-                 Event_pump &pump, Message_sink &messages)
+                 Wait_loop &loop, Message_sink &messages)
     : Link_(link), State_(link.State()), Reglages_(reglages), Dialogs_(dialogs), Clock_(clock),
-      Pump_(pump), Messages_(messages) {}
+      Loop_(loop), Messages_(messages) {}
 
 bool Console::Console_key_press(int KeyAscii) {
     if (!Link_.Port().Is_open()) {
@@ -18,7 +18,7 @@ bool Console::Console_key_press(int KeyAscii) {
     }
     State_.Console_greyed = false;
     if (KeyAscii == 13) {
-        Entree_console();
+        Loop_.Spawn([](Console &console) -> Task<void> { co_await console.Entree_console(); }(*this));
         return false;
     }
     if (State_.Commande_envoyee) {
@@ -28,9 +28,9 @@ bool Console::Console_key_press(int KeyAscii) {
     return true;
 }
 
-Resultat_envoi Console::Entree_console() {
+Task<Resultat_envoi> Console::Entree_console() {
     if (!Link_.Port().Is_open())
-        return Resultat_envoi::Port_ferme;
+        co_return Resultat_envoi::Port_ferme;
     State_.Commande_envoyee = true;
     const bool annotate = State_.Console_text == "$$";
     size_t position = 1;
@@ -48,16 +48,17 @@ Resultat_envoi Console::Entree_console() {
     while (!State_.Ok_recu && !Has_final_line(replies)) {
         if (State_.Reponses.Alarmes != alarmes) { // Grbl halted: no "ok" will come
             Messages_.Append_line(Message_alarme(State_.Reponses.Derniere_alarme));
-            return Resultat_envoi::Alarme;
+            co_return Resultat_envoi::Alarme;
         }
         State_.Donnee_recue = false;
-        switch (Link_.Attend_donnee(100, sent_ms)) {
+        const Fin_attente fin = co_await Link_.Attend_donnee(sent_ms);
+        switch (fin) {
         case Fin_attente::Coupure:
             Link_.Annonce_coupure(false);
-            return Resultat_envoi::Lien_coupe;
+            co_return Resultat_envoi::Lien_coupe;
         case Fin_attente::Delai:
             Link_.Annonce_delai(false);
-            return Resultat_envoi::Delai_depasse;
+            co_return Resultat_envoi::Delai_depasse;
         case Fin_attente::Donnee:
             break;
         }
@@ -67,7 +68,7 @@ Resultat_envoi Console::Entree_console() {
                                   : State_.Reponse_grbl);
         State_.Reponse_grbl.clear();
     }
-    return Resultat_envoi::Acquitte;
+    co_return Resultat_envoi::Acquitte;
 }
 
 namespace {

@@ -13,14 +13,15 @@ inline constexpr const char *Message_non_connecte = "Machine not connected\r\n";
 class Console {
   public:
     Console(Serial_link &link, Reglages &reglages, Dialogs &dialogs, Clock &clock,
-            Event_pump &pump, Message_sink &messages);
+            Wait_loop &loop, Message_sink &messages);
 
     // A character typed into the console; true when the field should take it. Enter
-    // sends the field's text (Entree_console). The main window's key press on Console_text.
+    // starts sending the field's text (Entree_console, spawned on the loop). The main
+    // window's key press on Console_text.
     bool Console_key_press(int KeyAscii);
     // Enter in the console: sends Console_text and a CR, shows it, greys it, and shows the
     // replies (annotated for "$$") until Grbl's "ok" or "error:" line. Also tamvik-cli.
-    Resultat_envoi Entree_console();
+    Task<Resultat_envoi> Entree_console();
     // The user edited the console's text into `edited` (typing, a paste, a cut): refused
     // with the box while the port is closed; after a sent command only what the edit
     // brought in stays. Returns the text the field now holds. The main window's field edit.
@@ -28,19 +29,22 @@ class Console {
     // A mouse press on the console: the left button (1) empties it while the port is open.
     void Console_mouse_down(int Button);
     // A key pressed with Alt in the main window: the arrows jog 50 mm at the move speed,
-    // Z homes X, P fires a test shot, L switches the laser. Form1's key table.
+    // Z homes X, P fires a test shot, L switches the laser; the commands are sent by a
+    // procedure spawned on the loop. Form1's key table.
     void Alt_key(int KeyCode);
+    // The commands of one Alt key, in order, each after the reply to the one before.
+    Task<void> Commandes_touche(int KeyCode);
 
   private:
-    void Tir_test();
-    void Bascule_laser();
+    Task<void> Tir_test();
+    Task<void> Bascule_laser();
 
     Serial_link &Link_;
     Link_state &State_;
     Reglages &Reglages_;
     Dialogs &Dialogs_;
     Clock &Clock_;
-    Event_pump &Pump_;
+    Wait_loop &Loop_;
     Message_sink &Messages_;
 };
 

@@ -3,43 +3,57 @@
 #include "machine/Console.h"
 
 #include "common/Numbers.h"
-#include "common/Waits.h"
 #include "settings/Reglages_valeurs.h"
+
+#include <utility>
 
 namespace tamvik {
 
-void Console::Tir_test() {
-    Link_.Envoi_commande(Reglages_.Is_laser() ? "M03 S" + Reglages_.Laser_power : "M03 S1000");
-    Link_.Envoi_commande("G1 F1000");
-    Attente_ms(Clock_, Pump_, 10);
-    Link_.Envoi_commande("G0 F1000 S0");
+Task<void> Console::Tir_test() {
+    std::string allume = Reglages_.Is_laser() ? "M03 S" + Reglages_.Laser_power : "M03 S1000";
+    co_await Link_.Envoi_commande(std::move(allume));
+    co_await Link_.Envoi_commande("G1 F1000");
+    co_await Loop_.Sleep(10);
+    co_await Link_.Envoi_commande("G0 F1000 S0");
 }
 
-void Console::Bascule_laser() {
+Task<void> Console::Bascule_laser() {
     if (!Reglages_.Is_laser())
-        return;
-    if (!State_.Laser_allume) {
-        Link_.Envoi_commande("M03 S" + Reglages_.Laser_power);
-        Link_.Envoi_commande("G1 F1000");
-    } else {
-        Link_.Envoi_commande("G0 F1000 S0");
-    }
+        co_return;
+    // Switched at once: a second press while these commands go sends the opposite.
     State_.Laser_allume = !State_.Laser_allume;
+    if (State_.Laser_allume) {
+        std::string allume = "M03 S" + Reglages_.Laser_power;
+        co_await Link_.Envoi_commande(std::move(allume));
+        co_await Link_.Envoi_commande("G1 F1000");
+    } else {
+        co_await Link_.Envoi_commande("G0 F1000 S0");
+    }
 }
 
-void Console::Alt_key(int KeyCode) {
+void Console::Alt_key(int KeyCode) { Loop_.Spawn(Commandes_touche(KeyCode)); }
+
+Task<void> Console::Commandes_touche(int KeyCode) {
+    if (KeyCode == Touche_P) {
+        co_await Tir_test();
+        co_return;
+    }
+    if (KeyCode == Touche_L) {
+        co_await Bascule_laser();
+        co_return;
+    }
     const std::string speed =
         Coordinate_text(Round_to_int32(Lit_valeurs(Reglages_).Vitesse_machine()));
+    std::string commande;
     switch (KeyCode) {
-    case Touche_gauche: Link_.Envoi_commande("$J=G91Y-50F" + speed); break;
-    case Touche_haut: Link_.Envoi_commande("$J=G91X50F" + speed); break;
-    case Touche_droite: Link_.Envoi_commande("$J=G91Y50F" + speed); break;
-    case Touche_bas: Link_.Envoi_commande("$J=G91X-50F" + speed); break;
-    case Touche_Z: Link_.Envoi_commande("$HX"); break;
-    case Touche_P: Tir_test(); break;
-    case Touche_L: Bascule_laser(); break;
-    default: break;
+    case Touche_gauche: commande = "$J=G91Y-50F" + speed; break;
+    case Touche_haut: commande = "$J=G91X50F" + speed; break;
+    case Touche_droite: commande = "$J=G91Y50F" + speed; break;
+    case Touche_bas: commande = "$J=G91X-50F" + speed; break;
+    case Touche_Z: commande = "$HX"; break;
+    default: co_return;
     }
+    co_await Link_.Envoi_commande(std::move(commande));
 }
 
 } // namespace tamvik

@@ -5,14 +5,16 @@
 #include "machine/Punch_job.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace tamvik {
 
 Fold_marks::Fold_marks(Job_state &job, Serial_link &link, const Reglages &record,
                        Generation_state &generation, std::string &punch_button_caption,
-                       Dialogs &boxes, Message_sink &messages, Event_pump &pump, User_locale &locale)
+                       Dialogs &boxes, Message_sink &messages, User_locale &locale)
     : J_(job), Link_(link), Record_(record), Generation_(generation), Caption_(punch_button_caption),
-      Boites_(boxes), Messages_(messages), Pompe_(pump), Locale_(locale) {}
+      Boites_(boxes), Messages_(messages), Locale_(locale) {}
 
 double Fold_marks::Longueur_pli() const {
     double value = 0;
@@ -47,101 +49,101 @@ void Fold_marks::Marque_plis_Click() {
 
 // One command; false when the run must end at once: an alarm (soft limit, end of
 // travel), a lost or silent link. A rejected command is only shown.
-bool Fold_marks::Envoie(const std::string &commande) {
-    switch (Link_.Envoi_commande(commande)) {
+Task<bool> Fold_marks::Envoie(std::string commande) {
+    const Resultat_envoi resultat = co_await Link_.Envoi_commande(commande);
+    switch (resultat) {
     case Resultat_envoi::Acquitte:
     case Resultat_envoi::Rejete:
     case Resultat_envoi::Port_ferme:
-        return true;
+        co_return true;
     case Resultat_envoi::Alarme:
         Fin_ = Fin_job::Alarme;
-        return false;
+        co_return false;
     case Resultat_envoi::Lien_coupe:
         Fin_ = Fin_job::Lien_perdu;
-        return false;
+        co_return false;
     case Resultat_envoi::Delai_depasse:
         Fin_ = Fin_job::Sans_reponse;
-        return false;
+        co_return false;
     }
-    return false;
+    co_return false;
 }
 
-bool Fold_marks::Ligne_de_pli(const Valeurs &v, bool gauche_a_droite) {
+Task<bool> Fold_marks::Envoie_tout(std::vector<std::string> commandes) {
+    for (std::string &commande : commandes) {
+        const bool suite = co_await Envoie(std::move(commande));
+        if (!suite)
+            co_return false;
+    }
+    co_return true;
+}
+
+Task<bool> Fold_marks::Ligne_de_pli(Valeurs v, bool gauche_a_droite) {
     for (int k = 0; k < v.Pistes; ++k) {
         const int j = gauche_a_droite ? k : v.Pistes - 1 - k;
         const double debut = v.Premier_bord + j * v.Ecart, fin = debut + v.Largeur;
-        if (!Envoie("G0 X" + Coordinate_text(gauche_a_droite ? debut : fin)) ||
-            !Envoie("G1 X" + Coordinate_text(gauche_a_droite ? fin : debut)))
-            return false;
+        std::vector<std::string> trait{"G0 X" + Coordinate_text(gauche_a_droite ? debut : fin),
+                                       "G1 X" + Coordinate_text(gauche_a_droite ? fin : debut)};
+        const bool suite = co_await Envoie_tout(std::move(trait));
+        if (!suite)
+            co_return false;
     }
-    return true;
+    co_return true;
 }
 
-Fin_job Fold_marks::Termine(bool outil_eteint) {
+Task<Fin_job> Fold_marks::Termine(bool outil_eteint) {
     if (outil_eteint)
-        Envoie("M5 S0");
+        co_await Envoie("M5 S0");
     else
         Messages_.Append_line("Fold marks stopped");
     if (Fin_ == Fin_job::Termine && J_.Fin_demandee)
         Fin_ = Fin_job::Annule;
     Caption_ = "Punch";
     J_.Stop_enabled = false;
-    return Fin_;
+    co_return Fin_;
 }
 
-Fin_job Fold_marks::Plis_direct() {
+Task<Fin_job> Fold_marks::Plis_direct() {
     if (!Link_.State().Connecte) {
         Boites_.Message_box(Message_pas_connecte_plis);
-        return Fin_job::Refuse;
+        co_return Fin_job::Refuse;
     }
     Fin_ = Fin_job::Termine;
     Caption_ = "Fold";
     J_.Stop_enabled = true;
     J_.Fin_demandee = false;
     const Valeurs v = Lit_valeurs();
-    for (const std::string &c : {std::string("$HX"), "G92 X" + v.X_origine + " Y0", "M3 S" + v.Puissance,
-                                 "F" + v.Avance})
-        if (!Envoie(c))
-            return Termine(false);
-    for (int k = 0; !J_.Fin_demandee; ++k) {
-        if (!Envoie("G0 Y" + Coordinate_text(k * v.Pli) + " X" + Coordinate_text(v.Premier_bord)) ||
-            !Ligne_de_pli(v, true))
-            return Termine(false);
-        if (J_.Fin_demandee)
-            break;
-        Pompe_.Process_events();
+    std::vector<std::string> debut{"$HX", "G92 X" + v.X_origine + " Y0", "M3 S" + v.Puissance, "F" + v.Avance};
+    bool suite = co_await Envoie_tout(std::move(debut));
+    for (int k = 0; suite && !J_.Fin_demandee; ++k) {
+        std::string pli = "G0 Y" + Coordinate_text(k * v.Pli) + " X" + Coordinate_text(v.Premier_bord);
+        suite = co_await Envoie(std::move(pli));
+        if (suite)
+            suite = co_await Ligne_de_pli(v, true);
     }
-    return Termine(true);
+    co_return co_await Termine(suite);
 }
 
-Fin_job Fold_marks::Plis_arriere() {
+Task<Fin_job> Fold_marks::Plis_arriere() {
     Fin_ = Fin_job::Termine;
     Caption_ = "Fold";
     J_.Stop_enabled = true;
     const Valeurs v = Lit_valeurs();
     double Y = v.Pli + std::floor(J_.Y_atteint) + 20;
-    if (!Envoie("G0 Y" + Coordinate_text(Y)))
-        return Termine(false);
     const double n = Round_half_even((Y - Generation_.Debut_premier_trou) / v.Pli + 3);
-    if (!Envoie("M3 S" + v.Puissance) || !Envoie("F" + v.Avance))
-        return Termine(false);
+    std::vector<std::string> debut{"G0 Y" + Coordinate_text(Y), "M3 S" + v.Puissance, "F" + v.Avance};
+    bool suite = co_await Envoie_tout(std::move(debut));
     J_.Fin_demandee = false;
-    for (int compte = 0;;) {
-        if (!Ligne_de_pli(v, true))
-            return Termine(false);
-        if (++compte >= n || J_.Fin_demandee)
+    // Fold lines left to right and right to left in turn, each one fold nearer the start.
+    for (int compte = 0; suite;) {
+        suite = co_await Ligne_de_pli(v, compte % 2 == 0);
+        if (!suite || ++compte >= n || J_.Fin_demandee)
             break;
         Y -= v.Pli;
-        if (!Envoie("G0 Y" + Coordinate_text(Y)) || !Ligne_de_pli(v, false))
-            return Termine(false);
-        if (++compte >= n || J_.Fin_demandee)
-            break;
-        Y -= v.Pli;
-        if (!Envoie("G0 Y" + Coordinate_text(Y)))
-            return Termine(false);
-        Pompe_.Process_events();
+        std::string pli = "G0 Y" + Coordinate_text(Y);
+        suite = co_await Envoie(std::move(pli));
     }
-    return Termine(true);
+    co_return co_await Termine(suite);
 }
 
 } // namespace tamvik

@@ -10,6 +10,7 @@
 #include "platform/User_locale.h"
 
 #include <string>
+#include <vector>
 
 namespace tamvik {
 
@@ -20,14 +21,14 @@ class Fold_marks {
     // Fin_demandee and Y_atteint are the punch job's; the cancel is its Stop button.
     Fold_marks(Job_state &job, Serial_link &link, const Reglages &record,
                Generation_state &generation, std::string &punch_button_caption,
-               Dialogs &boxes, Message_sink &messages, Event_pump &pump, User_locale &locale);
+               Dialogs &boxes, Message_sink &messages, User_locale &locale);
 
     // Menu "Live folding dots": arms the Fold button, or says the fold length is not defined.
     void Marque_plis_Click();
     // The Fold button: fold lines forwards from Y 0 until cancelled or stopped by an alarm.
-    Fin_job Plis_direct();
+    Task<Fin_job> Plis_direct();
     // After a laser job: fold lines backwards from beyond Y_atteint, alternating directions.
-    Fin_job Plis_arriere();
+    Task<Fin_job> Plis_arriere();
 
   private:
     struct Valeurs {
@@ -37,9 +38,11 @@ class Fold_marks {
     };
     Valeurs Lit_valeurs() const;
     double Longueur_pli() const;
-    bool Envoie(const std::string &commande);
-    bool Ligne_de_pli(const Valeurs &v, bool gauche_a_droite);
-    Fin_job Termine(bool outil_eteint);
+    Task<bool> Envoie(std::string commande);
+    // The commands in order; false as soon as one ends the run.
+    Task<bool> Envoie_tout(std::vector<std::string> commandes);
+    Task<bool> Ligne_de_pli(Valeurs v, bool gauche_a_droite);
+    Task<Fin_job> Termine(bool outil_eteint);
 
     Job_state &J_;
     Serial_link &Link_;
@@ -48,7 +51,6 @@ class Fold_marks {
     std::string &Caption_;
     Dialogs &Boites_;
     Message_sink &Messages_;
-    Event_pump &Pompe_;
     User_locale &Locale_;
     Fin_job Fin_ = Fin_job::Termine;
 };

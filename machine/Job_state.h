@@ -10,8 +10,7 @@
 
 namespace tamvik {
 
-// Timer3, the painting of the last holes: a timer of the program's clock like the
-// detection timer.
+// Timer3, the painting of the last holes: a clock timer like the detection time-out.
 using Timer3_state = Detection_timer_state;
 
 // How a job ended, for the caller (tamvik-cli turns it into its exit code).

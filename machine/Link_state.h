@@ -3,6 +3,7 @@
 #pragma once
 
 #include "machine/Compte_reponses.h"
+#include "platform/Clock.h"
 
 #include <cstdint>
 #include <string>
@@ -18,34 +19,17 @@ inline constexpr Indicator_colour Vert_vif{0, 255, 0};
 inline constexpr Indicator_colour Rouge_vif{255, 0, 0};
 inline constexpr Indicator_colour Jaune_vif{255, 255, 0};
 
-// The detection time-out, kept on the program's clock: it fires every
-// Interval_ms after Started_ms while enabled.
+// A timer of the program's clock (the detection time-out, the job's Timer3): its id
+// while it runs.
 struct Detection_timer_state {
     bool Enabled = false;
     int32_t Interval_ms = 2500;
-    int32_t Started_ms = 0;
+    Clock::Timer_id Id = 0;
 };
 
 // Milliseconds from since_ms to now_ms on the 32-bit tick, right across its wrap.
 inline int32_t Ms_ecoulees(int32_t now_ms, int32_t since_ms) {
     return static_cast<int32_t>(static_cast<uint32_t>(now_ms) - static_cast<uint32_t>(since_ms));
-}
-
-// Starts a timer of the program's clock at now_ms. Used for the detection timer and the
-// job's Timer3.
-inline void Arme_timer(Detection_timer_state &timer, int32_t now_ms, int32_t interval_ms) {
-    timer.Interval_ms = interval_ms;
-    timer.Started_ms = now_ms;
-    timer.Enabled = true;
-}
-
-// True when the enabled timer is due at now_ms; its next period starts then.
-inline bool Timer_echu(Detection_timer_state &timer, int32_t now_ms) {
-    if (!timer.Enabled || Ms_ecoulees(now_ms, timer.Started_ms) < timer.Interval_ms)
-        return false;
-    timer.Started_ms = static_cast<int32_t>(static_cast<uint32_t>(timer.Started_ms) +
-                                            static_cast<uint32_t>(timer.Interval_ms));
-    return true;
 }
 
 struct Link_state {

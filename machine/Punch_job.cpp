@@ -1,7 +1,6 @@
 #include "machine/Punch_job.h"
 
 #include "common/Numbers.h"
-#include "common/Waits.h"
 #include "layout/Ecrit_gcode.h"
 #include "machine/Console.h"
 #include "machine/Duree_apprise.h"
@@ -20,11 +19,16 @@ namespace tamvik {
 namespace {
 
 constexpr int Attente_simulation_ms = 50;
-constexpr int Pause_boucle_ms = 100;
-constexpr int Pause_reponse_ms = 10;
 constexpr size_t Messages_gardes = 10000;
 constexpr int32_t Intervalle_min_ms = 10; // Timer3 never runs with a zero interval
 constexpr double Tolerance_mm = 1e-6;     // coordinates read back from their text
+
+// Raised for as long as a procedure runs.
+struct Flag_guard {
+    explicit Flag_guard(bool &flag) : Flag(flag) { Flag = true; }
+    ~Flag_guard() { Flag = false; }
+    bool &Flag;
+};
 
 } // namespace
 
@@ -32,15 +36,22 @@ Punch_job::Punch_job(Job_state &job, Serial_link &link, Job_sources sources, Job
                      Job_hooks hooks)
     : J_(job), Link_(link), L_(link.State()), S_(sources), P_(platform), H_(std::move(hooks)) {}
 
-Fin_job Punch_job::Punch_button_Click() {
-    if (J_.Job_actif)
-        return Fin_job::Refuse; // a second job must never start inside the running one
+Punch_job::~Punch_job() { Arrete_timer3(); }
+
+Task<Fin_job> Punch_job::Punch_button_Click() {
+    if (Occupe_ || J_.Job_actif)
+        co_return Fin_job::Refuse; // a second job must never start beside the running one
+    Flag_guard busy(Occupe_);
+    co_return co_await Clic();
+}
+
+Task<Fin_job> Punch_job::Clic() {
     Fin_job fin = Fin_job::Refuse;
     if (S_.Punch_button_caption == "Punch")
-        fin = Envoi_fichier();
+        fin = co_await Envoi_fichier();
     if (S_.Punch_button_caption == "Fold" && H_.Plis_direct)
-        H_.Plis_direct();
-    return fin;
+        co_await H_.Plis_direct();
+    co_return fin;
 }
 
 void Punch_job::mode_simu_Click() {
@@ -50,11 +61,32 @@ void Punch_job::mode_simu_Click() {
 }
 
 bool Punch_job::Meme_trou_reprise(double X, double Y) const {
-    return std::abs(X - S_.Piece.Reprise_X) < Tolerance_mm && std::abs(Y - Y_debut_) < Tolerance_mm;
+    return std::abs(X - I_.Piece.Reprise_X) < Tolerance_mm && std::abs(Y - Y_debut_) < Tolerance_mm;
 }
 
 void Punch_job::Arme_timer3(int32_t interval_ms) {
-    Arme_timer(J_.Timer3, P_.Horloge.Tick_ms(), std::max(interval_ms, Intervalle_min_ms));
+    Arrete_timer3();
+    J_.Timer3.Interval_ms = std::max(interval_ms, Intervalle_min_ms);
+    J_.Timer3.Enabled = true;
+    Lance_timer3();
+}
+
+void Punch_job::Lance_timer3() {
+    Timer3_attendu_ = true;
+    J_.Timer3.Id = P_.Horloge.Start_timer(J_.Timer3.Interval_ms, [this] {
+        Timer3_attendu_ = false;
+        Timer3_Timer();
+        if (J_.Timer3.Enabled && !Timer3_attendu_) // not stopped nor started afresh by the tick
+            Lance_timer3();
+        P_.Loop.Notify(); // the painting wait may be over
+    });
+}
+
+void Punch_job::Arrete_timer3() {
+    if (Timer3_attendu_)
+        P_.Horloge.Stop_timer(J_.Timer3.Id);
+    Timer3_attendu_ = false;
+    J_.Timer3.Enabled = false;
 }
 
 void Punch_job::Peint_les_derniers() {
@@ -62,57 +94,61 @@ void Punch_job::Peint_les_derniers() {
     Arme_timer3(J_.Intervalle_trous);
 }
 
-void Punch_job::Verifie_timer3() {
-    if (Timer_echu(J_.Timer3, P_.Horloge.Tick_ms()))
-        Timer3_Timer();
-}
-
-bool Punch_job::Attente_tant_que(const bool &flag, bool value, int pause_ms) {
-    while (flag == value) {
-        if (!J_.Simulation && !Link_.Port().Is_open()) {
-            Lien_perdu();
-            return false;
-        }
-        P_.Horloge.Sleep_ms(pause_ms);
-        P_.Pompe.Process_events();
-        Verifie_timer3();
+Task<bool> Punch_job::Attente_tant_que(const bool &flag, bool value) {
+    co_await P_.Loop.Until(
+        [&] { return flag != value || (!J_.Simulation && !Link_.Port().Is_open()); });
+    if (flag == value) {
+        Lien_perdu();
+        co_return false;
     }
-    return true;
+    co_return true;
 }
 
-void Punch_job::Attente_job(int ms) {
-    const int32_t start = P_.Horloge.Tick_ms();
-    do {
-        P_.Pompe.Process_events();
-        Verifie_timer3();
-    } while (Ms_ecoulees(P_.Horloge.Tick_ms(), start) < ms);
+void Punch_job::Prend_instantane() {
+    I_.Record = S_.Record;
+    I_.Echelle = S_.Echelle;
+    I_.Piece = S_.Piece;
+    const Generation_state &gen = S_.Generation;
+    Generation_state &copie = I_.Generation;
+    copie.Parametres = gen.Parametres;
+    copie.List_GC_Finale = gen.List_GC_Finale;
+    copie.Nb_coups = gen.Nb_coups;
+    copie.Distance_totale = gen.Distance_totale;
+    copie.Longueur_coupes = gen.Longueur_coupes;
+    copie.Debut_premier_trou = gen.Debut_premier_trou;
+    copie.Longueur_roll_mm = gen.Longueur_roll_mm;
+    copie.Fichier_gcode = gen.Fichier_gcode;
 }
 
-Fin_job Punch_job::Envoi_fichier() {
-    Piece_state &piece = S_.Piece;
-    Generation_state &gen = S_.Generation;
+Task<Fin_job> Punch_job::Envoi_fichier() {
+    if (J_.Job_actif)
+        co_return Fin_job::Refuse;
+    Piece_state &fenetre = S_.Piece;
     J_.Debut_job_ms = P_.Horloge.Tick_ms();
     J_.Derniere_seconde = 0;
     J_.Pause_ms = 0;
     if (!L_.Connecte && !L_.Simulation_active) {
         P_.Boites.Message_box(Message_non_connecte);
-        return J_.Fin = Fin_job::Refuse;
+        co_return J_.Fin = Fin_job::Refuse;
     }
-    if (piece.Longueur_nom == 0)
-        return J_.Fin = Fin_job::Refuse;
-    if (piece.Reprise)
-        piece.Marque_debut = piece.Reprise_temps;
+    if (fenetre.Longueur_nom == 0)
+        co_return J_.Fin = Fin_job::Refuse;
+    if (fenetre.Reprise)
+        fenetre.Marque_debut = fenetre.Reprise_temps;
+    Prend_instantane();
+    const Piece_state &piece = I_.Piece;
+    const Generation_state &gen = I_.Generation;
     const double V = gen.Parametres.Vitesse_carton;
-    const bool laser = S_.Record.Is_laser();
+    const bool laser = I_.Record.Is_laser();
     Y_bas_ = piece.Marque_debut * V / 1000;
     // Without an end mark nothing limits the roll, however long the piece.
     Y_haut_ = piece.Has_end_mark() ? piece.Marque_fin * V / 1000 : std::numeric_limits<double>::infinity();
-    Y_debut_ = laser ? Y_bas_ : Y_bas_ + Leading_number(S_.Record.L_poincon) / 2;
+    Y_debut_ = laser ? Y_bas_ : Y_bas_ + Leading_number(I_.Record.L_poincon) / 2;
 
     J_.Lignes.clear();
     if (gen.Fichier_gcode.empty() || !Lit_fichier_gcode(gen.Fichier_gcode, J_.Lignes)) {
         P_.Messages.Append_line("The G-code file " + gen.Fichier_gcode + " cannot be read: nothing was sent");
-        return J_.Fin = Fin_job::Refuse;
+        co_return J_.Fin = Fin_job::Refuse;
     }
 
     J_.Param_perf_enabled = false;
@@ -121,7 +157,7 @@ Fin_job Punch_job::Envoi_fichier() {
     J_.Job_actif = true;
     if (H_.Debut_vue)
         H_.Debut_vue();
-    gen.Punch_button_enabled = false;
+    S_.Generation.Punch_button_enabled = false;
     J_.Stop_enabled = J_.Pause_enabled = true;
     J_.Pause_caption = "Pause";
     J_.Trous_restants = 0;
@@ -146,7 +182,7 @@ Fin_job Punch_job::Envoi_fichier() {
     J_.Lignes_rejetees = 0;
     J_.Trou_peint = false;
     J_.Simulation = L_.Simulation_active;
-    J_.Timer3.Enabled = false;
+    Arrete_timer3();
     J_.Temps_restant.clear();
     Oks_recus_ = 0;
     Saut_permis_ = false;
@@ -154,52 +190,62 @@ Fin_job Punch_job::Envoi_fichier() {
     Z_poincon_ = -1;
     Annule_par_utilisateur_ = false;
     Tenue_envoyee_ = false;
-    return Envoie_lignes();
+    Ligne_reprise_ = 0;
+    Arret_attendu_ = false;
+    co_return co_await Envoie_lignes();
 }
 
-Fin_job Punch_job::Envoie_lignes() {
+Task<Fin_job> Punch_job::Envoie_lignes() {
     J_.Fin = Fin_job::Termine;
-    if (!J_.Simulation) {
-        const Fin_reponse reset = Remet_a_zero(); // the first line goes after the banner
-        if (reset == Fin_reponse::Coupure) {
-            Lien_perdu();
-            return J_.Fin;
+    {
+        Flag_guard streaming(Envoi_en_cours_);
+        if (!J_.Simulation) {
+            const Fin_reponse reset = co_await Remet_a_zero(); // the first line goes after the banner
+            if (reset == Fin_reponse::Coupure) {
+                Lien_perdu();
+                co_return J_.Fin;
+            }
+            if (reset == Fin_reponse::Delai || reset == Fin_reponse::Alarme) {
+                Arret_force(reset == Fin_reponse::Delai ? Fin_job::Sans_reponse : Fin_job::Alarme,
+                            reset == Fin_reponse::Delai ? "Grbl did not answer its reset: nothing was sent"
+                                                        : Message_alarme(L_.Reponses.Derniere_alarme));
+                co_return J_.Fin;
+            }
         }
-        if (reset == Fin_reponse::Delai || reset == Fin_reponse::Alarme) {
-            Arret_force(reset == Fin_reponse::Delai ? Fin_job::Sans_reponse : Fin_job::Alarme,
-                        reset == Fin_reponse::Delai ? "Grbl did not answer its reset: nothing was sent"
-                                                    : Message_alarme(L_.Reponses.Derniere_alarme));
-            return J_.Fin;
+        for (size_t i = 0; i < J_.Lignes.size(); ++i) {
+            if (Arret_attendu_) { // Stop: no line after the one that was in flight
+                Peint_les_derniers();
+                break;
+            }
+            bool arrete = false;
+            if (J_.Simulation)
+                co_await Ligne_simulee(i);
+            else
+                arrete = co_await Ligne_reelle(i);
+            if (arrete)
+                co_return J_.Fin; // the job was stopped by the machine or the link
+            const bool quitte = co_await Fin_de_ligne(i);
+            if (quitte)
+                break;
+            if (J_.Fin != Fin_job::Termine && J_.Fin != Fin_job::Annule)
+                co_return J_.Fin;
         }
     }
-    for (size_t i = 0; i < J_.Lignes.size(); ++i) {
-        bool quitter = false;
-        if (J_.Simulation)
-            Ligne_simulee(i);
-        else
-            Ligne_reelle(i, quitter);
-        if (quitter)
-            return J_.Fin; // the job was stopped by the machine or the link
-        if (Fin_de_ligne(i))
-            break;
-        if (J_.Fin != Fin_job::Termine && J_.Fin != Fin_job::Annule)
-            return J_.Fin;
-    }
-    Fin_normale();
-    return J_.Fin;
+    if (std::exchange(Arret_attendu_, false))
+        co_await Arret_machine();
+    co_await Fin_normale();
+    co_return J_.Fin;
 }
 
-Fin_reponse Punch_job::Remet_a_zero() {
+Task<Fin_reponse> Punch_job::Remet_a_zero() {
     L_.Donnee_recue = false;
     Link_.Ecrit_remise_a_zero();
-    return Attend_ligne(L_.Reponses.Lignes_ecrites + 1);
+    co_return co_await Attend_ligne(L_.Reponses.Lignes_ecrites + 1);
 }
 
-Fin_reponse Punch_job::Attend_ligne(int64_t numero) {
-    return Link_.Attend_reponse(
-        numero, Pause_reponse_ms, P_.Horloge.Tick_ms(),
-        [this](const std::string &chunk) { P_.Messages.Append("  < " + chunk); },
-        [this] { Verifie_timer3(); });
+Task<Fin_reponse> Punch_job::Attend_ligne(int64_t numero) {
+    return Link_.Attend_reponse(numero, P_.Horloge.Tick_ms(),
+                                [this](const std::string &chunk) { P_.Messages.Append("  < " + chunk); });
 }
 
 void Punch_job::Lien_perdu() {
@@ -210,24 +256,24 @@ void Punch_job::Lien_perdu() {
 std::string Punch_job::Ligne_a_envoyer(const std::string &ligne) {
     if (Est_origine(ligne)) {
         Z_poincon_ = -1;
-        return "G92 X" + Coordinate_text(S_.Generation.Parametres.Origine_X) + " Y" +
-               Coordinate_text(S_.Piece.Reprise ? Y_debut_ : Y_bas_) + " Z-1";
+        return "G92 X" + Coordinate_text(I_.Generation.Parametres.Origine_X) + " Y" +
+               Coordinate_text(I_.Piece.Reprise ? Y_debut_ : Y_bas_) + " Z-1";
     }
     // Each stroke goes towards the side the punch is not on, so that every hole sent is
     // struck even when the strokes of skipped holes were left out.
-    if (!S_.Record.Is_laser() && Est_coup(ligne)) {
+    if (!I_.Record.Is_laser() && Est_coup(ligne)) {
         Z_poincon_ = -Z_poincon_;
         return Z_poincon_ > 0 ? "G1 Z1" : "G1 Z-1";
     }
     return ligne;
 }
 
-void Punch_job::Ligne_reelle(size_t i, bool &quitter) {
+Task<bool> Punch_job::Ligne_reelle(size_t i) {
     const std::string &ligne = J_.Lignes[i];
     J_.Y_ligne = Valeur_Y(ligne);
     const double X = Valeur_X(ligne);
     if (Est_debut_trou(ligne)) {
-        if (S_.Piece.Reprise) {
+        if (I_.Piece.Reprise) {
             if (Meme_trou_reprise(X, J_.Y_ligne)) {
                 J_.Reprise_trouvee = true;
                 J_.Trous_envoyes = 0;
@@ -240,49 +286,46 @@ void Punch_job::Ligne_reelle(size_t i, bool &quitter) {
     if (Est_arret_outil(ligne))
         J_.Ligne_dans_plage = true; // the tool is always switched off
     if (!J_.Ligne_dans_plage && Saut_permis_)
-        return;
+        co_return false;
 
     const std::string envoyee = Ligne_a_envoyer(ligne);
     P_.Messages.Append(">  " + envoyee);
     const int64_t numero = Link_.Ecrit_ligne(envoyee);
     L_.Ok_recu = false;
     L_.Donnee_recue = false;
-    const Fin_reponse fin = Attend_ligne(numero);
+    const Fin_reponse fin = co_await Attend_ligne(numero);
     switch (fin) {
     case Fin_reponse::Repondue:
         if (++Oks_recus_ >= 4)
             Saut_permis_ = true;
-        break;
+        co_return false;
     case Fin_reponse::Rejetee:
         ++J_.Lignes_rejetees;
         P_.Messages.Append_line(Message_rejet(envoyee, L_.Reponses.Code_rejet));
-        break;
+        co_return false;
     case Fin_reponse::Alarme:
         Arret_force(Fin_job::Alarme, Message_alarme(L_.Reponses.Derniere_alarme));
-        quitter = true;
-        break;
+        co_return true;
     case Fin_reponse::Remise_a_zero:
         Arret_force(Fin_job::Alarme, "Grbl was reset during the job: its position may be lost");
-        quitter = true;
-        break;
+        co_return true;
     case Fin_reponse::Coupure:
         Lien_perdu();
-        quitter = true;
-        break;
+        co_return true;
     case Fin_reponse::Delai:
         Link_.Annonce_delai(true);
         Arret_force(Fin_job::Sans_reponse, "");
-        quitter = true;
-        break;
+        co_return true;
     }
+    co_return true;
 }
 
-void Punch_job::Ligne_simulee(size_t i) {
+Task<void> Punch_job::Ligne_simulee(size_t i) {
     const std::string &ligne = J_.Lignes[i];
     J_.Y_ligne = Valeur_Y(ligne);
     const double X = Valeur_X(ligne);
     bool montre;
-    if (S_.Piece.Reprise) {
+    if (I_.Piece.Reprise) {
         if (Est_debut_trou(ligne) && Meme_trou_reprise(X, J_.Y_ligne))
             J_.Reprise_trouvee = true;
         montre = J_.Reprise_trouvee;
@@ -294,12 +337,12 @@ void Punch_job::Ligne_simulee(size_t i) {
     J_.Ligne_dans_plage = montre;
     if (montre) {
         P_.Messages.Append(">  " + ligne + "\r\n");
-        Attente_job(Attente_simulation_ms);
+        co_await P_.Loop.Sleep(Attente_simulation_ms);
     }
 }
 
 // The per-line tail; true when the line loop must be left.
-bool Punch_job::Fin_de_ligne(size_t i) {
+Task<bool> Punch_job::Fin_de_ligne(size_t i) {
     if (J_.Y_ligne > J_.Y_atteint)
         J_.Y_atteint = J_.Y_ligne;
     if (Est_debut_trou(J_.Lignes[i])) {
@@ -311,23 +354,24 @@ bool Punch_job::Fin_de_ligne(size_t i) {
         Dernier_trou_ms_ = now;
         if (J_.Ligne_dans_plage)
             ++J_.Trous_envoyes;
-        if (S_.Piece.Reprise && !J_.Reprise_trouvee)
+        if (I_.Piece.Reprise && !J_.Reprise_trouvee)
             --J_.Trous_restants; // holes before the resume hole are never painted
         if (J_.Ligne_dans_plage)
             Affiche_progression();
         if (J_.Pause_demandee)
-            Tient_pause();
+            co_await Tient_pause();
         if (J_.Fin != Fin_job::Termine && J_.Fin != Fin_job::Annule)
-            return false; // the link went away during the pause: already stopped
+            co_return false; // the link went away during the pause: already stopped
         if (J_.Fin_demandee) {
             Peint_les_derniers();
-            return true;
+            co_return true;
         }
     }
     if (J_.Y_ligne > Y_haut_ + 100) { // 100 mm past the end mark: the stretch is done
-        Arret(false);
+        Demande_arret(false);
+        co_await Arret_machine();
         Peint_les_derniers();
-        return true;
+        co_return true;
     }
     J_.Ligne_suivante = static_cast<int32_t>(i + 1);
     P_.Gauge.Set_value(J_.Ligne_suivante);
@@ -335,22 +379,23 @@ bool Punch_job::Fin_de_ligne(size_t i) {
     Affiche_duree();
     if (H_.Apres_ligne)
         H_.Apres_ligne();
-    return false;
+    co_return false;
 }
 
-void Punch_job::Tient_pause() {
+Task<void> Punch_job::Tient_pause() {
     const int32_t debut = P_.Horloge.Tick_ms();
     if (!J_.Simulation && Link_.Port().Is_open()) {
         // "!" holds at once; its CR makes an empty line that Grbl answers.
         const int64_t numero = Link_.Ecrit_ligne("!");
         Tenue_envoyee_ = true;
         L_.Donnee_recue = false;
-        Link_.Attend_reponse(numero, Pause_reponse_ms, debut,
-                             [this](const std::string &chunk) { P_.Messages.Append(chunk); },
-                             [this] { Verifie_timer3(); });
+        co_await Link_.Attend_reponse(numero, debut,
+                                      [this](const std::string &chunk) { P_.Messages.Append(chunk); });
     }
     P_.Messages.Append_line("Hit Continue to resume");
-    Attente_tant_que(J_.Pause_demandee, true, Pause_boucle_ms);
+    co_await Attente_tant_que(J_.Pause_demandee, true);
+    if (const int64_t reprise = std::exchange(Ligne_reprise_, 0); reprise > 0 && Link_.Port().Is_open())
+        co_await Link_.Attend_reponse(reprise, P_.Horloge.Tick_ms(), {}); // the cycle start's reply
     J_.Pause_ms += Ms_ecoulees(P_.Horloge.Tick_ms(), debut);
 }
 
@@ -361,18 +406,27 @@ void Punch_job::Pause_button_Click() {
         return;
     }
     Tenue_envoyee_ = false;
-    if (!J_.Simulation && Link_.Port().Is_open()) {
-        const int64_t numero = Link_.Ecrit_ligne("~"); // cycle start
-        L_.Donnee_recue = false;
-        Link_.Attend_reponse(numero, Pause_reponse_ms, P_.Horloge.Tick_ms(), {},
-                             [this] { Verifie_timer3(); });
-    }
+    if (!J_.Simulation && Link_.Port().Is_open())
+        Ligne_reprise_ = Link_.Ecrit_ligne("~"); // cycle start; the job awaits its reply
     J_.Pause_caption = "Pause";
+    P_.Loop.Notify();
 }
 
-void Punch_job::Stop_button_Click() { Arret(true); }
+void Punch_job::Stop_button_Click() {
+    Demande_arret(true);
+    P_.Loop.Notify();
+    if (Envoi_en_cours_) {
+        Arret_attendu_ = true; // the line loop switches the tool off after the line in flight
+        return;
+    }
+    P_.Loop.Spawn([](Punch_job &job) -> Task<void> {
+        Flag_guard stopping(job.Arret_en_cours_);
+        co_await job.Arret_machine();
+        job.P_.Loop.Notify();
+    }(*this));
+}
 
-void Punch_job::Arret(bool par_utilisateur) {
+void Punch_job::Demande_arret(bool par_utilisateur) {
     if (par_utilisateur)
         Annule_par_utilisateur_ = true;
     J_.Fin_demandee = true;
@@ -380,30 +434,35 @@ void Punch_job::Arret(bool par_utilisateur) {
     J_.Pause_caption = "Pause";
     J_.Pause_enabled = J_.Stop_enabled = false;
     S_.Generation.Punch_button_enabled = !S_.Generation.Fichier_gcode.empty();
-    if (Annule_tenue())
-        Link_.Envoi_commande("M5");
-    P_.Messages.Append("\r\nPunch cancelled\r\n");
     if (J_.Job_actif && J_.Fin == Fin_job::Termine)
         J_.Fin = par_utilisateur ? Fin_job::Annule : Fin_job::Termine;
+}
+
+Task<void> Punch_job::Arret_machine() {
+    const bool outil = co_await Annule_tenue();
+    if (outil && !J_.Simulation)
+        co_await Link_.Envoi_commande("M5");
+    P_.Messages.Append("\r\nPunch cancelled\r\n");
 }
 
 // Held motion stays queued in Grbl's planner and an M5 would wait behind it for ever: a
 // soft reset flushes it and switches the tool off; after a completed hold Grbl keeps its
 // position and comes back Idle. False when the M5 must not follow.
-bool Punch_job::Annule_tenue() {
+Task<bool> Punch_job::Annule_tenue() {
     if (!std::exchange(Tenue_envoyee_, false) || !Link_.Port().Is_open())
-        return true;
-    switch (Remet_a_zero()) {
+        co_return true;
+    const Fin_reponse fin = co_await Remet_a_zero();
+    switch (fin) {
     case Fin_reponse::Alarme:
         P_.Messages.Append("\r\n" + Message_alarme(L_.Reponses.Derniere_alarme) + "\r\n");
-        return false;
+        co_return false;
     case Fin_reponse::Delai:
         P_.Messages.Append("\r\nGrbl did not answer its reset\r\n");
-        return false;
+        co_return false;
     case Fin_reponse::Coupure:
-        return false; // the job's own wait reports the loss
+        co_return false; // the job's own wait reports the loss
     default:
-        return true;
+        co_return true;
     }
 }
 
@@ -423,7 +482,7 @@ void Punch_job::Arret_force(Fin_job fin, const std::string &message) {
     if (!message.empty())
         P_.Messages.Append("\r\n" + message + "\r\n");
     J_.Fin_demandee = true;
-    J_.Timer3.Enabled = false;
+    Arrete_timer3();
     J_.Dessin_fini = true;
     J_.Punch_en_cours = false;
     Ecrit_fichier_reprise();
@@ -438,24 +497,26 @@ void Punch_job::Ecrit_fichier_reprise() {
     // Before any hole was painted there is no resume point; a resume piece keeps its file.
     if (!J_.Trou_peint || J_.Simulation)
         return;
-    const std::string problem = Ecrit_reprise(S_.Piece.Fichier_midi, S_.Piece.Dernier_temps,
-                                              S_.Piece.Dernier_X, S_.Record.Fourchette,
+    const std::string problem = Ecrit_reprise(I_.Piece.Fichier_midi, I_.Piece.Dernier_temps,
+                                              I_.Piece.Dernier_X, I_.Record.Fourchette,
                                               P_.Locale.Decimal_separator());
     if (!problem.empty())
         P_.Messages.Append_line(problem);
 }
 
-void Punch_job::Fin_normale() {
+Task<void> Punch_job::Fin_normale() {
     // A stretch with no more holes than the painting lag paints nothing until Timer3
     // runs: start it, and end at once when nothing is left to paint.
     if (J_.Trous_restants <= 0) {
         J_.Dessin_fini = true;
-        J_.Timer3.Enabled = false;
+        Arrete_timer3();
     } else if (!J_.Timer3.Enabled) {
         Arme_timer3(J_.Intervalle_trous);
     }
-    if (!Attente_tant_que(J_.Dessin_fini, false, Pause_reponse_ms))
-        return;
+    const bool lien = co_await Attente_tant_que(J_.Dessin_fini, false);
+    if (!lien)
+        co_return;
+    co_await P_.Loop.Until([this] { return !Arret_en_cours_; }); // a Stop's tool-off under way
     J_.Punch_en_cours = false;
     Affiche_duree();
     if (!J_.Simulation && !Annule_par_utilisateur_)
@@ -472,44 +533,53 @@ void Punch_job::Fin_normale() {
     --piece.Nb_fichiers;
     if (piece.Nb_fichiers > 0 && !Annule_par_utilisateur_) {
         piece.Fichier_suivant = true;
-        const Fin_job suivant = Rouleau_suivant();
-        J_.Timer3.Enabled = false;
+        const Fin_job suivant = co_await Rouleau_suivant();
+        Arrete_timer3();
         J_.Fin = suivant;
-        return;
+        co_return;
     }
-    if (!S_.Echelle.Standard_KW && S_.Record.Is_laser() &&
+    if (!I_.Echelle.Standard_KW && I_.Record.Is_laser() &&
         P_.Boites.Yes_no("Cutting folds backwardly ?\r\n")) {
         if (Leading_number(S_.Record.longueur_pli) == 0)
             P_.Boites.Message_box(Message_plis_non_definis);
         else if (H_.Plis_arriere)
-            H_.Plis_arriere();
+            co_await H_.Plis_arriere();
     }
-    J_.Timer3.Enabled = false;
+    Arrete_timer3();
 }
 
 void Punch_job::Apprend_duree() {
     const double secondes = std::max(0, Ms_ecoulees(P_.Horloge.Tick_ms(), J_.Debut_job_ms) - J_.Pause_ms) / 1000.0;
-    Apprend_taux(S_.Record, S_.Generation, secondes, P_.Store);
+    // Measured against the job's own file and machine; the learned rate goes to the record.
+    Apprend_taux(I_.Record, I_.Generation, secondes, P_.Store);
+    if (I_.Record.Is_laser())
+        S_.Record.duree_metre_laser = I_.Record.duree_metre_laser;
+    else
+        S_.Record.duree_trou_poincon = I_.Record.duree_trou_poincon;
 }
 
-Fin_job Punch_job::Rouleau_suivant() {
+Task<Fin_job> Punch_job::Rouleau_suivant() {
     Piece_state &piece = S_.Piece;
     if (Link_.Port().Is_open()) {
-        const bool laser = S_.Record.Is_laser();
-        const double F = Leading_number(laser ? S_.Record.VitesseF : S_.Record.VitesseF_poin);
-        const Resultat_envoi jog = Link_.Envoi_commande(
-            "$J=G91Y" + std::to_string(piece.Distance_rouleaux) + "F" + Coordinate_text(F));
+        const bool laser = I_.Record.Is_laser();
+        const double F = Leading_number(laser ? I_.Record.VitesseF : I_.Record.VitesseF_poin);
+        std::string avance = "$J=G91Y" + std::to_string(piece.Distance_rouleaux) + "F" + Coordinate_text(F);
+        const Resultat_envoi jog = co_await Link_.Envoi_commande(std::move(avance));
         if (jog != Resultat_envoi::Acquitte) { // the cardboard did not move: no next roll
             piece.Fichier_suivant = false;
             P_.Messages.Append_line("The cardboard could not be advanced: the batch stops here");
-            return J_.Fin = Fin_job::Annule;
+            co_return J_.Fin = Fin_job::Annule;
         }
     }
-    Attente_ms(P_.Horloge, P_.Pompe, 1000);
+    co_await P_.Loop.Sleep(1000);
+    if (Annule_par_utilisateur_) { // Stop while the cardboard advanced: no next roll
+        piece.Fichier_suivant = false;
+        co_return J_.Fin = Fin_job::Annule;
+    }
     ++piece.Index_fichier;
     if (H_.Ouvre_midi_Click)
         H_.Ouvre_midi_Click();
-    return Punch_button_Click();
+    co_return co_await Clic();
 }
 
 void Punch_job::Timer3_Timer() {
@@ -525,22 +595,22 @@ void Punch_job::Affiche_progression() {
     if (J_.Trous_restants == J_.Ecart_machine + 3)
         Arme_timer3(J_.Intervalle_trous);
     if (J_.Trous_restants <= 0) {
-        J_.Timer3.Enabled = false;
+        Arrete_timer3();
         J_.Dessin_fini = true;
     }
     J_.Index_fait = J_.Index_trace;
 
-    Piece_state &piece = S_.Piece;
-    const Generation_state &gen = S_.Generation;
+    Piece_state &piece = I_.Piece;
+    const Generation_state &gen = I_.Generation;
     const auto &list = gen.List_GC_Finale;
-    const Reglages_valeurs valeurs = Lit_valeurs(S_.Record);
+    const Reglages_valeurs valeurs = Lit_valeurs(I_.Record);
     const double debut = std::floor(piece.Marque_debut);
     const double fin = piece.Has_end_mark() ? std::floor(piece.Marque_fin) : std::numeric_limits<double>::infinity();
     int32_t trouve = -1;
     while (J_.Index_trace < static_cast<int32_t>(list.size())) {
         const int32_t index = J_.Index_trace++;
         const Final_hole &hole = list[static_cast<size_t>(index)];
-        const double X = Position_piste(hole.Piste, gen.Parametres, valeurs, S_.Echelle);
+        const double X = Position_piste(hole.Piste, gen.Parametres, valeurs, I_.Echelle);
         piece.Dernier_temps = hole.Debut;
         piece.Dernier_X = X;
         bool qualifie;
@@ -574,7 +644,7 @@ void Punch_job::Affiche_duree() {
     }
     if (J_.Job_actif && !J_.Lignes.empty()) {
         const double fait = double(J_.Ligne_suivante) / double(J_.Lignes.size());
-        J_.Temps_restant = "Time left " + Duree_hhmmss(Duree_estimee(Lit_valeurs(S_.Record), S_.Generation) * (1 - fait));
+        J_.Temps_restant = "Time left " + Duree_hhmmss(Duree_estimee(Lit_valeurs(I_.Record), I_.Generation) * (1 - fait));
     }
 }
 

@@ -23,7 +23,7 @@ inline constexpr const char *Message_plis_non_definis = "Folds length not define
 // The services the job stands on besides the link.
 struct Job_platform {
     Clock &Horloge;
-    Event_pump &Pompe;
+    Wait_loop &Loop;
     Message_sink &Messages;
     Progress_gauge &Gauge;
     Dialogs &Boites;
@@ -36,8 +36,8 @@ struct Job_hooks {
     std::function<void()> Ouvre_midi_Click;       // opens the next roll (Fichier_suivant set)
     std::function<void()> Debut_vue;              // strip state reset, scroll glide from 0
     std::function<void(int32_t)> Peint_trou_fait; // paints item i of List_GC_Finale done
-    std::function<void()> Plis_direct;            // the live fold marks (caption "Fold")
-    std::function<void()> Plis_arriere;           // backward fold cutting after a laser job
+    std::function<Task<Fin_job>()> Plis_direct;   // the live fold marks (caption "Fold")
+    std::function<Task<Fin_job>()> Plis_arriere;  // backward fold cutting after a laser job
     std::function<void()> Apres_ligne;            // after each line: show the progress
 };
 
@@ -54,16 +54,24 @@ class Punch_job {
   public:
     Punch_job(Job_state &job, Serial_link &link, Job_sources sources, Job_platform platform,
               Job_hooks hooks);
+    ~Punch_job();
+    Punch_job(const Punch_job &) = delete;
+    Punch_job &operator=(const Punch_job &) = delete;
 
     // The Punch button: the job with the caption "Punch", then the live fold marks when the
-    // caption is "Fold". Nothing while a job runs (nor does the playback then). The window, Rouleau_suivant, tamvik-cli.
-    Fin_job Punch_button_Click();
+    // caption is "Fold". Refused while a job or the fold marks run (nor does the playback
+    // then start). The window spawns it; Rouleau_suivant, tamvik-cli.
+    Task<Fin_job> Punch_button_Click();
     // The whole job; returns when it is over (the next rolls of a batch run inside it).
-    Fin_job Envoi_fichier();
-    // The Pause button: holds at the next hole start, or resumes (cycle start).
+    // It works on its own copy of the file's lines, the cutting order, the parameters, the
+    // settings and the piece taken here, whatever the window changes meanwhile.
+    Task<Fin_job> Envoi_fichier();
+    // The Pause button: holds at the next hole start, or resumes (cycle start). Waits for
+    // nothing: the job's procedure awaits the replies.
     void Pause_button_Click();
-    // The Stop button: cancels at the next hole start, tool off, "Punch cancelled".
-    // Also cancels the fold marks. The window, tamvik-cli's Ctrl-C.
+    // The Stop button: the job stops after the line in flight, the tool goes off and
+    // "Punch cancelled" is shown; the fold marks stop too. Waits for nothing: the job's
+    // procedure, or one spawned here, sends the tool-off. The window, tamvik-cli's Ctrl-C.
     void Stop_button_Click();
     // One tick of Timer3: one more hole painted at the end of a job.
     void Timer3_Timer();
@@ -72,40 +80,54 @@ class Punch_job {
     // Shows the elapsed time in Elapsed_time and the time left.
     void Affiche_duree();
     // Advances the cardboard and starts the next roll of a batch. Run at a job's end.
-    Fin_job Rouleau_suivant();
+    Task<Fin_job> Rouleau_suivant();
     // The "Simulate" menu: toggles simulation mode and its indicator colour.
     void mode_simu_Click();
-    // Fires Timer3 when it is due; the job's waits call it on every pass.
-    void Verifie_timer3();
+    // True while a Punch click's job or fold marks run.
+    bool Occupe() const { return Occupe_; }
 
     Job_state &State() { return J_; }
 
   private:
-    Fin_job Envoie_lignes();
-    void Ligne_reelle(size_t i, bool &quitter);
-    void Ligne_simulee(size_t i);
-    bool Fin_de_ligne(size_t i);
-    void Tient_pause();
+    // What the running job reads, copied when it starts.
+    struct Instantane {
+        Reglages Record;
+        Scale_record Echelle;
+        Generation_state Generation; // the parameters, the cutting order and the file's figures
+        Piece_state Piece;           // marks, resume point, Dernier_temps/Dernier_X
+    };
+    void Prend_instantane();
+    Task<Fin_job> Clic();
+    Task<Fin_job> Envoie_lignes();
+    // One line to the machine and its reply; true when the job was stopped by it.
+    Task<bool> Ligne_reelle(size_t i);
+    Task<void> Ligne_simulee(size_t i);
+    Task<bool> Fin_de_ligne(size_t i);
+    Task<void> Tient_pause();
     // Ctrl-X, then the wait for Grbl's banner: the controller forgets every line it held.
-    Fin_reponse Remet_a_zero();
+    Task<Fin_reponse> Remet_a_zero();
     // Waits for Grbl's reply to line `numero`, echoing what comes as "  < ...".
-    Fin_reponse Attend_ligne(int64_t numero);
+    Task<Fin_reponse> Attend_ligne(int64_t numero);
     // The port went away: said once, and the job stops.
     void Lien_perdu();
-    void Arret(bool par_utilisateur);
-    bool Annule_tenue();
+    // The flags of a stop: streaming ends, the buttons go idle.
+    void Demande_arret(bool par_utilisateur);
+    // The tool off after a stop (out of a hold first), then "Punch cancelled".
+    Task<void> Arret_machine();
+    Task<bool> Annule_tenue();
     void Arret_force(Fin_job fin, const std::string &message);
-    void Fin_normale();
+    Task<void> Fin_normale();
     void Apprend_duree();
     void Ecrit_fichier_reprise();
     void Boutons_au_repos();
     void Arme_timer3(int32_t interval_ms);
+    void Lance_timer3();
+    void Arrete_timer3();
     // Streaming stopped early: Timer3 paints at most the three holes still being worked on.
     void Peint_les_derniers();
-    void Attente_job(int ms);
-    // Waits while `flag` keeps `value`, pumping events every pause_ms; false when the link
-    // went away meanwhile (the job is then stopped).
-    bool Attente_tant_que(const bool &flag, bool value, int pause_ms);
+    // Waits while `flag` keeps `value`; false when the link went away meanwhile (the job
+    // is then stopped).
+    Task<bool> Attente_tant_que(const bool &flag, bool value);
     std::string Ligne_a_envoyer(const std::string &ligne);
     bool Meme_trou_reprise(double X, double Y) const;
 
@@ -115,6 +137,7 @@ class Punch_job {
     Job_sources S_;
     Job_platform P_;
     Job_hooks H_;
+    Instantane I_;
 
     // Values of the running job.
     double Y_bas_ = 0, Y_haut_ = 0, Y_debut_ = 0;
@@ -125,6 +148,12 @@ class Punch_job {
     int Z_poincon_ = -1;              // the side the punch stands on
     bool Annule_par_utilisateur_ = false;
     bool Tenue_envoyee_ = false;      // a feed hold went out and no cycle start since
+    int64_t Ligne_reprise_ = 0;       // the cycle start's line, its reply not yet awaited
+    bool Occupe_ = false;             // a Punch click's procedure runs
+    bool Envoi_en_cours_ = false;     // the line loop runs: it handles a stop itself
+    bool Arret_attendu_ = false;      // Stop was clicked while the line loop ran
+    bool Arret_en_cours_ = false;     // a spawned tool-off after Stop runs
+    bool Timer3_attendu_ = false;     // Timer3's clock timer is pending
 };
 
 } // namespace tamvik

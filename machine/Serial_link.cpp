@@ -2,7 +2,6 @@
 #include "machine/Serial_link.h"
 
 #include "common/Numbers.h"
-#include "common/Waits.h"
 #include "machine/Acknowledgement.h"
 #include "machine/Grbl_codes.h"
 
@@ -27,6 +26,7 @@ Serial_link::Serial_link(Link_state &state, Reglages &reglages, Link_platform pl
 }
 
 Serial_link::~Serial_link() {
+    Arrete_detection_timer();
     P_.Port.On_receive = nullptr;
     P_.Port.On_lost = nullptr;
 }
@@ -42,6 +42,7 @@ void Serial_link::Reception_serie(int event_code) {
     State_.Donnee_recue = true;
     if (Is_acknowledgement(State_.Reponse_grbl))
         State_.Ok_recu = true;
+    P_.Loop.Notify();
 }
 
 // Qt notifies new data once: bytes that came while a chunk was still waiting are
@@ -51,79 +52,85 @@ void Serial_link::Relance_reception() {
         Reception_serie(Evenement_reception);
 }
 
-void Serial_link::Detection_timer_fired() { State_.Delai_ecoule = true; }
-
-void Serial_link::Arme_detection_timer() {
-    Arme_timer(State_.Detection_timer, P_.Clock_.Tick_ms(), 2500);
+void Serial_link::Detection_timer_fired() {
+    State_.Delai_ecoule = true;
+    P_.Loop.Notify();
 }
 
-void Serial_link::Verifie_detection_timer() {
-    if (Timer_echu(State_.Detection_timer, P_.Clock_.Tick_ms()))
+void Serial_link::Arme_detection_timer() {
+    Arrete_detection_timer();
+    Detection_timer_state &timer = State_.Detection_timer;
+    timer.Enabled = true;
+    timer.Id = P_.Clock_.Start_timer(timer.Interval_ms, [this] {
+        State_.Detection_timer.Enabled = false;
         Detection_timer_fired();
+    });
+}
+
+void Serial_link::Arrete_detection_timer() {
+    if (State_.Detection_timer.Enabled)
+        P_.Clock_.Stop_timer(State_.Detection_timer.Id);
+    State_.Detection_timer.Enabled = false;
 }
 
 void Serial_link::Peint_indicateur(Indicator_colour colour) {
     State_.Link_indicator = State_.Simulation_active ? Jaune_vif : colour;
 }
 
-void Serial_link::Reglage_port() {
+Task<void> Serial_link::Reglage_port() {
     P_.Port.Configure(Line_settings{});
-    Attente_ms(P_.Clock_, P_.Pump, 200);
+    co_await P_.Loop.Sleep(200);
 }
 
-// One detection wait on Detection_timer: until a chunk came or the timer fired. False when the
-// port went away meanwhile.
-bool Serial_link::Attente_detection() {
+// One detection wait on the detection timer: until a chunk came or the timer fired. False
+// when the port went away meanwhile.
+Task<bool> Serial_link::Attente_detection() {
     Wait_guard guard(Attentes_);
     Relance_reception();
-    while (!State_.Donnee_recue && !State_.Delai_ecoule) {
-        if (!P_.Port.Is_open())
-            break;
-        P_.Clock_.Sleep_ms(1);
-        P_.Pump.Process_events();
-        Relance_reception();
-        Verifie_detection_timer();
-    }
-    State_.Detection_timer.Enabled = false;
-    return P_.Port.Is_open();
+    co_await P_.Loop.Until(
+        [this] { return State_.Donnee_recue || State_.Delai_ecoule || !P_.Port.Is_open(); });
+    Arrete_detection_timer();
+    co_return P_.Port.Is_open();
 }
 
-Resultat_detection Serial_link::connexion_on() {
+Task<Resultat_detection> Serial_link::connexion_on() {
     Coupure_annoncee_ = false;
     State_.Donnee_recue = false;
     State_.Reponse_grbl.clear(); // an old chunk must not pass for this board's reply
-    Reglage_port();
+    co_await Reglage_port();
     Peint_indicateur(Vert_vif);
     P_.Pointer.Show_default();
 
     State_.Delai_ecoule = false;
     Arme_detection_timer();
-    if (!Attente_detection()) {
+    const bool ouvert = co_await Attente_detection();
+    if (!ouvert) {
         Annonce_coupure(false);
-        return Resultat_detection::Lien_coupe;
+        co_return Resultat_detection::Lien_coupe;
     }
     if (State_.Donnee_recue) {
         P_.Messages.Append_line(State_.Reponse_grbl);
         State_.Ouvre_midi_enabled = true;
         State_.Connecte = true;
-        return Resultat_detection::Banniere;
+        co_return Resultat_detection::Banniere;
     }
 
     P_.Port.Write("\r");
     State_.Ok_recu = false;
     State_.Delai_ecoule = false;
     Arme_detection_timer();
-    if (!Attente_detection()) {
+    const bool encore_ouvert = co_await Attente_detection();
+    if (!encore_ouvert) {
         Annonce_coupure(false);
-        return Resultat_detection::Lien_coupe;
+        co_return Resultat_detection::Lien_coupe;
     }
     P_.Messages.Append(" < " + State_.Reponse_grbl);
     State_.Connecte = true;
     if (State_.Ok_recu)
-        return Resultat_detection::Acquittement;
+        co_return Resultat_detection::Acquittement;
     P_.Messages.Append_line(Message_pas_de_grbl);
     State_.Ouvre_midi_enabled = false;
-    return Resultat_detection::Pas_de_grbl;
+    co_return Resultat_detection::Pas_de_grbl;
 }
 
 void Serial_link::connexion_off() {
@@ -132,6 +139,7 @@ void Serial_link::connexion_off() {
     Peint_indicateur(Rouge_vif);
     P_.Pointer.Show_default();
     State_.Connecte = false;
+    P_.Loop.Notify(); // a wait on the port ends
 }
 
 void Serial_link::Port_perdu() {
@@ -157,24 +165,23 @@ void Serial_link::Annonce_delai(bool open_line) {
                             " s; the command was given up");
 }
 
-std::optional<Fin_attente> Serial_link::Pas_d_attente(int pause_ms, int32_t since_ms) {
-    if (!P_.Port.Is_open())
-        return Fin_attente::Coupure;
-    if (Ms_ecoulees(P_.Clock_.Tick_ms(), since_ms) >= State_.Delai_reponse_s * 1000)
-        return Fin_attente::Delai;
-    P_.Clock_.Sleep_ms(pause_ms);
-    P_.Pump.Process_events();
-    Relance_reception();
-    return std::nullopt;
+int Serial_link::Reste_delai_ms(int32_t since_ms) {
+    const int64_t left = int64_t(State_.Delai_reponse_s) * 1000 - Ms_ecoulees(P_.Clock_.Tick_ms(), since_ms);
+    return left > 0 ? static_cast<int>(left) : 0;
 }
 
-Fin_attente Serial_link::Attend_donnee(int pause_ms, int32_t since_ms) {
+Task<Fin_attente> Serial_link::Attend_donnee(int32_t since_ms) {
     Wait_guard guard(Attentes_);
     Relance_reception();
-    while (!State_.Donnee_recue)
-        if (const auto end = Pas_d_attente(pause_ms, since_ms))
-            return *end;
-    return Fin_attente::Donnee;
+    while (!State_.Donnee_recue) {
+        if (!P_.Port.Is_open())
+            co_return Fin_attente::Coupure;
+        const int left = Reste_delai_ms(since_ms);
+        if (left <= 0)
+            co_return Fin_attente::Delai;
+        co_await P_.Loop.Until([this] { return State_.Donnee_recue || !P_.Port.Is_open(); }, left);
+    }
+    co_return Fin_attente::Donnee;
 }
 
 int64_t Serial_link::Ecrit_ligne(std::string_view line) {
@@ -189,12 +196,16 @@ void Serial_link::Ecrit_remise_a_zero() {
     State_.Reponses.Remise_a_zero();
 }
 
-Fin_reponse Serial_link::Attend_reponse(int64_t ligne, int pause_ms, int32_t since_ms,
-                                        const std::function<void(const std::string &)> &montre,
-                                        const std::function<void()> &each_pass) {
+Task<Fin_reponse> Serial_link::Attend_reponse(int64_t ligne, int32_t since_ms,
+                                              std::function<void(const std::string &)> montre) {
     Wait_guard guard(Attentes_);
     const Compte_reponses &count = State_.Reponses;
     const int64_t alarmes = count.Alarmes, bannieres = count.Bannieres;
+    // Another wait may take the chunk that ends this one: the counts end it too.
+    const auto ended = [&] {
+        return State_.Donnee_recue || !P_.Port.Is_open() || count.Alarmes != alarmes ||
+               count.Bannieres != bannieres || count.Repondues >= ligne;
+    };
     Relance_reception();
     for (;;) {
         if (State_.Donnee_recue) { // show the chunk, then let the next one in
@@ -206,47 +217,49 @@ Fin_reponse Serial_link::Attend_reponse(int64_t ligne, int pause_ms, int32_t sin
             continue;
         }
         if (count.Alarmes != alarmes)
-            return Fin_reponse::Alarme;
+            co_return Fin_reponse::Alarme;
         if (count.Bannieres != bannieres)
-            return Fin_reponse::Remise_a_zero;
+            co_return Fin_reponse::Remise_a_zero;
         if (count.Repondues >= ligne)
-            return count.Ligne_rejetee == ligne ? Fin_reponse::Rejetee : Fin_reponse::Repondue;
-        if (const auto end = Pas_d_attente(pause_ms, since_ms))
-            return *end == Fin_attente::Coupure ? Fin_reponse::Coupure : Fin_reponse::Delai;
-        if (each_pass)
-            each_pass();
+            co_return count.Ligne_rejetee == ligne ? Fin_reponse::Rejetee : Fin_reponse::Repondue;
+        if (!P_.Port.Is_open())
+            co_return Fin_reponse::Coupure;
+        const int left = Reste_delai_ms(since_ms);
+        if (left <= 0)
+            co_return Fin_reponse::Delai;
+        co_await P_.Loop.Until(ended, left);
     }
 }
 
-Resultat_envoi Serial_link::Envoi_commande(const std::string &commande) {
+Task<Resultat_envoi> Serial_link::Envoi_commande(std::string commande) {
     if (!P_.Port.Is_open())
-        return Resultat_envoi::Port_ferme;
+        co_return Resultat_envoi::Port_ferme;
     const int64_t ligne = Ecrit_ligne(commande);
     P_.Messages.Append(commande);
     const int32_t sent_ms = P_.Clock_.Tick_ms();
     State_.Ok_recu = false;
     State_.Donnee_recue = false; // a chunk still shown from before is not this reply
-    const Fin_reponse end = Attend_reponse(ligne, 10, sent_ms, [this](const std::string &chunk) {
+    const Fin_reponse end = co_await Attend_reponse(ligne, sent_ms, [this](const std::string &chunk) {
         P_.Messages.Append(" < " + chunk);
     });
     switch (end) {
     case Fin_reponse::Coupure:
         Annonce_coupure(true);
-        return Resultat_envoi::Lien_coupe;
+        co_return Resultat_envoi::Lien_coupe;
     case Fin_reponse::Delai:
         Annonce_delai(true);
-        return Resultat_envoi::Delai_depasse;
+        co_return Resultat_envoi::Delai_depasse;
     case Fin_reponse::Alarme:
         P_.Messages.Append_line(Message_alarme(State_.Reponses.Derniere_alarme));
-        return Resultat_envoi::Alarme;
+        co_return Resultat_envoi::Alarme;
     case Fin_reponse::Rejetee:
         P_.Messages.Append_line(Message_rejet(commande, State_.Reponses.Code_rejet));
-        return Resultat_envoi::Rejete;
+        co_return Resultat_envoi::Rejete;
     case Fin_reponse::Remise_a_zero:
     case Fin_reponse::Repondue:
         break;
     }
-    return Resultat_envoi::Acquitte;
+    co_return Resultat_envoi::Acquitte;
 }
 
 } // namespace tamvik

@@ -3,10 +3,10 @@
 // every reply chunk and sending single command lines.
 #pragma once
 
+#include "common/Waits.h"
 #include "machine/Link_state.h"
 #include "platform/Clock.h"
 #include "platform/Device_notifier.h"
-#include "platform/Event_pump.h"
 #include "platform/Message_sink.h"
 #include "platform/Mouse_pointer.h"
 #include "platform/Serial_port.h"
@@ -18,11 +18,12 @@
 
 namespace tamvik {
 
-// What the link stands on; every wait goes through the clock and the event pump.
+// What the link stands on; every wait returns to the event loop through Loop, and the
+// receive and loss handlers notify it.
 struct Link_platform {
     Serial_port &Port;
     Clock &Clock_;
-    Event_pump &Pump;
+    Wait_loop &Loop;
     Message_sink &Messages;
     Mouse_pointer &Pointer;
 };
@@ -49,58 +50,57 @@ class Serial_link {
 
     // Grbl detection on the freshly opened port: the banner, else a lone CR and an
     // acknowledgement, else "No Grbl on this board". Start-up, port changes, arrivals.
-    Resultat_detection connexion_on();
+    Task<Resultat_detection> connexion_on();
     // Closes the port if open and marks the link down (red).
     void connexion_off();
     // Sends one line followed by CR and waits for Grbl's reply to it, echoing the
     // exchange as "line < reply"; nothing at all on a closed port. A rejected line is
     // explained; an alarm ends the wait at once with "Machine alarm N". Gives up after
     // Delai_reponse_s, or at once when the port goes away. Console keys, jobs, fold marks.
-    Resultat_envoi Envoi_commande(const std::string &commande);
+    Task<Resultat_envoi> Envoi_commande(std::string commande);
 
     // Writes one line followed by CR and returns its number for Attend_reponse. Every
     // line to Grbl goes through here, so that replies are counted against lines.
     int64_t Ecrit_ligne(std::string_view line);
     // Writes Ctrl-X, Grbl's soft reset: the lines not yet answered never will be.
     void Ecrit_remise_a_zero();
-    // Waits until Grbl has answered line `ligne`, sleeping pause_ms and pumping events
-    // between checks; each chunk read meanwhile goes to `montre`, and `each_pass` runs
-    // after every pump. Ends early on an alarm, a reset, Delai_reponse_s after since_ms,
-    // or a closed port. Envoi_commande and the punch job.
-    Fin_reponse Attend_reponse(int64_t ligne, int pause_ms, int32_t since_ms,
-                               const std::function<void(const std::string &)> &montre,
-                               const std::function<void()> &each_pass = {});
+    // Waits until Grbl has answered line `ligne`; each chunk read meanwhile goes to
+    // `montre`. Ends early on an alarm, a reset, Delai_reponse_s after since_ms, or a
+    // closed port. Envoi_commande and the punch job.
+    Task<Fin_reponse> Attend_reponse(int64_t ligne, int32_t since_ms,
+                                     std::function<void(const std::string &)> montre);
 
     // Receive notification of the port: takes the next chunk unless one still waits.
     void Reception_serie(int event_code);
-    // Detection_timer fired: the detection wait is over.
+    // The detection time-out fired: the detection wait is over.
     void Detection_timer_fired();
     // The port field changed: reopen that port and detect, unless a search runs.
-    void AdressePort_Change();
+    Task<void> AdressePort_Change();
     // Sets the port field's text as the user or the program does; a real change runs
-    // AdressePort_Change. The main window calls it for every edit of the field.
-    void Change_AdressePort(const std::string &text);
+    // AdressePort_Change, after the detection under way when one runs. The main window
+    // spawns it for every edit of the field.
+    Task<void> Change_AdressePort(std::string text);
     // Click on "COM": tries ports 32 down to 0 until one opens. Also run at start-up.
-    void Search_ports();
+    // Nothing while a detection runs.
+    Task<void> Search_ports();
     // A serial board was plugged in: its number goes into the port field and it connects.
-    void Device_arrival(const Device_event &event);
+    Task<void> Device_arrival(Device_event event);
     // Any device was removed: the link goes down.
     void Device_removal(const Device_event &event);
     // The open port vanished under us (plug pulled): link down, with a message.
     void Port_perdu();
-    // Routes a notifier's arrivals and removals to the two handlers above.
+    // Routes a notifier's arrivals (spawned on the loop) and removals to the handlers above.
     void Listen_to(Device_notifier &notifier);
 
     // Opens the port named by the port field and runs connexion_on; nothing when it does
     // not open. The start-up sequence, tamvik-cli.
-    std::optional<Resultat_detection> Ouvre_et_detecte();
+    Task<std::optional<Resultat_detection>> Ouvre_et_detecte();
     // The number at the start of the port field.
     int Numero_port() const;
 
-    // Waits until Donnee_recue is set, sleeping pause_ms and pumping events between
-    // checks; ends early when Delai_reponse_s has passed since since_ms or the port
-    // closed. Used by Envoi_commande and the console.
-    Fin_attente Attend_donnee(int pause_ms, int32_t since_ms);
+    // Waits until Donnee_recue is set; ends early when Delai_reponse_s has passed since
+    // since_ms or the port closed. Used by the console.
+    Task<Fin_attente> Attend_donnee(int32_t since_ms);
     // Tells the user that the link was lost, once per loss; open_line first ends the
     // exchange line being shown.
     void Annonce_coupure(bool open_line);
@@ -109,23 +109,28 @@ class Serial_link {
 
     Link_state &State() { return State_; }
     Serial_port &Port() { return P_.Port; }
+    Wait_loop &Loop() { return P_.Loop; }
 
   private:
-    void Reglage_port();
+    Task<void> Reglage_port();
     void Peint_indicateur(Indicator_colour colour);
     void Arme_detection_timer();
-    void Verifie_detection_timer();
-    bool Attente_detection();
+    void Arrete_detection_timer();
+    Task<bool> Attente_detection();
     void Relance_reception();
-    // One step of a reply wait: the end when the port closed or the time ran out, else
-    // nothing after a sleep, a pump and a look for bytes left unread.
-    std::optional<Fin_attente> Pas_d_attente(int pause_ms, int32_t since_ms);
+    // Milliseconds left of the reply time-out that started at since_ms (0 once passed).
+    int Reste_delai_ms(int32_t since_ms);
+    // Sets the port field and runs AdressePort_Change when it changed; the search's and an
+    // arrival's own steps.
+    Task<void> Prend_port(std::string text);
 
     Link_state &State_;
     Reglages &Reglages_;
     Link_platform P_;
-    int Attentes_ = 0; // waits running, nested
+    int Attentes_ = 0; // waits running
     bool Coupure_annoncee_ = false;
+    bool Detection_en_cours_ = false; // a port change, search or arrival is detecting
+    bool Champ_change_ = false;       // the port field changed during it
 };
 
 } // namespace tamvik

@@ -4,43 +4,70 @@
 #include "settings/Reglages_valeurs.h"
 
 #include "common/Numbers.h"
-#include "common/Waits.h"
 
 #include <string_view>
+#include <utility>
 
 namespace tamvik {
 
 int Serial_link::Numero_port() const { return Round_to_int32(Lit_valeurs(Reglages_).AdressePort); }
 
-std::optional<Resultat_detection> Serial_link::Ouvre_et_detecte() {
+Task<std::optional<Resultat_detection>> Serial_link::Ouvre_et_detecte() {
     if (!P_.Port.Set_port_number(Numero_port()) || !P_.Port.Open())
-        return std::nullopt;
-    return connexion_on();
+        co_return std::nullopt;
+    co_return co_await connexion_on();
 }
 
-void Serial_link::AdressePort_Change() {
+Task<void> Serial_link::AdressePort_Change() {
     if (!State_.Recherche_port) {
         if (P_.Port.Is_open())
             P_.Port.Close();
-        Ouvre_et_detecte();
+        co_await Ouvre_et_detecte();
     }
     if (!P_.Port.Is_open())
         connexion_off();
 }
 
-void Serial_link::Change_AdressePort(const std::string &text) {
+namespace {
+
+// Raised for as long as a procedure that detects runs.
+struct Busy_guard {
+    explicit Busy_guard(bool &flag) : Flag(flag) { Flag = true; }
+    ~Busy_guard() { Flag = false; }
+    bool &Flag;
+};
+
+} // namespace
+
+Task<void> Serial_link::Prend_port(std::string text) {
     if (text == Reglages_.AdressePort)
-        return;
-    Reglages_.AdressePort = text;
-    AdressePort_Change();
+        co_return;
+    Reglages_.AdressePort = std::move(text);
+    co_await AdressePort_Change();
+}
+
+Task<void> Serial_link::Change_AdressePort(std::string text) {
+    if (text == Reglages_.AdressePort)
+        co_return;
+    Reglages_.AdressePort = std::move(text);
+    if (Detection_en_cours_) {
+        Champ_change_ = true; // the detection under way opens the new port when it ends
+        co_return;
+    }
+    Busy_guard busy(Detection_en_cours_);
+    do {
+        Champ_change_ = false;
+        co_await AdressePort_Change();
+    } while (Champ_change_);
 }
 
 // The probe is the link's own port: opening it is the question whether the port exists,
 // and a port that opened stays open for the detection.
-void Serial_link::Search_ports() {
-    if (P_.Port.Is_open())
-        return;
-    Change_AdressePort("32");
+Task<void> Serial_link::Search_ports() {
+    if (P_.Port.Is_open() || Detection_en_cours_)
+        co_return;
+    Busy_guard busy(Detection_en_cours_);
+    co_await Prend_port("32");
     State_.Recherche_port = true;
     P_.Pointer.Show_busy();
     while (State_.Recherche_port) {
@@ -48,16 +75,16 @@ void Serial_link::Search_ports() {
             State_.Recherche_port = false; // port 32 opened by the field change above
         } else if (P_.Port.Set_port_number(Numero_port()) && P_.Port.Open()) {
             State_.Recherche_port = false;
-            connexion_on();
+            co_await connexion_on();
         } else if (Numero_port() > 0) {
-            Change_AdressePort(Coordinate_text(Numero_port() - 1));
+            co_await Prend_port(Coordinate_text(Numero_port() - 1));
         } else {
             State_.Recherche_port = false;
             connexion_off();
         }
-        Attente_ms(P_.Clock_, P_.Pump, 20);
-        P_.Pump.Process_events();
+        co_await P_.Loop.Sleep(20);
     }
+    Champ_change_ = false; // the search went through the field
     P_.Pointer.Show_default();
 }
 
@@ -70,23 +97,34 @@ static std::string Trailing_number(std::string_view name) {
     return std::string(name.substr(start));
 }
 
-void Serial_link::Device_arrival(const Device_event &event) {
+Task<void> Serial_link::Device_arrival(Device_event event) {
     if (event.Type != Type_port_serie || event.Identifier != 0)
-        return;
-    const std::string number = Trailing_number(event.Name);
+        co_return;
+    std::string number = Trailing_number(event.Name);
     if (number.empty())
-        return;
+        co_return;
     P_.Messages.Append_line(Message_arduino);
     P_.Pointer.Show_busy();
-    Change_AdressePort(number);
+    if (Detection_en_cours_) { // the board is opened once the detection under way ends
+        if (number != Reglages_.AdressePort) {
+            Reglages_.AdressePort = std::move(number);
+            Champ_change_ = true;
+        }
+        co_return;
+    }
+    Busy_guard busy(Detection_en_cours_);
+    Champ_change_ = false;
+    co_await Prend_port(std::move(number));
     if (!P_.Port.Is_open())
-        Ouvre_et_detecte();
+        co_await Ouvre_et_detecte();
+    while (std::exchange(Champ_change_, false)) // the field changed meanwhile
+        co_await AdressePort_Change();
 }
 
 void Serial_link::Device_removal(const Device_event &) { connexion_off(); }
 
 void Serial_link::Listen_to(Device_notifier &notifier) {
-    notifier.On_arrival = [this](const Device_event &event) { Device_arrival(event); };
+    notifier.On_arrival = [this](const Device_event &event) { P_.Loop.Spawn(Device_arrival(event)); };
     notifier.On_removal = [this](const Device_event &event) { Device_removal(event); };
 }
 

@@ -6,6 +6,7 @@
 #include "platform/fake/Fake_child_process.h"
 #include "platform/fake/Fake_serial.h"
 #include "platform/fake/Fakes.h"
+#include "tests/support/Run_task.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,10 @@ struct Form1_fixture : ::testing::Test {
         Store.Values["Startup/" + key] = value;
     }
     std::string Written(const std::string &key) { return Store.Values["Startup/" + key]; }
+    // Runs a procedure of the window to its end on the fake clock.
+    template <typename T> auto Run(Task<T> task, int64_t limit_ms = 3'600'000) {
+        return Run_task(Clock, Form.Loop, std::move(task), limit_ms);
+    }
     void TearDown() override { std::filesystem::remove_all(Home); }
 };
 

@@ -116,7 +116,9 @@ TEST(Punching_in_the_window, punch_sends_every_line_and_pause_holds_until_resume
             resumed = true;
         }
     });
-    QTest::mouseClick(punch, Qt::LeftButton); // returns when the job is over
+    QTest::mouseClick(punch, Qt::LeftButton); // starts the job and returns at once
+    EXPECT_FALSE(punch->isEnabled());
+    ASSERT_TRUE(test::Wait_for_the_procedures(window));
     user.Ticks.stop();
 
     EXPECT_TRUE(paused && resumed);
@@ -156,6 +158,7 @@ TEST(Punching_in_the_window, stop_cancels_the_job_and_leaves_a_resume_file) {
         }
     });
     QTest::mouseClick(punch, Qt::LeftButton);
+    ASSERT_TRUE(test::Wait_for_the_procedures(window));
     user.Ticks.stop();
 
     EXPECT_TRUE(stopped);

@@ -19,6 +19,12 @@ inline bool Wait_for_the_board_steps(Main_window &window) {
     return QTest::qWaitFor([&] { return window.Form().Machine_demarree; }, 30000);
 }
 
+// Waits until every procedure a click or a key started (a command, a job, an upload) has
+// returned to the window.
+inline bool Wait_for_the_procedures(Main_window &window, int limit_ms = 60000) {
+    return QTest::qWaitFor([&] { return window.Form().Loop.Running() == 0; }, limit_ms);
+}
+
 // Puts a path into a shown file dialog's file name field and accepts it. The field is Qt's
 // own: typed key by key, its completion scan races the keys on a loaded machine.
 inline void Type_file_name(QFileDialog &dialog, QLineEdit &name, const QString &path) {

@@ -27,17 +27,21 @@ struct Punching : tamvik::testing::Form1_fixture {
             else if (written.ends_with('\r') && ++Lines)
                 Port.Send("ok\r\n", 3);
         };
-        Pump.On_pass = [this] {
-            Port.Pump();
-            if (During)
-                During();
-        };
+        Look();
         const fs::path music = Home / "music";
         fs::create_directories(music);
         fs::copy_file(fs::path(TAMVIK_SOURCE_DIR) / "examples/frere-jacques.mid", music / "song.mid");
         Boxes.Open_answers.push_back({{(music / "song.mid").string()}, "song.mid"});
         Form.Ouvre_midi_Click();
         ASSERT_TRUE(Form.Generation.Punch_button_enabled);
+    }
+    // `During` looks at the window every millisecond, from the event loop.
+    void Look() {
+        Clock.Start_timer(1, [this] {
+            if (During)
+                During();
+            Look();
+        });
     }
     size_t Done_fills() const {
         size_t count = 0;
@@ -60,7 +64,7 @@ TEST_F(Punching, the_demo_roll_is_painted_as_it_goes_and_a_redraw_keeps_the_done
             after_redraw = Done_fills();
         }
     };
-    EXPECT_EQ(Form.Travail.Punch_button_Click(), Fin_job::Termine);
+    EXPECT_EQ(Run(Form.Travail.Punch_button_Click()), Fin_job::Termine);
     EXPECT_EQ(after_redraw, static_cast<size_t>(fait + 1));
     EXPECT_GE(Done_fills(), Form.Generation.List_GC_Finale.size());
     EXPECT_GT(Form.Vue.Scroll_value, 0); // the view followed the holes
@@ -71,13 +75,13 @@ TEST_F(Punching, the_demo_roll_is_painted_as_it_goes_and_a_redraw_keeps_the_done
 TEST_F(Punching, the_event_lines_survive_a_job_so_a_setting_change_regenerates_the_same_roll) {
     const std::vector<std::string> events = Form.Liste_tran;
     const size_t holes = Form.Generation.List_GC_Finale.size();
-    Form.Travail.Punch_button_Click();
+    Run(Form.Travail.Punch_button_Click());
     EXPECT_EQ(Form.Liste_tran, events);
     Form.Dialogue.Lgponts_Change("2"); // a bridge change regenerates the roll once typing pauses
     Clock.Advance(Idle_generation::Delai_ms);
     EXPECT_GT(Form.Generation.List_GC_Finale.size(), holes / 2);
     Form.Travail.Stop_button_Click(); // after a normal end, Stop gives Punch back
     Lines = 0;
-    EXPECT_EQ(Form.Travail.Punch_button_Click(), Fin_job::Termine);
+    EXPECT_EQ(Run(Form.Travail.Punch_button_Click()), Fin_job::Termine);
     EXPECT_GT(Lines, static_cast<int>(holes));
 }

@@ -173,7 +173,8 @@ TEST_F(Startup, opens_the_stored_port_and_searches_from_32_when_it_does_not_open
     Port.Peer = [this](const std::string &) { Port.Send("ok\r\n"); };
     Form.Form_Load();
     EXPECT_TRUE(Port.Open_attempts.empty()); // the board is asked once the window is shown
-    Form.Demarrage_machine();
+    EXPECT_TRUE(Run(Form.Demarrage_machine()));
+    EXPECT_TRUE(Form.Machine_demarree);
     EXPECT_FALSE(Pointer.Busy);
     ASSERT_FALSE(Port.Open_attempts.empty());
     EXPECT_EQ(Port.Open_attempts.front(), 7);

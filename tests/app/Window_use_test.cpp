@@ -76,6 +76,7 @@ TEST_F(Shown_window, the_console_takes_what_is_typed_and_enter_sends_it) {
     QTest::keyClicks(Console, "G1 X10");
     EXPECT_EQ(Console->text().toStdString(), "G1 X10");
     QTest::keyClick(Console, Qt::Key_Return);
+    ASSERT_TRUE(test::Wait_for_the_procedures(Window));
     // Grbl answers (G1 without a feed rate is its error 22).
     EXPECT_TRUE(Messages().contains(QRegularExpression("G1 X10\n(ok|error:\\d+)\n")));
     EXPECT_TRUE(Board_traffic().contains("G1 X10"));
@@ -84,6 +85,7 @@ TEST_F(Shown_window, the_console_takes_what_is_typed_and_enter_sends_it) {
     QTest::keyClicks(Console, "$$");
     EXPECT_EQ(Console->text().toStdString(), "$$");
     QTest::keyClick(Console, Qt::Key_Enter);
+    ASSERT_TRUE(test::Wait_for_the_procedures(Window));
     EXPECT_TRUE(Messages().contains(" (Step pulse time)"));
     EXPECT_TRUE(Messages().contains(" (X-axis max. travel)"));
 

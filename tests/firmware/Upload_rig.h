@@ -8,13 +8,15 @@
 #include "tests/support/Run_task.h"
 #include "tests/support/Temporary_folder.h"
 
+#include <memory>
+#include <optional>
+
 namespace tamvik {
 
 inline const std::string Banner = "\r\nGrbl 1.1h ['$' for help]\r\n";
 
 struct Upload_rig : Link_rig {
     Fake_child_process Avrdude{Clock};
-    Wait_loop Loop{Clock};
     test::Temporary_folder Folder;
     Image_firmware Image{"/opt/tamvik/Tamvik_uploader/Binaire/Tamvik_grblUpload.hex",
                          "/opt/tamvik/Tamvik_uploader"};
@@ -29,7 +31,6 @@ struct Upload_rig : Link_rig {
         Record.AdressePort = "3";
         Watch_board();
     }
-    ~Upload_rig() { Loop.Cancel_all(); }
     void Watch_board() {
         Clock.Start_timer(1, [this] {
             if (Port.Is_open() && Port.Open_attempts.size() > Opens_seen) {

@@ -9,7 +9,8 @@ using namespace tamvik;
 namespace {
 
 struct Console_rig : Link_rig {
-    Console Console_grbl{Link, Record, Dialogs, Clock, Pump, Messages};
+    Console Console_grbl{Link, Record, Dialogs, Clock, Loop, Messages};
+    ~Console_rig() { Loop.Cancel_all(); }
     void Type(const std::string &text) {
         for (char c : text)
             if (Console_grbl.Console_key_press(static_cast<unsigned char>(c)))
@@ -37,7 +38,7 @@ TEST(Console, dollar_dollar_is_shown_annotated_line_by_line) {
         rig.Port.Send(listing.substr(20), 300);
     };
     rig.State.Console_text = "$$";
-    EXPECT_EQ(rig.Console_grbl.Entree_console(), Resultat_envoi::Acquitte);
+    EXPECT_EQ(rig.Run(rig.Console_grbl.Entree_console()), Resultat_envoi::Acquitte);
     const std::string &shown = rig.Messages.Text;
     EXPECT_TRUE(shown.starts_with("$$\r\n$0=1 (Step pulse time)\r\n$1=1 (Step idle delay)\r\n"));
     EXPECT_NE(shown.find("$132=1 (Z-axis max. travel)\r\n"), std::string::npos);
@@ -52,7 +53,7 @@ TEST(Console, replies_are_shown_unchanged_and_the_wait_ends_on_an_error_line) {
     rig.Connect();
     rig.Answer_lines("error:20\r\n");
     rig.State.Console_text = "G5";
-    EXPECT_EQ(rig.Console_grbl.Entree_console(), Resultat_envoi::Acquitte);
+    EXPECT_EQ(rig.Run(rig.Console_grbl.Entree_console()), Resultat_envoi::Acquitte);
     EXPECT_EQ(rig.Messages.Text, "G5\r\nerror:20\r\n");
 }
 
@@ -63,6 +64,7 @@ TEST(Console, enter_on_an_empty_field_sends_a_lone_cr_and_shows_an_empty_line) {
     rig.State.Console_text.clear();
     EXPECT_FALSE(rig.Console_grbl.Console_key_press(13));
     EXPECT_EQ(rig.Port.Writes, (std::vector<std::string>{"\r"}));
+    EXPECT_TRUE(rig.Settle());
     EXPECT_EQ(rig.Messages.Text, "\r\nok\r\n");
 }
 
@@ -126,12 +128,9 @@ TEST(Console, a_closed_port_answers_every_key_with_the_box_and_sends_nothing) {
 TEST(Console, a_plug_pulled_while_waiting_ends_the_wait) {
     Console_rig rig;
     rig.Connect();
-    rig.On_pass = [&] {
-        if (rig.Pump.Passes == 3)
-            rig.Port.Pull_plug();
-    };
+    rig.At(3, [&] { rig.Port.Pull_plug(); });
     rig.State.Console_text = "$H";
-    EXPECT_EQ(rig.Console_grbl.Entree_console(), Resultat_envoi::Lien_coupe);
+    EXPECT_EQ(rig.Run(rig.Console_grbl.Entree_console()), Resultat_envoi::Lien_coupe);
     EXPECT_EQ(rig.Messages.Text, "$H\r\nConnection to the machine lost\r\n");
     EXPECT_EQ(rig.State.Link_indicator, Rouge_vif);
 }
@@ -162,6 +161,7 @@ TEST(Alt_key, sends_jogs_homing_and_the_test_shot) {
         rig.Record.VitesseF_poin = "1199.5";
         rig.Record.Laser_power = "800";
         rig.Console_grbl.Alt_key(c.Key);
+        EXPECT_TRUE(rig.Settle());
         EXPECT_EQ(rig.Port.Writes, c.Sent);
     }
 }
@@ -175,7 +175,9 @@ TEST(Alt_key, l_toggles_the_laser_and_does_nothing_on_the_punch) {
         rig.Record.Type_machine = machine;
         rig.Record.Laser_power = "1000";
         rig.Console_grbl.Alt_key(Touche_L);
+        EXPECT_TRUE(rig.Settle());
         rig.Console_grbl.Alt_key(Touche_L);
+        EXPECT_TRUE(rig.Settle());
         const std::vector<std::string> laser_on_off{"M03 S1000\r", "G1 F1000\r", "G0 F1000 S0\r"};
         EXPECT_EQ(rig.Port.Writes, rig.Record.Is_laser() ? laser_on_off : std::vector<std::string>{});
         EXPECT_FALSE(rig.State.Laser_allume);
@@ -188,7 +190,7 @@ TEST(Console, an_alarm_ends_the_wait_at_once_with_its_meaning) {
     rig.Answer_lines("ALARM:9\r\n");
     rig.State.Console_text = "$H";
     const int32_t start = rig.Clock.Now;
-    EXPECT_EQ(rig.Console_grbl.Entree_console(), Resultat_envoi::Alarme);
+    EXPECT_EQ(rig.Run(rig.Console_grbl.Entree_console()), Resultat_envoi::Alarme);
     EXPECT_LT(rig.Clock.Now - start, 1000);
     EXPECT_EQ(rig.Messages.Text, "$H\r\nALARM:9\r\nMachine alarm 9: homing fail: no limit switch "
                                  "found within the search distance\r\n");

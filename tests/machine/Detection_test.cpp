@@ -41,7 +41,7 @@ TEST(connexion_on, the_three_detection_paths) {
         rig.Open_port();
         c.Board(rig);
         const int32_t start = rig.Clock.Now;
-        EXPECT_EQ(rig.Link.connexion_on(), c.Result);
+        EXPECT_EQ(rig.Run(rig.Link.connexion_on()), c.Result);
         EXPECT_EQ(rig.Messages.Text, c.Messages);
         EXPECT_EQ(rig.Port.Writes, c.Writes);
         EXPECT_EQ(rig.State.Ouvre_midi_enabled, c.Ouvre_midi);
@@ -60,7 +60,7 @@ TEST(connexion_on, keeps_the_indicator_yellow_while_simulating) {
     rig.State.Simulation_active = true;
     rig.Open_port();
     rig.Port.Send(Banner, 10);
-    rig.Link.connexion_on();
+    rig.Run(rig.Link.connexion_on());
     EXPECT_EQ(rig.State.Link_indicator, Jaune_vif);
     rig.Link.connexion_off();
     EXPECT_EQ(rig.State.Link_indicator, Jaune_vif);
@@ -69,12 +69,9 @@ TEST(connexion_on, keeps_the_indicator_yellow_while_simulating) {
 TEST(connexion_on, a_plug_pulled_during_detection_ends_it_with_the_link_down) {
     Link_rig rig;
     rig.Open_port();
-    rig.On_pass = [&] {
-        if (rig.Clock.Now > 2000 && rig.Port.Is_open())
-            rig.Port.Pull_plug();
-    };
+    rig.At(1001, [&] { rig.Port.Pull_plug(); });
     const int32_t start = rig.Clock.Now;
-    EXPECT_EQ(rig.Link.connexion_on(), Resultat_detection::Lien_coupe);
+    EXPECT_EQ(rig.Run(rig.Link.connexion_on()), Resultat_detection::Lien_coupe);
     EXPECT_LT(rig.Clock.Now - start, 1100);
     EXPECT_FALSE(rig.State.Connecte);
     EXPECT_EQ(rig.State.Link_indicator, Rouge_vif);

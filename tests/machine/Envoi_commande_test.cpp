@@ -12,7 +12,7 @@ TEST(Envoi_commande, shows_the_exchange_as_one_line) {
         rig.Port.Send("[MSG:Caution: Unlocked]\r\n", 5);
         rig.Port.Send("ok\r\n", 30);
     };
-    EXPECT_EQ(rig.Link.Envoi_commande("G0 X10"), Resultat_envoi::Acquitte);
+    EXPECT_EQ(rig.Run(rig.Link.Envoi_commande("G0 X10")), Resultat_envoi::Acquitte);
     EXPECT_EQ(rig.Port.Writes, (std::vector<std::string>{"G0 X10\r"}));
     EXPECT_EQ(rig.Messages.Text, "G0 X10 < [MSG:Caution: Unlocked]\r\n < ok\r\n");
     EXPECT_TRUE(rig.State.Reponse_grbl.empty());
@@ -39,7 +39,7 @@ TEST(Envoi_commande, an_error_or_an_alarm_ends_the_wait_at_once_with_its_meaning
         rig.Connect();
         rig.Answer_lines(c.Reply);
         const int32_t start = rig.Clock.Now;
-        EXPECT_EQ(rig.Link.Envoi_commande("$HX"), c.Result) << c.Reply;
+        EXPECT_EQ(rig.Run(rig.Link.Envoi_commande("$HX")), c.Result) << c.Reply;
         EXPECT_EQ(rig.Messages.Text, c.Shown);
         EXPECT_LT(rig.Clock.Now - start, 100);
     }
@@ -47,45 +47,44 @@ TEST(Envoi_commande, an_error_or_an_alarm_ends_the_wait_at_once_with_its_meaning
 
 TEST(Envoi_commande, on_a_closed_port_sends_and_shows_nothing) {
     Link_rig rig;
-    EXPECT_EQ(rig.Link.Envoi_commande("$HX"), Resultat_envoi::Port_ferme);
+    EXPECT_EQ(rig.Run(rig.Link.Envoi_commande("$HX")), Resultat_envoi::Port_ferme);
     EXPECT_TRUE(rig.Port.Writes.empty());
     EXPECT_EQ(rig.Messages.Text, "");
-    EXPECT_EQ(rig.Pump.Passes, 0);
+    EXPECT_EQ(rig.Clock.Elapsed, 0);
 }
 
 TEST(Envoi_commande, fetches_bytes_that_arrived_while_a_chunk_was_waiting) {
     Link_rig rig;
     rig.Connect();
-    rig.Answer_lines("<Idle|MPos:0.000,0.000,0.000|FS:0,0>\r\n");
-    bool second_sent = false;
-    // The "ok" comes in just after the status chunk was taken: its one notification
-    // finds Donnee_recue set and reads nothing.
-    rig.On_pass = [&] {
-        if (rig.State.Donnee_recue && !second_sent) {
-            second_sent = true;
-            rig.Port.Send("ok\r\n");
-            rig.Port.Pump();
-        }
+    // The "ok" comes in just after the status chunk, before the wait took it: its one
+    // notification finds Donnee_recue set and reads nothing.
+    rig.Port.Peer = [&](const std::string &) {
+        rig.Port.Send("<Idle|MPos:0.000,0.000,0.000|FS:0,0>\r\n", 5);
+        rig.Port.Send("ok\r\n", 5);
     };
     const int32_t start = rig.Clock.Now;
-    EXPECT_EQ(rig.Link.Envoi_commande("G1 X5"), Resultat_envoi::Acquitte);
+    EXPECT_EQ(rig.Run(rig.Link.Envoi_commande("G1 X5")), Resultat_envoi::Acquitte);
     EXPECT_EQ(rig.Messages.Text, "G1 X5 < <Idle|MPos:0.000,0.000,0.000|FS:0,0>\r\n < ok\r\n");
     EXPECT_LT(rig.Clock.Now - start, 100);
 }
 
-TEST(Envoi_commande, a_nested_command_ends_both_waits) {
+TEST(Envoi_commande, a_command_typed_while_another_waits_runs_beside_it_and_both_end) {
     Link_rig rig;
     rig.Connect();
     rig.Answer_lines("ok\r\n", 20);
-    bool nested = false;
-    rig.On_pass = [&] {
-        if (!nested) {
-            nested = true;
-            rig.Link.Envoi_commande("G1 X5"); // typed while the outer command waits
-        }
-    };
-    EXPECT_EQ(rig.Link.Envoi_commande("$HX"), Resultat_envoi::Acquitte);
-    // Each wait ends when its own line is answered; the inner one shows both replies.
+    std::optional<Resultat_envoi> second;
+    bool first_waiting = false;
+    rig.At(1, [&] {
+        first_waiting = rig.Loop.Running() == 1; // the first one returned to the loop to wait
+        rig.Loop.Spawn([](Serial_link &link, std::optional<Resultat_envoi> &out) -> Task<void> {
+            out = co_await link.Envoi_commande("G1 X5");
+        }(rig.Link, second));
+    });
+    EXPECT_EQ(rig.Run(rig.Link.Envoi_commande("$HX")), Resultat_envoi::Acquitte);
+    EXPECT_TRUE(first_waiting);
+    EXPECT_TRUE(rig.Settle());
+    EXPECT_EQ(second, Resultat_envoi::Acquitte);
+    // Each wait ends when its own line is answered, the replies shown once, in order.
     EXPECT_EQ(rig.Messages.Text, "$HXG1 X5 < ok\r\n < ok\r\n");
 }
 
@@ -94,29 +93,30 @@ TEST(Envoi_commande, gives_up_after_the_time_out_and_says_so) {
     rig.Connect();
     rig.Answer_lines("<Home|MPos:0.000,0.000,0.000|FS:0,0>\r\n");
     const int32_t start = rig.Clock.Now;
-    EXPECT_EQ(rig.Link.Envoi_commande("$HX"), Resultat_envoi::Delai_depasse);
+    EXPECT_EQ(rig.Run(rig.Link.Envoi_commande("$HX")), Resultat_envoi::Delai_depasse);
     EXPECT_GE(rig.Clock.Now - start, 60000);
     EXPECT_LT(rig.Clock.Now - start, 60100);
     EXPECT_EQ(rig.Messages.Text,
               "$HX < <Home|MPos:0.000,0.000,0.000|FS:0,0>\r\n\r\nNo answer from Grbl within 60 s; "
               "the command was given up\r\n");
     EXPECT_TRUE(rig.State.Connecte); // a slow machine is still connected
-    EXPECT_EQ(rig.Link.Envoi_commande("G0 X0"), Resultat_envoi::Delai_depasse);
+    EXPECT_EQ(rig.Run(rig.Link.Envoi_commande("G0 X0")), Resultat_envoi::Delai_depasse);
 }
 
-TEST(Envoi_commande, a_plug_pulled_in_a_nested_wait_ends_every_wait_with_one_message) {
+TEST(Envoi_commande, a_plug_pulled_during_two_waits_ends_both_with_one_message) {
     Link_rig rig;
     rig.Connect();
-    int passes = 0;
-    rig.On_pass = [&] {
-        ++passes;
-        if (passes == 2)
-            rig.Link.Envoi_commande("G1 X5");
-        if (passes == 5)
-            rig.Port.Pull_plug();
-    };
+    std::optional<Resultat_envoi> second;
+    rig.At(2, [&] {
+        rig.Loop.Spawn([](Serial_link &link, std::optional<Resultat_envoi> &out) -> Task<void> {
+            out = co_await link.Envoi_commande("G1 X5");
+        }(rig.Link, second));
+    });
+    rig.At(5, [&] { rig.Port.Pull_plug(); });
     const int32_t start = rig.Clock.Now;
-    EXPECT_EQ(rig.Link.Envoi_commande("$HX"), Resultat_envoi::Lien_coupe);
+    EXPECT_EQ(rig.Run(rig.Link.Envoi_commande("$HX")), Resultat_envoi::Lien_coupe);
+    EXPECT_TRUE(rig.Settle());
+    EXPECT_EQ(second, Resultat_envoi::Lien_coupe);
     EXPECT_LT(rig.Clock.Now - start, 100);
     EXPECT_FALSE(rig.State.Connecte);
     EXPECT_EQ(rig.State.Link_indicator, Rouge_vif);

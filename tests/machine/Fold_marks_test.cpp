@@ -10,8 +10,9 @@ using namespace tamvik;
 namespace {
 
 struct Fold_rig : Job_rig {
-    Fold_marks Folds{Job, Link, Layout.Record, Layout.State, Caption, Dialogs, Messages, Pump, Locale};
+    Fold_marks Folds{Job, Link, Layout.Record, Layout.State, Caption, Dialogs, Messages, Locale};
     Fold_rig() { Layout.State.Parametres.Largeur_coupe = 3; } // first edge 6.3 - 1.5 = 4.8
+    ~Fold_rig() { Loop.Cancel_all(); }
 
     // Indexes in Received of the lines beginning with "G0 Y".
     std::vector<size_t> Fold_starts() const {
@@ -43,13 +44,13 @@ TEST(Fold_marks, live_marks_run_forwards_until_cancelled_after_the_fold_line_und
     EXPECT_TRUE(rig.Layout.State.Punch_button_enabled);
     EXPECT_TRUE(rig.Shown("Set the first fold under the laser ray and hit the Fold button\r\n"));
     bool cancelled = false;
-    rig.On_pass = [&] {
+    rig.Watch([&] {
         if (!cancelled && rig.Fold_starts().size() == 3 && rig.Received.size() == rig.Fold_starts()[2] + 5) {
             cancelled = true;
             rig.Punch.Stop_button_Click();
         }
-    };
-    EXPECT_EQ(rig.Folds.Plis_direct(), Fin_job::Annule);
+    });
+    EXPECT_EQ(rig.Run(rig.Folds.Plis_direct()), Fin_job::Annule);
     ASSERT_GT(rig.Received.size(), 4u);
     const std::vector<std::string> head(rig.Received.begin(), rig.Received.begin() + 4);
     EXPECT_EQ(head, (std::vector<std::string>{"$HX", "G92 X15 Y0", "M3 S1000", "F955"}));
@@ -74,13 +75,13 @@ TEST(Fold_marks, live_marks_run_forwards_until_cancelled_after_the_fold_line_und
     rig.Received.clear();
     rig.Caption = "Fold";
     cancelled = false;
-    rig.On_pass = [&] {
+    rig.Watch([&] {
         if (!cancelled && rig.Fold_starts().size() == 2) {
             cancelled = true;
             rig.Punch.Stop_button_Click();
         }
-    };
-    rig.Folds.Plis_direct();
+    });
+    rig.Run(rig.Folds.Plis_direct());
     EXPECT_EQ(rig.Fold_starts().size(), 2u);
     EXPECT_EQ(rig.Received.back(), "M5 S0");
 }
@@ -93,7 +94,7 @@ TEST(Fold_marks, refused_without_a_fold_length_or_a_link) {
     rig.Layout.Record.longueur_pli = "160";
     rig.Caption = "Fold";
     rig.State.Connecte = false;
-    EXPECT_EQ(rig.Folds.Plis_direct(), Fin_job::Refuse);
+    EXPECT_EQ(rig.Run(rig.Folds.Plis_direct()), Fin_job::Refuse);
     EXPECT_EQ(rig.Dialogs.Boxes,
               (std::vector<std::string>{"Folds length not defined\r\n", "Machine non connectée\r\n"}));
     EXPECT_TRUE(rig.Port.Writes.empty());
@@ -118,7 +119,8 @@ TEST(Fold_marks, an_alarm_or_the_link_ends_a_run_at_once) {
                 return fault == Fault::Alarm ? "ALARM:2\r\n" : "";
             };
             const int32_t start = rig.Clock.Now;
-            const Fin_job end = backwards ? rig.Folds.Plis_arriere() : rig.Folds.Plis_direct();
+            const std::optional<Fin_job> end =
+                rig.Run(backwards ? rig.Folds.Plis_arriere() : rig.Folds.Plis_direct());
             EXPECT_EQ(end, fault == Fault::Alarm  ? Fin_job::Alarme
                            : fault == Fault::Plug ? Fin_job::Lien_perdu
                                                   : Fin_job::Sans_reponse);
@@ -133,7 +135,7 @@ TEST(Fold_marks, backward_cutting_starts_beyond_the_furthest_point_and_alternate
     Fold_rig rig;
     rig.Job.Y_atteint = 1234.7;
     rig.Layout.State.Debut_premier_trou = 60;
-    EXPECT_EQ(rig.Folds.Plis_arriere(), Fin_job::Termine);
+    EXPECT_EQ(rig.Run(rig.Folds.Plis_arriere()), Fin_job::Termine);
     // n = (1414 - 60) / 160 + 3 = 11.46, so 11 fold lines.
     const std::vector<size_t> starts = rig.Fold_starts();
     ASSERT_EQ(starts.size(), 11u);

@@ -1,6 +1,6 @@
 // A punch job over the fake port and clock: a generated (or hand-written) G-code file, a
-// scripted Grbl that answers each line (the banner after Ctrl-X), and recorders for what
-// the machine received and what the view was asked to paint.
+// scripted Grbl that answers each line on the clock (the banner after Ctrl-X), and
+// recorders for what the machine received and what the view was asked to paint.
 #pragma once
 
 #include "Link_rig.h"
@@ -29,12 +29,15 @@ struct Job_rig : Link_rig {
     std::function<std::string(const std::string &)> Reply;
     int Delay_ms = 3;
     std::function<void()> Ouvre_midi;
+    std::function<void()> After_line; // the job's hook after each line
     Punch_job Punch{Job, Link,
                     Job_sources{Layout.Piece, Layout.State, Layout.Record, Layout.Scale, Caption},
-                    Job_platform{Clock, Pump, Messages, Gauge, Dialogs, Store, Locale},
+                    Job_platform{Clock, Loop, Messages, Gauge, Dialogs, Store, Locale},
                     Job_hooks{[this] { if (Ouvre_midi) Ouvre_midi(); }, {},
-                              [this](int32_t i) { Painted.push_back(i); }, {}, {}, {}}};
+                              [this](int32_t i) { Painted.push_back(i); }, {}, {},
+                              [this] { if (After_line) After_line(); }}};
 
+    ~Job_rig() { Loop.Cancel_all(); } // before the job the waiting procedures use goes
     Job_rig() {
         Connect();
         Layout.Piece.Fichier_midi = (Layout.Root / "piece.mid").string();
@@ -82,6 +85,9 @@ struct Job_rig : Link_rig {
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     bool Shown(const std::string &text) const { return Messages.Text.find(text) != std::string::npos; }
+    // The whole job, as the Punch button starts it, run to its end.
+    std::optional<Fin_job> Punch_click() { return Run(Punch.Punch_button_Click()); }
+    std::optional<Fin_job> Send() { return Run(Punch.Envoi_fichier()); }
 };
 
 } // namespace tamvik

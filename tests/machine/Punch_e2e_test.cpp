@@ -29,7 +29,7 @@ TEST(Punch_e2e, a_short_piece_is_streamed_to_the_end_one_line_at_a_time) {
     ASSERT_TRUE(rig.Connect());
     ASSERT_TRUE(rig.Open(Short_piece(rig)));
 
-    EXPECT_EQ(rig.Travail.Punch_button_Click(), Fin_job::Termine);
+    EXPECT_EQ(rig.Run(rig.Travail.Punch_button_Click()), Fin_job::Termine);
     std::vector<std::string> file;
     ASSERT_TRUE(Lit_fichier_gcode(rig.State.Fichier_gcode, file));
     for (std::string &line : file)
@@ -62,7 +62,7 @@ TEST(Punch_e2e, a_cancel_during_a_pause_resets_grbl_out_of_the_hold_then_switche
         }
     });
     buttons.start(1);
-    EXPECT_EQ(rig.Travail.Punch_button_Click(), Fin_job::Annule);
+    EXPECT_EQ(rig.Run(rig.Travail.Punch_button_Click()), Fin_job::Annule);
     ASSERT_TRUE(stopped);
     EXPECT_NE(rig.Messages.Text.find("M5 < ok\r\n"), std::string::npos) << rig.Messages.Text;
     EXPECT_EQ(rig.Messages.Text.find("No answer from Grbl"), std::string::npos);

@@ -28,7 +28,7 @@ TEST(Punch_job, whole_piece_sends_every_line_one_at_a_time_and_ends_after_the_la
         Job_rig rig;
         rig.Layout.Record.Type_machine = machine;
         rig.Piece_of(12);
-        EXPECT_EQ(rig.Punch.Punch_button_Click(), Fin_job::Termine) << machine;
+        EXPECT_EQ(rig.Punch_click(), Fin_job::Termine) << machine;
         EXPECT_EQ(rig.Resets, 1);
         EXPECT_EQ(rig.Received, As_sent(rig.File_lines(), "G92 X15 Y0 Z-1")) << machine;
         EXPECT_EQ(rig.Max_in_flight, 1);
@@ -59,7 +59,7 @@ TEST(Punch_job, between_marks_sets_the_origin_at_the_stretch_and_skips_after_fou
                   "G92 X15 Y150 Z-1 ;Homing position", "M3 S1000", "G0 X13.2 Y100",
                   "G1 X16.2 F955", "G0 X13.2 Y200", "G1 X16.2 F955", "G0 X17.4 Y300",
                   "G1 X20.4 F955", "G0 M5 S0"});
-    rig.Punch.Envoi_fichier();
+    rig.Send();
     EXPECT_EQ(rig.Received,
               (std::vector<std::string>{";Laser gcode of the file : piece.mid", "$HX ;X origin search",
                                         "G92 X15 Y150 Z-1", "M3 S1000", "G0 X13.2 Y200",
@@ -78,7 +78,7 @@ TEST(Punch_job, a_resume_file_sends_nothing_between_the_header_and_the_resume_ho
     rig.Use_file({";Punch gcode of the file : piece.mid", "$HX ;X origin search",
                   "G92 X15 Y74 Z-1 ;Homing", "M3 S1000 F955", "G0 X18.9 Y75.54", "G1 Z1",
                   "G0 X14.7 Y75.54", "G1 Z-1", "G0 X23.1 Y80", "G1 Z1", "G0 M5 S0"});
-    rig.Punch.Envoi_fichier();
+    rig.Send();
     // The first stroke sent goes away from where the punch stands (Z-1 after G92).
     EXPECT_EQ(rig.Received,
               (std::vector<std::string>{";Punch gcode of the file : piece.mid", "$HX ;X origin search",
@@ -95,7 +95,7 @@ TEST(Punch_job, a_pause_in_the_middle_of_a_laser_hole_holds_after_the_next_hole_
     const std::string next_hole = file[4 + 6 * 5];
     bool paused = false, resumed = false;
     size_t hold_at = 0;
-    rig.On_pass = [&] {
+    rig.Watch([&] {
         if (!paused && !rig.Received.empty() && rig.Received.back() == pause_at) {
             paused = true;
             rig.Punch.Pause_button_Click();
@@ -107,8 +107,8 @@ TEST(Punch_job, a_pause_in_the_middle_of_a_laser_hole_holds_after_the_next_hole_
             EXPECT_TRUE(std::filesystem::exists(rig.Layout.Piece.Fichier_midi + ".rep"));
             rig.Punch.Pause_button_Click();
         }
-    };
-    EXPECT_EQ(rig.Punch.Envoi_fichier(), Fin_job::Termine);
+    });
+    EXPECT_EQ(rig.Send(), Fin_job::Termine);
     ASSERT_TRUE(resumed);
     // The rest of the hole, the next hole start, then the feed hold.
     const auto pause = std::find(rig.Received.begin(), rig.Received.end(), "!");
@@ -141,7 +141,7 @@ TEST(Punch_job, cancel_during_a_pause_resets_grbl_out_of_the_hold_then_switches_
     bool paused = false, stopped = false;
     size_t at_stop = 0;
     int32_t stop_ms = 0;
-    rig.On_pass = [&] {
+    rig.Watch([&] {
         if (!paused && rig.Received.size() == 12) {
             paused = true;
             rig.Punch.Pause_button_Click();
@@ -149,16 +149,17 @@ TEST(Punch_job, cancel_during_a_pause_resets_grbl_out_of_the_hold_then_switches_
         if (paused && !stopped && rig.Shown("Hit Continue to resume")) {
             stopped = true;
             stop_ms = rig.Clock.Tick_ms();
-            rig.Punch.Stop_button_Click();
             at_stop = rig.Received.size();
+            rig.Punch.Stop_button_Click();
+            EXPECT_EQ(rig.Received.size(), at_stop) << "the click itself sends and awaits nothing";
         }
-    };
-    EXPECT_EQ(rig.Punch.Envoi_fichier(), Fin_job::Annule);
+    });
+    EXPECT_EQ(rig.Send(), Fin_job::Annule);
     ASSERT_GT(at_stop, 0u);
     EXPECT_EQ(rig.Resets, 2) << "the job's own reset, then the cancel's";
     EXPECT_EQ(resets_at_m5, 2) << "M5 goes after the reset";
-    EXPECT_EQ(rig.Received.size(), at_stop);
-    EXPECT_EQ(rig.Received.back(), "M5");
+    EXPECT_EQ(std::vector<std::string>(rig.Received.begin() + static_cast<long>(at_stop), rig.Received.end()),
+              std::vector<std::string>{"M5"});
     EXPECT_TRUE(rig.Shown("M5 < ok\r\n"));
     EXPECT_LT(rig.Clock.Tick_ms() - stop_ms, 5000) << "the cancel waits for no time-out";
     EXPECT_FALSE(rig.Shown("No answer from Grbl"));
@@ -178,7 +179,7 @@ TEST(Punch_job, a_line_100_mm_past_the_end_mark_ends_the_job_through_the_cancel)
     rig.Layout.Piece.Marque_fin = 5000; // 300 mm
     rig.Use_file({";Laser gcode", "M3 S1000", "G0 X13.2 Y100", "G1 X16.2 F955", "G0 X13.2 Y250",
                   "G1 X16.2 F955", "G0 X13.2 Y401", "G1 X16.2 F955", "G0 X13.2 Y402", "G0 M5 S0"});
-    rig.Punch.Envoi_fichier();
+    rig.Send();
     EXPECT_FALSE(Has(rig.Received, "G0 X13.2 Y402"));
     EXPECT_EQ(rig.Received.back(), "M5");
     EXPECT_EQ(rig.Resets, 1) << "nothing is held: M5 goes at once, without a reset";
@@ -195,7 +196,7 @@ TEST(Punch_job, simulation_shows_the_lines_at_50_ms_and_writes_and_learns_nothin
     EXPECT_EQ(rig.State.Link_indicator, Jaune_vif);
     std::vector<int32_t> shown_at;
     size_t shown = 0;
-    rig.On_pass = [&] {
+    rig.After_line = [&] {
         size_t count = 0;
         for (size_t at = 0; (at = rig.Messages.Text.find(">  ", at)) != std::string::npos; ++at)
             ++count;
@@ -204,7 +205,7 @@ TEST(Punch_job, simulation_shows_the_lines_at_50_ms_and_writes_and_learns_nothin
             shown_at.push_back(rig.Clock.Now);
         }
     };
-    EXPECT_EQ(rig.Punch.Envoi_fichier(), Fin_job::Termine);
+    EXPECT_EQ(rig.Send(), Fin_job::Termine);
     EXPECT_TRUE(rig.Port.Writes.empty());
     EXPECT_TRUE(rig.Shown(">  G0 M5 S0\r\n"));
     EXPECT_EQ(shown_at.size(), rig.File_lines().size());
@@ -227,13 +228,13 @@ TEST(Punch_job, the_first_measure_replaces_999_and_the_next_is_averaged_in) {
         std::string &rate = laser ? rig.Layout.Record.duree_metre_laser : rig.Layout.Record.duree_trou_poincon;
         const char *key = laser ? "duree_metre_laser" : "duree_trou_poincon";
         int32_t start = rig.Clock.Now;
-        rig.Punch.Envoi_fichier();
+        rig.Send();
         const double first = (rig.Clock.Now - start) / 1000.0 / quantity;
         EXPECT_EQ(rate, Coordinate_text(first)) << machine;
         EXPECT_EQ(rig.Store.Values[std::string("Startup/") + key], rate);
         rig.Delay_ms = 40; // a slower machine
         start = rig.Clock.Now;
-        rig.Punch.Envoi_fichier();
+        rig.Send();
         const double second = (rig.Clock.Now - start) / 1000.0 / quantity;
         EXPECT_EQ(rate, Coordinate_text((Leading_number(Coordinate_text(first)) + second) / 2));
         EXPECT_EQ(rig.Store.Flushes, 2);
@@ -252,7 +253,7 @@ TEST(Punch_job, a_batch_of_three_jogs_between_rolls_and_asks_for_the_folds_after
         opened.push_back(rig.Layout.Piece.Index_fichier);
         rig.Layout.State.Punch_button_enabled = true;
     };
-    EXPECT_EQ(rig.Punch.Punch_button_Click(), Fin_job::Termine);
+    EXPECT_EQ(rig.Punch_click(), Fin_job::Termine);
     EXPECT_EQ(opened, (std::vector<int16_t>{1, 2}));
     EXPECT_EQ(rig.Resets, 3);
     EXPECT_EQ(std::count(rig.Received.begin(), rig.Received.end(), "$J=G91Y300F955"), 2);
@@ -295,7 +296,7 @@ TEST(Punch_job, errors_alarms_pulled_plugs_and_silence) {
             return c.What == Fault::Silence && faulted ? "" : "ok\r\n";
         };
         const int32_t start = rig.Clock.Now;
-        EXPECT_EQ(rig.Punch.Envoi_fichier(), c.End) << c.Message;
+        EXPECT_EQ(rig.Send(), c.End) << c.Message;
         EXPECT_TRUE(rig.Shown(c.Message)) << rig.Messages.Text;
         EXPECT_LT(rig.Clock.Now - start, 61000);
         EXPECT_FALSE(rig.Job.Job_actif);
@@ -329,7 +330,7 @@ TEST(Punch_job, a_job_with_fewer_holes_than_the_painting_lag_still_ends) {
         rig.Piece_of(notes);
         const size_t strikes = rig.Layout.State.List_GC_Finale.size();
         ASSERT_LE(strikes, 7u);
-        EXPECT_EQ(rig.Punch.Envoi_fichier(), Fin_job::Termine) << notes;
+        EXPECT_EQ(rig.Send(), Fin_job::Termine) << notes;
         EXPECT_EQ(rig.Painted.size(), strikes);
         EXPECT_TRUE(rig.Shown("End of punch"));
     }
@@ -339,7 +340,7 @@ TEST(Punch_job, no_byte_that_grbl_acts_on_is_sent_inside_a_line) {
     Job_rig rig;
     rig.Use_file({";Laser gcode of the file : \xC3\x84rger!~?\x18\xE2\x80\x99.mid", "M3 S1000 (caf\xC3\xA9)",
                   "G0 X13.2 Y60", "G0 M5 S0"});
-    rig.Punch.Envoi_fichier();
+    rig.Send();
     ASSERT_EQ(rig.Received.size(), 4u);
     EXPECT_EQ(rig.Received[0], ";Laser gcode of the file : Arger_____.mid");
     EXPECT_EQ(rig.Received[1], "M3 S1000 (cafe)");
@@ -352,10 +353,10 @@ TEST(Punch_job, refuses_without_a_link_or_a_piece) {
     Job_rig rig;
     rig.Piece_of(2);
     rig.State.Connecte = false;
-    EXPECT_EQ(rig.Punch.Envoi_fichier(), Fin_job::Refuse);
+    EXPECT_EQ(rig.Send(), Fin_job::Refuse);
     EXPECT_EQ(rig.Dialogs.Boxes, (std::vector<std::string>{"Machine not connected\r\n"}));
     rig.State.Connecte = true;
     rig.Layout.Piece.Longueur_nom = 0;
-    EXPECT_EQ(rig.Punch.Envoi_fichier(), Fin_job::Refuse);
+    EXPECT_EQ(rig.Send(), Fin_job::Refuse);
     EXPECT_TRUE(rig.Port.Writes.empty());
 }

@@ -8,9 +8,11 @@
 #include "platform/qt/Qt_serial_port.h"
 #include "platform/qt/Serial_device_rule.h"
 #include "tests/support/Fake_board.h"
+#include "tests/support/Qt_run_task.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -19,10 +21,6 @@
 using namespace tamvik;
 
 namespace {
-
-struct Qt_pump : Event_pump {
-    void Process_events() override { QCoreApplication::processEvents(); }
-};
 
 // fake-grbl running with the given options; its terminal is port 7.
 struct Fake_board : test::Fake_board {
@@ -33,18 +31,24 @@ struct Fake_board : test::Fake_board {
 
 struct Qt_link_rig {
     Qt_clock Clock;
-    Qt_pump Pump;
+    Wait_loop Loop{Clock};
     Qt_serial_port Port;
     Fake_messages Messages;
     Fake_pointer Pointer;
     Fake_dialogs Dialogs;
     Reglages Record;
     Link_state State;
-    Serial_link Link{State, Record, {Port, Clock, Pump, Messages, Pointer}};
-    Console Console_grbl{Link, Record, Dialogs, Clock, Pump, Messages};
+    Serial_link Link{State, Record, {Port, Clock, Loop, Messages, Pointer}};
+    Console Console_grbl{Link, Record, Dialogs, Clock, Loop, Messages};
     Qt_link_rig() {
         Record.AdressePort = "7";
         Remplit_commentaires(State.Liste_commentaires_grbl);
+    }
+    ~Qt_link_rig() { Loop.Cancel_all(); }
+    template <typename T> auto Run(Task<T> task) { return test::Qt_run_task(Loop, std::move(task)); }
+    std::optional<Resultat_detection> Open() {
+        const auto found = Run(Link.Ouvre_et_detecte());
+        return found ? *found : std::nullopt;
     }
 };
 
@@ -56,25 +60,25 @@ TEST(Serial_e2e, detects_grbl_from_its_banner_then_lists_and_jogs) {
     Fake_board board({});
     ASSERT_FALSE(board.Path.empty());
     Qt_link_rig rig;
-    ASSERT_EQ(rig.Link.Ouvre_et_detecte(), Resultat_detection::Banniere);
+    ASSERT_EQ(rig.Open(), Resultat_detection::Banniere);
     EXPECT_EQ(rig.Messages.Text, Banner + "\r\n");
     EXPECT_TRUE(rig.State.Ouvre_midi_enabled);
 
     rig.Messages.Text.clear();
     rig.State.Console_text = "$$";
-    EXPECT_EQ(rig.Console_grbl.Entree_console(), Resultat_envoi::Acquitte);
+    EXPECT_EQ(rig.Run(rig.Console_grbl.Entree_console()), Resultat_envoi::Acquitte);
     EXPECT_TRUE(rig.Messages.Text.starts_with("$$\r\n$0=10 (Step pulse time)\r\n"));
     EXPECT_TRUE(rig.Messages.Text.ends_with("$132=200.000 (Z-axis max. travel)\r\nok \r\n"));
 
     rig.Messages.Text.clear();
-    rig.Console_grbl.Alt_key(Touche_haut);
+    rig.Run(rig.Console_grbl.Commandes_touche(Touche_haut));
     EXPECT_EQ(rig.Messages.Text, "$J=G91X50F955 < ok\r\n");
 }
 
 TEST(Serial_e2e, a_board_without_banner_is_found_by_the_lone_cr) {
     Fake_board board({"--no-banner"});
     Qt_link_rig rig;
-    EXPECT_EQ(rig.Link.Ouvre_et_detecte(), Resultat_detection::Acquittement);
+    EXPECT_EQ(rig.Open(), Resultat_detection::Acquittement);
     EXPECT_EQ(rig.Messages.Text, " < ok\r\n");
 }
 
@@ -82,9 +86,9 @@ TEST(Serial_e2e, a_command_left_unanswered_is_given_up_after_the_time_out) {
     Fake_board board({"--silent-after", "0"});
     Qt_link_rig rig;
     rig.State.Delai_reponse_s = 1;
-    ASSERT_EQ(rig.Link.Ouvre_et_detecte(), Resultat_detection::Banniere);
+    ASSERT_EQ(rig.Open(), Resultat_detection::Banniere);
     rig.Messages.Text.clear();
-    EXPECT_EQ(rig.Link.Envoi_commande("G0 X10"), Resultat_envoi::Delai_depasse);
+    EXPECT_EQ(rig.Run(rig.Link.Envoi_commande("G0 X10")), Resultat_envoi::Delai_depasse);
     EXPECT_EQ(rig.Messages.Text,
               "G0 X10\r\nNo answer from Grbl within 1 s; the command was given up\r\n");
     EXPECT_TRUE(rig.Port.Is_open());
@@ -93,14 +97,14 @@ TEST(Serial_e2e, a_command_left_unanswered_is_given_up_after_the_time_out) {
 TEST(Serial_e2e, a_plug_pulled_in_the_middle_of_a_wait_ends_it_with_the_link_down) {
     Fake_board board({"--unplug-after", "1"});
     Qt_link_rig rig;
-    ASSERT_EQ(rig.Link.Ouvre_et_detecte(), Resultat_detection::Banniere);
+    ASSERT_EQ(rig.Open(), Resultat_detection::Banniere);
     rig.Messages.Text.clear();
-    EXPECT_EQ(rig.Link.Envoi_commande("$HX"), Resultat_envoi::Lien_coupe);
+    EXPECT_EQ(rig.Run(rig.Link.Envoi_commande("$HX")), Resultat_envoi::Lien_coupe);
     EXPECT_EQ(rig.Messages.Text, "$HX\r\nConnection to the machine lost\r\n");
     EXPECT_FALSE(rig.Port.Is_open());
     EXPECT_FALSE(rig.State.Connecte);
     EXPECT_EQ(rig.State.Link_indicator, Rouge_vif);
-    EXPECT_EQ(rig.Link.Envoi_commande("G0 X0"), Resultat_envoi::Port_ferme);
+    EXPECT_EQ(rig.Run(rig.Link.Envoi_commande("G0 X0")), Resultat_envoi::Port_ferme);
 }
 
 TEST(Serial_e2e, the_device_notifier_sees_a_board_come_and_go) {
@@ -109,11 +113,10 @@ TEST(Serial_e2e, the_device_notifier_sees_a_board_come_and_go) {
     std::vector<std::string> seen;
     notifier.On_arrival = [&](const Device_event &e) { seen.push_back("+" + e.Name); };
     notifier.On_removal = [&](const Device_event &e) { seen.push_back("-" + e.Name); };
-    const auto run = [] {
-        for (int i = 0; i < 30; ++i) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            Qt_clock().Sleep_ms(10);
-        }
+    const auto run = [] { // 300 ms of events: six of the notifier's looks
+        QEventLoop events;
+        QTimer::singleShot(300, &events, &QEventLoop::quit);
+        events.exec();
     };
     const std::filesystem::path board = dev.path().toStdString() + "/ttyACM12";
     std::ofstream(board).put('x');

@@ -9,7 +9,7 @@ TEST(Search_ports, counts_down_from_32_and_stops_at_the_first_port_that_opens) {
     Link_rig rig;
     rig.Port.Existing = {2, 29};
     rig.Port.Send("\r\nGrbl 1.1h ['$' for help]\r\n", 300);
-    rig.Link.Search_ports();
+    rig.Run(rig.Link.Search_ports());
     // 32 is tried by the field's own change handler, then by the search.
     EXPECT_EQ(rig.Port.Open_attempts, (std::vector<int>{32, 32, 31, 30, 29}));
     EXPECT_EQ(rig.Record.AdressePort, "29");
@@ -22,7 +22,7 @@ TEST(Search_ports, counts_down_from_32_and_stops_at_the_first_port_that_opens) {
 
 TEST(Search_ports, ends_at_0_with_the_link_down_when_no_port_opens) {
     Link_rig rig;
-    rig.Link.Search_ports();
+    rig.Run(rig.Link.Search_ports());
     EXPECT_EQ(rig.Record.AdressePort, "0");
     EXPECT_EQ(rig.Port.Open_attempts.size(), 34u); // 32 from the field change, then 32..0
     EXPECT_FALSE(rig.State.Connecte);
@@ -34,7 +34,7 @@ TEST(Search_ports, does_nothing_while_the_port_is_open) {
     Link_rig rig;
     rig.Connect(5);
     rig.Record.AdressePort = "5";
-    rig.Link.Search_ports();
+    rig.Run(rig.Link.Search_ports());
     EXPECT_EQ(rig.Record.AdressePort, "5");
     EXPECT_EQ(rig.Port.Open_attempts.size(), 1u);
 }
@@ -42,12 +42,12 @@ TEST(Search_ports, does_nothing_while_the_port_is_open) {
 TEST(AdressePort_Change, a_port_that_does_not_exist_puts_the_link_down_silently) {
     Link_rig rig;
     rig.Connect(3);
-    rig.Link.Change_AdressePort("7");
+    rig.Run(rig.Link.Change_AdressePort("7"));
     EXPECT_FALSE(rig.Port.Is_open());
     EXPECT_FALSE(rig.State.Connecte);
     EXPECT_EQ(rig.State.Link_indicator, Rouge_vif);
     EXPECT_EQ(rig.Messages.Text, "");
-    rig.Link.Change_AdressePort("7"); // the same text is no change
+    rig.Run(rig.Link.Change_AdressePort("7")); // the same text is no change
     EXPECT_EQ(rig.Port.Open_attempts, (std::vector<int>{3, 7}));
 }
 
@@ -58,6 +58,7 @@ TEST(Device_arrival, a_board_named_ttyACM12_puts_12_in_the_field_and_connects) {
     Fake_device_notifier notifier;
     rig.Link.Listen_to(notifier);
     notifier.Plug("ttyACM12");
+    rig.Settle();
     EXPECT_EQ(rig.Record.AdressePort, "12");
     EXPECT_TRUE(rig.State.Connecte);
     EXPECT_EQ(rig.Port.Port_number(), 12);
@@ -72,6 +73,7 @@ TEST(Device_arrival, reopens_the_port_when_the_field_already_holds_its_number) {
     Fake_device_notifier notifier;
     rig.Link.Listen_to(notifier);
     notifier.Plug("ttyUSB0");
+    rig.Settle();
     EXPECT_TRUE(rig.Port.Is_open());
     EXPECT_TRUE(rig.State.Connecte);
 }
@@ -82,8 +84,11 @@ TEST(Device_arrival, ignores_devices_that_are_not_numbered_serial_ports) {
     Fake_device_notifier notifier;
     rig.Link.Listen_to(notifier);
     notifier.Plug("sdb1", 2);
+    rig.Settle();
     notifier.Plug("ttyACM1", Type_port_serie, 1);
+    rig.Settle();
     notifier.Plug("ttyACM");
+    rig.Settle();
     EXPECT_EQ(rig.Record.AdressePort, "3");
     EXPECT_TRUE(rig.Port.Open_attempts.empty());
     EXPECT_EQ(rig.Messages.Text, "");
@@ -95,6 +100,7 @@ TEST(Device_removal, any_removed_device_puts_the_link_down) {
     Fake_device_notifier notifier;
     rig.Link.Listen_to(notifier);
     notifier.Unplug("sdb1", 2); // a memory stick
+    rig.Settle();
     EXPECT_FALSE(rig.Port.Is_open());
     EXPECT_FALSE(rig.State.Connecte);
     EXPECT_EQ(rig.State.Link_indicator, Rouge_vif);
@@ -107,4 +113,21 @@ TEST(Port_perdu, a_plug_pulled_while_idle_says_so_once) {
     EXPECT_FALSE(rig.State.Connecte);
     EXPECT_EQ(rig.State.Link_indicator, Rouge_vif);
     EXPECT_EQ(rig.Messages.Text, "Connection to the machine lost\r\n");
+}
+
+// The field edited again while the first edit's detection waits for a silent board: the
+// second port is opened once that detection is over, never inside it.
+TEST(AdressePort_Change, an_edit_during_a_detection_is_applied_after_it) {
+    Link_rig rig;
+    rig.Port.Existing = {4, 5};
+    rig.Loop.Spawn(rig.Link.Change_AdressePort("4"));
+    rig.At(100, [&] { rig.Loop.Spawn(rig.Link.Change_AdressePort("5")); });
+    rig.Clock.Advance(1000);
+    EXPECT_EQ(rig.Port.Open_attempts, std::vector<int>{4});
+    EXPECT_EQ(rig.Record.AdressePort, "5");
+    EXPECT_TRUE(rig.Settle());
+    EXPECT_EQ(rig.Port.Open_attempts, (std::vector<int>{4, 5}));
+    EXPECT_EQ(rig.Port.Port_number(), 5);
+    EXPECT_TRUE(rig.Port.Is_open());
+    EXPECT_EQ(rig.Messages.Text, " < No Grbl on this board\r\n < No Grbl on this board\r\n");
 }

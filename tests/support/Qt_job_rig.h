@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Fake_board.h"
+#include "Qt_run_task.h"
 #include "Temporary_folder.h"
 #include "machine/Lignes_job.h"
 #include "machine/Punch_job.h"
@@ -23,6 +24,7 @@
 
 namespace tamvik::test {
 
+// The generation still takes an event pump.
 struct Qt_pump : Event_pump {
     void Process_events() override { QCoreApplication::processEvents(); }
 };
@@ -68,6 +70,7 @@ struct Qt_job_rig {
     Temporary_folder Folder;
     Fake_board Board;
     Qt_clock Clock;
+    Wait_loop Loop{Clock};
     Qt_pump Pump;
     Counting_port Port;
     Fake_messages Messages;
@@ -83,11 +86,11 @@ struct Qt_job_rig {
     std::vector<std::string> Liste_tran;
     Form2 Dialog{Record, Form2_hooks{{}, {}, {}, [this] { return State.Recherche_en_cours; }}};
     Link_state Link_st;
-    Serial_link Link{Link_st, Record, {Port, Clock, Pump, Messages, Pointer}};
+    Serial_link Link{Link_st, Record, {Port, Clock, Loop, Messages, Pointer}};
     Job_state Job;
     std::string Caption = "Punch";
     Punch_job Travail{Job, Link, Job_sources{Piece, State, Record, Scale, Caption},
-                      Job_platform{Clock, Pump, Messages, Gauge, Dialogs, Store, Locale}, Job_hooks{}};
+                      Job_platform{Clock, Loop, Messages, Gauge, Dialogs, Store, Locale}, Job_hooks{}};
 
     // fake-grbl with `options` and its log in the rig's folder.
     Qt_job_rig(const QString &fake_grbl, QStringList options)
@@ -95,6 +98,12 @@ struct Qt_job_rig {
         Set_serial_device_override(7, Board.Path);
         Record.AdressePort = "7";
         Def_notes_Varnel(Scale);
+    }
+    ~Qt_job_rig() { Loop.Cancel_all(); }
+
+    // Runs a procedure of the link or the job to its end on Qt's event loop.
+    template <typename T> auto Run(Task<T> task, int limit_ms = 120000) {
+        return Qt_run_task(Loop, std::move(task), limit_ms);
     }
     std::string Log_path() const { return (Folder.Path() / "fake-grbl.log").string(); }
 
@@ -115,8 +124,8 @@ struct Qt_job_rig {
         return result.Code_erreur_midi == 0 && result.Generation.Code == Code_generation::Ok;
     }
     bool Connect() {
-        const auto found = Link.Ouvre_et_detecte();
-        return found && *found == Resultat_detection::Banniere;
+        const auto found = Run(Link.Ouvre_et_detecte());
+        return found && *found && **found == Resultat_detection::Banniere;
     }
 
     // The lines fake-grbl received ("> line" entries of its log), in order.
