@@ -53,8 +53,10 @@ bool Form1::Form_KeyDown(int KeyCode, int Shift, bool text_field_has_focus) {
         return false;
     if (!text_field_has_focus && Focus_roll_picture)
         Focus_roll_picture();
-    if (Shift & Bit_alt)
-        Console_grbl.Alt_key(KeyCode);
+    if (Shift & Bit_alt) {
+        if (!Console::Touche_machine(KeyCode) || Accepte(Command::Machine_keys))
+            Console_grbl.Alt_key(KeyCode);
+    }
     else if (KeyCode == Touche_P)
         Play_morceau_Click();
     else
@@ -64,12 +66,40 @@ bool Form1::Form_KeyDown(int KeyCode, int Shift, bool text_field_has_focus) {
 
 Job_hooks Form1::Travail_hooks() {
     Job_hooks hooks;
-    hooks.Ouvre_midi_Click = [this] { Ouvre_midi_Click(); };
+    hooks.Ouvre_midi_Click = [this] { Ouvre_piece(); };
     hooks.Debut_vue = [this] { Debut_job_vue(Contexte_vue); };
     hooks.Peint_trou_fait = [this](int32_t index) { Peint_trou_fait(Contexte_vue, index); };
-    hooks.Plis_direct = [this] { return Plis.Plis_direct(); };
-    hooks.Plis_arriere = [this] { return Plis.Plis_arriere(); };
+    hooks.Plis_direct = [this] { return Pendant_plis(Plis.Plis_direct()); };
+    hooks.Plis_arriere = [this] { return Pendant_plis(Plis.Plis_arriere()); };
     return hooks;
+}
+
+Task<Fin_job> Form1::Pendant_plis(Task<Fin_job> plis) {
+    Plis_en_cours = true;
+    const Fin_job fin = co_await plis;
+    Plis_en_cours = false;
+    co_return fin;
+}
+
+Program_activity Form1::Activity() const {
+    Program_activity a;
+    a.Uploading = Upload_en_cours;
+    a.Opening = Choix_en_cours;
+    a.Job_running = Job.Job_actif || Job.Punch_en_cours;
+    a.Stop_requested = Job.Fin_demandee;
+    a.Pause_requested = Job.Pause_demandee;
+    a.Folding = Plis_en_cours;
+    a.Playing = Lecture_en_cours;
+    a.Connecting = Link.Detecting();
+    return a;
+}
+
+bool Form1::Accepte(Command command) {
+    const Program_state state = State();
+    if (Allows(state, command))
+        return true;
+    Messages.Append_line(Refusal(state, command));
+    return false;
 }
 
 void Form1::Apres_generation(Mode_generation mode) {
@@ -128,6 +158,21 @@ Generation_result Form1::Genere_gcode(Mode_generation mode) {
 }
 
 void Form1::Ouvre_midi_Click() {
+    if (Accepte(Command::Open))
+        Ouvre_piece();
+}
+
+void Form1::Punch_button_Click(std::function<void()> fini) {
+    if (Accepte(Command::Punch))
+        Spawn(Travail.Punch_button_Click(), std::move(fini));
+}
+
+void Form1::Pause_button_Click() {
+    if (Accepte(Command::Pause))
+        Travail.Pause_button_Click();
+}
+
+void Form1::Ouvre_piece() {
     Controls.Punch_button_caption = "Punch";
     Piece.Marque_debut = 0;
     Piece.Marque_fin = Marque_fin_unset;
@@ -166,10 +211,8 @@ Task<void> Upload_sans_arrivees(Form1 &form, Image_firmware image, std::string v
 } // namespace
 
 void Form1::Prog_carte_Click(const Carte_upload &carte, std::function<void()> fini) {
-    if (Upload_en_cours) { // the entries are greyed while one runs; a shortcut is refused
-        Messages.Append_line(Refusal(Program_state::Uploading, Command::Upload));
+    if (!Accepte(Command::Upload)) // the entries are greyed then; a shortcut is refused
         return;
-    }
     std::optional<Image_firmware> image = Cherche_image(Program_data_folders(Dossier_programme));
     if (!image)
         image = Choisit_image(Platform.Boites);
@@ -187,8 +230,8 @@ Preview_context Form1::Contexte_lecture() {
 }
 
 void Form1::Play_morceau_Click() {
-    if (Job.Job_actif)
-        return; // the roll view follows the job, not the music
+    if (!Accepte(Command::Play))
+        return; // a job's roll view follows the job, not the music
     Preview_context context = Contexte_lecture();
     tamvik::Play_morceau_Click(context, [this] {
         if (Show_state)
@@ -197,6 +240,8 @@ void Form1::Play_morceau_Click() {
 }
 
 void Form1::Stop_button_Click() {
+    if (!Accepte(Command::Stop))
+        return;
     if (Lecture.Timer2_enabled) {
         Preview_context context = Contexte_lecture();
         Arret_lecture_Click(context);
@@ -235,6 +280,8 @@ void Form1::Param_perf_Click() {
 }
 
 bool Form1::fich_GC_pliage_Click() {
+    if (!Accepte(Command::Export))
+        return false;
     const std::string refus = Refus_pliage(Record, Platform.Locale.Decimal_separator());
     if (!refus.empty())
         Platform.Boites.Message_box(refus);

@@ -5,6 +5,7 @@
 
 #include "app/Idle_generation.h"
 #include "app/Message_list.h"
+#include "app/Program_state.h"
 #include "common/Waits.h"
 #include "firmware/Cartes_upload.h"
 #include "layout/Generation.h"
@@ -111,6 +112,13 @@ class Form1 {
     // File > "Open midi file...": choose one or several MIDI files or a resume file, then
     // convert, search the optimising width, generate. Also opens the next roll of a batch.
     void Ouvre_midi_Click();
+    // The opening itself, also the next roll of a batch, which the running job asks for.
+    void Ouvre_piece();
+    // The Punch button: the punch job (caption "Punch") or the live fold marks ("Fold"),
+    // spawned on the loop; `fini` runs at its end.
+    void Punch_button_Click(std::function<void()> fini = {});
+    // The Pause button: holds the job at its next hole, or resumes it.
+    void Pause_button_Click();
     // Zoom > Play and the key "p": starts playing the piece through the chosen MIDI output
     // and returns; the playback and its scrolling timer run on the loop.
     void Play_morceau_Click();
@@ -124,11 +132,16 @@ class Form1 {
     // The whole generation over the open piece (the settings changes and the marks call it);
     // it also does what the edits waiting for Regeneration asked.
     Generation_result Genere_gcode(Mode_generation mode);
-    // False while a punch job or a playback uses the roll, or the open dialog is up: an
-    // edit's generation then waits for its end.
-    bool Roll_change_allowed() const {
-        return !Job.Job_actif && !Job.Punch_en_cours && !Lecture_en_cours && !Choix_en_cours;
-    }
+    // What the program is doing now, made of the flags of the job, the playback, the
+    // upload, the opening, the fold marks and the link.
+    Program_activity Activity() const;
+    Program_state State() const { return State_of(Activity()); }
+    // True when the state lets `command` run now; else the message list says why and the
+    // caller does nothing. Every command of the window asks it first.
+    bool Accepte(Command command);
+    // False while a punch job, the fold marks or a playback uses the roll, the open dialog
+    // is up or an upload runs: an edit's generation then waits for its end.
+    bool Roll_change_allowed() const { return Allows(State(), Command::Settings); }
     // An edit changed what the G-code file is made from: Punch is disabled at once and the
     // roll is generated again once the edits pause (Regeneration), or after the job.
     void Roll_edited(Mode_generation mode);
@@ -155,6 +168,7 @@ class Form1 {
     bool Machine_demarree = false; // Demarrage_machine has run
     bool Arret_fait = false;
     bool Choix_en_cours = false; // the open dialog (or the batch's distance box) is up
+    bool Plis_en_cours = false;  // the live or backward fold marks run
     std::vector<std::string> Liste_tran; // event lines of the piece (converter output)
     Generation_state Generation;
     Idle_generation Regeneration{Platform.Horloge, [this] { return Roll_change_allowed(); },
@@ -203,6 +217,8 @@ class Form1 {
     void Generation_after_edits(Mode_generation mode);
     // What the punch job asks of the window: the next roll, the view, the fold marks.
     Job_hooks Travail_hooks();
+    // Runs a fold-mark procedure with Plis_en_cours set while it runs.
+    Task<Fin_job> Pendant_plis(Task<Fin_job> plis);
     // After every generation: redraw the roll and place it for the scroll value.
     void Apres_generation(Mode_generation mode);
 };

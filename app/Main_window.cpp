@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QStatusBar>
 #include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -106,9 +107,14 @@ Main_window::Main_window(Process_terminator *terminator) {
     // The console edits its text as any field does; the result is checked after each edit.
     connect(Console_text_, &QLineEdit::textEdited, this, &Main_window::Console_text_change);
     connect(AdressePort_, &QLineEdit::textEdited, this, [this](const QString &text) {
-        Form_->Spawn(Form_->Link.Change_AdressePort(text.toStdString()), [this] { Refresh(); });
+        if (Form_->Accepte(Command::Port)) // else Refresh puts the port number back
+            Form_->Spawn(Form_->Link.Change_AdressePort(text.toStdString()), [this] { Refresh(); });
         Refresh();
     });
+    // Procedures on the loop change what the window shows between the user's events.
+    auto *shown = new QTimer(this);
+    connect(shown, &QTimer::timeout, this, [this] { Refresh(); });
+    shown->start(100);
     qApp->installEventFilter(this); // keys before the controls, clicks on "COM" and the console
 }
 
@@ -168,11 +174,11 @@ void Main_window::Build_left_panel(QWidget *panel) {
     Stop_button_->setToolTip("Cancel punch");
     Stop_button_->setEnabled(false);
     connect(Punch_button_, &QPushButton::clicked, this, [this] {
-        Form_->Spawn(Form_->Travail.Punch_button_Click(), [this] { Refresh(); });
+        Form_->Punch_button_Click([this] { Refresh(); });
         Refresh();
     });
     connect(Pause_button_, &QPushButton::clicked, this, [this] {
-        Form_->Travail.Pause_button_Click();
+        Form_->Pause_button_Click();
         Refresh();
     });
     connect(Stop_button_, &QPushButton::clicked, this, [this] {
@@ -210,14 +216,16 @@ void Main_window::Build_menus() {
     folds->menuAction()->setObjectName("Genere_plis");
     connect(Add_entry(folds, "Marque_plis", "Live folding dots", true), &QAction::triggered, this,
             [this] {
-                Form_->Plis.Marque_plis_Click();
+                if (Form_->Accepte(Command::Live_folds))
+                    Form_->Plis.Marque_plis_Click();
                 Refresh();
             });
     connect(Add_entry(folds, "fich_GC_pliage", "Generate folding file", true), &QAction::triggered, this,
             [this] { fich_GC_pliage_Click(); });
     connect(Add_entry(file, "Export_roll", "Export roll...", true), &QAction::triggered, this,
             [this] {
-                Export_roll_Click(this, *Form_);
+                if (Form_->Accepte(Command::Export))
+                    Export_roll_Click(this, *Form_);
                 Refresh();
             });
     QAction *quit = Add_entry(file, "quitter", "Quit", true);
@@ -238,7 +246,8 @@ void Main_window::Build_menus() {
     mode_simu_ = Add_entry(tools, "mode_simu", "Simulate", true);
     mode_simu_->setCheckable(true);
     connect(mode_simu_, &QAction::triggered, this, [this] {
-        Form_->Travail.mode_simu_Click();
+        if (Form_->Accepte(Command::Simulate))
+            Form_->Travail.mode_simu_Click();
         Refresh();
     });
     connect(Add_entry(tools, "Transpose", "Transpose...", true), &QAction::triggered, this, [this] {
@@ -298,8 +307,9 @@ bool Main_window::eventFilter(QObject *watched, QEvent *event) {
     }
     if (event->type() == QEvent::MouseButtonPress) {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        if (watched == Search_ports_label_ && !Form_->Upload_en_cours) {
-            Form_->Spawn(Form_->Link.Search_ports(), [this] { Refresh(); });
+        if (watched == Search_ports_label_) {
+            if (Form_->Accepte(Command::Port))
+                Form_->Spawn(Form_->Link.Search_ports(), [this] { Refresh(); });
             Refresh();
             return true;
         }
@@ -317,7 +327,8 @@ bool Main_window::Key_pressed(QObject *receiver, QKeyEvent *event) {
     const bool in_field = focus == Console_text_ || focus == AdressePort_;
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (receiver == Console_text_ && enter && !(event->modifiers() & Qt::AltModifier)) {
-        Form_->Console_grbl.Console_key_press(13); // sends the command and shows the replies
+        if (Form_->Accepte(Command::Console))
+            Form_->Console_grbl.Console_key_press(13); // sends the command and shows the replies
         Refresh();
         return true;
     }
@@ -329,7 +340,9 @@ bool Main_window::Key_pressed(QObject *receiver, QKeyEvent *event) {
 }
 
 void Main_window::Console_text_change(const QString &edited) {
-    const QString kept = Q(Form_->Console_grbl.Console_text_change(edited.toStdString()));
+    const QString kept = Form_->Accepte(Command::Console)
+                             ? Q(Form_->Console_grbl.Console_text_change(edited.toStdString()))
+                             : Q(Form_->Lien.Console_text);
     if (kept != edited) {
         const QSignalBlocker quiet(Console_text_);
         Console_text_->setText(kept);
@@ -477,22 +490,22 @@ void Main_window::Refresh() {
         Time_left_->setText(Q(job.Temps_restant));
     if (Pause_button_->text() != Q(job.Pause_caption))
         Pause_button_->setText(Q(job.Pause_caption));
-    Pause_button_->setEnabled(job.Pause_enabled);
+    const Program_state state = Form_->State();
+    Pause_button_->setEnabled(Allows(state, Command::Pause));
     mode_simu_->setChecked(link.Simulation_active);
     Punched_file_->setText(Q(c.Punched_file));
     if (Punch_button_->text() != Q(c.Punch_button_caption))
         Punch_button_->setText(Q(c.Punch_button_caption));
-    // A playback holds the Punch button and offers Stop until it ends or is stopped; while
-    // the upload holds the link down, nothing may open the port or use the machine; no
-    // other piece opens under a running job (the batch opens its next roll itself).
-    const bool lecture = Form_->Lecture.Timer2_enabled;
-    const bool upload = Form_->Upload_en_cours;
-    Punch_button_->setEnabled(Form_->Generation.Punch_button_enabled && !lecture && !upload);
-    Stop_button_->setEnabled(lecture || job.Stop_enabled);
-    Ouvre_midi_->setEnabled(link.Ouvre_midi_enabled && !upload && !job.Job_actif);
-    Atmega328_->setEnabled(!upload && !job.Job_actif && !lecture);
-    AdressePort_->setEnabled(!upload);
-    Console_text_->setEnabled(!upload);
+    // Every control is enabled from the one table of what the program's state allows.
+    Punch_button_->setEnabled(Form_->Generation.Punch_button_enabled && Allows(state, Command::Punch));
+    Stop_button_->setEnabled(Allows(state, Command::Stop));
+    Ouvre_midi_->setEnabled(link.Ouvre_midi_enabled && Allows(state, Command::Open));
+    Atmega328_->setEnabled(Allows(state, Command::Upload));
+    AdressePort_->setEnabled(Allows(state, Command::Port));
+    Console_text_->setEnabled(Allows(state, Command::Console));
+    mode_simu_->setEnabled(Allows(state, Command::Simulate));
+    if (statusBar()->currentMessage() != State_name(state))
+        statusBar()->showMessage(State_name(state));
     if (Settings_)
         Settings_->Refresh(); // a scale, a resume file or the width search changed the record
 }

@@ -46,6 +46,10 @@ constexpr std::array<const char *, State_count> State_texts{
     "Grbl is being uploaded",
 };
 
+constexpr std::array<const char *, State_count> State_names{
+    "Idle", "Connecting", "Opening", "Punching", "Paused", "Stopping", "Cutting folds", "Playing", "Uploading",
+};
+
 constexpr std::array<const char *, Command_count> Command_texts{
     "Open midi file...", "Punch",       "Pause",         "Stop",
     "Play",              "Settings",    "Transpose...",  "A mark",
@@ -76,6 +80,8 @@ Program_state State_of(const Program_activity &a) {
 bool Allows(Program_state state, Command command) {
     return Table[static_cast<size_t>(command)][static_cast<size_t>(state)];
 }
+
+const char *State_name(Program_state state) { return State_names[static_cast<size_t>(state)]; }
 
 std::string Refusal(Program_state state, Command command) {
     return std::string(Command_texts[static_cast<size_t>(command)]) + ": not while " +

@@ -32,6 +32,8 @@ class Console {
     // Z homes X, P fires a test shot, L switches the laser; the commands are sent by a
     // procedure spawned on the loop. Form1's key table.
     void Alt_key(int KeyCode);
+    // True for the keys Alt_key acts on (the arrows, Z, P and L): the machine keys.
+    static bool Touche_machine(int KeyCode);
     // The commands of one Alt key, in order, each after the reply to the one before.
     Task<void> Commandes_touche(int KeyCode);
 

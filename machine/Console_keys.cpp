@@ -31,6 +31,14 @@ Task<void> Console::Bascule_laser() {
     }
 }
 
+bool Console::Touche_machine(int KeyCode) {
+    switch (KeyCode) {
+    case Touche_P: case Touche_L: case Touche_Z:
+    case Touche_gauche: case Touche_haut: case Touche_droite: case Touche_bas: return true;
+    default: return false;
+    }
+}
+
 void Console::Alt_key(int KeyCode) { Loop_.Spawn(Commandes_touche(KeyCode)); }
 
 Task<void> Console::Commandes_touche(int KeyCode) {

@@ -107,6 +107,9 @@ class Serial_link {
     // Tells the user that the command went unanswered for Delai_reponse_s.
     void Annonce_delai(bool open_line);
 
+    // True while a port change, a search or an arrival detects Grbl.
+    bool Detecting() const { return Detection_en_cours_; }
+
     Link_state &State() { return State_; }
     Serial_port &Port() { return P_.Port; }
     Wait_loop &Loop() { return P_.Loop; }

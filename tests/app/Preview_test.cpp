@@ -55,7 +55,7 @@ TEST_F(Preview, an_open_or_another_play_during_a_playback_runs_outside_it) {
     std::vector<bool> nested;
     Clock.Start_timer(100, [&] {
         nested.push_back(in_key);
-        Form.Ouvre_midi_Click(); // the open dialog is cancelled: the piece stays
+        Form.Ouvre_midi_Click(); // refused while the piece plays: the piece stays
     });
     Clock.Start_timer(700, [&] {
         nested.push_back(in_key);
@@ -65,7 +65,8 @@ TEST_F(Preview, an_open_or_another_play_during_a_playback_runs_outside_it) {
     in_key = false;
     ASSERT_TRUE(Until_the_end());
     EXPECT_EQ(nested, (std::vector<bool>{false, false}));
-    EXPECT_EQ(Boxes.Open_folders.size(), 1u);
+    EXPECT_TRUE(Boxes.Open_folders.empty());
+    EXPECT_NE(Form.Messages.Texte.find("Open midi file...: not while the piece is playing"), std::string::npos);
     const auto heard = Midi.Heard();
     ASSERT_EQ(heard.size(), 5u); // the second play was ignored, the first went on to the end
     EXPECT_EQ(heard[4].Temps - heard[0].Temps, 1000);
