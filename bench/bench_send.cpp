@@ -1,7 +1,8 @@
 // The punch job streaming the demo piece to fake-grbl (the real program on a
 // pseudo-terminal, through QSerialPort) whose motion is modelled 20 times faster than the
 // real machine: the job's time over the machine's modelled motion time shows how long the
-// sender keeps the machine waiting (at most 1.05).
+// sender keeps the machine waiting (at most 1.05). Then the sender's own pace, with a
+// fake-grbl that answers every line at once: at least 500 lines a second.
 #include "tests/support/Qt_job_rig.h"
 
 #include <benchmark/benchmark.h>
@@ -56,5 +57,30 @@ void BM_Send_demo_piece(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_Send_demo_piece)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// fake-grbl without modelled motion answers each line as soon as it is read: the time is the
+// sender's and the terminal's round trip.
+void BM_Send_lines_answered_at_once(benchmark::State &state) {
+    Application();
+    for (auto _ : state) {
+        test::Qt_job_rig rig(FAKE_GRBL_PATH, {});
+        if (!rig.Connect() || !rig.Open(TAMVIK_SOURCE_DIR "/examples/frere-jacques.mid")) {
+            state.SkipWithError("fake-grbl or the demo piece did not open");
+            return;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const std::optional<Fin_job> fin = rig.Run(rig.Travail.Punch_button_Click(), 600000);
+        const double job_s =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (fin != Fin_job::Termine || rig.Port.In_flight_max != 1) {
+            state.SkipWithError("the job did not stream the piece line by line");
+            return;
+        }
+        state.SetIterationTime(job_s);
+        state.counters["lines"] = static_cast<double>(rig.Job.Lignes.size());
+        state.counters["lines_per_s"] = static_cast<double>(rig.Job.Lignes.size()) / job_s;
+    }
+}
+BENCHMARK(BM_Send_lines_answered_at_once)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <numeric>
 
 using namespace tamvik;
@@ -359,4 +361,98 @@ TEST(Punch_job, refuses_without_a_link_or_a_piece) {
     rig.Layout.Piece.Longueur_nom = 0;
     EXPECT_EQ(rig.Send(), Fin_job::Refuse);
     EXPECT_TRUE(rig.Port.Writes.empty());
+}
+
+// The window regenerates the roll, switches the machine type and edits the settings while
+// the job runs: the job goes on with what it took at Punch. Both runs end on an alarm at
+// hole 8, so each writes its resume file.
+TEST(Punch_job, changes_in_the_window_during_a_job_change_nothing_it_sends_paints_or_writes) {
+    struct Outcome {
+        std::vector<std::string> Sent;
+        std::vector<int32_t> Painted;
+        std::string Resume;
+    };
+    const auto run = [](bool change) {
+        Job_rig rig;
+        rig.Piece_of(12);
+        const std::string piece = rig.Layout.Piece.Fichier_midi;
+        const std::string fault_at = rig.File_lines()[4 + 7 * 5];
+        rig.Reply = [fault_at](const std::string &line) -> std::string {
+            return line == fault_at ? "ALARM:2\r\n" : "ok\r\n";
+        };
+        if (change)
+            rig.Watch([&rig, done = false]() mutable {
+                if (done || rig.Received.size() < 10)
+                    return;
+                done = true;
+                auto &list = rig.Layout.State.List_GC_Finale;
+                std::reverse(list.begin(), list.end());
+                list.resize(list.size() / 2);
+                rig.Layout.State.Parametres.Origine_X = 99;
+                rig.Layout.State.Parametres.Vitesse_carton = 7;
+                rig.Layout.Record.Type_machine = "Punch";
+                rig.Layout.Record.Fourchette = "77";
+                rig.Layout.Record.OrigineX = "44";
+                rig.Layout.Piece.Fichier_midi += ".other";
+                rig.Layout.Piece.Marque_debut = 900;
+            });
+        EXPECT_EQ(rig.Send(), Fin_job::Alarme);
+        rig.Layout.Piece.Fichier_midi = piece; // the resume file goes next to the job's piece
+        return Outcome{rig.Received, rig.Painted, rig.Resume_text()};
+    };
+    const Outcome plain = run(false);
+    const Outcome changed = run(true);
+    ASSERT_FALSE(plain.Resume.empty());
+    EXPECT_EQ(changed.Sent, plain.Sent);
+    EXPECT_EQ(changed.Painted, plain.Painted);
+    EXPECT_EQ(changed.Resume, plain.Resume);
+}
+
+TEST(Punch_job, a_punch_click_while_a_job_runs_is_refused_and_changes_nothing) {
+    Job_rig rig;
+    rig.Piece_of(6);
+    std::optional<Fin_job> second;
+    size_t sent_then = 0;
+    rig.Watch([&] {
+        if (second || rig.Received.size() < 5)
+            return;
+        sent_then = rig.Received.size();
+        rig.Loop.Spawn([](Punch_job &job, std::optional<Fin_job> &out) -> Task<void> {
+            out = co_await job.Punch_button_Click();
+        }(rig.Punch, second));
+        EXPECT_EQ(second, Fin_job::Refuse) << "refused at once";
+        EXPECT_EQ(rig.Received.size(), sent_then);
+    });
+    EXPECT_EQ(rig.Punch_click(), Fin_job::Termine);
+    EXPECT_EQ(second, Fin_job::Refuse);
+    EXPECT_EQ(rig.Resets, 1);
+    EXPECT_EQ(rig.Received, As_sent(rig.File_lines(), "G92 X15 Y0 Z-1"));
+    // Once it is over, the button works again.
+    rig.Received.clear();
+    EXPECT_EQ(rig.Punch_click(), Fin_job::Termine);
+    EXPECT_EQ(rig.Received, As_sent(rig.File_lines(), "G92 X15 Y0 Z-1"));
+}
+
+// The user's click comes while a command waits for its reply: the click runs from the
+// event loop after the command returned to it, never inside the wait.
+TEST(Punch_job, a_stop_click_during_a_commands_wait_runs_from_the_loop_not_inside_the_wait) {
+    Job_rig rig;
+    rig.Delay_ms = 500;
+    bool inside_the_start = true, stop_ran = false;
+    std::optional<Resultat_envoi> homing;
+    rig.At(10, [&] {
+        EXPECT_FALSE(inside_the_start);
+        EXPECT_FALSE(homing.has_value()) << "the command still waits";
+        rig.Punch.Stop_button_Click();
+        stop_ran = true;
+    });
+    rig.Loop.Spawn([](Serial_link &link, std::optional<Resultat_envoi> &out) -> Task<void> {
+        out = co_await link.Envoi_commande("$HX");
+    }(rig.Link, homing));
+    inside_the_start = false;
+    EXPECT_FALSE(stop_ran);
+    EXPECT_TRUE(rig.Settle());
+    EXPECT_EQ(homing, Resultat_envoi::Acquitte);
+    EXPECT_EQ(rig.Received, (std::vector<std::string>{"$HX", "M5"}));
+    EXPECT_TRUE(rig.Shown("\r\nPunch cancelled\r\n"));
 }
