@@ -13,10 +13,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -46,13 +48,40 @@ QString Write_short_piece(const QString &name) {
     return path;
 }
 
+// A piece whose notes lie on other tracks than Write_short_piece's, so its file differs.
+QString Write_other_piece(const QString &name) {
+    test::Midi_track track;
+    track.Tempo(0, 500000);
+    for (int key : {74, 76, 77, 79})
+        track.Note_on(0, 0, key, 100).Note_off(960, 0, key);
+    track.End();
+    const test::Bytes bytes = test::Midi_file(0, 480, {track});
+    const QString path = Home->path() + "/" + name;
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(reinterpret_cast<const char *>(bytes.data()), static_cast<qint64>(bytes.size()));
+    return path;
+}
+
+// The lines of a G-code file as the job sends them (the origin line the job's own).
+QStringList Lines_to_send(const QString &gcode_path) {
+    QFile gcode(gcode_path);
+    gcode.open(QIODevice::ReadOnly);
+    QStringList written;
+    for (const QByteArray &line : gcode.readAll().split('\n'))
+        if (!line.trimmed().isEmpty())
+            written << QString::fromUtf8(line.trimmed());
+    written.replaceInStrings(QRegularExpression("^G92 .*"), "G92 X5 Y0 Z-1");
+    return written;
+}
+
 // fake-grbl on a pseudo-terminal that port 3 names, logging what it receives.
 struct Board {
     QProcess Process;
     QString Log = Home->path() + "/received.log";
-    Board() {
+    explicit Board(QStringList options = {}) {
         QFile::remove(Log);
-        Process.start(FAKE_GRBL_PATH, {"--log", Log});
+        Process.start(FAKE_GRBL_PATH, QStringList{"--log", Log} + options);
         Process.waitForReadyRead(5000);
         Set_serial_device_override(3, Process.readLine().trimmed().toStdString());
     }
@@ -166,6 +195,80 @@ TEST(Punching_in_the_window, stop_cancels_the_job_and_leaves_a_resume_file) {
     EXPECT_TRUE(QFile::exists(piece + ".rep"));
     EXPECT_TRUE(board.Lines().contains("M5"));
     EXPECT_TRUE(punch->isEnabled());
+    window.close();
+}
+
+TEST(Punching_in_the_window, a_punch_click_that_comes_during_an_opening_streams_the_piece_opened) {
+    Board board;
+    Fake_terminator terminator;
+    Main_window window(&terminator);
+    window.Start();
+    window.Open_given_files({Write_short_piece("first.mid")});
+    ASSERT_TRUE(test::Wait_for_the_board_steps(window));
+    auto *punch = window.findChild<QPushButton *>("Punch_button");
+    ASSERT_TRUE(punch->isEnabled());
+    const QString second = Write_other_piece("second.mid");
+    User user([] {}); // answers No to the fold question
+    // The click reaches the window while the second piece opens: queued behind the
+    // opening, it is handled once the opening is over.
+    QTimer::singleShot(0, &window, [&] {
+        const QPointF centre = QRectF(punch->rect()).center();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(punch, new QMouseEvent(type, centre, punch->mapToGlobal(centre),
+                                                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        window.Open_given_files({second});
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Messages(window).contains("Sending file"); }, 10000));
+    ASSERT_TRUE(test::Wait_for_the_procedures(window));
+    EXPECT_TRUE(Messages(window).contains("second.mid.gcode")) << Messages(window).toStdString();
+    EXPECT_TRUE(Messages(window).contains("End of punch"));
+    EXPECT_EQ(board.Lines().join('\n').toStdString(),
+              Lines_to_send(Home->path() + "/Documents/Tamvik/Temp/second.mid.gcode").join('\n').toStdString());
+    window.close();
+}
+
+TEST(Punching_in_the_window, while_a_job_runs_the_controls_follow_its_state_and_refuse_what_would_interfere) {
+    Board board({"--delay", "30"}); // each reply 30 ms late: the job lasts a few seconds
+    Fake_terminator terminator;
+    Main_window window(&terminator);
+    window.Start();
+    window.Open_given_files({Write_short_piece("controls.mid")});
+    ASSERT_TRUE(test::Wait_for_the_board_steps(window));
+    auto *punch = window.findChild<QPushButton *>("Punch_button");
+    auto *pause = window.findChild<QPushButton *>("Pause_button");
+    auto *stop = window.findChild<QPushButton *>("Stop_button");
+    auto *console = window.findChild<QLineEdit *>("Console_text");
+    auto *port = window.findChild<QLineEdit *>("AdressePort");
+    EXPECT_FALSE(pause->isEnabled());
+    EXPECT_FALSE(stop->isEnabled());
+    ASSERT_TRUE(punch->isEnabled());
+
+    User user([] {}); // answers No to the fold question
+    QTest::mouseClick(punch, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.Form().Job.Trous_envoyes >= 2; }, 10000));
+    EXPECT_TRUE(pause->isEnabled());
+    EXPECT_TRUE(stop->isEnabled());
+    EXPECT_FALSE(punch->isEnabled());
+    EXPECT_FALSE(console->isEnabled());
+    EXPECT_FALSE(port->isEnabled());
+    EXPECT_EQ(window.statusBar()->currentMessage(), "Punching");
+    // A jog key and a second Punch by its shortcut are refused, not sent between the lines.
+    window.Form().Focus_roll_picture();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right, Qt::AltModifier);
+    window.Form().Punch_button_Click();
+    EXPECT_TRUE(Messages(window).contains("The machine keys: not while the roll is being punched"));
+    EXPECT_TRUE(Messages(window).contains("Punch: not while the roll is being punched"));
+
+    ASSERT_TRUE(test::Wait_for_the_procedures(window));
+    EXPECT_TRUE(Messages(window).contains("End of punch"));
+    window.Refresh();
+    EXPECT_FALSE(pause->isEnabled());
+    EXPECT_FALSE(stop->isEnabled());
+    EXPECT_FALSE(punch->isEnabled()); // a finished roll is offered again once a file is written
+    EXPECT_TRUE(console->isEnabled());
+    EXPECT_EQ(window.statusBar()->currentMessage(), "Idle");
+    for (const QString &line : board.Lines())
+        EXPECT_FALSE(line.startsWith("$J=")) << line.toStdString();
     window.close();
 }
 
