@@ -456,3 +456,60 @@ TEST(Punch_job, a_stop_click_during_a_commands_wait_runs_from_the_loop_not_insid
     EXPECT_EQ(rig.Received, (std::vector<std::string>{"$HX", "M5"}));
     EXPECT_TRUE(rig.Shown("\r\nPunch cancelled\r\n"));
 }
+
+// Stop at many points of a laser and a punch job: "Punch cancelled" at the click, the line in
+// flight is the last one, then the feed hold, the status until the hold is complete, the
+// reset and M5; no fold question after it.
+TEST(Punch_job, a_stop_anywhere_holds_the_machine_resets_it_and_sends_no_line_after_it) {
+    for (const char *machine : {"Laser", "Punch"}) {
+        const size_t lines = [&] {
+            Job_rig sizing;
+            sizing.Layout.Record.Type_machine = machine;
+            sizing.Piece_of(10);
+            return sizing.File_lines().size();
+        }();
+        for (size_t at = 1; at < lines; at += lines / 9) {
+            SCOPED_TRACE(std::string(machine) + " line " + std::to_string(at));
+            Job_rig rig;
+            rig.Layout.Record.Type_machine = machine;
+            rig.Piece_of(10);
+            size_t sent_at_stop = 0;
+            rig.Watch([&] {
+                if (sent_at_stop > 0 || rig.Received.size() < at)
+                    return;
+                sent_at_stop = rig.Received.size();
+                rig.Punch.Stop_button_Click();
+                EXPECT_TRUE(rig.Shown("\r\nPunch cancelled\r\n")) << "said at the click";
+            });
+            EXPECT_EQ(rig.Punch_click(), Fin_job::Annule);
+            ASSERT_GT(sent_at_stop, 0u);
+            EXPECT_EQ(std::vector<std::string>(rig.Received.begin() + static_cast<long>(sent_at_stop),
+                                               rig.Received.end()),
+                      std::vector<std::string>{"M5"});
+            ASSERT_GE(rig.Real_time.size(), 2u);
+            EXPECT_EQ(rig.Real_time[0], "!");
+            EXPECT_EQ(rig.Real_time[1], "?");
+            EXPECT_EQ(rig.Resets, 2) << "the job's own reset, then the Stop's";
+            EXPECT_TRUE(rig.Dialogs.Boxes.empty()) << "no fold question after a cancel";
+            EXPECT_TRUE(rig.Messages.Text.ends_with("End of punch\r\n"));
+            EXPECT_FALSE(rig.Job.Job_actif);
+            EXPECT_FALSE(rig.Job.Stop_enabled);
+            EXPECT_TRUE(rig.Layout.State.Punch_button_enabled);
+        }
+    }
+}
+
+TEST(Punch_job, nothing_reaches_the_machine_after_a_simulated_job_nor_when_it_is_stopped) {
+    Job_rig rig;
+    rig.Piece_of(4);
+    rig.Punch.mode_simu_Click();
+    rig.Watch([&] {
+        if (!rig.Job.Fin_demandee && rig.Shown("G0 X"))
+            rig.Punch.Stop_button_Click();
+    });
+    EXPECT_EQ(rig.Punch_click(), Fin_job::Annule);
+    rig.Punch.Stop_button_Click(); // once more, after the job
+    EXPECT_TRUE(rig.Settle());
+    EXPECT_TRUE(rig.Port.Writes.empty());
+    EXPECT_TRUE(rig.Shown("Punch cancelled"));
+}
