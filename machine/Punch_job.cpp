@@ -236,6 +236,14 @@ Task<Fin_job> Punch_job::Envoie_lignes() {
     co_return J_.Fin;
 }
 
+std::string Message_sans_origine(const std::string &envoyee) {
+    const std::string ligne = envoyee.substr(0, envoyee.find_first_of(" ;(")); // without its comment
+    return "The homing " + ligne + " did not complete: the head position is unknown and nothing more was "
+           "sent. Check that homing is enabled in Grbl ($22=1" +
+           (ligne.size() > 2 ? std::string(", and single-axis homing for ") + ligne : std::string()) +
+           ") and that the limit switch works, then Punch again";
+}
+
 Task<Fin_reponse> Punch_job::Remet_a_zero() {
     L_.Donnee_recue = false;
     Link_.Ecrit_remise_a_zero();
@@ -303,6 +311,10 @@ Task<bool> Punch_job::Ligne_reelle(size_t i) {
     case Fin_reponse::Rejetee:
         ++J_.Lignes_rejetees;
         P_.Messages.Append_line(Message_rejet(envoyee, L_.Reponses.Code_rejet));
+        if (Est_prise_origine(envoyee)) { // moving on from an unknown position would cut anywhere
+            Arret_force(Fin_job::Sans_origine, Message_sans_origine(envoyee));
+            co_return true;
+        }
         co_return false;
     case Fin_reponse::Alarme:
         Arret_force(Fin_job::Alarme, Message_alarme(L_.Reponses.Derniere_alarme));
@@ -315,6 +327,10 @@ Task<bool> Punch_job::Ligne_reelle(size_t i) {
         co_return true;
     case Fin_reponse::Delai:
         Link_.Annonce_delai(true);
+        if (Est_prise_origine(envoyee)) {
+            Arret_force(Fin_job::Sans_origine, Message_sans_origine(envoyee));
+            co_return true;
+        }
         Arret_force(Fin_job::Sans_reponse, "");
         co_return true;
     }
@@ -505,6 +521,13 @@ void Punch_job::Boutons_au_repos() {
 // file keeps the last painted hole, and the window is ready for the next try.
 void Punch_job::Arret_force(Fin_job fin, const std::string &message) {
     J_.Fin = fin;
+    // The tool goes off: Grbl's alarm does it itself, a silent Grbl takes a reset.
+    if (Link_.Port().Is_open() && !J_.Simulation) {
+        if (fin == Fin_job::Sans_reponse)
+            Link_.Ecrit_remise_a_zero();
+        else if (fin == Fin_job::Sans_origine)
+            Link_.Ecrit_ligne("M5");
+    }
     if (!message.empty())
         P_.Messages.Append("\r\n" + message + "\r\n");
     J_.Fin_demandee = true;

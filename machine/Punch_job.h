@@ -19,6 +19,9 @@
 namespace tamvik {
 
 inline constexpr const char *Message_plis_non_definis = "Folds length not defined\r\n";
+// Why the job stopped after its homing line `ligne` was refused or did not end, and how to go on.
+std::string Message_sans_origine(const std::string &ligne);
+
 // How long a Stop waits for the machine to come to a hold before its reset.
 inline constexpr int Delai_tenue_ms = 5000;
 

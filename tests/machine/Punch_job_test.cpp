@@ -311,6 +311,8 @@ TEST(Punch_job, errors_alarms_pulled_plugs_and_silence) {
             continue;
         }
         EXPECT_EQ(rig.Received.back(), fault_at); // nothing after the fault
+        // A silent Grbl is reset, which switches the tool off; an alarm does that itself.
+        EXPECT_EQ(rig.Resets, c.What == Fault::Silence ? 2 : 1);
         EXPECT_TRUE(rig.Shown("Punch stopped"));
         EXPECT_FALSE(rig.Job.Stop_enabled);
         EXPECT_FALSE(rig.Job.Pause_enabled);
@@ -512,4 +514,27 @@ TEST(Punch_job, nothing_reaches_the_machine_after_a_simulated_job_nor_when_it_is
     EXPECT_TRUE(rig.Settle());
     EXPECT_TRUE(rig.Port.Writes.empty());
     EXPECT_TRUE(rig.Shown("Punch cancelled"));
+}
+
+// Grbl refuses the homing line (single-axis homing not built in, homing off, any error) or
+// the homing never ends: the job stops there, with the head position unknown and how to go on.
+TEST(Punch_job, a_refused_or_endless_homing_stops_the_job_before_any_move) {
+    for (const char *reply : {"error:3\r\n", "error:5\r\n", "error:9\r\n", ""}) {
+        SCOPED_TRACE(reply);
+        Job_rig rig;
+        rig.Piece_of(4);
+        rig.Reply = [reply](const std::string &line) -> std::string {
+            return line.starts_with("$H") ? reply : "ok\r\n";
+        };
+        EXPECT_EQ(rig.Punch_click(), Fin_job::Sans_origine);
+        EXPECT_EQ(rig.Received.back(), "M5") << "the tool off, nothing else";
+        EXPECT_EQ(rig.Received[rig.Received.size() - 2], "$HX ;X origin search");
+        EXPECT_TRUE(rig.Shown("The homing $HX did not complete: the head position is unknown and nothing "
+                              "more was sent. Check that homing is enabled in Grbl ($22=1, and single-axis "
+                              "homing for $HX)"))
+            << rig.Messages.Text;
+        EXPECT_TRUE(rig.Shown("Punch stopped"));
+        EXPECT_FALSE(rig.Job.Job_actif);
+        EXPECT_TRUE(rig.Layout.State.Punch_button_enabled);
+    }
 }
