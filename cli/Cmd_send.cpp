@@ -88,6 +88,8 @@ std::string Raison(Fin_job fin, const Job_state &job, const Link_state &link, co
                resume_note;
     case Fin_job::Lien_perdu:
         return std::string(Message_coupure) + " (" + port + ")" + resume_note;
+    case Fin_job::Sans_origine:
+        return "Grbl could not home the machine on " + port + ": its head position is unknown" + resume_note;
     case Fin_job::Sans_reponse:
         return "Grbl stopped answering on " + port + resume_note;
     }

@@ -19,6 +19,10 @@ void Compte_reponses::Lit(std::string_view chunk) {
         }
         chunk.remove_prefix(end + 1);
         const Reponse_grbl_lue reply = Lit_reponse(Reste);
+        if (Reste.starts_with('<')) { // a status report: its state ends at the first '|' or '>'
+            ++Rapports;
+            Etat = Reste.substr(1, Reste.find_first_of("|>") - 1);
+        }
         Reste.clear();
         switch (reply.Genre) {
         case Genre_reponse::Ok:

@@ -17,6 +17,8 @@ struct Compte_reponses {
     int64_t Bannieres = 0;      // banners seen: Grbl was reset and forgot its queue
     int64_t Ligne_rejetee = 0;  // number of the last line answered by "error:N"
     int Code_rejet = 0;         // its N
+    int64_t Rapports = 0;       // status reports ("<Idle|...>") seen
+    std::string Etat;           // the machine state of the last one: "Idle", "Run", "Hold:0"...
 
     // Counts the reply lines that the chunk completes. Called for every chunk read.
     void Lit(std::string_view chunk);

@@ -47,10 +47,18 @@ void Fold_marks::Marque_plis_Click() {
     Messages_.Append_line("Set the first fold under the laser ray and hit the Fold button");
 }
 
-// One command; false when the run must end at once: an alarm (soft limit, end of
-// travel), a lost or silent link. A rejected command is only shown.
+// One command; false when the run must end at once: a Stop (nothing is sent after it), an
+// alarm (soft limit, end of travel), a lost or silent link. A rejected command is only shown.
 Task<bool> Fold_marks::Envoie(std::string commande) {
+    if (J_.Fin_demandee) {
+        Fin_ = Fin_job::Annule;
+        co_return false;
+    }
     const Resultat_envoi resultat = co_await Link_.Envoi_commande(commande);
+    if (J_.Fin_demandee) { // the Stop's hold and reset ended the wait
+        Fin_ = Fin_job::Annule;
+        co_return false;
+    }
     switch (resultat) {
     case Resultat_envoi::Acquitte:
     case Resultat_envoi::Rejete:
@@ -92,9 +100,10 @@ Task<bool> Fold_marks::Ligne_de_pli(Valeurs v, bool gauche_a_droite) {
 }
 
 Task<Fin_job> Fold_marks::Termine(bool outil_eteint) {
+    // After a Stop, its own procedure switched the tool off.
     if (outil_eteint)
         co_await Envoie("M5 S0");
-    else
+    else if (Fin_ != Fin_job::Annule)
         Messages_.Append_line("Fold marks stopped");
     if (Fin_ == Fin_job::Termine && J_.Fin_demandee)
         Fin_ = Fin_job::Annule;
@@ -128,12 +137,12 @@ Task<Fin_job> Fold_marks::Plis_arriere() {
     Fin_ = Fin_job::Termine;
     Caption_ = "Fold";
     J_.Stop_enabled = true;
+    J_.Fin_demandee = false;
     const Valeurs v = Lit_valeurs();
     double Y = v.Pli + std::floor(J_.Y_atteint) + 20;
     const double n = Round_half_even((Y - Generation_.Debut_premier_trou) / v.Pli + 3);
     std::vector<std::string> debut{"G0 Y" + Coordinate_text(Y), "M3 S" + v.Puissance, "F" + v.Avance};
     bool suite = co_await Envoie_tout(std::move(debut));
-    J_.Fin_demandee = false;
     // Fold lines left to right and right to left in turn, each one fold nearer the start.
     for (int compte = 0; suite;) {
         suite = co_await Ligne_de_pli(v, compte % 2 == 0);

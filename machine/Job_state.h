@@ -21,6 +21,7 @@ enum class Fin_job {
     Alarme,       // Grbl raised an alarm (or was reset) during the job
     Lien_perdu,   // the port went away
     Sans_reponse, // Grbl stopped answering
+    Sans_origine, // the homing line was refused or did not end: the head position is unknown
 };
 
 struct Job_state {

@@ -48,6 +48,8 @@ bool Est_arret_outil(std::string_view ligne) { return M5_en_4(ligne); }
 bool Est_origine(std::string_view ligne) { return ligne.starts_with("G92"); }
 bool Est_coup(std::string_view ligne) { return ligne == "G1 Z1" || ligne == "G1 Z-1"; }
 
+bool Est_prise_origine(std::string_view ligne) { return ligne.starts_with("$H"); }
+
 bool Lit_fichier_gcode(const std::string &path, std::vector<std::string> &lignes) {
     std::ifstream in(path, std::ios::binary);
     if (!in)

@@ -21,6 +21,8 @@ bool Est_arret_outil(std::string_view ligne);
 bool Est_origine(std::string_view ligne);
 // A punch stroke, "G1 Z1" or "G1 Z-1".
 bool Est_coup(std::string_view ligne);
+// A homing cycle, "$H" or "$HX" and the like.
+bool Est_prise_origine(std::string_view ligne);
 
 // Reads a G-code file into `lignes` (CR LF, LF or a lone CR end a line), each line made safe
 // to stream: no byte that Grbl acts on in the middle of a line. False when it cannot be read.

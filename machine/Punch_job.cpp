@@ -22,6 +22,7 @@ constexpr int Attente_simulation_ms = 50;
 constexpr size_t Messages_gardes = 10000;
 constexpr int32_t Intervalle_min_ms = 10; // Timer3 never runs with a zero interval
 constexpr double Tolerance_mm = 1e-6;     // coordinates read back from their text
+constexpr int Periode_etat_ms = 100;      // status asked this often while the hold completes
 
 // Raised for as long as a procedure runs.
 struct Flag_guard {
@@ -39,7 +40,7 @@ Punch_job::Punch_job(Job_state &job, Serial_link &link, Job_sources sources, Job
 Punch_job::~Punch_job() { Arrete_timer3(); }
 
 Task<Fin_job> Punch_job::Punch_button_Click() {
-    if (Occupe_ || J_.Job_actif)
+    if (Occupe_ || J_.Job_actif || Arret_en_cours_)
         co_return Fin_job::Refuse; // a second job must never start beside the running one
     Flag_guard busy(Occupe_);
     co_return co_await Clic();
@@ -189,7 +190,6 @@ Task<Fin_job> Punch_job::Envoi_fichier() {
     Premier_trou_ = true;
     Z_poincon_ = -1;
     Annule_par_utilisateur_ = false;
-    Tenue_envoyee_ = false;
     Ligne_reprise_ = 0;
     Arret_attendu_ = false;
     co_return co_await Envoie_lignes();
@@ -231,10 +231,17 @@ Task<Fin_job> Punch_job::Envoie_lignes() {
                 co_return J_.Fin;
         }
     }
-    if (std::exchange(Arret_attendu_, false))
-        co_await Arret_machine();
+    Arret_attendu_ = false;
     co_await Fin_normale();
     co_return J_.Fin;
+}
+
+std::string Message_sans_origine(const std::string &envoyee) {
+    const std::string ligne = envoyee.substr(0, envoyee.find_first_of(" ;(")); // without its comment
+    return "The homing " + ligne + " did not complete: the head position is unknown and nothing more was "
+           "sent. Check that homing is enabled in Grbl ($22=1" +
+           (ligne.size() > 2 ? std::string(", and single-axis homing for ") + ligne : std::string()) +
+           ") and that the limit switch works, then Punch again";
 }
 
 Task<Fin_reponse> Punch_job::Remet_a_zero() {
@@ -294,6 +301,8 @@ Task<bool> Punch_job::Ligne_reelle(size_t i) {
     L_.Ok_recu = false;
     L_.Donnee_recue = false;
     const Fin_reponse fin = co_await Attend_ligne(numero);
+    if (Arret_attendu_)
+        co_return false; // Stop: the hold and the reset ended the wait
     switch (fin) {
     case Fin_reponse::Repondue:
         if (++Oks_recus_ >= 4)
@@ -302,6 +311,10 @@ Task<bool> Punch_job::Ligne_reelle(size_t i) {
     case Fin_reponse::Rejetee:
         ++J_.Lignes_rejetees;
         P_.Messages.Append_line(Message_rejet(envoyee, L_.Reponses.Code_rejet));
+        if (Est_prise_origine(envoyee)) { // moving on from an unknown position would cut anywhere
+            Arret_force(Fin_job::Sans_origine, Message_sans_origine(envoyee));
+            co_return true;
+        }
         co_return false;
     case Fin_reponse::Alarme:
         Arret_force(Fin_job::Alarme, Message_alarme(L_.Reponses.Derniere_alarme));
@@ -314,6 +327,10 @@ Task<bool> Punch_job::Ligne_reelle(size_t i) {
         co_return true;
     case Fin_reponse::Delai:
         Link_.Annonce_delai(true);
+        if (Est_prise_origine(envoyee)) {
+            Arret_force(Fin_job::Sans_origine, Message_sans_origine(envoyee));
+            co_return true;
+        }
         Arret_force(Fin_job::Sans_reponse, "");
         co_return true;
     }
@@ -369,7 +386,7 @@ Task<bool> Punch_job::Fin_de_ligne(size_t i) {
     }
     if (J_.Y_ligne > Y_haut_ + 100) { // 100 mm past the end mark: the stretch is done
         Demande_arret(false);
-        co_await Arret_machine();
+        co_await Coupe_outil(); // after the moves still queued
         Peint_les_derniers();
         co_return true;
     }
@@ -387,7 +404,6 @@ Task<void> Punch_job::Tient_pause() {
     if (!J_.Simulation && Link_.Port().Is_open()) {
         // "!" holds at once; its CR makes an empty line that Grbl answers.
         const int64_t numero = Link_.Ecrit_ligne("!");
-        Tenue_envoyee_ = true;
         L_.Donnee_recue = false;
         co_await Link_.Attend_reponse(numero, debut,
                                       [this](const std::string &chunk) { P_.Messages.Append(chunk); });
@@ -405,7 +421,6 @@ void Punch_job::Pause_button_Click() {
         J_.Pause_caption = "Resume";
         return;
     }
-    Tenue_envoyee_ = false;
     if (!J_.Simulation && Link_.Port().Is_open())
         Ligne_reprise_ = Link_.Ecrit_ligne("~"); // cycle start; the job awaits its reply
     J_.Pause_caption = "Pause";
@@ -413,17 +428,20 @@ void Punch_job::Pause_button_Click() {
 }
 
 void Punch_job::Stop_button_Click() {
+    // After a simulated job, or with the simulation on, Stop sends nothing to the machine.
+    const bool machine = J_.Job_actif ? !J_.Simulation : !L_.Simulation_active;
     Demande_arret(true);
+    if (Envoi_en_cours_)
+        Arret_attendu_ = true; // the line loop sends nothing more
     P_.Loop.Notify();
-    if (Envoi_en_cours_) {
-        Arret_attendu_ = true; // the line loop switches the tool off after the line in flight
-        return;
-    }
-    P_.Loop.Spawn([](Punch_job &job) -> Task<void> {
+    if (Arret_en_cours_)
+        return; // the machine is being stopped already
+    P_.Loop.Spawn([](Punch_job &job, bool machine) -> Task<void> {
         Flag_guard stopping(job.Arret_en_cours_);
-        co_await job.Arret_machine();
+        if (machine)
+            co_await job.Arret_machine();
         job.P_.Loop.Notify();
-    }(*this));
+    }(*this, machine));
 }
 
 void Punch_job::Demande_arret(bool par_utilisateur) {
@@ -436,34 +454,59 @@ void Punch_job::Demande_arret(bool par_utilisateur) {
     S_.Generation.Punch_button_enabled = !S_.Generation.Fichier_gcode.empty();
     if (J_.Job_actif && J_.Fin == Fin_job::Termine)
         J_.Fin = par_utilisateur ? Fin_job::Annule : Fin_job::Termine;
-}
-
-Task<void> Punch_job::Arret_machine() {
-    const bool outil = co_await Annule_tenue();
-    if (outil && !J_.Simulation)
-        co_await Link_.Envoi_commande("M5");
     P_.Messages.Append("\r\nPunch cancelled\r\n");
 }
 
-// Held motion stays queued in Grbl's planner and an M5 would wait behind it for ever: a
-// soft reset flushes it and switches the tool off; after a completed hold Grbl keeps its
-// position and comes back Idle. False when the M5 must not follow.
-Task<bool> Punch_job::Annule_tenue() {
-    if (!std::exchange(Tenue_envoyee_, false) || !Link_.Port().Is_open())
-        co_return true;
+// A feed hold stops the motion at once; once the hold is complete a soft reset flushes what
+// Grbl still holds and keeps the position (a reset in motion would lose it); then the tool
+// goes off. Without a completed hold the reset still goes, and the position may be lost.
+Task<void> Punch_job::Arret_machine() {
+    if (!Link_.Port().Is_open())
+        co_return;
+    Link_.Ecrit_temps_reel('!');
+    const bool tenue = co_await Attend_tenue();
+    if (!Link_.Port().Is_open())
+        co_return; // the job's own wait reports the loss
+    if (!tenue)
+        P_.Messages.Append_line("The machine did not come to a hold within " +
+                                Coordinate_text(Delai_tenue_ms / 1000) + " s: its position may be lost");
     const Fin_reponse fin = co_await Remet_a_zero();
     switch (fin) {
     case Fin_reponse::Alarme:
         P_.Messages.Append("\r\n" + Message_alarme(L_.Reponses.Derniere_alarme) + "\r\n");
-        co_return false;
+        co_return;
     case Fin_reponse::Delai:
         P_.Messages.Append("\r\nGrbl did not answer its reset\r\n");
-        co_return false;
+        co_return;
     case Fin_reponse::Coupure:
-        co_return false; // the job's own wait reports the loss
+        co_return;
     default:
-        co_return true;
+        break;
     }
+    co_await Link_.Envoi_commande("M5");
+}
+
+Task<bool> Punch_job::Attend_tenue() {
+    const int32_t debut = P_.Horloge.Tick_ms();
+    const Compte_reponses &count = L_.Reponses;
+    while (Ms_ecoulees(P_.Horloge.Tick_ms(), debut) < Delai_tenue_ms) {
+        const int64_t rapports = count.Rapports;
+        Link_.Ecrit_temps_reel('?');
+        const bool recu = co_await Link_.Attend_condition([&] { return count.Rapports != rapports; },
+                                                          Periode_etat_ms, {});
+        if (!Link_.Port().Is_open())
+            co_return false;
+        if (recu && (count.Etat == "Hold:0" || count.Etat == "Idle" || count.Etat.starts_with("Alarm")))
+            co_return true;
+        if (recu)
+            co_await P_.Loop.Sleep(Periode_etat_ms);
+    }
+    co_return false;
+}
+
+Task<void> Punch_job::Coupe_outil() {
+    if (!J_.Simulation)
+        co_await Link_.Envoi_commande("M5");
 }
 
 void Punch_job::Boutons_au_repos() {
@@ -478,7 +521,13 @@ void Punch_job::Boutons_au_repos() {
 // file keeps the last painted hole, and the window is ready for the next try.
 void Punch_job::Arret_force(Fin_job fin, const std::string &message) {
     J_.Fin = fin;
-    Tenue_envoyee_ = false; // a later Stop (of the fold marks) must not reset the board
+    // The tool goes off: Grbl's alarm does it itself, a silent Grbl takes a reset.
+    if (Link_.Port().Is_open() && !J_.Simulation) {
+        if (fin == Fin_job::Sans_reponse)
+            Link_.Ecrit_remise_a_zero();
+        else if (fin == Fin_job::Sans_origine)
+            Link_.Ecrit_ligne("M5");
+    }
     if (!message.empty())
         P_.Messages.Append("\r\n" + message + "\r\n");
     J_.Fin_demandee = true;
@@ -538,7 +587,7 @@ Task<void> Punch_job::Fin_normale() {
         J_.Fin = suivant;
         co_return;
     }
-    if (!I_.Echelle.Standard_KW && I_.Record.Is_laser() &&
+    if (!Annule_par_utilisateur_ && !I_.Echelle.Standard_KW && I_.Record.Is_laser() &&
         P_.Boites.Yes_no("Cutting folds backwardly ?\r\n")) {
         if (Leading_number(S_.Record.longueur_pli) == 0)
             P_.Boites.Message_box(Message_plis_non_definis);

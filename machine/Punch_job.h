@@ -19,6 +19,11 @@
 namespace tamvik {
 
 inline constexpr const char *Message_plis_non_definis = "Folds length not defined\r\n";
+// Why the job stopped after its homing line `ligne` was refused or did not end, and how to go on.
+std::string Message_sans_origine(const std::string &ligne);
+
+// How long a Stop waits for the machine to come to a hold before its reset.
+inline constexpr int Delai_tenue_ms = 5000;
 
 // The services the job stands on besides the link.
 struct Job_platform {
@@ -69,9 +74,10 @@ class Punch_job {
     // The Pause button: holds at the next hole start, or resumes (cycle start). Waits for
     // nothing: the job's procedure awaits the replies.
     void Pause_button_Click();
-    // The Stop button: the job stops after the line in flight, the tool goes off and
-    // "Punch cancelled" is shown; the fold marks stop too. Waits for nothing: the job's
-    // procedure, or one spawned here, sends the tool-off. The window, tamvik-cli's Ctrl-C.
+    // The Stop button: "Punch cancelled" at once, no line after the one in flight; a
+    // procedure spawned here holds the machine, resets it once the hold is complete and
+    // switches the tool off. The fold marks stop too. Waits for nothing itself. The
+    // window, tamvik-cli's Ctrl-C.
     void Stop_button_Click();
     // One tick of Timer3: one more hole painted at the end of a job.
     void Timer3_Timer();
@@ -110,11 +116,15 @@ class Punch_job {
     Task<Fin_reponse> Attend_ligne(int64_t numero);
     // The port went away: said once, and the job stops.
     void Lien_perdu();
-    // The flags of a stop: streaming ends, the buttons go idle.
+    // The flags of a stop: streaming ends, the buttons go idle, "Punch cancelled".
     void Demande_arret(bool par_utilisateur);
-    // The tool off after a stop (out of a hold first), then "Punch cancelled".
+    // The Stop of the machine: feed hold, its completion, soft reset, tool off.
     Task<void> Arret_machine();
-    Task<bool> Annule_tenue();
+    // Asks Grbl's status until the hold is complete (or Grbl is idle or in alarm); false
+    // after Delai_tenue_ms.
+    Task<bool> Attend_tenue();
+    // M5 behind the moves still queued, on a real machine.
+    Task<void> Coupe_outil();
     void Arret_force(Fin_job fin, const std::string &message);
     Task<void> Fin_normale();
     void Apprend_duree();
@@ -147,12 +157,11 @@ class Punch_job {
     bool Premier_trou_ = true;
     int Z_poincon_ = -1;              // the side the punch stands on
     bool Annule_par_utilisateur_ = false;
-    bool Tenue_envoyee_ = false;      // a feed hold went out and no cycle start since
     int64_t Ligne_reprise_ = 0;       // the cycle start's line, its reply not yet awaited
     bool Occupe_ = false;             // a Punch click's procedure runs
     bool Envoi_en_cours_ = false;     // the line loop runs: it handles a stop itself
     bool Arret_attendu_ = false;      // Stop was clicked while the line loop ran
-    bool Arret_en_cours_ = false;     // a spawned tool-off after Stop runs
+    bool Arret_en_cours_ = false;     // the Stop's procedure runs
     bool Timer3_attendu_ = false;     // Timer3's clock timer is pending
 };
 

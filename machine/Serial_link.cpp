@@ -191,6 +191,8 @@ int64_t Serial_link::Ecrit_ligne(std::string_view line) {
     return State_.Reponses.Ecrite();
 }
 
+void Serial_link::Ecrit_temps_reel(char commande) { P_.Port.Write(std::string(1, commande)); }
+
 void Serial_link::Ecrit_remise_a_zero() {
     P_.Port.Write("\x18");
     State_.Reponses.Remise_a_zero();
@@ -228,6 +230,29 @@ Task<Fin_reponse> Serial_link::Attend_reponse(int64_t ligne, int32_t since_ms,
         if (left <= 0)
             co_return Fin_reponse::Delai;
         co_await P_.Loop.Until(ended, left);
+    }
+}
+
+Task<bool> Serial_link::Attend_condition(std::function<bool()> condition, int timeout_ms,
+                                         std::function<void(const std::string &)> montre) {
+    Wait_guard guard(Attentes_);
+    const int32_t debut = P_.Clock_.Tick_ms();
+    Relance_reception();
+    for (;;) {
+        if (State_.Donnee_recue) {
+            if (!State_.Reponse_grbl.empty() && montre)
+                montre(State_.Reponse_grbl);
+            State_.Reponse_grbl.clear();
+            State_.Donnee_recue = false;
+            Relance_reception();
+            continue;
+        }
+        if (condition())
+            co_return true;
+        const int left = timeout_ms - Ms_ecoulees(P_.Clock_.Tick_ms(), debut);
+        if (!P_.Port.Is_open() || left <= 0)
+            co_return false;
+        co_await P_.Loop.Until([&] { return State_.Donnee_recue || !P_.Port.Is_open() || condition(); }, left);
     }
 }
 

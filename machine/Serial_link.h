@@ -64,11 +64,18 @@ class Serial_link {
     int64_t Ecrit_ligne(std::string_view line);
     // Writes Ctrl-X, Grbl's soft reset: the lines not yet answered never will be.
     void Ecrit_remise_a_zero();
+    // Writes one of Grbl's real-time commands ('!' feed hold, '?' status), which ends no line.
+    void Ecrit_temps_reel(char commande);
     // Waits until Grbl has answered line `ligne`; each chunk read meanwhile goes to
     // `montre`. Ends early on an alarm, a reset, Delai_reponse_s after since_ms, or a
     // closed port. Envoi_commande and the punch job.
     Task<Fin_reponse> Attend_reponse(int64_t ligne, int32_t since_ms,
                                      std::function<void(const std::string &)> montre);
+
+    // Waits until `condition` holds, taking each chunk that comes meanwhile (given to
+    // `montre`); false after timeout_ms or when the port closed.
+    Task<bool> Attend_condition(std::function<bool()> condition, int timeout_ms,
+                                std::function<void(const std::string &)> montre);
 
     // Receive notification of the port: takes the next chunk unless one still waits.
     void Reception_serie(int event_code);

@@ -81,6 +81,7 @@ TEST_F(Punching, the_event_lines_survive_a_job_so_a_setting_change_regenerates_t
     Clock.Advance(Idle_generation::Delai_ms);
     EXPECT_GT(Form.Generation.List_GC_Finale.size(), holes / 2);
     Form.Travail.Stop_button_Click(); // after a normal end, Stop gives Punch back
+    EXPECT_TRUE(Clock.Run_until([&] { return Form.Loop.Running() == 0; }, 60000)); // its tool-off
     Lines = 0;
     EXPECT_EQ(Run(Form.Travail.Punch_button_Click()), Fin_job::Termine);
     EXPECT_GT(Lines, static_cast<int>(holes));

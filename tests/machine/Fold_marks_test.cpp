@@ -37,21 +37,18 @@ std::vector<std::string> Dashes(bool left_to_right) {
 
 } // namespace
 
-TEST(Fold_marks, live_marks_run_forwards_until_cancelled_after_the_fold_line_under_way) {
+TEST(Fold_marks, live_marks_run_forwards_fold_line_after_fold_line) {
     Fold_rig rig;
     rig.Folds.Marque_plis_Click();
     EXPECT_EQ(rig.Caption, "Fold");
     EXPECT_TRUE(rig.Layout.State.Punch_button_enabled);
     EXPECT_TRUE(rig.Shown("Set the first fold under the laser ray and hit the Fold button\r\n"));
-    bool cancelled = false;
     rig.Watch([&] {
-        if (!cancelled && rig.Fold_starts().size() == 3 && rig.Received.size() == rig.Fold_starts()[2] + 5) {
-            cancelled = true;
+        if (rig.Fold_starts().size() == 3 && !rig.Job.Fin_demandee)
             rig.Punch.Stop_button_Click();
-        }
     });
     EXPECT_EQ(rig.Run(rig.Folds.Plis_direct()), Fin_job::Annule);
-    ASSERT_GT(rig.Received.size(), 4u);
+    ASSERT_GT(rig.Received.size(), 4u + 1 + 58);
     const std::vector<std::string> head(rig.Received.begin(), rig.Received.begin() + 4);
     EXPECT_EQ(head, (std::vector<std::string>{"$HX", "G92 X15 Y0", "M3 S1000", "F955"}));
     const std::vector<size_t> starts = rig.Fold_starts();
@@ -61,29 +58,36 @@ TEST(Fold_marks, live_marks_run_forwards_until_cancelled_after_the_fold_line_und
     EXPECT_EQ(first, Dashes(true));
     EXPECT_EQ(rig.Received[starts[1]], "G0 Y160 X4.8");
     EXPECT_EQ(rig.Received[starts[2]], "G0 Y320 X4.8");
-    // The cancel's M5 comes in the middle; the third fold line is finished, then M5 S0.
-    std::vector<std::string> third(rig.Received.begin() + static_cast<long>(starts[2]) + 1, rig.Received.end());
-    third.erase(std::find(third.begin(), third.end(), "M5"));
-    ASSERT_EQ(third.back(), "M5 S0");
-    third.pop_back();
-    EXPECT_EQ(third, Dashes(true));
-    EXPECT_TRUE(rig.Shown("Punch cancelled"));
-    EXPECT_EQ(rig.Caption, "Punch");
-    EXPECT_FALSE(rig.Job.Stop_enabled);
+}
 
-    // Started again after the cancel, it runs normally.
-    rig.Received.clear();
-    rig.Caption = "Fold";
-    cancelled = false;
-    rig.Watch([&] {
-        if (!cancelled && rig.Fold_starts().size() == 2) {
-            cancelled = true;
-            rig.Punch.Stop_button_Click();
+// A Stop at any line of the fold marks, forwards or backwards: the line in flight is the
+// last one, then the hold, the reset and M5; the button is "Punch" again.
+TEST(Fold_marks, a_stop_at_any_line_holds_resets_and_switches_the_laser_off) {
+    for (bool backwards : {false, true})
+        for (size_t at : {1u, 2u, 4u, 5u, 6u, 40u, 63u, 64u, 65u, 130u}) {
+            SCOPED_TRACE(std::to_string(at) + (backwards ? " backwards" : " forwards"));
+            Fold_rig rig;
+            rig.Job.Y_atteint = 1234.7;
+            size_t sent_at_stop = 0;
+            rig.Watch([&] {
+                if (sent_at_stop == 0 && rig.Received.size() >= at) {
+                    sent_at_stop = rig.Received.size();
+                    rig.Punch.Stop_button_Click();
+                }
+            });
+            EXPECT_EQ(rig.Run(backwards ? rig.Folds.Plis_arriere() : rig.Folds.Plis_direct()), Fin_job::Annule);
+            EXPECT_TRUE(rig.Settle());
+            ASSERT_GT(sent_at_stop, 0u);
+            EXPECT_EQ(std::vector<std::string>(rig.Received.begin() + static_cast<long>(sent_at_stop),
+                                               rig.Received.end()),
+                      std::vector<std::string>{"M5"});
+            EXPECT_EQ(rig.Resets, 1);
+            EXPECT_EQ(rig.Real_time.front(), "!");
+            EXPECT_TRUE(rig.Shown("Punch cancelled"));
+            EXPECT_FALSE(rig.Shown("Fold marks stopped"));
+            EXPECT_EQ(rig.Caption, "Punch");
+            EXPECT_FALSE(rig.Job.Stop_enabled);
         }
-    });
-    rig.Run(rig.Folds.Plis_direct());
-    EXPECT_EQ(rig.Fold_starts().size(), 2u);
-    EXPECT_EQ(rig.Received.back(), "M5 S0");
 }
 
 TEST(Fold_marks, refused_without_a_fold_length_or_a_link) {

@@ -24,6 +24,9 @@ struct Job_rig : Link_rig {
     std::vector<int32_t> Painted;       // items of List_GC_Finale painted done, in order
     std::vector<std::string> Received;  // lines the machine received, without their CR
     int Resets = 0;                     // Ctrl-X received
+    int Holds = 0;                      // feed holds received, with or without a CR
+    bool Held = false;                  // a feed hold and no cycle start nor reset since
+    std::vector<std::string> Real_time; // the real-time bytes received alone ("!", "?")
     int Max_in_flight = 0;              // lines written while an earlier reply was still due
     // Grbl's reply to a line ("" for none); "ok" when unset.
     std::function<std::string(const std::string &)> Reply;
@@ -44,11 +47,24 @@ struct Job_rig : Link_rig {
         Port.Peer = [this](const std::string &written) {
             if (written == "\x18") {
                 ++Resets;
+                Held = false;
                 Port.Send(Banner, 2);
                 return;
             }
-            if (!written.ends_with('\r'))
+            if (written.starts_with('!')) {
+                ++Holds;
+                Held = true;
+            }
+            if (written.starts_with('~'))
+                Held = false;
+            if (written == "?")
+                Port.Send(Held ? "<Hold:0|MPos:0.000,0.000,0.000|FS:0,0>\r\n"
+                               : "<Idle|MPos:0.000,0.000,0.000|FS:0,0>\r\n",
+                          1);
+            if (!written.ends_with('\r')) {
+                Real_time.push_back(written);
                 return;
+            }
             Max_in_flight = std::max(Max_in_flight, Port.In_transit + 1);
             const std::string line = written.substr(0, written.size() - 1);
             Received.push_back(line);

@@ -78,3 +78,45 @@ TEST(Punch_e2e, a_cancel_during_a_pause_resets_grbl_out_of_the_hold_then_switche
     EXPECT_EQ(rig.Received().back(), "M5");
     EXPECT_TRUE(rig.Log_entries("# ALARM").empty());
 }
+
+// Stop in the middle of moves at the machine's own speed: the line in flight is the last,
+// the machine comes to a complete hold, the reset keeps its position (no alarm), M5 goes
+// last, and Grbl is idle afterwards.
+TEST(Punch_e2e, stop_holds_the_moving_machine_resets_it_without_an_alarm_and_it_is_idle) {
+    test::Qt_job_rig rig(FAKE_GRBL_PATH, {"--motion", "1"});
+    ASSERT_TRUE(rig.Connect());
+    ASSERT_TRUE(rig.Open(Short_piece(rig)));
+
+    int64_t lines_at_stop = -1;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (lines_at_stop < 0 && rig.Job.Trous_envoyes >= 2) {
+            lines_at_stop = rig.Port.Lines;
+            rig.Travail.Stop_button_Click();
+        }
+    });
+    user.start(1);
+    EXPECT_EQ(rig.Run(rig.Travail.Punch_button_Click()), Fin_job::Annule);
+    user.stop();
+    ASSERT_GE(lines_at_stop, 0);
+    ASSERT_TRUE(rig.Run([](test::Qt_job_rig &r) -> Task<void> { // the Stop's procedure
+        co_await r.Loop.Until([&r] { return !r.Travail.Occupe() && r.Loop.Running() == 1; }, 20000);
+    }(rig)));
+    EXPECT_EQ(rig.Port.Lines, lines_at_stop + 1) << "only M5 after the Stop";
+    EXPECT_EQ(rig.Received().back(), "M5");
+    EXPECT_TRUE(rig.Messages.Text.find("did not come to a hold") == std::string::npos) << rig.Messages.Text;
+    EXPECT_TRUE(rig.Log_entries("# ALARM").empty());
+    const std::vector<std::string> log = rig.Log_entries("");
+    const auto last = [&](const std::string &entry) {
+        return std::find(log.rbegin(), log.rend(), entry).base() - log.begin() - 1;
+    };
+    EXPECT_LT(last("* 0x21 feed hold"), last("* 0x18 reset"));
+    EXPECT_LT(last("* 0x18 reset"), last("> M5"));
+
+    const int64_t reports = rig.Link_st.Reponses.Rapports;
+    rig.Link.Ecrit_temps_reel('?');
+    ASSERT_TRUE(rig.Run([](test::Qt_job_rig &r, int64_t before) -> Task<void> {
+        co_await r.Link.Attend_condition([&r, before] { return r.Link_st.Reponses.Rapports != before; }, 5000, {});
+    }(rig, reports)));
+    EXPECT_EQ(rig.Link_st.Reponses.Etat, "Idle");
+}

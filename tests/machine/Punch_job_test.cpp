@@ -311,6 +311,8 @@ TEST(Punch_job, errors_alarms_pulled_plugs_and_silence) {
             continue;
         }
         EXPECT_EQ(rig.Received.back(), fault_at); // nothing after the fault
+        // A silent Grbl is reset, which switches the tool off; an alarm does that itself.
+        EXPECT_EQ(rig.Resets, c.What == Fault::Silence ? 2 : 1);
         EXPECT_TRUE(rig.Shown("Punch stopped"));
         EXPECT_FALSE(rig.Job.Stop_enabled);
         EXPECT_FALSE(rig.Job.Pause_enabled);
@@ -455,4 +457,84 @@ TEST(Punch_job, a_stop_click_during_a_commands_wait_runs_from_the_loop_not_insid
     EXPECT_EQ(homing, Resultat_envoi::Acquitte);
     EXPECT_EQ(rig.Received, (std::vector<std::string>{"$HX", "M5"}));
     EXPECT_TRUE(rig.Shown("\r\nPunch cancelled\r\n"));
+}
+
+// Stop at many points of a laser and a punch job: "Punch cancelled" at the click, the line in
+// flight is the last one, then the feed hold, the status until the hold is complete, the
+// reset and M5; no fold question after it.
+TEST(Punch_job, a_stop_anywhere_holds_the_machine_resets_it_and_sends_no_line_after_it) {
+    for (const char *machine : {"Laser", "Punch"}) {
+        const size_t lines = [&] {
+            Job_rig sizing;
+            sizing.Layout.Record.Type_machine = machine;
+            sizing.Piece_of(10);
+            return sizing.File_lines().size();
+        }();
+        for (size_t at = 1; at < lines; at += lines / 9) {
+            SCOPED_TRACE(std::string(machine) + " line " + std::to_string(at));
+            Job_rig rig;
+            rig.Layout.Record.Type_machine = machine;
+            rig.Piece_of(10);
+            size_t sent_at_stop = 0;
+            rig.Watch([&] {
+                if (sent_at_stop > 0 || rig.Received.size() < at)
+                    return;
+                sent_at_stop = rig.Received.size();
+                rig.Punch.Stop_button_Click();
+                EXPECT_TRUE(rig.Shown("\r\nPunch cancelled\r\n")) << "said at the click";
+            });
+            EXPECT_EQ(rig.Punch_click(), Fin_job::Annule);
+            ASSERT_GT(sent_at_stop, 0u);
+            EXPECT_EQ(std::vector<std::string>(rig.Received.begin() + static_cast<long>(sent_at_stop),
+                                               rig.Received.end()),
+                      std::vector<std::string>{"M5"});
+            ASSERT_GE(rig.Real_time.size(), 2u);
+            EXPECT_EQ(rig.Real_time[0], "!");
+            EXPECT_EQ(rig.Real_time[1], "?");
+            EXPECT_EQ(rig.Resets, 2) << "the job's own reset, then the Stop's";
+            EXPECT_TRUE(rig.Dialogs.Boxes.empty()) << "no fold question after a cancel";
+            EXPECT_TRUE(rig.Messages.Text.ends_with("End of punch\r\n"));
+            EXPECT_FALSE(rig.Job.Job_actif);
+            EXPECT_FALSE(rig.Job.Stop_enabled);
+            EXPECT_TRUE(rig.Layout.State.Punch_button_enabled);
+        }
+    }
+}
+
+TEST(Punch_job, nothing_reaches_the_machine_after_a_simulated_job_nor_when_it_is_stopped) {
+    Job_rig rig;
+    rig.Piece_of(4);
+    rig.Punch.mode_simu_Click();
+    rig.Watch([&] {
+        if (!rig.Job.Fin_demandee && rig.Shown("G0 X"))
+            rig.Punch.Stop_button_Click();
+    });
+    EXPECT_EQ(rig.Punch_click(), Fin_job::Annule);
+    rig.Punch.Stop_button_Click(); // once more, after the job
+    EXPECT_TRUE(rig.Settle());
+    EXPECT_TRUE(rig.Port.Writes.empty());
+    EXPECT_TRUE(rig.Shown("Punch cancelled"));
+}
+
+// Grbl refuses the homing line (single-axis homing not built in, homing off, any error) or
+// the homing never ends: the job stops there, with the head position unknown and how to go on.
+TEST(Punch_job, a_refused_or_endless_homing_stops_the_job_before_any_move) {
+    for (const char *reply : {"error:3\r\n", "error:5\r\n", "error:9\r\n", ""}) {
+        SCOPED_TRACE(reply);
+        Job_rig rig;
+        rig.Piece_of(4);
+        rig.Reply = [reply](const std::string &line) -> std::string {
+            return line.starts_with("$H") ? reply : "ok\r\n";
+        };
+        EXPECT_EQ(rig.Punch_click(), Fin_job::Sans_origine);
+        EXPECT_EQ(rig.Received.back(), "M5") << "the tool off, nothing else";
+        EXPECT_EQ(rig.Received[rig.Received.size() - 2], "$HX ;X origin search");
+        EXPECT_TRUE(rig.Shown("The homing $HX did not complete: the head position is unknown and nothing "
+                              "more was sent. Check that homing is enabled in Grbl ($22=1, and single-axis "
+                              "homing for $HX)"))
+            << rig.Messages.Text;
+        EXPECT_TRUE(rig.Shown("Punch stopped"));
+        EXPECT_FALSE(rig.Job.Job_actif);
+        EXPECT_TRUE(rig.Layout.State.Punch_button_enabled);
+    }
 }
