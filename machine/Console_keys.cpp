@@ -9,7 +9,7 @@
 namespace tamvik {
 
 void Console::Tir_test() {
-    Link_.Envoi_commande(Reglages_.Is_laser() ? "M03 S" + Reglages_.Laser_power : "M03 S1000");
+    Link_.Envoi_commande(Reglages_.Is_laser() ? "M03 S" + Laser_power_text(Reglages_) : "M03 S1000");
     Link_.Envoi_commande("G1 F1000");
     Attente_ms(Clock_, Pump_, 10);
     Link_.Envoi_commande("G0 F1000 S0");
@@ -19,7 +19,7 @@ void Console::Bascule_laser() {
     if (!Reglages_.Is_laser())
         return;
     if (!State_.Laser_allume) {
-        Link_.Envoi_commande("M03 S" + Reglages_.Laser_power);
+        Link_.Envoi_commande("M03 S" + Laser_power_text(Reglages_));
         Link_.Envoi_commande("G1 F1000");
     } else {
         Link_.Envoi_commande("G0 F1000 S0");

@@ -141,7 +141,7 @@ TEST_F(Personal_fixture, files_that_make_no_usable_scale_are_refused_and_the_sca
         {"only comments, no width yet", Lines({"// nothing", "// else"}),
          Code_standard_perso::Largeur_nulle, "gives a roll width of 0 mm"},
         {"a width that makes the drawing scale infinite", Lines({"1e308", "1e-308", "1", "1", "1", " 1", "1"}),
-         Code_standard_perso::Largeur_nulle, "gives a roll width of 0.00000"},
+         Code_standard_perso::Largeur_nulle, "gives a roll width of 0 mm"}, // 1e-308 written as 0
         {"a width past any roll", Lines({"60", "1e9", "6.5", "4.5", "150", " 1", "60"}),
          Code_standard_perso::Largeur_nulle, "gives a roll width of 1000000000 mm; it must be from 10 to 5000 mm"},
     };
