@@ -263,3 +263,15 @@ TEST_F(Personal_fixture, switching_back_to_varnel_reads_only_its_29_tracks) {
     Pick(Varnel_name); // notes above 86 are on no Varnel track
     EXPECT_EQ(Track_of_note(scale, Lit_valeurs(record), 87 + 35), std::nullopt);
 }
+
+// The width every hole must lie within: a personal scale's own, a built-in scale's the one
+// the view draws, even after a personal scale left its width in the record.
+TEST_F(Personal_fixture, the_roll_width_is_the_one_the_view_draws) {
+    EXPECT_DOUBLE_EQ(Roll_width(scale), 382.0 / 3);
+    Write("mine.txt", Lines(Example));
+    ASSERT_EQ(Pick("mine").Code, Code_standard_perso::Lu) << messages.Text;
+    EXPECT_EQ(Roll_width(scale), 120);
+    Pick(Kestrow_name);
+    EXPECT_DOUBLE_EQ(Roll_width(scale), 382.0 / 2.7);
+    EXPECT_EQ(Roll_width(Scale_record{}), 0); // no scale applied yet
+}
