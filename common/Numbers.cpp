@@ -1,5 +1,6 @@
 #include "Numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -9,7 +10,12 @@
 
 namespace tamvik {
 
-double Leading_number(std::string_view text) {
+namespace {
+
+// The number a text starts with, as the leading-number rule reads it; `too_large` tells a
+// number beyond a double's range (read as 0) from one that is merely tiny.
+double Read_leading(std::string_view text, bool &too_large) {
+    too_large = false;
     std::string digits;
     size_t i = 0;
     auto skip_blanks = [&] {
@@ -21,11 +27,22 @@ double Leading_number(std::string_view text) {
         digits += text[i++];
     bool any_digit = false;
     bool seen_point = false;
+    // Power of ten of the first significant digit, before the exponent.
+    int64_t magnitude = 0;
+    bool significant = false;
     for (; i < text.size(); ++i) {
         char c = text[i];
         if (c >= '0' && c <= '9') {
             digits += c;
             any_digit = true;
+            if (!significant && c != '0') {
+                significant = true;
+                magnitude = seen_point ? magnitude - 1 : 0;
+            } else if (significant && !seen_point) {
+                ++magnitude;
+            } else if (!significant && seen_point) {
+                --magnitude;
+            }
         } else if (c == '.' && !seen_point) {
             digits += c;
             seen_point = true;
@@ -37,6 +54,7 @@ double Leading_number(std::string_view text) {
     }
     if (!any_digit)
         return 0.0;
+    int64_t power = 0;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         size_t j = i + 1;
         std::string exponent = "e";
@@ -45,15 +63,36 @@ double Leading_number(std::string_view text) {
         size_t first_digit = j;
         while (j < text.size() && text[j] >= '0' && text[j] <= '9')
             exponent += text[j++];
-        if (j > first_digit)
+        if (j > first_digit) {
             digits += exponent;
+            // Its size only matters beyond a double's range: saturate far past it.
+            for (size_t k = first_digit; k < j && power < 100000; ++k)
+                power = power * 10 + (text[k] - '0');
+            if (text[first_digit - 1] == '-')
+                power = -power;
+        }
     }
     const char *begin = digits.c_str();
     if (*begin == '+')
         ++begin;
     double value = 0.0;
-    std::from_chars(begin, digits.c_str() + digits.size(), value);
+    const auto result = std::from_chars(begin, digits.c_str() + digits.size(), value);
+    if (result.ec == std::errc::result_out_of_range)
+        too_large = significant && magnitude + power > 0;
     return std::isfinite(value) ? value : 0.0;
+}
+
+} // namespace
+
+double Leading_number(std::string_view text) {
+    bool too_large = false;
+    return Read_leading(text, too_large);
+}
+
+bool Leading_number_too_large(std::string_view text) {
+    bool too_large = false;
+    Read_leading(text, too_large);
+    return too_large;
 }
 
 double Round_half_even(double value) { return std::nearbyint(value); }
@@ -128,10 +167,15 @@ static std::string Plain_15_digits(double value) {
     return negative ? "-" + out : out;
 }
 
+// No digit is written below this decimal place: the longest coordinate text stays 18
+// characters for any value below 1e15, and Grbl, which keeps 8 digits from the first one
+// written, reads every such digit as 0 anyway.
+static constexpr int Decimales_max = 15;
+
 void Append_coordinate(std::string &out, double value) {
     // The shortest text that reads back as the value: when it has at most 15 significant
-    // digits it is also the value rounded to 15 digits (not so for subnormal values, whose
-    // precision is lower). This path allocates nothing; the writer formats many numbers.
+    // digits and 15 decimals it is also the value so rounded (not so for subnormal values,
+    // whose precision is lower). This path allocates nothing; the writer formats many numbers.
     char buf[400];
     if (std::isnormal(value)) {
         const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
@@ -144,11 +188,29 @@ void Append_coordinate(std::string &out, double value) {
             int digits = 0;
             for (const char *c = first; c < last; ++c)
                 digits += *c != '.';
-            if (digits <= 15) {
+            const char *point = std::find(buf, res.ptr, '.');
+            const long decimals = point == res.ptr ? 0 : res.ptr - point - 1;
+            if (digits <= 15 && decimals <= Decimales_max) {
                 out.append(buf, res.ptr);
                 return;
             }
         }
+    }
+    // Below 0.1, 15 decimals are fewer than 15 significant digits: they alone round.
+    if (std::isfinite(value) && std::fabs(value) < 0.1) {
+        const auto res =
+            std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, Decimales_max);
+        char *last = res.ptr;
+        while (last[-1] == '0')
+            --last;
+        if (last[-1] == '.')
+            --last;
+        const bool negative = buf[0] == '-';
+        if (last - buf == (negative ? 2 : 1) && last[-1] == '0')
+            out += '0'; // no "-0"
+        else
+            out.append(buf, static_cast<std::size_t>(last - buf));
+        return;
     }
     out += Plain_15_digits(value);
 }

@@ -11,6 +11,9 @@ namespace tamvik {
 // Leading decimal number of a text: blanks skipped, "." the only decimal separator,
 // optional exponent, reading stops at the first other character; no number reads 0.
 double Leading_number(std::string_view text);
+// True when the text's leading number lies beyond a double's range, which Leading_number
+// reads as 0: the settings check refuses such a text instead of taking it for 0.
+bool Leading_number_too_large(std::string_view text);
 
 // Rounds to the nearest whole number, halves to the even neighbour.
 double Round_half_even(double value);
@@ -25,8 +28,9 @@ std::string Fixed_digits(int64_t value, int width);
 // The same digits written at `out` (width characters, no terminator); returns the end.
 char *Put_fixed_digits(char *out, int64_t value, int width);
 
-// Shortest decimal text with at most 15 significant digits, "." as separator,
-// never in exponent form (Grbl cannot read exponents).
+// Shortest decimal text with at most 15 significant digits and 15 decimals, "." as
+// separator, never in exponent form (Grbl cannot read exponents): at most 18 characters
+// for any value below 1e15, so 1e-300 is "0".
 std::string Coordinate_text(double value);
 // Appends Coordinate_text(value) without allocating; the G-code writer's inner loop.
 void Append_coordinate(std::string &out, double value);

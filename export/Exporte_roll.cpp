@@ -4,7 +4,6 @@
 #include "export/Pages_roll.h"
 #include "export/Svg_roll.h"
 
-
 namespace tamvik {
 
 namespace {
@@ -25,6 +24,11 @@ Export_result Exporte_roll(const Export_sources &sources, const Export_choice &c
         return Refus("no piece is open");
     if (choice.Fichier.empty())
         return Refus("no file name given");
+    // Every note on a track is one hole or more of the cutting order: its size bounds both
+    // the holes cut and the whole notes drawn, before the roll is laid out again.
+    if (const std::size_t trous = sources.State.List_GC_Finale.size(); trous > Trous_export_max)
+        return Refus("the roll has " + std::to_string(trous) + " holes; an export holds at most " +
+                     std::to_string(Trous_export_max));
     const Roll_geometry roll = Geometrie_roll(sources);
     // No length without a hole on a track, nor without a roll speed to lay them out with.
     if (!(roll.Longueur > 0))
@@ -39,7 +43,12 @@ Export_result Exporte_roll(const Export_sources &sources, const Export_choice &c
     const std::optional<Page_layout> layout = Decoupe_pages(roll, *paper, message);
     if (!layout)
         return Refus(message);
-    const int pages = static_cast<int>(layout->Debuts.size());
+    const std::size_t pages_roll = layout->Debuts.size();
+    if (pages_roll > static_cast<std::size_t>(Pages_export_max))
+        return Refus("the roll needs " + std::to_string(pages_roll) + " pages of " + paper->Name +
+                     "; a printed roll has at most " + std::to_string(Pages_export_max) +
+                     " pages (the SVG export has no pages)");
+    const int pages = static_cast<int>(pages_roll);
     if (!pdf.Write(choice.Fichier, layout->Largeur_page, layout->Hauteur_page, pages,
                    [&](int page, Page_surface &surface) { Dessine_page(roll, *layout, page, surface); },
                    message))

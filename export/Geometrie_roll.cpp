@@ -13,10 +13,8 @@ namespace {
 constexpr double Plis_max = 100000;
 
 double Largeur_roll(const Scale_record &scale, const std::vector<double> &axes) {
-    if (scale.Largeur_carton > 0)
-        return scale.Largeur_carton;
-    if (scale.Echelle_largeur > 0)
-        return Unites_largeur_vue / scale.Echelle_largeur;
+    if (const double largeur = Roll_width(scale); largeur > 0)
+        return largeur;
     // No width known: as much room beyond the last track as before the first.
     return axes.empty() ? 0.0 : axes.back() + axes.front();
 }

@@ -48,7 +48,7 @@ void Header(const Generation_context &c, const Reglages_valeurs &v, std::string 
                    " mm from X origin and at " + Ym + " mm from roll begining\r\n";
         }
     }
-    const std::string P = Sans_controle(r.Laser_power);
+    const std::string P = Laser_power_text(r);
     if (!laser)
         out += "M3 S1000 F" + Coordinate_text(c.State.Parametres.Vitesse_F) + "\r\n";
     else if (r.Laser_mode == "M3")

@@ -30,7 +30,7 @@ const Limite Limites[] = {
     {"homing point to roll border", "OrigineX", &Reglages::OrigineX, &Reglages_valeurs::OrigineX, 0, 2000, "mm", Pour::Laser},
     {"move speed", "VitesseF_poin", &Reglages::VitesseF_poin, &Reglages_valeurs::VitesseF_poin, 1, 100000, "mm/mn", Pour::Poincon},
     {"homing point to roll border", "OrigineX_poin", &Reglages::OrigineX_poin, &Reglages_valeurs::OrigineX_poin, 0, 2000, "mm", Pour::Poincon},
-    {"laser maximum power", "Laser_power", &Reglages::Laser_power, &Reglages_valeurs::Laser_power, 0, 1000, "", Pour::Laser},
+    {"laser maximum power", "Laser_power", &Reglages::Laser_power, &Reglages_valeurs::Laser_power, 0, Puissance_laser_max, "", Pour::Laser},
     {"bridges length", "Lgponts", &Reglages::Lgponts, &Reglages_valeurs::Lgponts, 0, 100, "mm", Pour::Tous},
     {"bridges spacing", "Dist_ponts", &Reglages::Dist_ponts, &Reglages_valeurs::Dist_ponts, 1, 1000, "mm", Pour::Laser},
     {"punch size in Y direction", "L_poincon", &Reglages::L_poincon, &Reglages_valeurs::L_poincon, 0.1, 50, "mm", Pour::Poincon},
@@ -51,7 +51,8 @@ bool Applies(Pour quand, bool laser, const Scale_record &scale) {
     return true;
 }
 
-// The laser power goes into the file as typed, so it must be digits with at most one point.
+// The laser power must be typed as plain digits with at most one point: a text that holds
+// no number would read as power 0 and cut nothing.
 bool Plain_number(const std::string &text) {
     const auto digits = std::count_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
     const auto points = std::count(text.begin(), text.end(), '.');
@@ -64,6 +65,13 @@ std::string Shown(const std::string &text) {
 
 } // namespace
 
+std::string Setting_named(const Reglages &record, std::string Reglages::*texte) {
+    for (const Limite &l : Limites)
+        if (l.Texte == texte)
+            return std::string("the ") + l.Nom + " (" + l.Cle + ") \"" + Shown(record.*texte) + "\"";
+    return "\"" + Shown(record.*texte) + "\"";
+}
+
 std::optional<Reglage_refuse> Verifie_reglages(const Reglages &record, const Scale_record &scale) {
     const Reglages_valeurs valeurs = Lit_valeurs(record);
     for (const Limite &l : Limites) {
@@ -72,7 +80,8 @@ std::optional<Reglage_refuse> Verifie_reglages(const Reglages &record, const Sca
         const double value = valeurs.*l.Valeur;
         const std::string &text = record.*l.Texte;
         const bool plain = l.Texte != &Reglages::Laser_power || Plain_number(text);
-        if (plain && value >= l.Min && value <= l.Max)
+        // A number too large for a double reads 0, which may lie in the range.
+        if (plain && !Leading_number_too_large(text) && value >= l.Min && value <= l.Max)
             continue;
         std::string nom(l.Nom);
         nom[0] = static_cast<char>(nom[0] - 'a' + 'A');
@@ -84,7 +93,7 @@ std::optional<Reglage_refuse> Verifie_reglages(const Reglages &record, const Sca
                                             : Code_generation::Reglage_hors_limites,
             nom + " (" + l.Cle + ") is \"" + Shown(text) + "\": it must be a number from " + range};
     }
-    return std::nullopt;
+    return Verifie_pistes(record, scale);
 }
 
 std::optional<Reglage_refuse> Verifie_reprise(const Piece_state &piece,

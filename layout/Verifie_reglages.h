@@ -20,9 +20,18 @@ struct Reglage_refuse {
     std::string Message;  // names the setting, its text and its range (or the resume point)
 };
 
-// The first setting used by this machine and scale that lies outside its range, or none.
-// Called by Genere_gcode and the width search before they lay anything out.
+// The first setting used by this machine and scale that lies outside its range, or the
+// first hole off the roll (Verifie_pistes), or none. Called by Genere_gcode, the width
+// search and the folding file before they lay anything out.
 std::optional<Reglage_refuse> Verifie_reglages(const Reglages &record, const Scale_record &scale);
+
+// For settings each in range: the first track whose holes would not lie on the roll (X
+// below 0, beyond the roll's width, or over the next track's holes), naming the settings
+// that put them there; none when every track of the scale fits. Called by Verifie_reglages.
+std::optional<Reglage_refuse> Verifie_pistes(const Reglages &record, const Scale_record &scale);
+
+// A setting as the refusals name it: `the first note axis offset (Talon) "6.3"`.
+std::string Setting_named(const Reglages &record, std::string Reglages::*texte);
 
 // For a resumed piece, a resume point outside the piece (before its start, after its last
 // note's end, or no number at all); none for a piece that is not resumed. Called by

@@ -10,7 +10,7 @@
 namespace tamvik {
 
 Task<void> Console::Tir_test() {
-    std::string allume = Reglages_.Is_laser() ? "M03 S" + Reglages_.Laser_power : "M03 S1000";
+    std::string allume = Reglages_.Is_laser() ? "M03 S" + Laser_power_text(Reglages_) : "M03 S1000";
     co_await Link_.Envoi_commande(std::move(allume));
     co_await Link_.Envoi_commande("G1 F1000");
     co_await Loop_.Sleep(10);
@@ -23,7 +23,7 @@ Task<void> Console::Bascule_laser() {
     // Switched at once: a second press while these commands go sends the opposite.
     State_.Laser_allume = !State_.Laser_allume;
     if (State_.Laser_allume) {
-        std::string allume = "M03 S" + Reglages_.Laser_power;
+        std::string allume = "M03 S" + Laser_power_text(Reglages_);
         co_await Link_.Envoi_commande(std::move(allume));
         co_await Link_.Envoi_commande("G1 F1000");
     } else {

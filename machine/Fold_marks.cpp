@@ -1,8 +1,8 @@
 #include "machine/Fold_marks.h"
 
-#include "common/Grbl_text.h"
 #include "common/Numbers.h"
 #include "machine/Punch_job.h"
+#include "settings/Reglages_valeurs.h"
 
 #include <cmath>
 #include <utility>
@@ -28,7 +28,7 @@ Fold_marks::Valeurs Fold_marks::Lit_valeurs() const {
     const double largeur = Generation_.Parametres.Largeur_coupe;
     v.X_origine = Coordinate_text(Leading_number(Record_.OrigineX));
     v.Avance = Coordinate_text(Round_half_even(Leading_number(Record_.VitesseF)));
-    v.Puissance = Sans_temps_reel(Record_.Laser_power);
+    v.Puissance = Laser_power_text(Record_);
     v.Premier_bord = Leading_number(Record_.Talon) - largeur / 2;
     v.Ecart = Leading_number(Record_.Dist_notes);
     v.Largeur = largeur;

@@ -31,6 +31,14 @@ struct Scale_record {
     std::string Standard_applique; // the name of the scale applied last; empty until one is
 };
 
+// The roll's width in mm: a personal scale's from its file, a built-in scale's the one the
+// view draws (Unites_largeur_vue over Echelle_largeur); 0 while no scale gives one. Read by
+// the settings check (every hole on the roll) and the export.
+double Roll_width(const Scale_record &scale);
+
+// The number of tracks notes are put on: the track count setting, within the scale's table.
+int Track_count(const Scale_record &scale, const Reglages_valeurs &valeurs);
+
 // Writes the 29 Varnel notes into Notes_standard 0..28.
 void Def_notes_Varnel(Scale_record &scale);
 // Writes the 20 Kestrow notes into Notes_KW 0..19.

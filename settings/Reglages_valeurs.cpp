@@ -38,4 +38,8 @@ Reglages_valeurs Lit_valeurs(const Reglages &r) {
     return v;
 }
 
+std::string Laser_power_text(const Reglages &record) {
+    return Coordinate_text(std::clamp(Leading_number(record.Laser_power), 0.0, Puissance_laser_max));
+}
+
 } // namespace tamvik

@@ -5,6 +5,8 @@
 
 #include "settings/Reglages.h"
 
+#include <string>
+
 namespace tamvik {
 
 // The largest cardboard kept between repeats, in mm: more would shorten every note of a tune.
@@ -29,6 +31,14 @@ struct Reglages_valeurs {
     double Vitesse_machine() const { return Laser ? VitesseF : VitesseF_poin; }
     double Origine_machine() const { return Laser ? OrigineX : OrigineX_poin; }
 };
+
+// The highest laser power a file or a command may ask for (Grbl's S word).
+inline constexpr double Puissance_laser_max = 1000;
+
+// The laser power as Grbl gets it: the number read, held within 0 to Puissance_laser_max,
+// written like a coordinate; never the typed text. Used by the G-code writer and the
+// machine's laser commands.
+std::string Laser_power_text(const Reglages &record);
 
 // Reads every setting of the record as a number. Called where a generation, a redraw or a
 // key starts its work.

@@ -4,6 +4,7 @@
 #include "tests/support/Midi_writer.h"
 #include "tests/support/Small_disk.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -95,6 +96,50 @@ TEST_F(Cli_bounds, gcode_of_a_roll_without_a_hole_fails_and_writes_nothing) {
         << Out;
     EXPECT_FALSE(QFile::exists(output));
     EXPECT_FALSE(QFile::exists(Home.path() + "/Documents/Tamvik/Temp/off.mid.gcode"));
+}
+
+// Rolls no machine can cut: tracks beyond the roll's width, on a built-in scale and on a
+// personal one of 51 tracks 100 mm apart on a 50 mm roll.
+TEST_F(Cli_bounds, gcode_refuses_a_roll_whose_holes_leave_the_roll) {
+    Store("Dist_notes", "100");
+    Store("Talon", "1000");
+    EXPECT_EQ(Run({"gcode", Demo}), 1);
+    EXPECT_NE(Out.find("The holes of track 29 would end at X 3801.5 mm, beyond the roll's width of "
+                       "127.33 mm: with the first note axis offset (Talon) \"1000\" and the raws of "
+                       "notes axis spacing (Dist_notes) \"100\", the 29 tracks of the scale Varnel 27-29 "
+                       "do not fit on the roll; no G-code generated, nothing to punch"),
+              std::string::npos)
+        << Out;
+    EXPECT_FALSE(QFile::exists(Home.path() + "/Documents/Tamvik/Temp/frere-jacques.mid.gcode"));
+
+    ASSERT_TRUE(QDir().mkpath(Home.path() + "/Documents/Tamvik/Instruments"));
+    QFile scale(Home.path() + "/Documents/Tamvik/Instruments/wide.txt");
+    ASSERT_TRUE(scale.open(QIODevice::WriteOnly));
+    scale.write("60\n50\n6.5\n100\n0\n 51\n");
+    for (int note = 36; note <= 86; ++note)
+        scale.write(QByteArray::number(note) + "\n");
+    scale.close();
+    EXPECT_EQ(Run({"gcode", "--scale", "wide", Demo}), 1);
+    EXPECT_NE(Out.find("The holes of track 51 would end at X 5008 mm, beyond the roll's width of 50 mm"),
+              std::string::npos)
+        << Out;
+    EXPECT_EQ(Out.find("Ready to punch"), std::string::npos);
+}
+
+// A roll of 501 m, 2046 pages: the printed export is refused before it starts, the SVG is not.
+TEST_F(Cli_bounds, export_refuses_more_pages_than_its_maximum) {
+    Midi_track track;
+    track.Tempo(0, 1000000).Note_on(500, 0, 57, 100).Note_off(1, 0, 57).End();
+    const QString piece = Write_piece("far.mid", track, 1);
+    Store("Vitcarton", "1000");
+    const QString pdf = Home.path() + "/roll.pdf", svg = Home.path() + "/roll.svg";
+    EXPECT_EQ(Run({"export", piece, "--pdf", pdf}), 1);
+    EXPECT_NE(Err.find("Roll not exported: the roll needs 2046 pages of A4; a printed roll has at most "
+                       "2000 pages"),
+              std::string::npos)
+        << Err;
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(Run({"export", piece, "--svg", svg}), 0) << Err;
 }
 
 // --output onto a full file system: the previous good file stays whole, the failure is said.

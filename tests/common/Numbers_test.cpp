@@ -18,6 +18,23 @@ TEST(Leading_number, reads_the_number_at_the_start_of_a_text) {
         EXPECT_DOUBLE_EQ(Leading_number(c.text), c.value) << c.text;
 }
 
+// A number beyond a double's range reads 0 like no number: the settings check must tell it.
+TEST(Leading_number, tells_a_number_too_large_for_a_double_from_a_tiny_one) {
+    const std::string nines(5000, '9');
+    const struct {
+        std::string text;
+        bool too_large;
+    } cases[] = {{nines, true},        {"-" + nines + ".5", true}, {"1e400", true},  {"0.001e312", true},
+                 {" 2e308 mm", true},  {"1e308", false},           {"1e-400", false}, {"0.0" + nines + "e-320", false},
+                 {"abc", false},       {"0e999", false},           {"4.2", false}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(Leading_number_too_large(c.text), c.too_large) << c.text.substr(0, 20);
+        if (c.too_large) {
+            EXPECT_EQ(Leading_number(c.text), 0) << c.text.substr(0, 20);
+        }
+    }
+}
+
 TEST(Rounding, halves_go_to_the_even_neighbour_and_integers_clamp) {
     EXPECT_EQ(Round_half_even(2.5), 2);
     EXPECT_EQ(Round_half_even(3.5), 4);
@@ -59,6 +76,27 @@ TEST(Coordinate_text, is_shortest_plain_decimal_with_a_point_in_any_locale) {
     }
     EXPECT_EQ(Coordinate_text(5e-324).find('e'), std::string::npos); // subnormal: no exponent
     std::setlocale(LC_ALL, "C");
+}
+
+// No digit below the 15th decimal: 1e-300 is 0, and no value below 1e15 takes more than the
+// 18 characters of "-0." and 15 decimals, so no line of numbers outgrows Grbl's 79.
+TEST(Coordinate_text, writes_nothing_below_the_15th_decimal) {
+    const struct {
+        double value;
+        const char *text;
+    } cases[] = {{1e-300, "0"},
+                 {-1e-300, "0"},
+                 {5e-324, "0"},
+                 {4e-16, "0"},
+                 {1e-15, "0.000000000000001"},
+                 {-1.0 / 30, "-0.033333333333333"},
+                 {0.05 + 1e-17, "0.05"},
+                 {999999999999999.0, "999999999999999"},
+                 {-0.123456789012345678, "-0.123456789012346"}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(Coordinate_text(c.value), c.text) << c.text;
+        EXPECT_LE(Coordinate_text(c.value).size(), 18u) << c.text;
+    }
 }
 
 TEST(Locale_numbers, round_trip_with_the_users_separator) {

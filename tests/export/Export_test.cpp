@@ -231,3 +231,31 @@ TEST(Exporte_roll, refuses_what_it_cannot_write_and_says_why) {
     EXPECT_EQ(Exporte_roll(off_scale.Sources(), {Format_export::Svg, "A4", folder + "/r.svg"}, pages).Message,
               "Roll not exported: no piece is open");
 }
+
+// A roll beyond an export's limits is refused before a page is painted or a file written.
+TEST(Exporte_roll, a_roll_beyond_the_export_limits_is_refused_before_anything_is_drawn) {
+    Export_rig longue; // one note at 500 s on a roll running 1000 mm/s: a roll of 500 m
+    longue.Record.Vitcarton = "1000";
+    longue.Record.longueur_pli = "0";
+    longue.Note(500000, 500100, 57);
+    ASSERT_EQ(longue.Generate().Code, Code_generation::Ok);
+    Fake_page_writer pages;
+    const std::string folder = longue.Root.string();
+    EXPECT_EQ(Exporte_roll(longue.Sources(), {Format_export::Pdf, "A4", folder + "/roll.pdf"}, pages).Message,
+              "Roll not exported: the roll needs 2042 pages of A4; a printed roll has at most 2000 pages "
+              "(the SVG export has no pages)");
+    EXPECT_TRUE(pages.Path.empty());
+    EXPECT_TRUE(Exporte_roll(longue.Sources(), {Format_export::Svg, "A4", folder + "/roll.svg"}, pages).Ok);
+
+    Export_rig dense; // the holes of a cutting order past the limit, and just at it
+    dense.Note(0, 200, 57);
+    ASSERT_EQ(dense.Generate().Code, Code_generation::Ok);
+    dense.State.List_GC_Finale.assign(Trous_export_max + 1, dense.State.List_GC_Finale.front());
+    for (const Format_export format : {Format_export::Pdf, Format_export::Svg})
+        EXPECT_EQ(Exporte_roll(dense.Sources(), {format, "A4", folder + "/dense"}, pages).Message,
+                  "Roll not exported: the roll has 1000001 holes; an export holds at most 1000000");
+    EXPECT_TRUE(pages.Path.empty());
+    EXPECT_FALSE(std::filesystem::exists(folder + "/dense"));
+    dense.State.List_GC_Finale.pop_back();
+    EXPECT_TRUE(Exporte_roll(dense.Sources(), {Format_export::Pdf, "A4", folder + "/dense"}, pages).Ok);
+}

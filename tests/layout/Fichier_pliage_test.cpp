@@ -147,6 +147,8 @@ TEST_F(Pliage, what_cannot_make_a_folding_file_is_refused_with_a_message) {
         {"a negative count", [](Champs_pliage &f, Reglages &) { f.Nb_plis_G_Change("-2"); },
          "the number of folds \"-2\" must be"},
         {"a laser feed of 0", [](Champs_pliage &, Reglages &r) { r.VitesseF = "0"; }, "(VitesseF) is \"0\""},
+        {"dashes over each other", [](Champs_pliage &, Reglages &r) { r.Ldecoupe = "5"; },
+         "The holes of tracks 1 and 2 would overlap"},
     };
     for (const auto &c : cases) {
         messages.Text.clear();
@@ -160,6 +162,26 @@ TEST_F(Pliage, what_cannot_make_a_folding_file_is_refused_with_a_message) {
         EXPECT_EQ(messages.Text, result.Message + "\r\n") << c.What;
         EXPECT_FALSE(fs::exists(Temp) && !fs::is_empty(Temp)) << c.What;
     }
+}
+
+// Settings at the ends of their ranges still write lines Grbl can hold, the origin of
+// 1e-300 as 0; a comment after ";" is not kept by Grbl.
+TEST_F(Pliage, the_extreme_settings_write_no_line_longer_than_grbl_holds) {
+    record.OrigineX = "1e-300";
+    record.VitesseF = "99999.9999999999";
+    record.Talon = "999.999999999999";
+    record.Dist_notes = "99.9999999999999";
+    record.Ldecoupe = "49.9999999999999";
+    fields.Form_Load("99999.9999999999");
+    fields.Nb_plis_G_Change("3");
+    std::ifstream file(Genere_pliage(fields, record, scale, Folder(), messages).Chemin, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 5 + 3 * (1 + 2 * 29) + 1u) << messages.Text; // header, folds, end
+    for (const std::string &line : lines)
+        EXPECT_LE(line.substr(0, line.find(';')).size(), 79u) << line;
+    EXPECT_EQ(lines[2].rfind("G92 X0 Y0 Z-1 ;", 0), 0u) << lines[2];
 }
 
 TEST_F(Pliage, the_dialog_opens_only_on_the_laser_with_a_fold_length) {

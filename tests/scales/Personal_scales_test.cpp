@@ -141,7 +141,7 @@ TEST_F(Personal_fixture, files_that_make_no_usable_scale_are_refused_and_the_sca
         {"only comments, no width yet", Lines({"// nothing", "// else"}),
          Code_standard_perso::Largeur_nulle, "gives a roll width of 0 mm"},
         {"a width that makes the drawing scale infinite", Lines({"1e308", "1e-308", "1", "1", "1", " 1", "1"}),
-         Code_standard_perso::Largeur_nulle, "gives a roll width of 0.00000"},
+         Code_standard_perso::Largeur_nulle, "gives a roll width of 0 mm"}, // 1e-308 written as 0
         {"a width past any roll", Lines({"60", "1e9", "6.5", "4.5", "150", " 1", "60"}),
          Code_standard_perso::Largeur_nulle, "gives a roll width of 1000000000 mm; it must be from 10 to 5000 mm"},
     };
@@ -262,4 +262,16 @@ TEST_F(Personal_fixture, switching_back_to_varnel_reads_only_its_29_tracks) {
     EXPECT_EQ(Track_of_note(scale, Lit_valeurs(record), 87 + 35), 35);
     Pick(Varnel_name); // notes above 86 are on no Varnel track
     EXPECT_EQ(Track_of_note(scale, Lit_valeurs(record), 87 + 35), std::nullopt);
+}
+
+// The width every hole must lie within: a personal scale's own, a built-in scale's the one
+// the view draws, even after a personal scale left its width in the record.
+TEST_F(Personal_fixture, the_roll_width_is_the_one_the_view_draws) {
+    EXPECT_DOUBLE_EQ(Roll_width(scale), 382.0 / 3);
+    Write("mine.txt", Lines(Example));
+    ASSERT_EQ(Pick("mine").Code, Code_standard_perso::Lu) << messages.Text;
+    EXPECT_EQ(Roll_width(scale), 120);
+    Pick(Kestrow_name);
+    EXPECT_DOUBLE_EQ(Roll_width(scale), 382.0 / 2.7);
+    EXPECT_EQ(Roll_width(Scale_record{}), 0); // no scale applied yet
 }
