@@ -7,7 +7,6 @@ using Key_table = tamvik::testing::Form1_fixture;
 TEST_F(Key_table, alt_keys_reach_the_machine_the_others_the_view_without_a_wait) {
     int focus_given = 0;
     Form.Focus_roll_picture = [&] { ++focus_given; };
-    Form.Generation.Zoom_max = 10;
     Form.Record.VitesseF = "1200";
     Port.Existing = {3};
     Port.Peer = [this](const std::string &) { Port.Send("ok\r\n"); };
@@ -34,7 +33,6 @@ TEST_F(Key_table, alt_keys_reach_the_machine_the_others_the_view_without_a_wait)
 TEST_F(Key_table, plain_letters_and_arrows_typed_into_a_text_field_stay_there) {
     int focus_given = 0;
     Form.Focus_roll_picture = [&] { ++focus_given; };
-    Form.Generation.Zoom_max = 10;
     Form.Vue.Scroll_value = 100;
     const int32_t start = Clock.Now;
     for (int shift : {0, Bit_shift, Bit_ctrl})
