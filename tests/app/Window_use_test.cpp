@@ -110,7 +110,10 @@ TEST_F(Shown_window, the_console_takes_what_is_typed_and_enter_sends_it) {
 TEST_F(Shown_window, plain_keys_in_a_text_field_stay_there_and_alt_keys_still_act) {
     auto *scroll = Window.findChild<QScrollBar *>("Scroll_bar");
     ASSERT_NE(scroll, nullptr);
-    scroll->setValue(100);
+    test::Open_through_dialog(Window, QString(TAMVIK_SOURCE_DIR) + "/examples/frere-jacques.mid");
+    Window.activateWindow(); // back from the dialog
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
+    scroll->setValue(100); // a roll to scroll on
     const double zoom = Window.Form().Vue.Facteur_zoom;
     Click_into(Console);
     QTest::keyClicks(Console, "G1 X10");
