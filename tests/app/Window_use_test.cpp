@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QTimer>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -145,10 +146,11 @@ TEST_F(Shown_window, plain_keys_in_a_text_field_stay_there_and_alt_keys_still_ac
     EXPECT_EQ(Window.Form().Vue.Facteur_zoom, zoom);
 }
 
-TEST_F(Shown_window, a_file_without_a_note_leaves_punch_disabled) {
+TEST_F(Shown_window, a_file_that_is_no_midi_file_stops_at_its_error_and_leaves_nothing_ready) {
     auto *punch = Window.findChild<QPushButton *>("Punch_button");
     test::Open_through_dialog(Window, QString(TAMVIK_SOURCE_DIR) + "/examples/frere-jacques.mid");
     ASSERT_TRUE(punch->isEnabled());
+    const std::string width = Window.Form().Record.Fourchette;
     QTemporaryDir folder;
     const QString letter = folder.path() + "/letter.mid";
     QFile file(letter);
@@ -156,9 +158,17 @@ TEST_F(Shown_window, a_file_without_a_note_leaves_punch_disabled) {
     file.write("This is no music.\n");
     file.close();
     test::Open_through_dialog(Window, letter);
-    EXPECT_TRUE(Messages().endsWith("Nothing to punch: no note was read from " + letter + "\n"));
+    EXPECT_TRUE(Messages().endsWith("Gcode generation for laser perforator\n"
+                                    "Midifile corrupt: header MThd not in file.\n"))
+        << Messages().toStdString();
     EXPECT_FALSE(punch->isEnabled());
     EXPECT_EQ(Window.Form().Generation.Fichier_gcode, "");
+    EXPECT_EQ(Window.Form().Record.Fourchette, width); // no width searched or stored
+    // The demo's roll is gone from the view: grey, and no scrolling.
+    auto *picture = Window.findChild<QWidget *>("Roll_picture");
+    const QImage shown = picture->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(128, 128, 128));
+    EXPECT_EQ(Window.findChild<QScrollBar *>("Scroll_bar")->maximum(), 0);
 }
 
 TEST(Window_start, the_window_appears_first_then_the_board_is_asked_with_the_busy_pointer) {
