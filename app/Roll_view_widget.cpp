@@ -5,7 +5,6 @@
 #include "view/Roll_window.h"
 
 #include <cmath>
-#include <utility>
 
 #include <QCursor>
 #include <QFocusEvent>
@@ -57,7 +56,11 @@ class Roll_view_widget::Picture : public QWidget {
 
     void mousePressEvent(QMouseEvent *event) override {
         Roll_view_context *ctx = Owner.Context;
-        const bool focus_click = std::exchange(Focus_click, false);
+        // Qt gives the focus before or after the press depending on the way the click came.
+        const bool focus_click = !hasFocus() || Focus_click;
+        if (!hasFocus())
+            setFocus(Qt::MouseFocusReason);
+        Focus_click = false;
         if (!ctx || (focus_click && event->button() == Qt::LeftButton))
             return;
         double x = 0.0;

@@ -91,6 +91,9 @@ TEST(Roll_view_widget, paints_the_strips_scrolls_with_its_bar_and_clicks_set_mar
     widget.Attach(ctx);
     Scroll_changed(ctx);
     widget.show();
+    widget.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&widget));
+    widget.Roll_picture()->setFocus(); // clicks then set marks
     QImage shown = widget.Roll_picture()->grab().toImage();
     EXPECT_EQ(Pixel(shown, 300, 356), Couleur_trou);
     // The bar ends where the roll's end meets the window's right edge.
