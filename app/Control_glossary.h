@@ -27,8 +27,8 @@
 // HScroll1             Roll_view::Scroll_value, Roll_view_widget::Scroll_bar
 //                                                                 the roll's scroll bar
 // HScroll1_Change      Scroll_changed                             places the strips for its value
-// HScroll1 = value     Set_scroll                                 sets it within 0..Scroll_max
-// HScroll1.Max         Scroll_max
+// HScroll1 = value     Set_scroll                                 sets it within 0..Scroll_max(view)
+// HScroll1.Max         Scroll_max(view)
 // Focus on Picture1    Form1::Focus_roll_picture                  gives the roll picture the keys
 // Label7               Form3, object "Maker_link"                 the about box's web link
 // Label7_Click         Form1::Open_maker_page                     opens the maker's web page

@@ -12,7 +12,6 @@
 #include "preview/Midi_choice.h"
 #include "scales/Personal_scales.h"
 #include "settings/Settings_io.h"
-#include "view/Dessine_carton.h"
 #include "view/Peint_trou_fait.h"
 
 #include <utility>
@@ -32,7 +31,7 @@ Form1::Form1(Form1_platform platform, std::string program_folder)
                    Piece,
                    Job.Job_actif,
                    Lecture_en_cours,
-                   Generation.Zoom_max,
+                   Platform.Locale,
                    Messages,
                    Platform.Horloge,
                    Loop,
@@ -102,12 +101,9 @@ bool Form1::Accepte(Command command) {
     return false;
 }
 
-void Form1::Apres_generation(Mode_generation mode) {
+void Form1::Apres_generation(Mode_generation) {
     Redessine(Contexte_vue);
     Scroll_changed(Contexte_vue);
-    if (mode != Mode_generation::Essai_largeur)
-        if (const std::string end = Message_fin_vue(Vue); !end.empty())
-            Messages.Append_line(end);
 }
 
 Form2_hooks Form1::Dialog_hooks() {

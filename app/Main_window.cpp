@@ -41,9 +41,13 @@ namespace {
 
 QString Q(const std::string &text) { return QString::fromStdString(text); }
 
-// Key codes of the key table: letters and digits as Qt has them, the arrows 37 to 40.
+// Key codes of the key table: letters and digits as Qt has them, the arrows 37 to 40,
+// End, Home and Delete.
 int Key_code(int qt_key) {
     switch (qt_key) {
+    case Qt::Key_End: return Touche_fin;
+    case Qt::Key_Home: return Touche_debut;
+    case Qt::Key_Delete: return Touche_suppr;
     case Qt::Key_Left: return Touche_gauche;
     case Qt::Key_Up: return Touche_haut;
     case Qt::Key_Right: return Touche_droite;
@@ -276,6 +280,11 @@ void Main_window::Build_menus() {
             [&view] { zoom_moins_Click(view); });
     connect(Add_entry(zoom_, "zoom_defaut", "Default (j)", true), &QAction::triggered, this,
             [&view] { zoom_defaut_Click(view); });
+    connect(Add_entry(zoom_, "Efface_marques", "Clear marks (Delete)", true), &QAction::triggered, this,
+            [this, &view] {
+                Efface_marques_Click(view);
+                Refresh();
+            });
     connect(Add_entry(zoom_, "Play_morceau", "Play (p)", true), &QAction::triggered, this, [this] {
         Form_->Play_morceau_Click();
         Refresh();

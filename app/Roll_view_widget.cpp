@@ -1,13 +1,13 @@
 #include "app/Roll_view_widget.h"
 
 #include "platform/qt/Qt_surface.h"
-#include "view/Dessine_carton.h"
 #include "view/Roll_colours.h"
 #include "view/Roll_window.h"
 
 #include <cmath>
 
 #include <QCursor>
+#include <QFocusEvent>
 #include <QWheelEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -46,18 +46,22 @@ class Roll_view_widget::Picture : public QWidget {
         const QRect area = event->rect();
         Dessine_fenetre(ctx->Dessin, ctx->Vue, surface, std::floor(area.left() / scale),
                         std::ceil((area.right() + 1.0) / scale));
-        const std::string end_text = Message_fin_vue(ctx->Vue);
-        const double end = ctx->Vue.Gauche_panneau[5] + Longueur_picture;
-        if (!end_text.empty() && end < width_units) { // beyond the end marker: why the view stops
-            painter.setPen(Qt::white);
-            painter.drawText(QRectF(end + 6, 0, width_units - end - 6, Hauteur_picture),
-                             Qt::AlignVCenter | Qt::TextWordWrap, QString::fromStdString(end_text));
-        }
+    }
+
+    // A click that gives the roll the focus does only that: it sets no mark.
+    void focusInEvent(QFocusEvent *event) override {
+        Focus_click = event->reason() == Qt::MouseFocusReason;
+        QWidget::focusInEvent(event);
     }
 
     void mousePressEvent(QMouseEvent *event) override {
         Roll_view_context *ctx = Owner.Context;
-        if (!ctx)
+        // Qt gives the focus before or after the press depending on the way the click came.
+        const bool focus_click = !hasFocus() || Focus_click;
+        if (!hasFocus())
+            setFocus(Qt::MouseFocusReason);
+        Focus_click = false;
+        if (!ctx || (focus_click && event->button() == Qt::LeftButton))
             return;
         double x = 0.0;
         const int k = Panneau_sous(ctx->Vue, event->position().x() / Scale(), x);
@@ -93,10 +97,15 @@ class Roll_view_widget::Picture : public QWidget {
         QWidget::resizeEvent(event);
         Owner.Scroll->setPageStep(
             std::max(Pas_fleche, static_cast<int>(width() / Scale()) / Unites_par_pas));
+        if (Owner.Context) {
+            Set_window_width(*Owner.Context, width() / Scale());
+            Owner.Strips_moved(); // the range follows the width
+        }
     }
 
   private:
     Roll_view_widget &Owner;
+    bool Focus_click = false; // the focus came with the mouse press being delivered
 };
 
 Roll_view_widget::Roll_view_widget(QWidget *parent) : QWidget(parent) {
@@ -104,7 +113,7 @@ Roll_view_widget::Roll_view_widget(QWidget *parent) : QWidget(parent) {
     Image->setObjectName("Roll_picture");
     Scroll = new QScrollBar(Qt::Horizontal, this);
     Scroll->setObjectName("Scroll_bar");
-    Scroll->setRange(0, Scroll_max);
+    Scroll->setRange(0, 0); // until a roll is drawn
     Scroll->setSingleStep(Pas_fleche);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -119,6 +128,7 @@ Roll_view_widget::Roll_view_widget(QWidget *parent) : QWidget(parent) {
 
 void Roll_view_widget::Attach(Roll_view_context &context) {
     Context = &context;
+    Set_window_width(context, Image->width() / Image->Scale());
     context.Hooks.Panneaux_deplaces = [this] { Strips_moved(); };
     context.Hooks.Menu_zoom = [this] {
         if (Zoom_menu_requested)
@@ -130,8 +140,8 @@ void Roll_view_widget::Attach(Roll_view_context &context) {
 void Roll_view_widget::Strips_moved() {
     if (Context) {
         const QSignalBlocker quiet(Scroll);
+        Scroll->setRange(0, Scroll_max(Context->Vue));
         Scroll->setValue(Context->Vue.Scroll_value);
-        Image->setToolTip(QString::fromStdString(Message_fin_vue(Context->Vue)));
     }
     Image->update();
 }

@@ -84,12 +84,11 @@ double Drawing_megabytes(const Roll_drawing &drawing) {
     return bytes / 1e6;
 }
 
-void Report(benchmark::State &state, const Roll_view &view, const Roll_drawing &drawing, const Piece &piece) {
+void Report(benchmark::State &state, const Roll_drawing &drawing, const Piece &piece) {
     double primitives = 0;
     for (const Display_list &strip : drawing.Panneaux)
         primitives += double(strip.Items().size());
     state.counters["holes"] = double(piece.List.size());
-    state.counters["past_view"] = double(view.Trous_hors_vue);
     state.counters["primitives"] = primitives;
     state.counters["drawing_MB"] = Drawing_megabytes(drawing);
     rusage usage{};
@@ -107,7 +106,7 @@ void BM_Dessine_carton(benchmark::State &state) {
         Dessine_carton(view, drawing.Surfaces(), sources);
         benchmark::ClobberMemory();
     }
-    Report(state, view, drawing, piece);
+    Report(state, drawing, piece);
 }
 BENCHMARK(BM_Dessine_carton)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 
@@ -130,7 +129,7 @@ void BM_Paint_window_scroll_step(benchmark::State &state) {
         Dessine_fenetre(drawing, view, surface, 0, image.width());
         benchmark::DoNotOptimize(image.constBits());
     }
-    Report(state, view, drawing, piece);
+    Report(state, drawing, piece);
 }
 BENCHMARK(BM_Paint_window_scroll_step)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 

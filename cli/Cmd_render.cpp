@@ -45,10 +45,8 @@ int Run(const std::vector<std::string> &args) {
                    Roll_sources{session.State.List_GC_Finale, session.State.Parametres,
                                 session.Record, session.Scale, session.Piece, Punch_en_cours,
                                 Index_fait});
-    if (const std::string end = Message_fin_vue(view); !end.empty())
-        session.Platform.Messages.Append_line(end);
     std::string message;
-    if (!Write_png(static_cast<int>(Longueur_bande(drawing, view)) + 1, Hauteur_picture,
+    if (!Write_png(static_cast<int>(Longueur_bande(view)) + 1, Hauteur_picture,
                    [&](Surface &surface) { Dessine_bande(drawing, view, surface); }, output,
                    message)) {
         std::cerr << "tamvik-cli: " << message << "\n";

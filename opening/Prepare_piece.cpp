@@ -5,24 +5,47 @@
 
 namespace tamvik {
 
+namespace {
+
+// The previous piece's roll is no roll of the new one, whatever its opening gives.
+void Forget_previous_roll(Generation_state &state) {
+    state.Liste_play.clear();
+    state.List_GC_Ycroissant.clear();
+    state.List_GC_Finale.clear();
+    state.Punch_button_enabled = false;
+    state.Fichier_gcode.clear();
+}
+
+} // namespace
+
 Piece_result Prepare_piece(Generation_context &context, std::vector<std::string> &Liste_tran,
                            Form2 &dialog, Mouse_pointer &pointer) {
     context.Messages.Append_line(context.Record.Is_laser() ? "Gcode generation for laser perforator"
                                                            : "Gcode generation for punch perforator");
     Liste_tran.clear();
-    context.State.Liste_play.clear();
+    Forget_previous_roll(context.State);
     Midi_conversion conversion(context.Piece.Fichier_midi, Liste_tran);
     Convertit_midi(conversion, context.Progress, pointer);
     Piece_result result;
     result.Code_erreur_midi = conversion.Code_erreur_midi;
     result.Erreur_midi = conversion.Erreur_midi;
-    if (conversion.Code_erreur_midi != 0)
+    if (conversion.Code_erreur_midi != 0) {
         // The roll is made of what was read before the fault: say so before the report.
         context.Messages.Append_line(conversion.Erreur_midi);
+        if (Liste_tran.empty()) { // nothing read: no piece, no search, no roll
+            context.Piece.Longueur_nom = 0;
+            result.Generation.Code = Code_generation::Sans_piece;
+            if (context.Redessine)
+                context.Redessine(Mode_generation::Complet); // the empty view
+            return result;
+        }
+    }
     context.Messages.Append_line("Midi file de-assembling");
     if (!context.Piece.Reprise)
         Recherche_largeur(context, dialog);
     result.Generation = Genere_gcode(context, Mode_generation::Complet);
+    if (result.Generation.Code != Code_generation::Ok && context.Redessine)
+        context.Redessine(Mode_generation::Complet); // a refused roll shows nothing drawn
     if (conversion.Code_erreur_midi != 0 && result.Generation.Code == Code_generation::Ok)
         // The last word of the report: the error line above may have scrolled away.
         context.Messages.Append_line(

@@ -19,9 +19,12 @@ struct Piece_result {
 };
 
 // Converts context.Piece.Fichier_midi into Liste_tran (the list the context reads), runs
-// the width search unless the piece is a resume, then a full generation. A damaged
+// the width search unless the piece is a resume, then a full generation. The previous
+// piece's roll is dropped first, and a refused generation leaves the view empty. A damaged
 // file still gives the roll of what was read: its error goes to the message list, and the
-// report ends by saying the roll holds only that part.
+// report ends by saying the roll holds only that part. A file of which nothing could be
+// read stops at its error: no piece is open (Longueur_nom 0, Generation.Code Sans_piece),
+// no width is searched or stored.
 Piece_result Prepare_piece(Generation_context &context, std::vector<std::string> &Liste_tran,
                            Form2 &dialog, Mouse_pointer &pointer);
 

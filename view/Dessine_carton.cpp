@@ -3,7 +3,7 @@
 #include "common/Numbers.h"
 #include "view/Roll_colours.h"
 
-#include <charconv>
+#include <algorithm>
 
 namespace tamvik {
 
@@ -93,7 +93,7 @@ void Dessine_marques(const Roll_view &view, Surface &strip, double origin, doubl
         mark(in.Piece.Marque_debut);
         strip.Set_line_style(Line_style::Solid);
     }
-    if (in.Piece.Marque_fin >= s)
+    if (in.Piece.Has_end_mark() && in.Piece.Marque_fin >= s) // the unset one lies past any roll
         mark(in.Piece.Marque_fin);
 }
 
@@ -105,7 +105,7 @@ void Dessine_carton(Roll_view &view, const std::array<Surface *, 5> &strips, con
     view.Panneau_actif.fill(false);
     view.Panneau_actif[1] = true;
     view.Longueur_panneau = Round_to_int16(Longueur_picture / view.Facteur_zoom - 200);
-    view.Trous_hors_vue = 0;
+    view.Fin_roll = 0.0;
     double Xp = 0.0, Ytp = 0.0;
     bool earlier = false;
 
@@ -123,14 +123,14 @@ void Dessine_carton(Roll_view &view, const std::array<Surface *, 5> &strips, con
         const double Y2 = Fin_trou_mm(hole, in, valeurs);
         const double Yt = laser ? Ys : Ys + punch / 2;
         Choose_strip(view, Y2, hole.Debut_bande);
-        const bool outside = s >= in.Piece.Marque_fin || s < in.Piece.Marque_debut;
+        // Without an end mark the whole roll is inside, however long the piece lasts.
+        const bool outside = (in.Piece.Has_end_mark() && s >= in.Piece.Marque_fin) || s < in.Piece.Marque_debut;
 
         const int k = First_active(view);
         Surface &strip = *strips[static_cast<std::size_t>(k - 1)];
         const double origin = view.Debut_panneau[static_cast<std::size_t>(k)];
         Dessine_trou(view, strip, origin, s, Y2, hole.Piste, outside, in, valeurs);
-        if (Strip_x(view, Y2, origin) > Longueur_picture)
-            ++view.Trous_hors_vue;
+        view.Fin_roll = std::max(view.Fin_roll, Y2);
         auto travel = [&](Surface &on, double from) {
             on.Line(Strip_x(view, Ytp, from), Strip_y(on, in, Xp), Strip_x(view, Yt, from),
                     Strip_y(on, in, X), Couleur_deplacement);
@@ -154,23 +154,6 @@ void Dessine_carton(Roll_view &view, const std::array<Surface *, 5> &strips, con
         Dessine_marques(view, strip, origin, s, in);
         Xp = X;
     }
-    if (view.Trous_hors_vue > 0) { // the band ends before the roll: say so where it ends
-        Surface &last = *strips[4];
-        last.Filled_rectangle(Longueur_picture - 8, 0, Longueur_picture, last.Height(), Couleur_fin_vue);
-    }
-}
-
-std::string Message_fin_vue(const Roll_view &view) {
-    if (view.Trous_hors_vue <= 0)
-        return {};
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, view.Trous_hors_vue).ptr;
-    std::string text = "The roll is longer than the view: ";
-    text.append(digits, end);
-    text += view.Trous_hors_vue == 1 ? " hole lies past its end" : " holes lie past its end";
-    if (view.Facteur_zoom > 1)
-        text += " (zoom out with g to see more)";
-    return text;
 }
 
 } // namespace tamvik

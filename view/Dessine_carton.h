@@ -5,7 +5,6 @@
 #include "view/Roll_view.h"
 
 #include <array>
-#include <string>
 
 namespace tamvik {
 
@@ -39,9 +38,5 @@ void Dessine_trou(const Roll_view &view, Surface &strip, double origin, double s
 // beginning at `origin` mm; nothing for a resume piece. Called by Dessine_carton.
 void Dessine_marques(const Roll_view &view, Surface &strip, double origin, double s,
                      const Roll_sources &in);
-
-// The line that tells the user the last redraw left holes past the end of the view; empty
-// when everything fits. The main window shows it after a generation.
-std::string Message_fin_vue(const Roll_view &view);
 
 } // namespace tamvik

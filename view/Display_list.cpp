@@ -85,8 +85,9 @@ void Display_list::Record(Primitive p) {
 }
 
 void Display_list::Build_index() const {
-    const int count = (Largeur + Bucket_width - 1) / Bucket_width;
-    Buckets.assign(static_cast<std::size_t>(std::max(count, 1)), {});
+    // As many buckets as the drawn part needs: a strip may be far longer than what it holds.
+    const int count = static_cast<int>(Etendue) / Bucket_width + 1;
+    Buckets.assign(static_cast<std::size_t>(count), {});
     for (uint32_t i = 0; i < Items_.size(); ++i) {
         const int first = std::clamp(int(Min_x(Items_[i])) / Bucket_width, 0, count - 1);
         const int last = std::clamp(int(Max_x(Items_[i])) / Bucket_width, 0, count - 1);

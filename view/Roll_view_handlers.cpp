@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 namespace tamvik {
 
@@ -21,14 +22,33 @@ void Place(Roll_view_context &ctx, double P) {
         ctx.Hooks.Panneaux_deplaces();
 }
 
-int32_t Clamp_scroll(double value) { return std::clamp(Round_to_int32(value), 0, Scroll_max); }
-
 // Sets a new zoom and scales the scroll value with it, so the same place of the roll stays
-// at the left edge; a value the scaling takes past the bar's range is kept at its end.
+// at the left edge; the redraw keeps it within the new range.
 void Zoom_to(Roll_view_context &ctx, double zoom) {
     Roll_view &view = ctx.Vue;
-    view.Scroll_value = Clamp_scroll(view.Scroll_value * zoom / view.Facteur_zoom);
+    view.Scroll_value = std::max(Round_to_int32(view.Scroll_value * zoom / view.Facteur_zoom), 0);
     view.Facteur_zoom = zoom;
+    view.Limite_dite = Limite_zoom::Aucune;
+}
+
+// Says once that the zoom stops at this limit; again only after the zoom has moved.
+void Dit_limite(Roll_view_context &ctx, Limite_zoom limit) {
+    if (ctx.Vue.Limite_dite == limit)
+        return;
+    ctx.Vue.Limite_dite = limit;
+    ctx.Messages.Append_line(limit == Limite_zoom::Plus_grand
+                                 ? "The view cannot zoom in further: " + Coordinate_text(Zoom_plus_grand) +
+                                       " is its largest zoom"
+                                 : "The view cannot zoom out further: " + Coordinate_text(Zoom_plus_petit) +
+                                       " is its smallest zoom");
+}
+
+// What a mark click says: where the mark stands and what it does.
+std::string Message_marque(Roll_view_context &ctx, bool fin, double mm) {
+    return std::string(fin ? "End" : "Start") + " mark at " +
+           Fixed_pattern(mm / 1000, 1, 2, ctx.Locale.Decimal_separator()) +
+           " m: only the roll between the start and end marks is generated, punched and "
+           "played; Delete clears the marks";
 }
 
 void Redraw_and_place(Roll_view_context &ctx) {
@@ -56,6 +76,7 @@ Task<void> Glisse(Roll_view_context &ctx, int32_t V, uint32_t numero) {
 
 void Redessine(Roll_view_context &ctx) {
     Dessine_carton(ctx.Vue, ctx.Dessin.Surfaces(), ctx.Sources);
+    ctx.Vue.Scroll_value = std::min(ctx.Vue.Scroll_value, Scroll_max(ctx.Vue));
     if (ctx.Hooks.Panneaux_deplaces)
         ctx.Hooks.Panneaux_deplaces();
 }
@@ -70,11 +91,16 @@ void Scroll_changed(Roll_view_context &ctx) {
 }
 
 void Set_scroll(Roll_view_context &ctx, int32_t value) {
-    value = std::clamp(value, 0, Scroll_max);
+    value = std::clamp(value, 0, Scroll_max(ctx.Vue));
     if (value == ctx.Vue.Scroll_value)
         return;
     ctx.Vue.Scroll_value = value;
     Scroll_changed(ctx);
+}
+
+void Set_window_width(Roll_view_context &ctx, double units) {
+    ctx.Vue.Largeur_fenetre = std::max(units, 0.0);
+    Set_scroll(ctx, ctx.Vue.Scroll_value);
 }
 
 void Set_zoom(Roll_view_context &ctx, double zoom) {
@@ -85,22 +111,50 @@ void Set_zoom(Roll_view_context &ctx, double zoom) {
 void zoom_plus_Click(Roll_view_context &ctx) {
     if (ctx.Lecture_en_cours)
         return;
-    if (ctx.Zoom_max - 1 > ctx.Vue.Facteur_zoom)
+    if (ctx.Vue.Facteur_zoom + 1 <= Zoom_plus_grand)
         Zoom_to(ctx, ctx.Vue.Facteur_zoom + 1);
+    else
+        Dit_limite(ctx, Limite_zoom::Plus_grand);
     Redraw_and_place(ctx);
 }
 
 void zoom_moins_Click(Roll_view_context &ctx) {
     if (ctx.Lecture_en_cours)
         return;
-    if (ctx.Vue.Facteur_zoom > 1)
+    if (ctx.Vue.Facteur_zoom - 1 >= Zoom_plus_petit)
         Zoom_to(ctx, ctx.Vue.Facteur_zoom - 1);
+    else
+        Dit_limite(ctx, Limite_zoom::Plus_petit);
     Redraw_and_place(ctx);
 }
 
 void zoom_defaut_Click(Roll_view_context &ctx) {
     ctx.Vue.Facteur_zoom = 3;
+    ctx.Vue.Limite_dite = Limite_zoom::Aucune;
     Redraw_and_place(ctx);
+}
+
+void Efface_marques_Click(Roll_view_context &ctx) {
+    Piece_state &piece = ctx.Piece;
+    if (ctx.Sources.Punch_en_cours) {
+        ctx.Messages.Append_line("The marks stay as they are while a punch job runs");
+        return;
+    }
+    const bool marked = piece.Has_marks();
+    piece.Marque_debut = 0;
+    piece.Marque_fin = Marque_fin_unset;
+    if (piece.Longueur_nom == 0)
+        return;
+    if (!marked) {
+        ctx.Messages.Append_line("No marks to clear: the roll is the whole piece");
+        return;
+    }
+    Redessine(ctx);
+    // A resume piece starts at its resume point again: the generation sets that mark.
+    ctx.Messages.Append_line(piece.Reprise ? "Marks cleared: the roll from the resume point is generated again"
+                                           : "Marks cleared: the whole roll is generated again");
+    if (ctx.Hooks.Genere_marques)
+        ctx.Hooks.Genere_marques();
 }
 
 void View_key(Roll_view_context &ctx, int KeyCode) {
@@ -111,6 +165,9 @@ void View_key(Roll_view_context &ctx, int KeyCode) {
         if (value >= Pas_fleche)
             Set_scroll(ctx, value - Pas_fleche);
         break;
+    case Touche_debut: Set_scroll(ctx, 0); break;
+    case Touche_fin: Set_scroll(ctx, Scroll_max(ctx.Vue)); break;
+    case Touche_suppr: Efface_marques_Click(ctx); break;
     case Touche_G: zoom_moins_Click(ctx); break;
     case Touche_H: zoom_plus_Click(ctx); break;
     case Touche_J: zoom_defaut_Click(ctx); break;
@@ -139,9 +196,10 @@ void Picture_MouseDown(Roll_view_context &ctx, int k, Bouton_souris button, bool
     (modifier ? ctx.Piece.Marque_fin : ctx.Piece.Marque_debut) = t;
     if (ctx.Piece.Longueur_nom != 0) {
         Redessine(ctx);
+        ctx.Messages.Append_line(Message_marque(ctx, modifier, Y));
         ctx.Messages.Append_line("Gcode writing between marks");
-        if (ctx.Hooks.Genere_entre_marques)
-            ctx.Hooks.Genere_entre_marques();
+        if (ctx.Hooks.Genere_marques)
+            ctx.Hooks.Genere_marques();
     }
 }
 

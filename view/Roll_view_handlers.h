@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Key_codes.h"
 #include "platform/Message_sink.h"
+#include "platform/User_locale.h"
 #include "view/Roll_view.h"
 
 #include <functional>
@@ -14,7 +15,9 @@ namespace tamvik {
 
 // What the main window provides to the handlers; an empty hook does nothing.
 struct Roll_view_hooks {
-    std::function<void()> Genere_entre_marques; // a generation that keeps the cutting order
+    // A generation that keeps the cutting order and writes the file of the marks as they
+    // stand: the stretch between them, or the whole piece once they are cleared.
+    std::function<void()> Genere_marques;
     std::function<void()> Menu_zoom;            // opens the context menu "Zoom" at the mouse
     std::function<void()> Panneaux_deplaces;    // strips moved or redrawn: repaint the view
 };
@@ -27,7 +30,7 @@ struct Roll_view_context {
     Piece_state &Piece;             // the marks are written here
     const bool &Job_actif;          // a punch job runs: scrolling glides
     const bool &Lecture_en_cours;   // a playback runs: zoom in and out do nothing
-    const double &Zoom_max;         // largest zoom at which the roll fits, from the generation
+    User_locale &Locale;            // the mark positions said in the message list
     Message_sink &Messages;
     Clock &Horloge;
     Wait_loop &Loop; // the glide's steps; the handlers hold this context while it glides
@@ -36,7 +39,8 @@ struct Roll_view_context {
 
 enum class Bouton_souris { Gauche, Droit, Autre };
 
-// Redraws the roll (Dessine_carton over the context's strips) and asks for a repaint.
+// Redraws the roll (Dessine_carton over the context's strips), keeps the scroll value
+// within the new roll's range, and asks for a repaint.
 void Redessine(Roll_view_context &ctx);
 
 // The scroll bar's change handler: places the strips for its value; during a job it glides
@@ -44,26 +48,40 @@ void Redessine(Roll_view_context &ctx);
 // (a newer value ends the glide). Called when the value changes and by the G-code writer.
 void Scroll_changed(Roll_view_context &ctx);
 
-// Gives the scroll bar a new value, kept within 0..Scroll_max, and runs Scroll_changed
-// when it changed, as the control does. Called by the widget's bar and the arrow keys.
+// Gives the scroll bar a new value, kept within 0..Scroll_max(view), and runs
+// Scroll_changed when it changed, as the control does. Called by the widget's bar, the
+// keys, the job's and the playback's following.
 void Set_scroll(Roll_view_context &ctx, int32_t value);
+
+// The visible width in drawing units, from the widget when it is resized: the scroll range
+// ends with the roll at the window's right edge, and the value is kept within it.
+void Set_window_width(Roll_view_context &ctx, double units);
 
 // Gives the view another zoom, the same place of the roll staying at the left edge, and
 // redraws it. The playback gives back the zoom it found this way.
 void Set_zoom(Roll_view_context &ctx, double zoom);
 
-// Context menu "Zoom + (h)", "Zoom - (g)" and "Default (j)".
+// Context menu "Zoom + (h)", "Zoom - (g)" and "Default (j)". Zoom in and out go by 1
+// between Zoom_plus_petit and Zoom_plus_grand; a step past a limit is refused, and the
+// message list says so once until the zoom moves again.
 void zoom_plus_Click(Roll_view_context &ctx);
 void zoom_moins_Click(Roll_view_context &ctx);
 void zoom_defaut_Click(Roll_view_context &ctx);
 
+// Context menu "Clear marks (Delete)" and the Delete key: both marks unset, and with a
+// piece open the roll redrawn and the whole-piece file written again. Refused while a punch
+// job runs.
+void Efface_marques_Click(Roll_view_context &ctx);
+
 // A key pressed without Alt in the main window: the right and left arrows move the scroll
-// bar by its arrow step (not below 0), G zooms out, H in, J back to the default zoom; other
-// keys do nothing here. Form1's key table.
+// bar by its arrow step (not below 0), Home and End go to the roll's start and end, G zooms
+// out, H in, J back to the default zoom, Delete clears the marks; other keys do nothing
+// here. Form1's key table.
 void View_key(Roll_view_context &ctx, int KeyCode);
 
 // Mouse press on strip k (1..5) at x drawing units from its left edge; `modifier` is
-// Shift, Ctrl or Alt held. Right: the zoom menu; left: sets a mark and writes between marks.
+// Shift, Ctrl or Alt held. Right: the zoom menu; left: sets a mark (the end mark with a
+// modifier) and, with a piece open, says where and writes the file between the marks.
 void Picture_MouseDown(Roll_view_context &ctx, int k, Bouton_souris button, bool modifier, double x);
 
 } // namespace tamvik

@@ -3,6 +3,8 @@
 #include "view/Roll_colours.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 namespace tamvik {
 
@@ -21,9 +23,10 @@ void Dessine_fenetre(const Roll_drawing &drawing, const Roll_view &view, Surface
         return;
     const double height = target.Height();
     target.Filled_rectangle(x0, 0, x1, height, Couleur_hors_bande);
+    const double end = view.Gauche_panneau[1] + Longueur_bande(view);
     for (std::size_t k = 1; k <= 5; ++k) {
         const double left = view.Gauche_panneau[k];
-        const double a = std::max(x0, left), b = std::min(x1, left + Longueur_picture);
+        const double a = std::max(x0, left), b = std::min(x1, end);
         if (a >= b)
             continue;
         const Display_list &strip = drawing.Panneaux[k - 1];
@@ -33,9 +36,11 @@ void Dessine_fenetre(const Roll_drawing &drawing, const Roll_view &view, Surface
 }
 
 int Panneau_sous(const Roll_view &view, double x, double &x_in_strip) {
+    if (x >= view.Gauche_panneau[1] + Longueur_bande(view))
+        return 0;
     for (int k = 5; k >= 1; --k) { // the later strip lies on top
         const double left = view.Gauche_panneau[static_cast<std::size_t>(k)];
-        if (x >= left && x < left + Longueur_picture) {
+        if (x >= left) {
             x_in_strip = x - left;
             return k;
         }
@@ -43,17 +48,17 @@ int Panneau_sous(const Roll_view &view, double x, double &x_in_strip) {
     return 0;
 }
 
-double Longueur_bande(const Roll_drawing &drawing, const Roll_view &view) {
-    double length = 0.0;
-    for (std::size_t k = 1; k <= 4; ++k)
-        length += view.Largeur_panneau[k];
-    return std::max(length + drawing.Panneaux[4].Extent(), 0.0);
+double Longueur_bande(const Roll_view &view) { return view.Facteur_zoom * view.Fin_roll; }
+
+int32_t Scroll_max(const Roll_view &view) {
+    const double beyond = std::ceil((Longueur_bande(view) - view.Largeur_fenetre) / Unites_par_pas);
+    return beyond > 0 ? static_cast<int32_t>(std::min(beyond, double(INT32_MAX))) : 0;
 }
 
 void Dessine_bande(const Roll_drawing &drawing, const Roll_view &view, Surface &target) {
     Roll_view placed = view;
     Place_panneaux(placed, 0.0);
-    Dessine_fenetre(drawing, placed, target, 0.0, Longueur_bande(drawing, view));
+    Dessine_fenetre(drawing, placed, target, 0.0, Longueur_bande(view));
 }
 
 } // namespace tamvik

@@ -141,7 +141,11 @@ TEST(Main_window, opens_at_a_size_that_fits_and_its_roll_view_grows_scrolls_and_
     EXPECT_EQ(scroll->geometry().top(), picture->geometry().bottom() + 1);
     EXPECT_EQ(scroll->width(), picture->width());
 
-    // The roll is scaled to the view's height: a click lands where the roll is drawn.
+    // The roll is scaled to the view's height: a click lands where the roll is drawn (the
+    // roll has the keys: the click is no focus click).
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.Form().Focus_roll_picture();
     const double pixels_per_unit = picture->height() / 400.0;
     QTest::mouseClick(picture, Qt::LeftButton, Qt::NoModifier, QPoint(int(300 * pixels_per_unit), 10));
     EXPECT_NEAR(window.Form().Piece.Marque_debut, 100.0 * 1000 / 60, 1000.0 / 60 / pixels_per_unit);

@@ -7,7 +7,8 @@ using Key_table = tamvik::testing::Form1_fixture;
 TEST_F(Key_table, alt_keys_reach_the_machine_the_others_the_view_without_a_wait) {
     int focus_given = 0;
     Form.Focus_roll_picture = [&] { ++focus_given; };
-    Form.Generation.Zoom_max = 10;
+    Form.Generation.Parametres.Vitesse_carton = 60;
+    Form.Generation.List_GC_Finale = {{0, 0, 60000, true}}; // 3.6 m of roll to scroll on
     Form.Record.VitesseF = "1200";
     Port.Existing = {3};
     Port.Peer = [this](const std::string &) { Port.Send("ok\r\n"); };
@@ -20,6 +21,12 @@ TEST_F(Key_table, alt_keys_reach_the_machine_the_others_the_view_without_a_wait)
     Form.Form_KeyDown(Touche_droite, 0, false);
     EXPECT_EQ(Form.Vue.Scroll_value, 10);
     EXPECT_EQ(focus_given, 2);
+    Form.Form_KeyDown(Touche_fin, 0, false);
+    EXPECT_EQ(Form.Vue.Scroll_value, 3600); // zoom 4, no window: 14400 units, the end at the left edge
+    Form.Form_KeyDown(Touche_debut, 0, false);
+    EXPECT_EQ(Form.Vue.Scroll_value, 0);
+    Form.Form_KeyDown(Touche_droite, 0, false);
+    focus_given = 2;
     EXPECT_TRUE(Port.Writes.empty());
     EXPECT_EQ(Clock.Now, start); // a key sleeps nothing on the window's thread
 
@@ -34,12 +41,11 @@ TEST_F(Key_table, alt_keys_reach_the_machine_the_others_the_view_without_a_wait)
 TEST_F(Key_table, plain_letters_and_arrows_typed_into_a_text_field_stay_there) {
     int focus_given = 0;
     Form.Focus_roll_picture = [&] { ++focus_given; };
-    Form.Generation.Zoom_max = 10;
     Form.Vue.Scroll_value = 100;
     const int32_t start = Clock.Now;
     for (int shift : {0, Bit_shift, Bit_ctrl})
         for (int key : {Touche_G, Touche_H, Touche_J, Touche_P, Touche_L, Touche_Z, Touche_gauche,
-                        Touche_droite, Touche_haut, Touche_bas})
+                        Touche_droite, Touche_haut, Touche_bas, Touche_debut, Touche_fin, Touche_suppr})
             EXPECT_FALSE(Form.Form_KeyDown(key, shift, true)) << key << " " << shift;
     EXPECT_EQ(Form.Vue.Facteur_zoom, 3.0);
     EXPECT_EQ(Form.Vue.Scroll_value, 100);

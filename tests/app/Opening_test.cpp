@@ -176,7 +176,9 @@ TEST_F(Opening, a_resume_point_outside_the_piece_is_refused_and_nothing_is_punch
         EXPECT_EQ(Form.Piece.Fichier_midi, song);
         EXPECT_EQ(Form.Piece.Reprise, c.Converted) << c.Temps;
         EXPECT_EQ(Form.Generation.Punch_button_enabled, !c.Converted) << c.Temps;
-        EXPECT_EQ(Form.Generation.List_GC_Finale.size(), holes) << c.Temps;
+        // A refused resume file leaves the piece as it was; a refused generation leaves no roll.
+        EXPECT_EQ(Form.Generation.List_GC_Finale.size(), c.Converted ? 0u : holes) << c.Temps;
+        EXPECT_EQ(Form.Vue.Fin_roll > 0, !c.Converted) << c.Temps; // nothing stays drawn
         EXPECT_FALSE(fs::exists(Form.Dossier_temp() + "song.mid_between marks.gcode")) << c.Temps;
         Choose({song}); // back to the plain piece
     }
@@ -220,21 +222,35 @@ TEST_F(Opening, a_file_without_a_note_leaves_nothing_to_punch) {
     const struct {
         const char *Name;
         std::string Bytes;
+        const char *Last_line; // a file that cannot be read at all stops at its error
     } cases[] = {
-        {"empty.mid", ""},
-        {"letter.mid", "Dear organ grinder,\nthis is no music.\n"},
-        {"headless.mid", std::string("MTrk\0\0\0\4\0\xff\x2f\0", 12)},
-        {"silent.mid", std::string("MThd\0\0\0\6\0\0\0\1\1\xe0MTrk\0\0\0\4\0\xff\x2f\0", 26)},
+        {"empty.mid", "", "Midifile corrupt: header MThd not in file.\r\n"},
+        {"letter.mid", "Dear organ grinder,\nthis is no music.\n",
+         "Midifile corrupt: header MThd not in file.\r\n"},
+        {"headless.mid", std::string("MTrk\0\0\0\4\0\xff\x2f\0", 12),
+         "Midifile corrupt: header MThd not in file.\r\n"},
+        {"silent.mid", std::string("MThd\0\0\0\6\0\0\0\1\1\xe0MTrk\0\0\0\4\0\xff\x2f\0", 26), ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
         Choose({Copy_demo("song.mid")}); // a good roll first: its file must not stay punchable
         ASSERT_TRUE(Form.Generation.Punch_button_enabled);
+        const std::string width = Form.Record.Fourchette;
         std::ofstream(Music / c.Name, std::ios::binary) << c.Bytes;
         Form.Messages.Texte.clear();
+        Form.Record.Fourchette = "37"; // a width the failed opening must leave alone
         Choose({(Music / c.Name).string()});
-        EXPECT_TRUE(Said("Nothing to punch: no note was read from " + (Music / c.Name).string() +
-                         "\r\n"));
+        const std::string last = c.Last_line;
+        if (last.empty()) {
+            EXPECT_TRUE(Said("Nothing to punch: no note was read from " + (Music / c.Name).string() + "\r\n"));
+            EXPECT_NE(Form.Piece.Longueur_nom, 0);
+        } else {
+            EXPECT_EQ(Form.Messages.Texte, "Gcode generation for laser perforator\r\n" + last);
+            EXPECT_EQ(Form.Record.Fourchette, "37");
+            EXPECT_EQ(Form.Piece.Longueur_nom, 0); // no piece is open
+        }
+        Form.Record.Fourchette = width;
+        EXPECT_EQ(Form.Vue.Fin_roll, 0.0); // the previous roll is not drawn any more
         EXPECT_FALSE(Said("Ready to punch"));
         EXPECT_FALSE(Said("Roll length"));
         EXPECT_FALSE(Form.Generation.Punch_button_enabled);

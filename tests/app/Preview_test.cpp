@@ -92,7 +92,7 @@ TEST_F(Preview, the_view_follows_the_demo_piece_at_the_roll_speed_on_the_roll_an
         if (!Form.Lecture_en_cours)
             return;
         samples.push_back({list.front().Temps + double(Clock.Elapsed - start), Form.Vue.Scroll_value,
-                           Longueur_bande(Form.Dessin, Form.Vue)});
+                           Longueur_bande(Form.Vue)});
         Clock.Start_timer(50, sample);
     };
     Clock.Start_timer(50, sample);

@@ -14,7 +14,9 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QTimer>
+#include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QPushButton>
@@ -112,7 +114,10 @@ TEST_F(Shown_window, the_console_takes_what_is_typed_and_enter_sends_it) {
 TEST_F(Shown_window, plain_keys_in_a_text_field_stay_there_and_alt_keys_still_act) {
     auto *scroll = Window.findChild<QScrollBar *>("Scroll_bar");
     ASSERT_NE(scroll, nullptr);
-    scroll->setValue(100);
+    test::Open_through_dialog(Window, QString(TAMVIK_SOURCE_DIR) + "/examples/frere-jacques.mid");
+    Window.activateWindow(); // back from the dialog
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
+    scroll->setValue(100); // a roll to scroll on
     const double zoom = Window.Form().Vue.Facteur_zoom;
     Click_into(Console);
     QTest::keyClicks(Console, "G1 X10");
@@ -144,10 +149,11 @@ TEST_F(Shown_window, plain_keys_in_a_text_field_stay_there_and_alt_keys_still_ac
     EXPECT_EQ(Window.Form().Vue.Facteur_zoom, zoom);
 }
 
-TEST_F(Shown_window, a_file_without_a_note_leaves_punch_disabled) {
+TEST_F(Shown_window, a_file_that_is_no_midi_file_stops_at_its_error_and_leaves_nothing_ready) {
     auto *punch = Window.findChild<QPushButton *>("Punch_button");
     test::Open_through_dialog(Window, QString(TAMVIK_SOURCE_DIR) + "/examples/frere-jacques.mid");
     ASSERT_TRUE(punch->isEnabled());
+    const std::string width = Window.Form().Record.Fourchette;
     QTemporaryDir folder;
     const QString letter = folder.path() + "/letter.mid";
     QFile file(letter);
@@ -155,9 +161,141 @@ TEST_F(Shown_window, a_file_without_a_note_leaves_punch_disabled) {
     file.write("This is no music.\n");
     file.close();
     test::Open_through_dialog(Window, letter);
-    EXPECT_TRUE(Messages().endsWith("Nothing to punch: no note was read from " + letter + "\n"));
+    EXPECT_TRUE(Messages().endsWith("Gcode generation for laser perforator\n"
+                                    "Midifile corrupt: header MThd not in file.\n"))
+        << Messages().toStdString();
     EXPECT_FALSE(punch->isEnabled());
     EXPECT_EQ(Window.Form().Generation.Fichier_gcode, "");
+    EXPECT_EQ(Window.Form().Record.Fourchette, width); // no width searched or stored
+    // The demo's roll is gone from the view: grey, and no scrolling.
+    auto *picture = Window.findChild<QWidget *>("Roll_picture");
+    const QImage shown = picture->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(128, 128, 128));
+    EXPECT_EQ(Window.findChild<QScrollBar *>("Scroll_bar")->maximum(), 0);
+}
+
+// Back from the open dialog, with the keys in the console: the roll must be clicked.
+void Open_and_leave_the_focus_in(Main_window &window, const QString &piece, QWidget *field) {
+    test::Open_through_dialog(window, piece);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    field->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), field);
+}
+
+TEST_F(Shown_window, a_mark_click_says_what_it_does_and_delete_or_the_zoom_menu_clears_the_marks) {
+    Open_and_leave_the_focus_in(Window, QString(TAMVIK_SOURCE_DIR) + "/examples/frere-jacques.mid",
+                                Console);
+    Form1 &form = Window.Form();
+    const std::string whole = form.Generation.Fichier_gcode;
+    ASSERT_TRUE(whole.ends_with("/frere-jacques.mid.gcode"));
+    auto *picture = Window.findChild<QWidget *>("Roll_picture");
+    const double pixels_per_unit = picture->height() / 400.0;
+    const auto at_mm = [&](double mm) { return QPoint(int(mm * 3 * pixels_per_unit), 50); };
+    const QString before = Messages();
+    QTest::mouseClick(picture, Qt::LeftButton, Qt::NoModifier, at_mm(100));
+    EXPECT_EQ(QApplication::focusWidget(), picture);
+    EXPECT_FALSE(form.Piece.Has_marks()); // the click gave the focus, nothing else
+    EXPECT_EQ(Messages(), before);
+
+    QTest::mouseClick(picture, Qt::LeftButton, Qt::NoModifier, at_mm(100));
+    EXPECT_TRUE(Messages().contains(QRegularExpression(
+        "Start mark at 0[.,]1\\d m: only the roll between the start and end marks is generated, "
+        "punched and played; Delete clears the marks\nGcode writing between marks\n")));
+    QTest::mouseClick(picture, Qt::LeftButton, Qt::ShiftModifier, at_mm(300));
+    EXPECT_TRUE(Messages().contains(QRegularExpression("End mark at 0[.,]\\d\\d m: only the roll")));
+    EXPECT_TRUE(form.Generation.Fichier_gcode.ends_with("/frere-jacques.mid_between marks.gcode"));
+    EXPECT_TRUE(Window.findChild<QPushButton *>("Punch_button")->isEnabled());
+
+    QTest::keyClick(picture, Qt::Key_Delete);
+    EXPECT_FALSE(form.Piece.Has_marks());
+    EXPECT_TRUE(Messages().contains("Marks cleared: the whole roll is generated again\n"));
+    EXPECT_EQ(form.Generation.Fichier_gcode, whole);
+    EXPECT_TRUE(Window.findChild<QPushButton *>("Punch_button")->isEnabled());
+
+    // The same from the roll's context menu.
+    QTest::mouseClick(picture, Qt::LeftButton, Qt::ControlModifier, at_mm(200));
+    ASSERT_TRUE(form.Piece.Has_end_mark());
+    QTest::mouseClick(picture, Qt::RightButton, Qt::NoModifier, at_mm(50));
+    auto *menu = Window.findChild<QMenu *>("zoom");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QAction *clear = Window.findChild<QAction *>("Efface_marques");
+    ASSERT_NE(clear, nullptr);
+    EXPECT_EQ(clear->text().toStdString(), "Clear marks (Delete)");
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(clear).center());
+    EXPECT_FALSE(form.Piece.Has_marks());
+    EXPECT_EQ(form.Generation.Fichier_gcode, whole);
+}
+
+TEST_F(Shown_window, home_end_and_the_zoom_keys_keep_the_view_on_the_roll) {
+    Open_and_leave_the_focus_in(Window, QString(TAMVIK_SOURCE_DIR) + "/examples/frere-jacques.mid",
+                                Console);
+    Form1 &form = Window.Form();
+    auto *picture = Window.findChild<QWidget *>("Roll_picture");
+    auto *scroll = Window.findChild<QScrollBar *>("Scroll_bar");
+    QTest::mouseClick(picture, Qt::MiddleButton); // the focus, and no mark
+    ASSERT_EQ(QApplication::focusWidget(), picture);
+    EXPECT_FALSE(form.Piece.Has_marks());
+    const double window_units = picture->width() * 400.0 / picture->height();
+    // The roll's end at the window's right edge, within one bar step.
+    const auto end_at_right_edge = [&] {
+        const double end = form.Vue.Facteur_zoom * form.Vue.Fin_roll - 4.0 * scroll->value();
+        return end <= window_units && end > window_units - 4;
+    };
+    for (int press = 0; press < 24; ++press) {
+        QTest::keyClick(picture, Qt::Key_End);
+        EXPECT_EQ(scroll->value(), scroll->maximum());
+        EXPECT_TRUE(end_at_right_edge()) << form.Vue.Facteur_zoom;
+        QTest::keyClick(picture, Qt::Key_Right); // no further
+        EXPECT_EQ(scroll->value(), scroll->maximum());
+        QTest::keyClick(picture, Qt::Key_Home);
+        EXPECT_EQ(scroll->value(), 0);
+        QTest::keyClick(picture, Qt::Key_H);
+    }
+    EXPECT_EQ(form.Vue.Facteur_zoom, 24);
+    EXPECT_EQ(Messages().count("The view cannot zoom in further: 24 is its largest zoom"), 1);
+    QTest::keyClick(picture, Qt::Key_J);
+    EXPECT_EQ(form.Vue.Facteur_zoom, 3);
+    for (int press = 0; press < 4; ++press)
+        QTest::keyClick(picture, Qt::Key_G);
+    EXPECT_EQ(form.Vue.Facteur_zoom, 1);
+    EXPECT_EQ(Messages().count("The view cannot zoom out further: 1 is its smallest zoom"), 1);
+    QTest::keyClick(picture, Qt::Key_End);
+    EXPECT_TRUE(end_at_right_edge()); // at zoom 1 too
+}
+
+TEST_F(Shown_window, a_36_m_roll_is_shown_whole_and_zooms_in_on_the_part_shown) {
+    // 600 s of music, 36 m at 60 mm/s: a second a quarter note, half of it sounding.
+    test::Midi_track track;
+    track.Tempo(0, 1000000);
+    for (int beat = 0; beat < 600; ++beat)
+        track.Note_on(beat == 0 ? 0 : 240, 0, 60 + beat % 12, 100).Note_off(240, 0, 60 + beat % 12);
+    track.End();
+    const test::Bytes bytes = test::Midi_file(0, 480, {track});
+    QTemporaryDir folder;
+    const QString piece = folder.path() + "/long.mid";
+    QFile midi(piece);
+    ASSERT_TRUE(midi.open(QIODevice::WriteOnly));
+    midi.write(reinterpret_cast<const char *>(bytes.data()), static_cast<qint64>(bytes.size()));
+    midi.close();
+    Open_and_leave_the_focus_in(Window, piece, Console);
+    Form1 &form = Window.Form();
+    EXPECT_GT(form.Vue.Fin_roll, 35000);
+    EXPECT_FALSE(Messages().contains("past its end"));
+    auto *picture = Window.findChild<QWidget *>("Roll_picture");
+    auto *scroll = Window.findChild<QScrollBar *>("Scroll_bar");
+    QTest::mouseClick(picture, Qt::MiddleButton);
+    QTest::keyClick(picture, Qt::Key_End);
+    const double left_mm = 4.0 * scroll->value() / 3;
+    QTest::keyClick(picture, Qt::Key_H); // at the roll's end, zoomed in on it
+    EXPECT_EQ(form.Vue.Facteur_zoom, 4);
+    EXPECT_NEAR(4.0 * scroll->value() / 4, left_mm, 1);
+    // What the window shows there is cardboard with holes, not the grey beyond the roll.
+    const QImage shown = picture->grab().toImage();
+    int cardboard = 0;
+    for (int x = 0; x < shown.width(); x += 10)
+        cardboard += shown.pixelColor(x, shown.height() / 20) == QColor(216, 181, 141);
+    EXPECT_GT(cardboard, shown.width() / 20);
 }
 
 TEST(Window_start, the_window_appears_first_then_the_board_is_asked_with_the_busy_pointer) {

@@ -26,7 +26,11 @@ struct Playback : ::testing::Test {
     Roll_view_context Vue = V.Context();
     Preview_context Ctx{Etat, Midi, Liste, V.Parametres, Vue, V.Lecture_en_cours};
 
-    Playback() { V.Piece.Longueur_nom = 12; }
+    Playback() {
+        V.Piece.Longueur_nom = 12;
+        V.Holes = {{0, 0, 60000, true}}; // a roll of 3.6 m under the music: the view scrolls on it
+        Redessine(Vue);
+    }
     // Clicks Play and runs the fake clock until the playback has ended; the clock's time it took.
     int64_t Play() {
         bool ended = false;

@@ -117,6 +117,7 @@ TEST(Dessine_carton, hole_colour_follows_the_marks) {
         {0, Marque_fin_unset, 0, Couleur_trou},  {0, 1000, 1000, Couleur_trou_blanc},
         {0, 1000, 999, Couleur_trou},            {500, Marque_fin_unset, 499, Couleur_trou_blanc},
         {500, Marque_fin_unset, 500, Couleur_trou},
+        {0, Marque_fin_unset, 600000, Couleur_trou}, // past 500 s: no end mark is no end
     };
     for (const Case &c : cases) {
         View_fixture f;
@@ -131,13 +132,12 @@ TEST(Dessine_carton, hole_colour_follows_the_marks) {
 TEST(Dessine_carton, marks_are_red_lines_dotted_at_the_start_and_solid_at_the_end) {
     View_fixture f;
     f.Holes = {{0, 0, 100, true}};
-    f.Draw(); // no marks: the start mark lies on the left edge of strip 1
+    f.Draw(); // no marks: the start mark lies on the left edge of strip 1, no end mark
     auto marks = f.Lines(1, Couleur_marque);
-    ASSERT_EQ(marks.size(), 2u);
+    ASSERT_EQ(marks.size(), 1u);
     EXPECT_EQ(marks[0].Style, Line_style::Dotted);
     EXPECT_EQ(marks[0].X1, 0);
     EXPECT_EQ(marks[0].Y2, 400);
-    EXPECT_EQ(marks[1].Style, Line_style::Solid);
     EXPECT_EQ(f.Strips[0].Style, Line_style::Solid);
 
     View_fixture g;
@@ -177,30 +177,28 @@ TEST(Dessine_carton, a_running_job_shows_its_done_holes) {
     EXPECT_EQ(fills[2].Couleur, Couleur_trou);
 }
 
-TEST(Dessine_carton, a_roll_longer_than_the_five_strips_is_cut_off_visibly) {
-    View_fixture f;
-    f.Vue.Facteur_zoom = 1; // 16184 mm a strip: the five hold about 81 m
-    for (int32_t mm = 0; mm < 100000; mm += 500) {
-        const int32_t s = Round_to_int32(mm * 1000 / 60.0);
-        f.Holes.push_back({s, int16_t(mm / 500 % 29), s + 1000, true});
-    }
-    Dessine_carton(f.Vue, f.Dessin.Surfaces(), f.Sources());
-    EXPECT_GT(f.Vue.Trous_hors_vue, 30);
-    EXPECT_LT(f.Vue.Trous_hors_vue, 45);
-    for (const Display_list &strip : f.Dessin.Panneaux)
-        for (const Primitive &p : strip.Items()) {
-            EXPECT_LT(std::min(p.X1, p.X2), float(Longueur_picture));
-            EXPECT_GE(std::max(p.X1, p.X2), 0.0f);
+TEST(Dessine_carton, a_roll_longer_than_five_nominal_strips_is_drawn_whole_at_any_zoom) {
+    // 100 m of roll: the five nominal strips hold about 81 m at zoom 1 and 3.2 m at zoom 24.
+    for (double zoom : {1.0, 3.0, 24.0}) {
+        SCOPED_TRACE(zoom);
+        View_fixture f;
+        f.Vue.Facteur_zoom = zoom;
+        for (int32_t mm = 0; mm < 100000; mm += 500) {
+            const int32_t s = Round_to_int32(mm * 1000 / 60.0);
+            f.Holes.push_back({s, int16_t(mm / 500 % 29), s + 1000, true});
         }
-    const Primitive &end = f.Dessin.Panneaux[4].Items().back();
-    EXPECT_EQ(end.Couleur, Couleur_fin_vue);
-    EXPECT_EQ(end.X2, float(Longueur_picture));
-    const std::string text = Message_fin_vue(f.Vue);
-    EXPECT_EQ(text.rfind("The roll is longer than the view: ", 0), 0u) << text;
-    EXPECT_EQ(text.find("zoom out"), std::string::npos); // zoom 1 cannot zoom out
-
-    f.Holes.resize(10);
-    Dessine_carton(f.Vue, f.Dessin.Surfaces(), f.Sources());
-    EXPECT_EQ(f.Vue.Trous_hors_vue, 0);
-    EXPECT_EQ(Message_fin_vue(f.Vue), "");
+        Dessine_carton(f.Vue, f.Dessin.Surfaces(), f.Sources());
+        const double end = Mm_sur_carton(f.Holes.back().Fin, 60);
+        EXPECT_DOUBLE_EQ(f.Vue.Fin_roll, end);
+        EXPECT_DOUBLE_EQ(Longueur_bande(f.Vue), zoom * end);
+        Fake_surface band(400);
+        Dessine_bande(f.Dessin, f.Vue, band);
+        std::vector<double> starts;
+        for (const auto &c : band.Of_kind(Kind::Filled_rectangle))
+            if (c.Couleur == Couleur_trou)
+                starts.push_back(c.X1);
+        ASSERT_EQ(starts.size(), f.Holes.size()); // every hole, none cut off
+        for (std::size_t h = 0; h < f.Holes.size(); h += 37)
+            EXPECT_NEAR(starts[h], zoom * Mm_sur_carton(f.Holes[h].Debut, 60), 0.05) << h;
+    }
 }

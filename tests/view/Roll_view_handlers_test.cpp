@@ -53,20 +53,65 @@ TEST(Picture_MouseDown, a_left_click_turns_the_strip_position_into_a_mark) {
     }
 }
 
-TEST(Picture_MouseDown, with_a_piece_open_it_redraws_and_writes_between_the_marks) {
+TEST(Picture_MouseDown, with_a_piece_open_it_says_where_the_mark_stands_redraws_and_writes_between_the_marks) {
     View_fixture f;
     f.Piece.Longueur_nom = 5;
+    f.Locale.Separator = ",";
     f.Holes = {{0, 0, 100, true}, {3000, 1, 3100, true}};
     int generations = 0;
     auto ctx = f.Context();
-    ctx.Hooks.Genere_entre_marques = [&] {
+    ctx.Hooks.Genere_marques = [&] {
         ++generations;
         // the redraw came first and already shows the new mark: the first hole is outside
         EXPECT_EQ(f.Dessin.Panneaux[0].Items()[0].Couleur, Couleur_trou_blanc);
     };
     Picture_MouseDown(ctx, 1, Bouton_souris::Gauche, false, 150); // 50 mm: 833 ms
     EXPECT_EQ(generations, 1);
-    EXPECT_EQ(f.Messages.Text, "Gcode writing between marks\r\n");
+    const std::string tail = " m: only the roll between the start and end marks is generated, punched "
+                             "and played; Delete clears the marks\r\nGcode writing between marks\r\n";
+    EXPECT_EQ(f.Messages.Text, "Start mark at 0,05" + tail);
+    f.Messages.Text.clear();
+    Picture_MouseDown(ctx, 1, Bouton_souris::Gauche, true, 5550); // 1850 mm
+    EXPECT_EQ(f.Messages.Text, "End mark at 1,85" + tail);
+    EXPECT_EQ(generations, 2);
+}
+
+TEST(Efface_marques, clears_both_marks_redraws_and_writes_the_whole_roll_again) {
+    View_fixture f;
+    f.Piece.Longueur_nom = 5;
+    f.Holes = {{0, 0, 100, true}, {3000, 1, 3100, true}};
+    f.Piece.Marque_debut = 1000;
+    f.Piece.Marque_fin = 2000;
+    int generations = 0;
+    auto ctx = f.Context();
+    ctx.Hooks.Genere_marques = [&] {
+        ++generations;
+        EXPECT_FALSE(f.Piece.Has_marks()); // the generation writes the whole-piece file
+        EXPECT_EQ(f.Dessin.Panneaux[0].Items()[0].Couleur, Couleur_trou); // redrawn first
+    };
+    View_key(ctx, Touche_suppr);
+    EXPECT_EQ(generations, 1);
+    EXPECT_EQ(f.Messages.Text, "Marks cleared: the whole roll is generated again\r\n");
+
+    f.Messages.Text.clear(); // nothing left to clear: said, and nothing generated
+    Efface_marques_Click(ctx);
+    EXPECT_EQ(f.Messages.Text, "No marks to clear: the roll is the whole piece\r\n");
+    EXPECT_EQ(generations, 1);
+
+    f.Messages.Text.clear();
+    f.Piece.Marque_fin = 2000;
+    f.Punch_en_cours = true; // the job works on its roll: the marks stay
+    Efface_marques_Click(ctx);
+    EXPECT_EQ(f.Piece.Marque_fin, 2000);
+    EXPECT_EQ(f.Messages.Text, "The marks stay as they are while a punch job runs\r\n");
+    f.Punch_en_cours = false;
+
+    f.Messages.Text.clear();
+    f.Piece.Longueur_nom = 0; // no piece: the marks go, nothing is written
+    Efface_marques_Click(ctx);
+    EXPECT_FALSE(f.Piece.Has_marks());
+    EXPECT_EQ(f.Messages.Text, "");
+    EXPECT_EQ(generations, 1);
 }
 
 TEST(Picture_MouseDown, refusals_and_the_right_button) {
@@ -75,7 +120,7 @@ TEST(Picture_MouseDown, refusals_and_the_right_button) {
     int menus = 0, generations = 0;
     auto ctx = f.Context();
     ctx.Hooks.Menu_zoom = [&] { ++menus; };
-    ctx.Hooks.Genere_entre_marques = [&] { ++generations; };
+    ctx.Hooks.Genere_marques = [&] { ++generations; };
 
     Picture_MouseDown(ctx, 1, Bouton_souris::Droit, false, 300);
     EXPECT_EQ(menus, 1);
@@ -98,13 +143,47 @@ TEST(Picture_MouseDown, refusals_and_the_right_button) {
 TEST(Scroll_changed, places_the_strips_at_four_units_a_step) {
     View_fixture f;
     f.Vue.Largeur_panneau = {0, 15000, 12000, 9000, 6000};
+    f.Vue.Fin_roll = 20000; // 60000 units at zoom 3
     auto ctx = f.Context();
+    Set_window_width(ctx, 1200);
     Set_scroll(ctx, 25000); // past the bar's end
-    EXPECT_EQ(f.Vue.Scroll_value, Scroll_max);
-    const double P = 4.0 * Scroll_max;
+    EXPECT_EQ(f.Vue.Scroll_value, (60000 - 1200) / 4);
+    const double P = 4.0 * f.Vue.Scroll_value;
     EXPECT_EQ(f.Vue.Gauche_panneau[1], -P);
     EXPECT_EQ(f.Vue.Gauche_panneau[3], 27000 - P);
     EXPECT_EQ(f.Vue.Gauche_panneau[5], 42000 - P);
+    Set_window_width(ctx, 2000); // a wider window: the value follows the shorter range
+    EXPECT_EQ(f.Vue.Scroll_value, (60000 - 2000) / 4);
+    Set_window_width(ctx, 70000); // wider than the roll: no scrolling at all
+    EXPECT_EQ(f.Vue.Scroll_value, 0);
+}
+
+TEST(Scroll_range, ends_at_the_roll_end_at_every_zoom_and_home_end_go_there) {
+    View_fixture f;
+    Long_piece(f); // about 12 m
+    auto ctx = f.Context();
+    Redessine(ctx);
+    Set_window_width(ctx, 1500);
+    const double end_mm = f.Vue.Fin_roll;
+    EXPECT_NEAR(end_mm, 199500 * 0.06, 1e-9);
+    for (int step = 0; step < 30; ++step) {
+        const double zoom = f.Vue.Facteur_zoom;
+        SCOPED_TRACE(zoom);
+        View_key(ctx, Touche_fin);
+        // The roll's last hole ends at the window's right edge, within one bar step.
+        const double right_edge = 4.0 * f.Vue.Scroll_value + 1500;
+        EXPECT_GE(right_edge, zoom * end_mm);
+        EXPECT_LT(right_edge, zoom * end_mm + Unites_par_pas);
+        View_key(ctx, Touche_droite); // nothing beyond it
+        EXPECT_EQ(f.Vue.Scroll_value, Scroll_max(f.Vue));
+        double x = 0;
+        EXPECT_EQ(Panneau_sous(f.Vue, right_edge - 4.0 * f.Vue.Scroll_value + 10, x), 0); // grey
+        View_key(ctx, Touche_debut);
+        EXPECT_EQ(f.Vue.Scroll_value, 0);
+        EXPECT_EQ(f.Vue.Gauche_panneau[1], 0);
+        View_key(ctx, Touche_fin);
+        View_key(ctx, step < 25 ? Touche_H : Touche_G);
+    }
 }
 
 TEST(Scroll_changed, glides_over_the_last_40_steps_during_a_job_a_step_every_10_ms) {
@@ -115,6 +194,7 @@ TEST(Scroll_changed, glides_over_the_last_40_steps_during_a_job_a_step_every_10_
     for (const Case c : {Case{100, 300, 260, 300}, Case{300, 100, 140, 100}}) {
         View_fixture f;
         f.Job_actif = true;
+        f.Vue.Fin_roll = 100000; // a long roll: every value lies on it
         f.Vue.Scroll_value = c.From;
         f.Vue.Dernier_defilement = int16_t(c.From);
         auto ctx = f.Context();
@@ -139,6 +219,7 @@ TEST(Scroll_changed, glides_over_the_last_40_steps_during_a_job_a_step_every_10_
 TEST(Scroll_changed, a_newer_value_during_a_glide_takes_over) {
     View_fixture f;
     f.Job_actif = true;
+    f.Vue.Fin_roll = 100000;
     auto ctx = f.Context();
     Placements seen;
     seen.Hook(ctx);
@@ -165,34 +246,46 @@ TEST(Scroll_changed, a_newer_value_during_a_glide_takes_over) {
     EXPECT_EQ(f.Vue.Dernier_defilement, 990);
 }
 
-TEST(Zoom, in_keeps_the_roll_place_and_stops_at_the_largest_zoom_yet_redraws) {
+TEST(Zoom, in_keeps_the_roll_place_and_stops_at_the_largest_zoom_saying_so_once) {
     View_fixture f;
-    f.Zoom_max = 5; // 4 + 1 is not above 5 - 1
+    Long_piece(f); // 12 m: the old limit allowed no zoom in at all on a roll three times longer
     f.Vue.Scroll_value = 300;
-    f.Holes = {{0, 0, 100, true}};
     auto ctx = f.Context();
     Placements seen;
     seen.Hook(ctx);
     zoom_plus_Click(ctx);
     EXPECT_EQ(f.Vue.Facteur_zoom, 4);
     EXPECT_EQ(f.Vue.Scroll_value, 400);
+    while (f.Vue.Facteur_zoom < Zoom_plus_grand)
+        zoom_plus_Click(ctx);
+    EXPECT_EQ(f.Vue.Scroll_value, 2400); // still the same place at the left edge
+    EXPECT_EQ(f.Messages.Text, "");
     f.Dessin.Panneaux[0].Clear(Colour{1, 2, 3});
-    zoom_plus_Click(ctx);
-    EXPECT_EQ(f.Vue.Facteur_zoom, 4);
-    EXPECT_EQ(f.Vue.Scroll_value, 400);
+    for (int press = 0; press < 3; ++press)
+        zoom_plus_Click(ctx);
+    EXPECT_EQ(f.Vue.Facteur_zoom, 24);
+    EXPECT_EQ(f.Vue.Scroll_value, 2400);
     EXPECT_EQ(f.Dessin.Panneaux[0].Background(), Couleur_fond); // redrawn all the same
-    EXPECT_EQ(f.Dessin.Panneaux[0].Items().size(), 4u); // fill, outline, travel, start mark
-    EXPECT_EQ(seen.Values.back(), 400);
+    EXPECT_EQ(seen.Values.back(), 2400);
+    const std::string largest = "The view cannot zoom in further: 24 is its largest zoom\r\n";
+    EXPECT_EQ(f.Messages.Text, largest); // once, however often it was pressed
+    zoom_moins_Click(ctx);
+    zoom_plus_Click(ctx);
+    zoom_plus_Click(ctx); // the zoom moved: the limit is said again
+    EXPECT_EQ(f.Messages.Text, largest + largest);
 }
 
 TEST(Zoom, out_stops_at_1_playback_blocks_in_and_out_but_not_default) {
     View_fixture f;
+    Long_piece(f);
     f.Vue.Facteur_zoom = 1;
     f.Vue.Scroll_value = 300;
     auto ctx = f.Context();
     zoom_moins_Click(ctx);
+    zoom_moins_Click(ctx);
     EXPECT_EQ(f.Vue.Facteur_zoom, 1);
     EXPECT_EQ(f.Vue.Scroll_value, 300);
+    EXPECT_EQ(f.Messages.Text, "The view cannot zoom out further: 1 is its smallest zoom\r\n");
 
     f.Vue.Facteur_zoom = 4.28; // set by the playback
     f.Lecture_en_cours = true;
@@ -210,11 +303,12 @@ TEST(Zoom, out_stops_at_1_playback_blocks_in_and_out_but_not_default) {
 
 TEST(Zoom, a_scaled_scroll_value_stays_inside_the_bar) {
     View_fixture f;
+    Long_piece(f);
     f.Vue.Scroll_value = 20000;
     auto ctx = f.Context();
-    zoom_plus_Click(ctx); // 20000 x 4 / 3 = 26667
-    EXPECT_EQ(f.Vue.Scroll_value, Scroll_max);
-    EXPECT_EQ(f.Vue.Gauche_panneau[1], -4.0 * Scroll_max);
+    zoom_plus_Click(ctx); // 20000 x 4 / 3 = 26667, past the roll's end at zoom 4
+    EXPECT_EQ(f.Vue.Scroll_value, Scroll_max(f.Vue));
+    EXPECT_EQ(f.Vue.Gauche_panneau[1], -4.0 * Scroll_max(f.Vue));
 }
 
 TEST(Zoom, strips_join_without_gap_or_overlap_after_every_command) {
@@ -256,7 +350,9 @@ TEST(Zoom, strips_join_without_gap_or_overlap_after_every_command) {
 
 TEST(View_key, arrows_scroll_by_the_arrow_step_and_letters_zoom) {
     View_fixture f;
+    Long_piece(f);
     auto ctx = f.Context();
+    Redessine(ctx);
     f.Vue.Scroll_value = 5;
     View_key(ctx, Touche_gauche); // not below 0
     EXPECT_EQ(f.Vue.Scroll_value, 5);

@@ -24,7 +24,7 @@ struct View_fixture {
     int32_t Index_fait = 0;
     bool Job_actif = false;
     bool Lecture_en_cours = false;
-    double Zoom_max = 100;
+    Fake_locale Locale;
     Roll_view Vue;
     Roll_drawing Dessin;
     std::array<Fake_surface, 5> Strips;
@@ -65,7 +65,7 @@ struct View_fixture {
     void Draw() { Dessine_carton(Vue, Fakes(), Sources()); }
 
     Roll_view_context Context() {
-        return {Vue, Dessin, Sources(), Piece, Job_actif, Lecture_en_cours, Zoom_max, Messages, Clock, Loop, {}};
+        return {Vue, Dessin, Sources(), Piece, Job_actif, Lecture_en_cours, Locale, Messages, Clock, Loop, {}};
     }
 
     // Filled rectangles of strip k (1..5) in drawing order.

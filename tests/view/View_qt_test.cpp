@@ -10,7 +10,9 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QLineEdit>
 #include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -62,7 +64,7 @@ TEST(Qt_surface, the_band_as_a_png_file) {
     Dessine_carton(f.Vue, f.Dessin.Surfaces(), f.Sources());
     const auto path = std::filesystem::temp_directory_path() / "tamvik_view_band.png";
     std::string message;
-    const int width = int(Longueur_bande(f.Dessin, f.Vue)) + 1;
+    const int width = int(Longueur_bande(f.Vue)) + 1;
     ASSERT_TRUE(Write_png(width, Hauteur_picture, [&](Surface &s) { Dessine_bande(f.Dessin, f.Vue, s); },
                           path.string(), message))
         << message;
@@ -80,6 +82,7 @@ TEST(Qt_surface, the_band_as_a_png_file) {
 TEST(Roll_view_widget, paints_the_strips_scrolls_with_its_bar_and_clicks_set_marks) {
     View_fixture f;
     Two_holes(f);
+    f.Holes.push_back({30000, 5, 31000, true}); // the roll ends at 1860 mm: 5580 units
     auto ctx = f.Context();
     Redessine(ctx);
     Roll_view_widget widget;
@@ -88,8 +91,13 @@ TEST(Roll_view_widget, paints_the_strips_scrolls_with_its_bar_and_clicks_set_mar
     widget.Attach(ctx);
     Scroll_changed(ctx);
     widget.show();
+    widget.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&widget));
+    widget.Roll_picture()->setFocus(); // clicks then set marks
     QImage shown = widget.Roll_picture()->grab().toImage();
     EXPECT_EQ(Pixel(shown, 300, 356), Couleur_trou);
+    // The bar ends where the roll's end meets the window's right edge.
+    EXPECT_EQ(widget.Scroll_bar()->maximum(), (5580 - 1200) / 4);
 
     widget.Scroll_bar()->setValue(50); // 200 drawing units to the left
     EXPECT_EQ(f.Vue.Scroll_value, 50);
@@ -108,6 +116,49 @@ TEST(Roll_view_widget, paints_the_strips_scrolls_with_its_bar_and_clicks_set_mar
                       Qt::RightButton, Qt::NoModifier);
     QApplication::sendEvent(widget.Roll_picture(), &right);
     EXPECT_TRUE(menu);
+
+    // At the end the window shows the roll's end, then grey; a zoom moves the bar's end.
+    widget.Scroll_bar()->setValue(widget.Scroll_bar()->maximum());
+    shown = widget.Roll_picture()->grab().toImage();
+    EXPECT_EQ(Pixel(shown, 1195, 50), Couleur_fond);
+    zoom_plus_Click(ctx);
+    EXPECT_EQ(widget.Scroll_bar()->maximum(), (4 * 1860 - 1200) / 4);
+    widget.resize(1600, widget.height());
+    EXPECT_EQ(widget.Scroll_bar()->maximum(), (4 * 1860 - 1600) / 4);
+    widget.Scroll_bar()->setValue(0);
+    widget.resize(8000, widget.height()); // the whole roll fits: grey after its end
+    EXPECT_EQ(widget.Scroll_bar()->maximum(), 0);
+    shown = widget.Roll_picture()->grab().toImage();
+    EXPECT_EQ(Pixel(shown, 4 * 1860 + 20, 50), Couleur_hors_bande);
+}
+
+TEST(Roll_view_widget, the_click_that_gives_the_roll_the_focus_sets_no_mark) {
+    View_fixture f;
+    Two_holes(f);
+    auto ctx = f.Context();
+    Redessine(ctx);
+    QWidget window;
+    auto *field = new QLineEdit(&window); // where the focus was, as the console
+    auto *widget = new Roll_view_widget(&window);
+    widget->setGeometry(0, 40, 1200, 440);
+    widget->Attach(ctx);
+    window.resize(1200, 480);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    QWidget *picture = widget->Roll_picture();
+    const QPoint at(int(300 * picture->height() / 400.0), 100);
+    QTest::mouseClick(picture, Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_TRUE(picture->hasFocus());
+    EXPECT_EQ(f.Piece.Marque_debut, 0.0); // the focus only
+    QTest::mouseClick(picture, Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_GT(f.Piece.Marque_debut, 0.0); // now the mark
+    field->setFocus();
+    QTest::mouseClick(picture, Qt::MiddleButton, Qt::NoModifier, at); // the middle button too
+    EXPECT_TRUE(picture->hasFocus());
+    QTest::mouseClick(picture, Qt::LeftButton, Qt::ShiftModifier, at);
+    EXPECT_LT(f.Piece.Marque_fin, Marque_fin_unset);
 }
 
 int main(int argc, char **argv) {
