@@ -104,7 +104,8 @@ std::optional<Reglage_refuse> Verifie_reprise(const Piece_state &piece,
     for (const std::string &line : Liste_tran)
         if (const Event_fields fields = Lit_ligne_evenement(line); fields.Mnemonique == "NOOF")
             fin = std::max(fin, fields.Temps_ms);
-    const double temps = piece.Reprise_temps;
+    // An earlier resume file names a hole by its time; the present one by its place.
+    const double temps = piece.Reprise_point.Trou < 0 ? piece.Reprise_point.Temps : piece.Reprise_temps;
     if (std::isfinite(temps) && temps >= 0 && temps <= fin)
         return std::nullopt;
     std::string shown = Coordinate_text(temps);

@@ -37,7 +37,7 @@ struct Job_rig : Link_rig {
                     Job_sources{Layout.Piece, Layout.State, Layout.Record, Layout.Scale, Caption},
                     Job_platform{Clock, Loop, Messages, Gauge, Dialogs, Store, Locale},
                     Job_hooks{[this] { if (Ouvre_midi) Ouvre_midi(); }, {},
-                              [this](int32_t i) { Painted.push_back(i); }, {}, {},
+                              [this](int32_t i, const Final_hole &) { Painted.push_back(i); }, {}, {},
                               [this] { if (After_line) After_line(); }}};
 
     ~Job_rig() { Loop.Cancel_all(); } // before the job the waiting procedures use goes
