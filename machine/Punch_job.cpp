@@ -618,6 +618,7 @@ Task<void> Punch_job::Tient_pause() {
         L_.Donnee_recue = false;
         co_await Link_.Attend_reponse(numero, debut,
                                       [this](const std::string &chunk) { P_.Messages.Append(chunk); });
+        co_await Attend_tenue(); // the reports of the hold tell what the machine finished
     }
     Avance_peinture();
     Ecrit_fichier_reprise(); // the roll can be finished later from here

@@ -31,9 +31,9 @@ struct Hash {
 
 std::string Empreinte_fichier(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in.eof() || in.bad())
+    if (!in.is_open())
         return "unreadable";
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     Hash hash;
     hash.Add(bytes);
     return std::to_string(bytes.size()) + " " + hash.Text();
