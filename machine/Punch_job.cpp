@@ -25,6 +25,7 @@ constexpr int32_t Intervalle_min_ms = 10; // Timer3 never runs with a zero inter
 constexpr double Tolerance_mm = 1e-6;     // coordinates read back from their text
 constexpr int Periode_etat_ms = 100;      // status asked this often while the hold completes
 constexpr int Rapports_manques_max = 25;  // Timer3 ticks with no report: Grbl tells no more
+constexpr int Lignes_par_sonde = 16;      // Grbl's status asked at least this often, in lines
 
 // The value of Grbl setting $n in the reply to "$$"; nothing when it is not listed.
 std::optional<double> Reglage_grbl(const std::string &reply, int n) {
@@ -107,6 +108,7 @@ void Punch_job::Arme_sonde() {
         if (!Envoi_en_cours_ || Arret_attendu_ || !Link_.Port().Is_open())
             return;
         Link_.Ecrit_temps_reel('?');
+        Lignes_sans_sonde_ = 0;
         Arme_sonde();
     });
 }
@@ -341,6 +343,7 @@ Task<Fin_job> Punch_job::Envoi_fichier() {
     Echo_debut_ligne_ = true;
     Echo_rapport_ = false;
     Sans_rapport_ = 0;
+    Lignes_sans_sonde_ = 0;
     Arrete_timer3();
     J_.Temps_restant.clear();
     Oks_recus_ = 0;
@@ -507,6 +510,10 @@ Task<bool> Punch_job::Ligne_reelle(size_t i) {
     P_.Messages.Append(">  " + envoyee);
     const int64_t numero = Link_.Ecrit_ligne(envoyee);
     Suivi_.Ecrite(numero, static_cast<int32_t>(i), envoyee);
+    if (++Lignes_sans_sonde_ >= Lignes_par_sonde) { // a fast machine runs many lines between two ticks
+        Lignes_sans_sonde_ = 0;
+        Link_.Ecrit_temps_reel('?');
+    }
     if (!std::exchange(Ligne_envoyee_, true))
         Ecrit_fichier_reprise(); // whatever happens next, the roll can be resumed
     L_.Ok_recu = false;

@@ -203,6 +203,7 @@ class Punch_job {
     Point_reprise Empreinte_;    // the roll as its resume file keeps it
     bool Ligne_envoyee_ = false; // a line went to the machine: a resume file is kept
     bool Sonde_attendue_ = false;
+    int Lignes_sans_sonde_ = 0;
     Clock::Timer_id Sonde_id_ = 0;
     bool Echo_debut_ligne_ = true, Echo_rapport_ = false;
 };

@@ -64,7 +64,8 @@ struct Cli_send : ::testing::Test {
     QString Piece = Home.path() + "/piece.mid";
     QString Log = Home.path() + "/fake-grbl.log";
     QString Temp() const { return Home.path() + "/Documents/Tamvik/Temp/"; }
-    QStringList With_log(QStringList options) const { return options << "--log" << Log; }
+    // A laser board that logs what it receives.
+    QStringList With_log(QStringList options) const { return options << "--laser-mode" << "--log" << Log; }
 };
 
 TEST_F(Cli_send, a_roll_cut_off_by_a_pulled_plug_is_finished_from_its_resume_file) {
@@ -139,7 +140,7 @@ TEST_F(Cli_send, ctrl_c_cancels_the_job_and_leaves_a_resume_file) {
 
 TEST_F(Cli_send, an_alarm_stops_the_job_and_says_so_on_standard_error) {
     Write_piece(Piece, 20);
-    Fake_board board(FAKE_GRBL_PATH, {"--alarm-after", "30"});
+    Fake_board board(FAKE_GRBL_PATH, {"--laser-mode", "--alarm-after", "30"});
     const auto run = Run_cli(Home.path(), {"send", "--device", QString::fromStdString(board.Path), Piece});
     EXPECT_EQ(run.Exit, 1);
     EXPECT_NE(run.Err.find("tamvik-cli send: Machine alarm 1"), std::string::npos) << run.Err;
