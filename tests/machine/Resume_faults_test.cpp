@@ -201,8 +201,9 @@ Outcome Run_twice(const Board_options &o) {
     std::vector<std::string> sent(rig.Lines.begin() + 1, rig.Lines.end()); // after "$$"
     EXPECT_EQ(sent.size(), expected.size());
     for (size_t i = 0; i < std::min(sent.size(), expected.size()); ++i) {
-        if (Est_debut_trou(expected[i]))
+        if (Est_debut_trou(expected[i])) {
             EXPECT_EQ(sent[i], expected[i]) << "line " << i << " of the resumed run";
+        }
     }
     return out;
 }
