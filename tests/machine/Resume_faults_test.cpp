@@ -50,9 +50,11 @@ struct Grbl_job_rig : Link_rig {
     std::vector<std::string> Lines; // the lines the board received, in order ("> " of its log)
     long Finished_at_fault = -1;    // lines the machine had carried out when the plug went
     size_t Lines_at_stop = 0;       // lines received when Stop was clicked
+    std::vector<int32_t> Painted; // items of the cutting order painted done
     Punch_job Punch{Job, Link,
                     Job_sources{Layout.Piece, Layout.State, Layout.Record, Layout.Scale, Caption},
-                    Job_platform{Clock, Loop, Messages, Gauge, Dialogs, Store, Locale}, Job_hooks{}};
+                    Job_platform{Clock, Loop, Messages, Gauge, Dialogs, Store, Locale},
+                    Job_hooks{{}, {}, [this](int32_t i, const Final_hole &) { Painted.push_back(i); }, {}, {}, {}}};
 
     explicit Grbl_job_rig(const Board_options &o) {
         fake_grbl::Machine_options machine;
@@ -164,6 +166,10 @@ Outcome Run_twice(const Board_options &o) {
         while (out.First_unfinished < static_cast<int>(holes.size()) &&
                static_cast<long>(holes[static_cast<size_t>(out.First_unfinished)].Last) < finished)
             ++out.First_unfinished;
+        // Only what the machine finished is painted done; the status asked is not shown.
+        EXPECT_LE(static_cast<int>(rig.Painted.size()), out.First_unfinished);
+        EXPECT_EQ(rig.Messages.Text.find("<Run"), std::string::npos);
+        EXPECT_EQ(rig.Messages.Text.find("Bf:"), std::string::npos);
         if (o.What == Fault::Stop) {
             EXPECT_GT(rig.Lines_at_stop, 0u);
             const std::vector<std::string> after(rig.Lines.begin() + static_cast<long>(rig.Lines_at_stop),
