@@ -72,7 +72,8 @@ TEST_F(Cli_send, a_roll_cut_off_by_a_pulled_plug_is_finished_from_its_resume_fil
     Write_piece(Piece, 40);
     std::vector<std::string> first_run;
     {
-        Fake_board board(FAKE_GRBL_PATH, With_log({"--unplug-after", "120"}));
+        // A machine that takes its time, and tells how full its planner is.
+        Fake_board board(FAKE_GRBL_PATH, With_log({"--unplug-after", "120", "--motion", "100", "--report-buffers"}));
         const auto run = Run_cli(Home.path(), {"send", "--device", QString::fromStdString(board.Path), Piece});
         EXPECT_EQ(run.Exit, 1);
         EXPECT_NE(run.Out.find("Connection to the machine lost"), std::string::npos) << run.Out;

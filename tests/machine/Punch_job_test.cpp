@@ -119,7 +119,19 @@ TEST(Punch_job, a_resume_sends_its_header_then_every_hole_from_its_place_in_the_
     std::iota(rest.begin(), rest.end(), static_cast<int32_t>(k));
     EXPECT_EQ(rig.Painted, rest) << "the holes done before are not painted again";
     EXPECT_TRUE(rig.Shown("End of punch"));
+    EXPECT_FALSE(rig.Shown("no homing header"));
     EXPECT_FALSE(std::filesystem::exists(piece.Fichier_midi + ".rep")) << "the roll is whole";
+
+    // Without the homing header nothing declares where the head stands: the user is told.
+    Job_rig bare;
+    bare.Layout.Record.Gen_entete = "0";
+    bare.Piece_of(12);
+    bare.Layout.Piece.Reprise = true;
+    bare.Layout.Piece.Reprise_point =
+        Empreinte_rouleau(bare.Layout.Record, bare.Layout.Scale, bare.Layout.State, bare.Layout.Piece);
+    bare.Layout.Piece.Reprise_point.Trou = 4;
+    EXPECT_EQ(bare.Send(), Fin_job::Termine);
+    EXPECT_TRUE(bare.Shown("the head must stand where the stopped job left it"));
 }
 
 TEST(Punch_job, an_earlier_resume_file_finds_its_hole_by_time_and_x_and_resumes_from_its_place) {
