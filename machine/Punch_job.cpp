@@ -300,10 +300,6 @@ Task<Fin_job> Punch_job::Envoi_fichier() {
             co_return J_.Fin = Fin_job::Refuse;
         // The origin is declared where the resume hole starts.
         Y_debut_ = Valeur_Y(J_.Lignes[static_cast<size_t>(Ligne_des_trous_[static_cast<size_t>(Trou_reprise_)])]);
-        if (std::none_of(J_.Lignes.begin(), J_.Lignes.end(), [](const std::string &l) { return Est_prise_origine(l); }))
-            P_.Messages.Append_line("This resume has no homing header: the head must stand where the stopped job "
-                                    "left it (not moved by hand, Grbl not switched off since), or every hole will "
-                                    "be cut in the wrong place");
     }
     Trous_finis_ = Trous_peints_ = Trou_reprise_;
 
@@ -321,6 +317,10 @@ Task<Fin_job> Punch_job::Envoi_fichier() {
                             std::filesystem::path(gen.Fichier_gcode).filename().string() + "\r\n");
     if (piece.Reprise) {
         J_.Trous_restants = Nb_trous_fichier() - Trou_reprise_;
+        if (std::none_of(J_.Lignes.begin(), J_.Lignes.end(), [](const std::string &l) { return Est_prise_origine(l); }))
+            P_.Messages.Append_line("This resume has no homing header: the head must stand where the stopped job "
+                                    "left it (not moved by hand, Grbl not switched off since), or every hole will "
+                                    "be cut in the wrong place");
     } else {
         for (const std::string &ligne : J_.Lignes) {
             const double y = Valeur_Y(ligne);
