@@ -20,7 +20,6 @@
 #include "platform/Device_notifier.h"
 #include "platform/Dialogs.h"
 #include "platform/Documents_folder.h"
-#include "platform/Event_pump.h"
 #include "platform/Midi_output.h"
 #include "platform/Mouse_pointer.h"
 #include "platform/Process_terminator.h"
@@ -46,7 +45,6 @@ inline constexpr const char *Maker_web_page = "https://www.tamvik.org";
 struct Form1_platform {
     Settings_store &Store;
     Clock &Horloge;
-    Event_pump &Pump;
     Dialogs &Boites;
     Documents_folder &Documents;
     Process_terminator &Terminator;

@@ -93,7 +93,7 @@ Main_window::Main_window(Process_terminator *terminator) {
     Boxes_ = std::make_unique<Given_files_dialogs>(*Dialogs_);
     Gauge_ = std::make_unique<Qt_progress_gauge>(Progress_bar_);
     Form1_platform platform{Store_,     Clock_,
-                            Pump_,      *Boxes_,
+                            *Boxes_,
                             Documents_, terminator ? *terminator : Real_terminator_,
                             Browser_,   Locale_,
                             *Gauge_,    Pointer_,
@@ -103,7 +103,6 @@ Main_window::Main_window(Process_terminator *terminator) {
     Form_->Messages.On_change = [this] { Refresh(); };
     Form_->Focus_roll_picture = [this] { Roll_->Roll_picture()->setFocus(); };
     Form_->Show_state = [this] { Refresh(); };
-    Pump_.Refresh = [this] { Refresh(); };
     Build_menus();
     Roll_->Attach(Form_->Contexte_vue);
     Roll_->Zoom_menu_requested = [this](const QPoint &where) { zoom_->popup(where); };

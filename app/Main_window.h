@@ -11,7 +11,6 @@
 #include "platform/qt/Qt_device_notifier.h"
 #include "platform/qt/Qt_dialogs.h"
 #include "platform/qt/Qt_documents_folder.h"
-#include "platform/qt/Qt_event_pump.h"
 #include "platform/qt/Qt_locale.h"
 #include "platform/qt/Qt_mouse_pointer.h"
 #include "platform/qt/Qt_process_terminator.h"
@@ -85,7 +84,6 @@ class Main_window : public QMainWindow {
 
     Qt_settings_store Store_;
     Qt_clock Clock_;
-    Qt_event_pump Pump_;
     Qt_documents_folder Documents_;
     Qt_process_terminator Real_terminator_;
     Qt_browser Browser_;

@@ -16,8 +16,6 @@ class Clock {
     virtual int32_t Tick_ms() = 0;
     // Multimedia timer: the same kind of count, at 1 ms resolution; used by the playback.
     virtual int32_t Multimedia_ms() = 0;
-    // Sleeps the calling thread (does not pump events).
-    virtual void Sleep_ms(int ms) = 0;
     // Calls `fire` once from the event loop, `ms` milliseconds from now (0: as soon as the
     // loop is free), never from inside the call. Returns the timer's id for Stop_timer.
     virtual Timer_id Start_timer(int ms, std::function<void()> fire) = 0;

@@ -24,11 +24,6 @@
 
 namespace tamvik::test {
 
-// The generation still takes an event pump.
-struct Qt_pump : Event_pump {
-    void Process_events() override { QCoreApplication::processEvents(); }
-};
-
 // The real port with a count of the lines written against Grbl's replies: a line
 // written while the reply to an earlier one is still due raises In_flight_max above 1.
 struct Counting_port : Serial_port {
@@ -71,7 +66,6 @@ struct Qt_job_rig {
     Fake_board Board;
     Qt_clock Clock;
     Wait_loop Loop{Clock};
-    Qt_pump Pump;
     Counting_port Port;
     Fake_messages Messages;
     Fake_pointer Pointer;
