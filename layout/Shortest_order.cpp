@@ -17,9 +17,9 @@ constexpr std::ptrdiff_t Window = 48;
 // Longest run of holes moved at once.
 constexpr std::ptrdiff_t Run_max = 3;
 // Longest stretch a kick moves.
-constexpr std::ptrdiff_t Stretch_max = 12;
-// Kicks tried per hole.
-constexpr std::size_t Kicks_per_hole = 1;
+constexpr std::ptrdiff_t Stretch_max = 16;
+// Places weighed by the kicks, per hole.
+constexpr std::size_t Looks_per_hole = 4000;
 // A move must shorten the travel by more than this (mm): rounding noise never moves holes.
 constexpr double Gain_min = 1e-7;
 
@@ -42,17 +42,19 @@ class Local_search {
         Settle();
     }
 
-    // Iterated local search: `kicks` swaps of two short neighbouring stretches at positions
-    // drawn from a fixed seed, each kept only when the travel, settled again, is shorter.
-    void Kick(std::size_t kicks) {
+    // Iterated local search: swaps of two short neighbouring stretches at positions drawn
+    // from a fixed seed, each kept only when the travel, settled again, is shorter, until
+    // `looks` places have been weighed (the same work, so the same order, on every machine).
+    void Kick(std::size_t looks) {
         if (Size() < 4)
             return;
         std::mt19937 random(Seed);
-        for (std::size_t k = 0; k < kicks; ++k) {
+        for (const std::size_t end = Looks_ + looks; Looks_ < end;) {
             const auto draw = [&random](std::ptrdiff_t n) { return static_cast<std::ptrdiff_t>(random() % static_cast<uint32_t>(n)); };
             const std::ptrdiff_t p = draw(Size() - 2);
             const std::ptrdiff_t q = std::min(p + 1 + draw(Stretch_max), Size() - 1);
             const std::ptrdiff_t r = std::min(q + 1 + draw(Stretch_max), Size());
+            Looks_ += static_cast<std::size_t>(r - p);
             if (!Swap_keeps_forward(p, q, r))
                 continue;
             Journal_.clear();
@@ -81,6 +83,7 @@ class Local_search {
     // -1 for a reversal.
     std::vector<std::array<std::ptrdiff_t, 3>> Journal_;
     bool Recording_ = false;
+    std::size_t Looks_ = 0; // places weighed for a hole or a stretch
     const Point_mm Origin_{};
 
     std::ptrdiff_t Size() const { return static_cast<std::ptrdiff_t>(Order_.size()); }
@@ -162,6 +165,7 @@ class Local_search {
             high = std::max(high, Start(j));
             if (high - low > Width_)
                 break;
+            ++Looks_;
             const double gain = before_i + Leg(j, j + 1) - Leg(i - 1, j) -
                                 (j + 1 < Size() ? Distance(At(i), At(j + 1)) : 0.0);
             if (gain > best)
@@ -190,6 +194,7 @@ class Local_search {
                                    (last + 1 < Size() ? Distance(At(i - 1), At(last + 1)) : 0.0);
             // The run goes between positions `after` and `after + 1` of the order without it.
             auto consider = [&](std::ptrdiff_t after) {
+                ++Looks_;
                 const std::ptrdiff_t next = after + 1 == i ? last + 1 : after + 1;
                 const bool has_next = next < Size();
                 const double join = has_next ? Distance(At(after), At(next)) : 0.0;
@@ -373,7 +378,7 @@ void Shortest_order(std::vector<Order_node> &order, int32_t width) {
     Local_search(greedy, width).Settle_all();
     if (Travel_mm(greedy) < Travel_mm(order))
         order = std::move(greedy);
-    Local_search(order, width).Kick(Kicks_per_hole * order.size());
+    Local_search(order, width).Kick(Looks_per_hole * order.size());
 }
 
 } // namespace tamvik
