@@ -19,7 +19,7 @@ constexpr std::ptrdiff_t Run_max = 3;
 // Longest stretch a kick moves.
 constexpr std::ptrdiff_t Stretch_max = 16;
 // Places weighed by the kicks, per hole.
-constexpr std::size_t Looks_per_hole = 4000;
+constexpr std::size_t Looks_per_hole = 1000;
 // A move must shorten the travel by more than this (mm): rounding noise never moves holes.
 constexpr double Gain_min = 1e-7;
 
@@ -51,7 +51,8 @@ class Local_search {
         std::mt19937 random(Seed);
         for (const std::size_t end = Looks_ + looks; Looks_ < end;) {
             const auto draw = [&random](std::ptrdiff_t n) { return static_cast<std::ptrdiff_t>(random() % static_cast<uint32_t>(n)); };
-            const std::ptrdiff_t p = draw(Size() - 2);
+            const std::ptrdiff_t p0 = draw(Size() - 2), p1 = draw(Size() - 2);
+            const std::ptrdiff_t p = Leg(p0 - 1, p0) >= Leg(p1 - 1, p1) ? p0 : p1;
             const std::ptrdiff_t q = std::min(p + 1 + draw(Stretch_max), Size() - 1);
             const std::ptrdiff_t r = std::min(q + 1 + draw(Stretch_max), Size());
             Looks_ += static_cast<std::size_t>(r - p);
