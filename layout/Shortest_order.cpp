@@ -16,7 +16,7 @@ namespace {
 constexpr std::ptrdiff_t Window = 48;
 // Longest run of holes moved at once.
 constexpr std::ptrdiff_t Run_max = 3;
-// Longest stretch a kick moves.
+// Longest stretch a kick swaps.
 constexpr std::ptrdiff_t Stretch_max = 16;
 // Places weighed by the kicks, per hole.
 constexpr std::size_t Looks_per_hole = 1000;
@@ -50,7 +50,9 @@ class Local_search {
             return;
         std::mt19937 random(Seed);
         for (const std::size_t end = Looks_ + looks; Looks_ < end;) {
-            const auto draw = [&random](std::ptrdiff_t n) { return static_cast<std::ptrdiff_t>(random() % static_cast<uint32_t>(n)); };
+            const auto draw = [&random](std::ptrdiff_t n) {
+                return static_cast<std::ptrdiff_t>(random() % static_cast<uint32_t>(n));
+            };
             const std::ptrdiff_t p0 = draw(Size() - 2), p1 = draw(Size() - 2);
             const std::ptrdiff_t p = Leg(p0 - 1, p0) >= Leg(p1 - 1, p1) ? p0 : p1;
             const std::ptrdiff_t q = std::min(p + 1 + draw(Stretch_max), Size() - 1);
@@ -61,7 +63,8 @@ class Local_search {
             Journal_.clear();
             Recording_ = true;
             const double gain = Leg(p - 1, p) + Leg(q - 1, q) + Leg(r - 1, r) - Leg(p - 1, q) -
-                                Distance(At(r - 1), At(p)) - (r < Size() ? Distance(At(q - 1), At(r)) : 0.0);
+                                Distance(At(r - 1), At(p)) -
+                                (r < Size() ? Distance(At(q - 1), At(r)) : 0.0);
             Rotate(p, q, r);
             const std::ptrdiff_t joint = p + r - q;
             Touch(p - 1, p);
@@ -78,8 +81,8 @@ class Local_search {
     static constexpr uint32_t Seed = 1;
     std::vector<Order_node> &Order_;
     const int32_t Width_;
-    std::vector<bool> Look_;               // per position: waiting to be looked at again
-    std::vector<std::ptrdiff_t> Waiting_;  // those positions
+    std::vector<bool> Look_;              // per position: waiting to be looked at again
+    std::vector<std::ptrdiff_t> Waiting_; // those positions
     // Rotations and reversals done since the kick, to undo it: {first, middle, end}, middle
     // -1 for a reversal.
     std::vector<std::array<std::ptrdiff_t, 3>> Journal_;
@@ -98,7 +101,8 @@ class Local_search {
         return b >= Size() ? 0.0 : Distance(At(a), At(b));
     }
     void Touch(std::ptrdiff_t from, std::ptrdiff_t to) {
-        for (std::ptrdiff_t k = std::min(to, Size() - 1); k >= std::max<std::ptrdiff_t>(from, 0); --k)
+        for (std::ptrdiff_t k = std::min(to, Size() - 1); k >= std::max<std::ptrdiff_t>(from, 0);
+             --k)
             if (!Look_[static_cast<std::size_t>(k)]) {
                 Look_[static_cast<std::size_t>(k)] = true;
                 Waiting_.push_back(k);
@@ -111,8 +115,6 @@ class Local_search {
             const std::ptrdiff_t i = Waiting_.back();
             Waiting_.pop_back();
             Look_[static_cast<std::size_t>(i)] = false;
-            if (i >= Size())
-                continue;
             const double gain = Reverse_from(i);
             saved += gain > 0 ? gain : Move_run_from(i);
         }
@@ -134,7 +136,8 @@ class Local_search {
             if (middle < 0)
                 std::reverse(Order_.begin() + first, Order_.begin() + end);
             else
-                std::rotate(Order_.begin() + first, Order_.begin() + (first + end - middle), Order_.begin() + end);
+                std::rotate(Order_.begin() + first, Order_.begin() + (first + end - middle),
+                            Order_.begin() + end);
         }
     }
     // Whether cutting q..r-1 before p..q-1 keeps the forward rule: the holes before p and
@@ -202,8 +205,8 @@ class Local_search {
                 for (int way = 0; way < (may_reverse ? 2 : 1); ++way) {
                     const Point_mm &first = At(way ? last : i);
                     const Point_mm &end = At(way ? i : last);
-                    const double added =
-                        Distance(At(after), first) + (has_next ? Distance(end, At(next)) : 0.0) - join;
+                    const double added = Distance(At(after), first) +
+                                         (has_next ? Distance(end, At(next)) : 0.0) - join;
                     if (removed - added > best)
                         best = removed - added, best_length = length, best_after = after,
                         best_reversed = way == 1;
@@ -220,7 +223,8 @@ class Local_search {
             }
             // Later: the holes it passes are cut before it.
             int32_t passed_high = INT32_MIN;
-            for (std::ptrdiff_t after = last + 1; after < Size() && after <= last + Window; ++after) {
+            for (std::ptrdiff_t after = last + 1; after < Size() && after <= last + Window;
+                 ++after) {
                 passed_high = std::max(passed_high, Start(after));
                 if (passed_high - low > Width_)
                     break;
@@ -282,11 +286,13 @@ std::vector<Order_node> Nearest_forward(const std::vector<Order_node> &nodes, in
     std::vector<uint32_t> by_start(nodes.size());
     std::iota(by_start.begin(), by_start.end(), 0u);
     std::stable_sort(by_start.begin(), by_start.end(), [&](uint32_t a, uint32_t b) {
-        return std::tie(nodes[a].Debut, nodes[a].Point.Y) < std::tie(nodes[b].Debut, nodes[b].Point.Y);
+        return std::tie(nodes[a].Debut, nodes[a].Point.Y) <
+               std::tie(nodes[b].Debut, nodes[b].Point.Y);
     });
     std::vector<std::pair<uint32_t, uint32_t>> place(nodes.size()); // column, rank
     for (uint32_t k : by_start) {
-        const auto c = static_cast<uint32_t>(std::lower_bound(xs.begin(), xs.end(), nodes[k].Point.X) - xs.begin());
+        const auto c = static_cast<uint32_t>(
+            std::lower_bound(xs.begin(), xs.end(), nodes[k].Point.X) - xs.begin());
         place[k] = {c, static_cast<uint32_t>(columns[c].Nodes.size())};
         columns[c].Nodes.push_back(k);
         columns[c].Y.push_back(nodes[k].Point.Y);
@@ -309,7 +315,8 @@ std::vector<Order_node> Nearest_forward(const std::vector<Order_node> &nodes, in
         auto look = [&](std::size_t c) {
             const Column &col = columns[c];
             const double dx = xs[c] - at.X;
-            const auto r = static_cast<uint32_t>(std::lower_bound(col.Y.begin(), col.Y.end(), at.Y) - col.Y.begin());
+            const auto r = static_cast<uint32_t>(
+                std::lower_bound(col.Y.begin(), col.Y.end(), at.Y) - col.Y.begin());
             auto consider = [&](uint32_t rank) {
                 const uint32_t k = col.Nodes[rank];
                 if (nodes[k].Debut > limit)
