@@ -3,6 +3,7 @@
 // and the figures in the report.
 #include "Layout_harness.h"
 #include "layout/Cutting_order.h"
+#include "layout/Recherche_largeur.h"
 #include "layout/Shortest_order.h"
 #include "layout/Travel_bound.h"
 #include "midi/Midi_conversion.h"
@@ -11,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 
 using namespace tamvik;
@@ -101,10 +105,55 @@ TEST(Cutting_order, shortest_is_forward_and_within_its_bound_on_a_long_piece) {
         cut.push_back({f.Debut, f.Piste, f.Fin});
     std::sort(cut.begin(), cut.end());
     EXPECT_TRUE(cut == h.State.List_GC_Ycroissant);
+    // The same holes, the same order.
+    const std::vector<std::string> order = h.Finale_texts();
+    ASSERT_EQ(h.Generate().Code, Code_generation::Ok);
+    EXPECT_EQ(h.Finale_texts(), order);
 
     EXPECT_NE(h.Messages.Text.find("   - Cutting order shortest : travel "), std::string::npos);
     EXPECT_NE(h.Messages.Text.find(" (spanning tree)\r\n   - Estimated time saved by the order : "),
               std::string::npos);
+}
+
+// Debian's MIDI pieces, when installed (openttd-openmsx, planetblupi-music-midi), opened with
+// the order chosen, at the width the search finds: each cut forward, never longer than its
+// bands nor shorter than its bound, and within 1.15 times the bound over them all.
+TEST(Cutting_order, shortest_on_real_pieces_is_forward_and_within_its_bound) {
+    std::vector<std::filesystem::path> files;
+    for (const char *folder :
+         {"/usr/share/games/openttd/baseset/openmsx", "/usr/share/planetblupi/music"})
+        if (std::filesystem::is_directory(folder))
+            for (const auto &entry : std::filesystem::directory_iterator(folder))
+                if (entry.path().extension() == ".mid")
+                    files.push_back(entry.path());
+    if (files.empty())
+        GTEST_SKIP() << "Debian's MIDI pieces are not installed";
+    double travel = 0, bound = 0;
+    for (const std::filesystem::path &file : files) {
+        SCOPED_TRACE(file.string());
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+        Layout_harness h;
+        Midi_conversion conversion(file.filename().string(), h.Liste_tran);
+        Convertit_midi_octets(conversion, bytes, h.Progress);
+        h.Record.Cutting_order = "shortest";
+        Form2 dialog{h.Record,
+                     Form2_hooks{{}, {}, {}, [&h] { return h.State.Recherche_en_cours; }}};
+        dialog.Form_Load({});
+        if (Recherche_largeur(h.Context, dialog).Code != Code_recherche::Ok ||
+            h.Generate().Code != Code_generation::Ok)
+            continue;
+        const Travel_figures first = h.State.Trajet;
+        EXPECT_LE(first.Shortest_mm, first.Bands_mm);
+        EXPECT_GE(first.Shortest_mm, first.Bound_mm);
+        std::vector<Order_node> starts;
+        for (const Final_hole &f : h.State.List_GC_Finale)
+            starts.push_back({{}, f.Debut, 0});
+        EXPECT_TRUE(Cuts_forward(starts, h.State.Parametres.Fourchette_ms));
+        travel += first.Shortest_mm;
+        bound += first.Bound_mm;
+    }
+    EXPECT_LE(travel, 1.15 * bound);
 }
 
 // A hole cut out of time by more than the width is refused; up to the width it is not.
