@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <numeric>
 #include <random>
 
 using namespace tamvik;
@@ -154,6 +155,38 @@ TEST(Cutting_order, shortest_on_real_pieces_is_forward_and_within_its_bound) {
         bound += first.Bound_mm;
     }
     EXPECT_LE(travel, 1.15 * bound);
+}
+
+// Random holes on few tracks, from none to a few hundred, equal starts among them, ordered
+// from their bands-like order by start at widths from none to wider than the piece: the
+// order stays forward, cuts every hole once and is never longer.
+TEST(Cutting_order, shortest_keeps_every_hole_and_the_forward_rule_at_any_width) {
+    for (unsigned seed = 1; seed <= 120; ++seed) {
+        std::mt19937 random(seed);
+        const int count = seed <= 6 ? static_cast<int>(seed) - 1 : static_cast<int>(random() % 400);
+        const int32_t widths[] = {0, 1, 40, 300, 100000};
+        const int32_t width = widths[seed % 5];
+        std::vector<Order_node> order;
+        for (int i = 0; i < count; ++i) {
+            const auto debut = static_cast<int32_t>(random() % 5000 / 10 * 10);
+            order.push_back(
+                {{4.2 * (random() % 10), debut * 0.06}, debut, static_cast<uint32_t>(i)});
+        }
+        std::stable_sort(order.begin(), order.end(), [](const Order_node &a, const Order_node &b) {
+            return a.Debut < b.Debut;
+        });
+        std::vector<Order_node> shortest = order;
+        Shortest_order(shortest, width);
+        EXPECT_TRUE(Cuts_forward(shortest, width)) << "seed " << seed;
+        EXPECT_LE(Travel_mm(shortest), Travel_mm(order) + 1e-9) << "seed " << seed;
+        std::vector<uint32_t> cut;
+        for (const Order_node &n : shortest)
+            cut.push_back(n.Index);
+        std::sort(cut.begin(), cut.end());
+        std::vector<uint32_t> all(static_cast<std::size_t>(count));
+        std::iota(all.begin(), all.end(), 0u);
+        EXPECT_EQ(cut, all) << "seed " << seed;
+    }
 }
 
 // A hole cut out of time by more than the width is refused; up to the width it is not.
