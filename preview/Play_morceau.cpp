@@ -14,8 +14,7 @@ namespace {
 // Waits until `ms` of the multimedia clock have passed since `depuis`, or Stop is pressed.
 Task<void> Attend_ecart(Wait_loop &loop, Clock &horloge, int32_t depuis, int64_t ms, const bool &arret) {
     for (;;) {
-        // Unsigned difference: the 32-bit counter may wrap during the wait.
-        const int64_t passe = static_cast<uint32_t>(horloge.Multimedia_ms()) - static_cast<uint32_t>(depuis);
+        const int64_t passe = Ms_ecoulees(horloge.Multimedia_ms(), depuis); // across a wrap too
         if (passe >= ms || arret)
             co_return;
         const int reste = static_cast<int>(std::min<int64_t>(ms - passe, INT_MAX));
@@ -107,7 +106,7 @@ void Timer2_Timer(Preview_context &ctx) {
     Preview_state &s = ctx.Etat;
     if (!s.Timer2_enabled)
         return; // a tick queued before the timer stopped
-    const int64_t passe = static_cast<uint32_t>(ctx.Vue.Horloge.Multimedia_ms()) - static_cast<uint32_t>(s.Envoi_ms);
+    const int64_t passe = Ms_ecoulees(ctx.Vue.Horloge.Multimedia_ms(), s.Envoi_ms);
     const double maintenant = std::min(s.Temps_joue + static_cast<double>(passe), s.Temps_suivant);
     const int32_t place = Round_to_int32(Defilement_pour(ctx, maintenant));
     if (place > ctx.Vue.Vue.Scroll_value)
