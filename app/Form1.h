@@ -155,7 +155,7 @@ class Form1 {
     bool Machine_demarree = false; // Demarrage_machine has run
     bool Arret_fait = false;
     bool Choix_en_cours = false; // the open dialog (or the batch's distance box) is up
-    std::vector<std::string> Liste_tran; // event lines of the piece (converter output)
+    Event_list Liste_tran; // the events of the piece (converter output)
     Generation_state Generation;
     Idle_generation Regeneration{Platform.Horloge, [this] { return Roll_change_allowed(); },
                                  [this](Mode_generation mode) { Generation_after_edits(mode); }};

@@ -47,7 +47,7 @@ Roll_geometry Geometrie_roll(const Export_sources &in) {
     };
     // One hole per note, from its start to its end, laid out as the generation does.
     std::vector<Play_event> play;
-    const std::vector<Note_record> notes = Liste_notes(in.Liste_tran, in.Liste_tran.size(), play, v);
+    const std::vector<Note_record> notes = Liste_notes(in.Liste_tran, All_lines, play, v);
     int hors_gamme = 0;
     for (const Hole_record &h : Place_trous(notes, false, p, v, in.Scale, hors_gamme, nullptr))
         ajoute(g.Trous_entiers, {axe(h.Piste) - largeur(h.Piste) / 2, Mm_sur_carton(h.Debut, vitesse),

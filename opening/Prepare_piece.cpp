@@ -5,11 +5,11 @@
 
 namespace tamvik {
 
-Piece_result Prepare_piece(Generation_context &context, std::vector<std::string> &Liste_tran,
+Piece_result Prepare_piece(Generation_context &context, Event_list &Liste_tran,
                            Form2 &dialog, Mouse_pointer &pointer) {
     context.Messages.Append_line(context.Record.Is_laser() ? "Gcode generation for laser perforator"
                                                            : "Gcode generation for punch perforator");
-    Liste_tran.clear();
+    Liste_tran.Clear();
     context.State.Liste_play.clear();
     Midi_conversion conversion(context.Piece.Fichier_midi, Liste_tran);
     Convertit_midi(conversion, context.Progress, pointer);

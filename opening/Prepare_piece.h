@@ -3,6 +3,7 @@
 #pragma once
 
 #include "layout/Generation.h"
+#include "midi/Midi_events.h"
 #include "platform/Mouse_pointer.h"
 #include "settings/Form2.h"
 
@@ -22,7 +23,7 @@ struct Piece_result {
 // the width search unless the piece is a resume, then a full generation. A damaged
 // file still gives the roll of what was read: its error goes to the message list, and the
 // report ends by saying the roll holds only that part.
-Piece_result Prepare_piece(Generation_context &context, std::vector<std::string> &Liste_tran,
+Piece_result Prepare_piece(Generation_context &context, Event_list &Liste_tran,
                            Form2 &dialog, Mouse_pointer &pointer);
 
 } // namespace tamvik
