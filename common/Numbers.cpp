@@ -96,69 +96,6 @@ std::string Fixed_digits(int64_t value, int width) {
     return out;
 }
 
-// The value rounded to 15 significant digits, laid out in plain digits.
-static std::string Plain_15_digits(double value) {
-    if (!std::isfinite(value) || value == 0.0)
-        return "0";
-    // 15 significant digits as mantissa and exponent, then laid out in plain digits.
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
-    std::string s(buf, res.ptr);
-    bool negative = s[0] == '-';
-    if (negative)
-        s.erase(0, 1);
-    size_t e_pos = s.find('e');
-    int exponent = 0;
-    const char *exp_begin = s.c_str() + e_pos + 1;
-    if (*exp_begin == '+')
-        ++exp_begin;
-    std::from_chars(exp_begin, s.c_str() + s.size(), exponent);
-    std::string mantissa = s.substr(0, 1) + s.substr(2, e_pos - 2); // 15 digits
-    while (mantissa.size() > 1 && mantissa.back() == '0')
-        mantissa.pop_back();
-    std::string out;
-    if (exponent < 0) {
-        out = "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + mantissa;
-    } else if (static_cast<size_t>(exponent) + 1 >= mantissa.size()) {
-        out = mantissa + std::string(static_cast<size_t>(exponent) + 1 - mantissa.size(), '0');
-    } else {
-        out = mantissa.substr(0, static_cast<size_t>(exponent) + 1) + "." +
-              mantissa.substr(static_cast<size_t>(exponent) + 1);
-    }
-    return negative ? "-" + out : out;
-}
-
-void Append_coordinate(std::string &out, double value) {
-    // The shortest text that reads back as the value: when it has at most 15 significant
-    // digits it is also the value rounded to 15 digits (not so for subnormal values, whose
-    // precision is lower). This path allocates nothing; the writer formats many numbers.
-    char buf[400];
-    if (std::isnormal(value)) {
-        const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-        if (res.ec == std::errc()) {
-            const char *first = buf, *last = res.ptr;
-            while (first < last && (*first == '-' || *first == '0' || *first == '.'))
-                ++first;
-            while (last > first && (last[-1] == '0' || last[-1] == '.'))
-                --last;
-            int digits = 0;
-            for (const char *c = first; c < last; ++c)
-                digits += *c != '.';
-            if (digits <= 15) {
-                out.append(buf, res.ptr);
-                return;
-            }
-        }
-    }
-    out += Plain_15_digits(value);
-}
-
-std::string Coordinate_text(double value) {
-    std::string text;
-    Append_coordinate(text, value);
-    return text;
-}
-
 std::string Locale_number_text(double value, std::string_view decimal_separator) {
     std::string text = Coordinate_text(value);
     size_t point = text.find('.');
