@@ -14,7 +14,8 @@ std::vector<Note_record> Liste_notes(const Event_list &Liste_tran,
                                      const Reglages_valeurs &valeurs) {
     std::vector<Note_record> notes;
     Liste_play.clear();
-    const std::size_t count = std::min(Nb_lignes / 2, Liste_tran.Events.size());
+    std::size_t count = 0;
+    Pour_chaque_note(Liste_tran, Nb_lignes, [&count](const Note_lue &) { ++count; });
     notes.reserve(count);
     Liste_play.reserve(2 * count);
     Pour_chaque_note(Liste_tran, Nb_lignes, [&](const Note_lue &lue) {

@@ -87,8 +87,8 @@ void Convert(Midi_conversion &conversion, std::span<const uint8_t> bytes, Progre
     in.Seek(8 + uint64_t{header_length});
 
     Event_list &list = conversion.Liste_tran;
-    // About one event per five bytes of a usual file; the cap keeps junk from reserving much.
-    list.Events.reserve(list.Events.size() + std::min<size_t>(bytes.size() / 5, size_t{1} << 20));
+    // About one event per four bytes of a usual file; the cap keeps junk from reserving much.
+    list.Events.reserve(list.Events.size() + std::min<size_t>(bytes.size() / 4, size_t{1} << 20));
     Track_state state(in, list);
     state.Format = format;
     state.Clock.Division = static_cast<int32_t>(division);
