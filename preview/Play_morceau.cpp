@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 #include <cmath>
 
 namespace tamvik {
@@ -97,7 +98,9 @@ void Play_morceau_Click(Preview_context &ctx, std::function<void()> fin) {
     s.Arret_lecture = false;
     s.Timer2_enabled = true;
     const uint32_t numero = ++s.Lectures;
-    const Plage_lecture plage = Plage(ctx.Liste_play, vue.Piece.Marque_debut, vue.Piece.Marque_fin);
+    // Without an end mark the whole piece plays, however long.
+    const double fin_lecture = vue.Piece.Has_end_mark() ? vue.Piece.Marque_fin : std::numeric_limits<double>::infinity();
+    const Plage_lecture plage = Plage(ctx.Liste_play, vue.Piece.Marque_debut, fin_lecture);
     vue.Loop.Spawn(Joue(ctx, plage), std::move(fin));
     vue.Loop.Spawn(Defile(ctx, numero));
 }
