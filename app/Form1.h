@@ -20,7 +20,6 @@
 #include "platform/Device_notifier.h"
 #include "platform/Dialogs.h"
 #include "platform/Documents_folder.h"
-#include "platform/Event_pump.h"
 #include "platform/Midi_output.h"
 #include "platform/Mouse_pointer.h"
 #include "platform/Process_terminator.h"
@@ -46,7 +45,6 @@ inline constexpr const char *Maker_web_page = "https://www.tamvik.org";
 struct Form1_platform {
     Settings_store &Store;
     Clock &Horloge;
-    Event_pump &Pump;
     Dialogs &Boites;
     Documents_folder &Documents;
     Process_terminator &Terminator;
@@ -169,7 +167,7 @@ class Form1 {
     bool Arret_fait = false;
     bool Choix_en_cours = false; // the open dialog (or the batch's distance box) is up
     bool Plis_en_cours = false;  // the live or backward fold marks run
-    std::vector<std::string> Liste_tran; // event lines of the piece (converter output)
+    Event_list Liste_tran; // the events of the piece (converter output)
     Generation_state Generation;
     Idle_generation Regeneration{Platform.Horloge, [this] { return Roll_change_allowed(); },
                                  [this](Mode_generation mode) { Generation_after_edits(mode); }};

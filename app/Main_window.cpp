@@ -93,7 +93,7 @@ Main_window::Main_window(Process_terminator *terminator) {
     Boxes_ = std::make_unique<Given_files_dialogs>(*Dialogs_);
     Gauge_ = std::make_unique<Qt_progress_gauge>(Progress_bar_);
     Form1_platform platform{Store_,     Clock_,
-                            Pump_,      *Boxes_,
+                            *Boxes_,
                             Documents_, terminator ? *terminator : Real_terminator_,
                             Browser_,   Locale_,
                             *Gauge_,    Pointer_,
@@ -103,7 +103,6 @@ Main_window::Main_window(Process_terminator *terminator) {
     Form_->Messages.On_change = [this] { Refresh(); };
     Form_->Focus_roll_picture = [this] { Roll_->Roll_picture()->setFocus(); };
     Form_->Show_state = [this] { Refresh(); };
-    Pump_.Refresh = [this] { Refresh(); };
     Build_menus();
     Roll_->Attach(Form_->Contexte_vue);
     Roll_->Zoom_menu_requested = [this](const QPoint &where) { zoom_->popup(where); };
@@ -407,12 +406,12 @@ void Main_window::Start() {
     Form_->Form_Load();
     Refresh();
     show();
-    // The board is asked once the window is on the screen, from the event loop.
+    // Once the window is on the screen, from the event loop: the pieces named on the command
+    // line are opened and drawn at once, while the board is asked from the loop beside them.
     QTimer::singleShot(0, this, [this] {
-        Form_->Spawn(Form_->Demarrage_machine(), [this] {
-            Refresh();
-            Open_found_files(std::exchange(Files_after_start_, {}));
-        });
+        Loop_started_ = true;
+        Form_->Spawn(Form_->Demarrage_machine(), [this] { Refresh(); });
+        Open_found_files(std::exchange(Files_after_start_, {}));
         Refresh();
     });
 }
@@ -428,7 +427,7 @@ void Main_window::Open_given_files(const QStringList &paths) {
     }
     if (found.empty())
         return;
-    if (!Form_->Machine_demarree) { // opened once start-up has asked the board
+    if (!Loop_started_) { // opened once the window is shown
         Files_after_start_.insert(Files_after_start_.end(), found.begin(), found.end());
         return;
     }

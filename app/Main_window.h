@@ -11,7 +11,6 @@
 #include "platform/qt/Qt_device_notifier.h"
 #include "platform/qt/Qt_dialogs.h"
 #include "platform/qt/Qt_documents_folder.h"
-#include "platform/qt/Qt_event_pump.h"
 #include "platform/qt/Qt_locale.h"
 #include "platform/qt/Qt_mouse_pointer.h"
 #include "platform/qt/Qt_process_terminator.h"
@@ -85,7 +84,6 @@ class Main_window : public QMainWindow {
 
     Qt_settings_store Store_;
     Qt_clock Clock_;
-    Qt_event_pump Pump_;
     Qt_documents_folder Documents_;
     Qt_process_terminator Real_terminator_;
     Qt_browser Browser_;
@@ -103,7 +101,8 @@ class Main_window : public QMainWindow {
     QPointer<Settings_dialog> Settings_; // destroyed when the user closes it
     QPointer<Folding_dialog> Folding_;
     QMessageBox *Keys_help_ = nullptr;
-    std::vector<std::string> Files_after_start_; // named before start-up asked the board
+    std::vector<std::string> Files_after_start_; // named before the window was shown
+    bool Loop_started_ = false;                  // Start's first pass of the event loop ran
 
     QLineEdit *AdressePort_ = nullptr;
     QLabel *Search_ports_label_ = nullptr;

@@ -14,6 +14,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -31,7 +34,7 @@ struct Opened_piece {
     Reglages Record;
     Scale_record Scale;
     Piece_state Piece;
-    std::vector<std::string> Liste_tran;
+    Event_list Liste_tran;
     Generation_state State;
     Fake_messages Messages;
     Fake_progress Progress;
@@ -111,8 +114,23 @@ void BM_Shortest_order_music002(benchmark::State &state) { Music002_order(state,
 BENCHMARK(BM_Bands_order_music002)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Shortest_order_music002)->Unit(benchmark::kMillisecond);
 
+// The fastest of a few orderings of a piece, ms.
+double Order_ms(Opened_piece &piece, bool shortest) {
+    double fastest = INFINITY;
+    for (int run = 0; run < 5; ++run) {
+        List_GC_Finale_t order;
+        const auto start = std::chrono::steady_clock::now();
+        piece.Order(shortest, order);
+        const std::chrono::duration<double, std::milli> took =
+            std::chrono::steady_clock::now() - start;
+        fastest = std::min(fastest, took.count());
+    }
+    return fastest;
+}
+
 // Every installed piece ordered once: the travel and the bound summed over them, the
-// pieces where the order is not forward or longer than the bands.
+// pieces where the order is not forward or longer than the bands, and the time of both
+// orders on music002 against the budget of the shortest (0.2 s, or the bands' time if more).
 void BM_Shortest_order_corpus(benchmark::State &state) {
     std::vector<std::string> files;
     for (const char *folder : Corpus_folders)
@@ -126,6 +144,7 @@ void BM_Shortest_order_corpus(benchmark::State &state) {
     }
     std::sort(files.begin(), files.end());
     double travel = 0, bands = 0, bound = 0, worse = 0, backward = 0, opened = 0;
+    double music002_ms = 0, music002_bands_ms = 0;
     for (auto _ : state) {
         travel = bands = bound = worse = backward = opened = 0;
         for (const std::string &file : files) {
@@ -143,6 +162,10 @@ void BM_Shortest_order_corpus(benchmark::State &state) {
             for (const Final_hole &h : order)
                 nodes.push_back({{}, h.Debut, 0});
             backward += !Cuts_forward(nodes, piece.State.Parametres.Fourchette_ms);
+            if (file == Music002) {
+                music002_ms = Order_ms(piece, true);
+                music002_bands_ms = Order_ms(piece, false);
+            }
         }
     }
     state.counters["pieces"] = opened;
@@ -153,6 +176,9 @@ void BM_Shortest_order_corpus(benchmark::State &state) {
     state.counters["bands_ratio"] = bound > 0 ? bands / bound : 0;
     state.counters["longer_than_bands"] = worse;
     state.counters["not_forward"] = backward;
+    state.counters["music002_ms"] = music002_ms;
+    state.counters["music002_bands_ms"] = music002_bands_ms;
+    state.counters["music002_in_time"] = music002_ms <= std::max(200.0, music002_bands_ms);
 }
 BENCHMARK(BM_Shortest_order_corpus)->Unit(benchmark::kSecond)->Iterations(1);
 

@@ -18,6 +18,5 @@ void Stderr_dialogs::Message_box(const std::string &text) { std::cerr << Prefix 
 void Exec_loop() { QCoreApplication::exec(); }
 void Quit_loop() { QCoreApplication::exit(0); }
 
-void Qt_core_pump::Process_events() { QCoreApplication::processEvents(); }
 
 } // namespace tamvik::cli

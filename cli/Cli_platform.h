@@ -4,7 +4,6 @@
 
 #include "common/Waits.h"
 #include "platform/Dialogs.h"
-#include "platform/Event_pump.h"
 #include "platform/Message_sink.h"
 #include "platform/Mouse_pointer.h"
 #include "platform/Progress_gauge.h"
@@ -58,16 +57,11 @@ struct Stderr_dialogs : Dialogs {
 void Exec_loop();
 void Quit_loop();
 
-struct Qt_core_pump : Event_pump {
-    void Process_events() override;
-};
-
 struct Cli_platform {
     Qt_settings_store Store;
     Qt_documents_folder Documents;
     Qt_locale Locale;
     Qt_clock Clock;
-    Qt_core_pump Pump;
     Wait_loop Loop{Clock};
     Stdout_messages Messages;
     No_progress Progress;

@@ -4,7 +4,6 @@
 
 #include "common/Task.h"
 #include "platform/Clock.h"
-#include "platform/Event_pump.h"
 
 #include <coroutine>
 #include <cstdint>
@@ -93,16 +92,5 @@ class Wait_loop {
     bool Reap_posted_ = false;
     Clock::Timer_id Reap_timer_ = 0;
 };
-
-// Wait_loop on the system tick; always pumps events at least once. Used by every Part that
-// waits: key handling, scrolling, port search, Grbl detection, jobs.
-void Attente_ms(Clock &clock, Event_pump &pump, double ms);
-
-// The same wait on the multimedia timer; used by the playback.
-void Attente_midi(Clock &clock, Event_pump &pump, double ms);
-
-// Attente_midi that also ends as soon as a handler run by the pump sets `stop`; the
-// playback waits out a note this way so that Stop ends it at once.
-void Attente_midi(Clock &clock, Event_pump &pump, double ms, const bool &stop);
 
 } // namespace tamvik

@@ -67,7 +67,8 @@ Task<Issue_commande> Execute_commande(Child_process &processus, Wait_loop &loop,
         co_return issue;
     }
     const auto ended = [&] { return !processus.Running(); };
-    if (!co_await loop.Until(ended, delai_ms)) {
+    const bool fini = co_await loop.Until(ended, delai_ms); // awaited apart: GCC 12 fails it in a condition
+    if (!fini) {
         processus.Kill();
         issue.Delai_depasse = true;
         co_await loop.Until(ended, Kill_wait_ms);

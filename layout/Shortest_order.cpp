@@ -1,8 +1,11 @@
 #include "layout/Shortest_order.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cmath>
 #include <numeric>
+#include <random>
 #include <tuple>
 
 namespace tamvik {
@@ -13,8 +16,10 @@ namespace {
 constexpr std::ptrdiff_t Window = 48;
 // Longest run of holes moved at once.
 constexpr std::ptrdiff_t Run_max = 3;
-// Passes over the order; each one only looks again at the holes a move touched.
-constexpr int Passes_max = 12;
+// Longest stretch a kick swaps.
+constexpr std::ptrdiff_t Stretch_max = 16;
+// Places weighed by the kicks, per hole.
+constexpr std::size_t Looks_per_hole = 1000;
 // A move must shorten the travel by more than this (mm): rounding noise never moves holes.
 constexpr double Gain_min = 1e-7;
 
@@ -23,30 +28,66 @@ double Distance(const Point_mm &a, const Point_mm &b) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
-// The order with the origin before its first hole; position k of the order is k + 1 here.
+// The order with the origin before its first hole. Moves: reversing a stretch, moving a run
+// of 1 to 3 holes (either way round), and as kicks, swapping two neighbouring stretches;
+// each keeps the forward rule given the order kept it.
 class Local_search {
   public:
     Local_search(std::vector<Order_node> &order, int32_t width)
-        : Order_(order), Width_(width), Look_(order.size(), true) {}
+        : Order_(order), Width_(width), Look_(order.size(), false) {}
 
-    void Run() {
-        for (int pass = 0; pass < Passes_max; ++pass) {
-            bool moved = false;
-            for (std::ptrdiff_t i = 0; i < Size(); ++i) {
-                if (!Look_[static_cast<std::size_t>(i)])
-                    continue;
-                Look_[static_cast<std::size_t>(i)] = false;
-                moved |= Reverse_from(i) || Move_run_from(i);
-            }
-            if (!moved)
-                break;
+    // Moves holes until no move shortens the travel.
+    void Settle_all() {
+        Touch(0, Size() - 1);
+        Settle();
+    }
+
+    // Iterated local search: swaps of two short neighbouring stretches at positions drawn
+    // from a fixed seed, each kept only when the travel, settled again, is shorter, until
+    // `looks` places have been weighed (the same work, so the same order, on every machine).
+    void Kick(std::size_t looks) {
+        if (Size() < 4)
+            return;
+        std::mt19937 random(Seed);
+        for (const std::size_t end = Looks_ + looks; Looks_ < end;) {
+            const auto draw = [&random](std::ptrdiff_t n) {
+                return static_cast<std::ptrdiff_t>(random() % static_cast<uint32_t>(n));
+            };
+            const std::ptrdiff_t p0 = draw(Size() - 2), p1 = draw(Size() - 2);
+            const std::ptrdiff_t p = Leg(p0 - 1, p0) >= Leg(p1 - 1, p1) ? p0 : p1;
+            const std::ptrdiff_t q = std::min(p + 1 + draw(Stretch_max), Size() - 1);
+            const std::ptrdiff_t r = std::min(q + 1 + draw(Stretch_max), Size());
+            Looks_ += static_cast<std::size_t>(r - p);
+            if (!Swap_keeps_forward(p, q, r))
+                continue;
+            Journal_.clear();
+            Recording_ = true;
+            const double gain = Leg(p - 1, p) + Leg(q - 1, q) + Leg(r - 1, r) - Leg(p - 1, q) -
+                                Distance(At(r - 1), At(p)) -
+                                (r < Size() ? Distance(At(q - 1), At(r)) : 0.0);
+            Rotate(p, q, r);
+            const std::ptrdiff_t joint = p + r - q;
+            Touch(p - 1, p);
+            Touch(joint - 1, joint);
+            Touch(r - 1, r);
+            const double total = gain + Settle();
+            Recording_ = false;
+            if (total <= Gain_min)
+                Undo();
         }
     }
 
   private:
+    static constexpr uint32_t Seed = 1;
     std::vector<Order_node> &Order_;
     const int32_t Width_;
-    std::vector<bool> Look_; // per position: worth looking at again
+    std::vector<bool> Look_;              // per position: waiting to be looked at again
+    std::vector<std::ptrdiff_t> Waiting_; // those positions
+    // Rotations and reversals done since the kick, to undo it: {first, middle, end}, middle
+    // -1 for a reversal.
+    std::vector<std::array<std::ptrdiff_t, 3>> Journal_;
+    bool Recording_ = false;
+    std::size_t Looks_ = 0; // places weighed for a hole or a stretch
     const Point_mm Origin_{};
 
     std::ptrdiff_t Size() const { return static_cast<std::ptrdiff_t>(Order_.size()); }
@@ -60,13 +101,65 @@ class Local_search {
         return b >= Size() ? 0.0 : Distance(At(a), At(b));
     }
     void Touch(std::ptrdiff_t from, std::ptrdiff_t to) {
-        for (std::ptrdiff_t k = std::max<std::ptrdiff_t>(from, 0); k <= to && k < Size(); ++k)
-            Look_[static_cast<std::size_t>(k)] = true;
+        for (std::ptrdiff_t k = std::min(to, Size() - 1); k >= std::max<std::ptrdiff_t>(from, 0);
+             --k)
+            if (!Look_[static_cast<std::size_t>(k)]) {
+                Look_[static_cast<std::size_t>(k)] = true;
+                Waiting_.push_back(k);
+            }
+    }
+    // Looks at every waiting position until none is left; returns the travel saved.
+    double Settle() {
+        double saved = 0;
+        while (!Waiting_.empty()) {
+            const std::ptrdiff_t i = Waiting_.back();
+            Waiting_.pop_back();
+            Look_[static_cast<std::size_t>(i)] = false;
+            const double gain = Reverse_from(i);
+            saved += gain > 0 ? gain : Move_run_from(i);
+        }
+        return saved;
+    }
+    void Reverse(std::ptrdiff_t first, std::ptrdiff_t end) {
+        std::reverse(Order_.begin() + first, Order_.begin() + end);
+        if (Recording_)
+            Journal_.push_back({first, -1, end});
+    }
+    void Rotate(std::ptrdiff_t first, std::ptrdiff_t middle, std::ptrdiff_t end) {
+        std::rotate(Order_.begin() + first, Order_.begin() + middle, Order_.begin() + end);
+        if (Recording_)
+            Journal_.push_back({first, middle, end});
+    }
+    void Undo() {
+        for (auto step = Journal_.rbegin(); step != Journal_.rend(); ++step) {
+            const auto [first, middle, end] = *step;
+            if (middle < 0)
+                std::reverse(Order_.begin() + first, Order_.begin() + end);
+            else
+                std::rotate(Order_.begin() + first, Order_.begin() + (first + end - middle),
+                            Order_.begin() + end);
+        }
+    }
+    // Whether cutting q..r-1 before p..q-1 keeps the forward rule: the holes before p and
+    // after r see the same starts as before.
+    bool Swap_keeps_forward(std::ptrdiff_t p, std::ptrdiff_t q, std::ptrdiff_t r) const {
+        int32_t latest = INT32_MIN;
+        auto keeps = [&](std::ptrdiff_t k) {
+            latest = std::max(latest, Start(k));
+            return static_cast<int64_t>(Start(k)) + Width_ >= latest;
+        };
+        for (std::ptrdiff_t k = q; k < r; ++k)
+            if (!keeps(k))
+                return false;
+        for (std::ptrdiff_t k = p; k < q; ++k)
+            if (!keeps(k))
+                return false;
+        return true;
     }
 
     // Reverses the stretch i..j that shortens the travel most; a stretch may be reversed
     // when its starts lie within the optimising width of each other.
-    bool Reverse_from(std::ptrdiff_t i) {
+    double Reverse_from(std::ptrdiff_t i) {
         double best = Gain_min;
         std::ptrdiff_t best_j = -1;
         int32_t low = Start(i), high = Start(i);
@@ -76,21 +169,22 @@ class Local_search {
             high = std::max(high, Start(j));
             if (high - low > Width_)
                 break;
+            ++Looks_;
             const double gain = before_i + Leg(j, j + 1) - Leg(i - 1, j) -
                                 (j + 1 < Size() ? Distance(At(i), At(j + 1)) : 0.0);
             if (gain > best)
                 best = gain, best_j = j;
         }
         if (best_j < 0)
-            return false;
-        std::reverse(Order_.begin() + i, Order_.begin() + best_j + 1);
+            return 0.0;
+        Reverse(i, best_j + 1);
         Touch(i - 1, best_j + 1);
-        return true;
+        return best;
     }
 
     // Moves the run of 1 to 3 holes starting at i, either way round, to the place that
     // shortens the travel most among those the forward rule allows.
-    bool Move_run_from(std::ptrdiff_t i) {
+    double Move_run_from(std::ptrdiff_t i) {
         double best = Gain_min;
         std::ptrdiff_t best_length = 0, best_after = 0;
         bool best_reversed = false;
@@ -104,14 +198,15 @@ class Local_search {
                                    (last + 1 < Size() ? Distance(At(i - 1), At(last + 1)) : 0.0);
             // The run goes between positions `after` and `after + 1` of the order without it.
             auto consider = [&](std::ptrdiff_t after) {
+                ++Looks_;
                 const std::ptrdiff_t next = after + 1 == i ? last + 1 : after + 1;
                 const bool has_next = next < Size();
                 const double join = has_next ? Distance(At(after), At(next)) : 0.0;
                 for (int way = 0; way < (may_reverse ? 2 : 1); ++way) {
                     const Point_mm &first = At(way ? last : i);
                     const Point_mm &end = At(way ? i : last);
-                    const double added =
-                        Distance(At(after), first) + (has_next ? Distance(end, At(next)) : 0.0) - join;
+                    const double added = Distance(At(after), first) +
+                                         (has_next ? Distance(end, At(next)) : 0.0) - join;
                     if (removed - added > best)
                         best = removed - added, best_length = length, best_after = after,
                         best_reversed = way == 1;
@@ -128,7 +223,8 @@ class Local_search {
             }
             // Later: the holes it passes are cut before it.
             int32_t passed_high = INT32_MIN;
-            for (std::ptrdiff_t after = last + 1; after < Size() && after <= last + Window; ++after) {
+            for (std::ptrdiff_t after = last + 1; after < Size() && after <= last + Window;
+                 ++after) {
                 passed_high = std::max(passed_high, Start(after));
                 if (passed_high - low > Width_)
                     break;
@@ -136,17 +232,15 @@ class Local_search {
             }
         }
         if (best_length == 0)
-            return false;
-        const auto first = Order_.begin() + i;
-        const auto end = first + best_length;
+            return 0.0;
         if (best_reversed)
-            std::reverse(first, end);
+            Reverse(i, i + best_length);
         if (best_after < i)
-            std::rotate(Order_.begin() + best_after + 1, first, end);
+            Rotate(best_after + 1, i, i + best_length);
         else
-            std::rotate(first, end, Order_.begin() + best_after + 1);
+            Rotate(i, i + best_length, best_after + 1);
         Touch(std::min(i, best_after) - 1, std::max(i + best_length, best_after + 1) + 1);
-        return true;
+        return best;
     }
 };
 
@@ -192,11 +286,13 @@ std::vector<Order_node> Nearest_forward(const std::vector<Order_node> &nodes, in
     std::vector<uint32_t> by_start(nodes.size());
     std::iota(by_start.begin(), by_start.end(), 0u);
     std::stable_sort(by_start.begin(), by_start.end(), [&](uint32_t a, uint32_t b) {
-        return std::tie(nodes[a].Debut, nodes[a].Point.Y) < std::tie(nodes[b].Debut, nodes[b].Point.Y);
+        return std::tie(nodes[a].Debut, nodes[a].Point.Y) <
+               std::tie(nodes[b].Debut, nodes[b].Point.Y);
     });
     std::vector<std::pair<uint32_t, uint32_t>> place(nodes.size()); // column, rank
     for (uint32_t k : by_start) {
-        const auto c = static_cast<uint32_t>(std::lower_bound(xs.begin(), xs.end(), nodes[k].Point.X) - xs.begin());
+        const auto c = static_cast<uint32_t>(
+            std::lower_bound(xs.begin(), xs.end(), nodes[k].Point.X) - xs.begin());
         place[k] = {c, static_cast<uint32_t>(columns[c].Nodes.size())};
         columns[c].Nodes.push_back(k);
         columns[c].Y.push_back(nodes[k].Point.Y);
@@ -219,7 +315,8 @@ std::vector<Order_node> Nearest_forward(const std::vector<Order_node> &nodes, in
         auto look = [&](std::size_t c) {
             const Column &col = columns[c];
             const double dx = xs[c] - at.X;
-            const auto r = static_cast<uint32_t>(std::lower_bound(col.Y.begin(), col.Y.end(), at.Y) - col.Y.begin());
+            const auto r = static_cast<uint32_t>(
+                std::lower_bound(col.Y.begin(), col.Y.end(), at.Y) - col.Y.begin());
             auto consider = [&](uint32_t rank) {
                 const uint32_t k = col.Nodes[rank];
                 if (nodes[k].Debut > limit)
@@ -285,10 +382,11 @@ double Travel_mm(const std::vector<Order_node> &order) {
 void Shortest_order(std::vector<Order_node> &order, int32_t width) {
     width = std::max(width, 0);
     std::vector<Order_node> greedy = Nearest_forward(order, width);
-    Local_search(order, width).Run();
-    Local_search(greedy, width).Run();
+    Local_search(order, width).Settle_all();
+    Local_search(greedy, width).Settle_all();
     if (Travel_mm(greedy) < Travel_mm(order))
         order = std::move(greedy);
+    Local_search(order, width).Kick(Looks_per_hole * order.size());
 }
 
 } // namespace tamvik

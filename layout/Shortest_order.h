@@ -1,6 +1,7 @@
 // The cutting order of shortest travel that still cuts the roll forward: the bands order and
 // a nearest-hole order, each improved by moving short runs of holes and reversing stretches
-// as long as no hole is cut more than the optimising width behind a hole cut before it.
+// as long as no hole is cut more than the optimising width behind a hole cut before it; the
+// shorter then kicked out of its local minimum again and again by swapping two stretches.
 #pragma once
 
 #include "layout/Travel_bound.h"
@@ -25,7 +26,8 @@ bool Cuts_forward(const std::vector<Order_node> &order, int32_t Fourchette_ms);
 double Travel_mm(const std::vector<Order_node> &order);
 
 // Replaces a forward order (the bands order) by a forward order never longer than it: the
-// shorter of it improved and of a nearest-hole order improved. Called by Ordonne_coupe.
+// shorter of it improved and of a nearest-hole order improved, then kicked. The same holes
+// give the same order. Called by Ordonne_coupe.
 void Shortest_order(std::vector<Order_node> &order, int32_t Fourchette_ms);
 
 } // namespace tamvik

@@ -42,8 +42,6 @@ struct Fake_serial_port : Serial_port {
                 On_receive(Evenement_reception);
         });
     }
-    // Delivers what is due now; for tests that pump events themselves.
-    void Pump() { Clock_.Run_pending(); }
     // The plug is pulled: the port closes itself and says so.
     void Pull_plug() {
         Open_ = false;

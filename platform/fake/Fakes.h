@@ -6,7 +6,6 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Documents_folder.h"
-#include "platform/Event_pump.h"
 #include "platform/Message_sink.h"
 #include "platform/Mouse_pointer.h"
 #include "platform/Process_terminator.h"
@@ -43,7 +42,6 @@ struct Fake_clock : Clock {
 
     int32_t Tick_ms() override { return Now; }
     int32_t Multimedia_ms() override { return Now; }
-    void Sleep_ms(int ms) override { Advance(ms); }
     Timer_id Start_timer(int ms, std::function<void()> fire) override {
         Timer timer{Elapsed + (ms > 0 ? ms : 0), Next_id++, std::move(fire)};
         auto at = Timers.end();
@@ -87,23 +85,6 @@ struct Fake_clock : Clock {
             return;
         Now = static_cast<int32_t>(static_cast<uint32_t>(Now) + static_cast<uint32_t>(elapsed - Elapsed));
         Elapsed = elapsed;
-    }
-};
-
-// Each pass advances the fake clock by Step_ms and then runs On_pass, where a test
-// plays the user or the machine.
-struct Fake_event_pump : Event_pump {
-    explicit Fake_event_pump(Fake_clock *clock = nullptr) : Clock_(clock) {}
-    Fake_clock *Clock_;
-    int Step_ms = 1;
-    long Passes = 0;
-    std::function<void()> On_pass;
-    void Process_events() override {
-        ++Passes;
-        if (Clock_)
-            Clock_->Advance(Step_ms);
-        if (On_pass)
-            On_pass();
     }
 };
 

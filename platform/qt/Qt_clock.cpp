@@ -1,6 +1,5 @@
 #include "platform/qt/Qt_clock.h"
 
-#include <QThread>
 #include <QTimer>
 #include <time.h>
 
@@ -19,10 +18,6 @@ Qt_clock::~Qt_clock() = default;
 
 int32_t Qt_clock::Tick_ms() { return Monotonic_ms(); }
 int32_t Qt_clock::Multimedia_ms() { return Monotonic_ms(); }
-void Qt_clock::Sleep_ms(int ms) {
-    if (ms > 0)
-        QThread::msleep(static_cast<unsigned long>(ms));
-}
 
 Clock::Timer_id Qt_clock::Start_timer(int ms, std::function<void()> fire) {
     const Timer_id id = Next_id_++;

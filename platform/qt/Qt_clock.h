@@ -17,7 +17,6 @@ class Qt_clock : public Clock {
     ~Qt_clock() override;
     int32_t Tick_ms() override;
     int32_t Multimedia_ms() override;
-    void Sleep_ms(int ms) override;
     Timer_id Start_timer(int ms, std::function<void()> fire) override;
     void Stop_timer(Timer_id id) override;
 

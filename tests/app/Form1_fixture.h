@@ -22,7 +22,6 @@ struct Form1_fixture : ::testing::Test {
          ::testing::UnitTest::GetInstance()->current_test_info()->name());
     Fake_settings_store Store;
     Fake_clock Clock;
-    Fake_event_pump Pump{&Clock};
     Fake_dialogs Boxes;
     Fake_documents Documents{(Home / "Documents").string()};
     Fake_terminator Terminator;
@@ -34,7 +33,7 @@ struct Form1_fixture : ::testing::Test {
     Fake_device_notifier Notifier;
     Fake_midi_output Midi{Clock};
     Fake_child_process Process{Clock};
-    Form1 Form{Form1_platform{Store, Clock, Pump, Boxes, Documents, Terminator, Browser, Locale,
+    Form1 Form{Form1_platform{Store, Clock, Boxes, Documents, Terminator, Browser, Locale,
                               Gauge, Pointer, Port, Notifier, Midi, Process},
                "/opt/tamvik"};
 

@@ -11,28 +11,6 @@
 
 using namespace tamvik;
 
-TEST(Attente_ms, a_zero_wait_pumps_events_exactly_once) {
-    Fake_clock clock;
-    Fake_event_pump pump(&clock);
-    Attente_ms(clock, pump, 0);
-    EXPECT_EQ(pump.Passes, 1);
-}
-
-TEST(Attente_ms, ends_once_the_clock_has_passed_the_end) {
-    Fake_clock clock;
-    Fake_event_pump pump(&clock);
-    Attente_ms(clock, pump, 10);
-    EXPECT_EQ(pump.Passes, 11); // the clock moves 1 ms a pass; t <= end keeps waiting
-}
-
-TEST(Attente_ms, ends_early_when_the_32_bit_counter_wraps) {
-    Fake_clock clock;
-    clock.Now = INT32_MAX - 5;
-    Fake_event_pump pump(&clock);
-    Attente_midi(clock, pump, 1000);
-    EXPECT_EQ(pump.Passes, 6); // the sixth pass reads a negative count, below the start
-}
-
 namespace {
 
 struct Waits_rig {
@@ -68,6 +46,21 @@ TEST(Waits, a_sleep_returns_to_the_loop_and_the_clock_resumes_it_at_its_time) {
     EXPECT_TRUE(done);
     EXPECT_EQ(sum, 3);
     EXPECT_EQ(rig.W.Running(), 0);
+}
+
+TEST(Waits, a_sleep_across_the_wrap_of_the_32_bit_tick_lasts_its_time) {
+    Waits_rig rig;
+    rig.Clock.Now = INT32_MAX - 5;
+    int32_t woke_at = 0;
+    auto sleeper = [&]() -> Task<void> {
+        co_await rig.W.Sleep(1000);
+        woke_at = rig.Clock.Now;
+    };
+    rig.W.Spawn(sleeper());
+    rig.Clock.Advance(999);
+    EXPECT_EQ(woke_at, 0);
+    rig.Clock.Advance(1);
+    EXPECT_EQ(woke_at, static_cast<int32_t>(static_cast<uint32_t>(INT32_MAX - 5) + 1000u));
 }
 
 TEST(Waits, until_is_resumed_by_the_notify_after_which_its_condition_holds_or_by_its_timeout) {

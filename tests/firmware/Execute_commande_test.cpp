@@ -10,13 +10,8 @@ using namespace tamvik;
 
 namespace {
 
-// Every wait is a timer of the loop: a sleep would freeze the window.
-struct No_sleep_clock : Fake_clock {
-    void Sleep_ms(int) override { ADD_FAILURE() << "the wait slept"; }
-};
-
 struct Execute_rig {
-    No_sleep_clock Clock;
+    Fake_clock Clock; // no clock can sleep: every wait is a timer of the loop
     Wait_loop Loop{Clock};
     Fake_child_process Child{Clock};
     std::vector<std::pair<int64_t, std::string>> Shown; // each line with its time

@@ -3,6 +3,7 @@
 // and the figures in the report.
 #include "Layout_harness.h"
 #include "layout/Cutting_order.h"
+#include "layout/Recherche_largeur.h"
 #include "layout/Shortest_order.h"
 #include "layout/Travel_bound.h"
 #include "midi/Midi_conversion.h"
@@ -11,6 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <numeric>
 #include <random>
 
 using namespace tamvik;
@@ -101,10 +106,87 @@ TEST(Cutting_order, shortest_is_forward_and_within_its_bound_on_a_long_piece) {
         cut.push_back({f.Debut, f.Piste, f.Fin});
     std::sort(cut.begin(), cut.end());
     EXPECT_TRUE(cut == h.State.List_GC_Ycroissant);
+    // The same holes, the same order.
+    const std::vector<std::string> order = h.Finale_texts();
+    ASSERT_EQ(h.Generate().Code, Code_generation::Ok);
+    EXPECT_EQ(h.Finale_texts(), order);
 
     EXPECT_NE(h.Messages.Text.find("   - Cutting order shortest : travel "), std::string::npos);
     EXPECT_NE(h.Messages.Text.find(" (spanning tree)\r\n   - Estimated time saved by the order : "),
               std::string::npos);
+}
+
+// Debian's MIDI pieces, when installed (openttd-openmsx, planetblupi-music-midi), opened with
+// the order chosen, at the width the search finds: each cut forward, never longer than its
+// bands nor shorter than its bound, and within 1.15 times the bound over them all.
+TEST(Cutting_order, shortest_on_real_pieces_is_forward_and_within_its_bound) {
+    std::vector<std::filesystem::path> files;
+    for (const char *folder :
+         {"/usr/share/games/openttd/baseset/openmsx", "/usr/share/planetblupi/music"})
+        if (std::filesystem::is_directory(folder))
+            for (const auto &entry : std::filesystem::directory_iterator(folder))
+                if (entry.path().extension() == ".mid")
+                    files.push_back(entry.path());
+    if (files.empty())
+        GTEST_SKIP() << "Debian's MIDI pieces are not installed";
+    double travel = 0, bound = 0;
+    for (const std::filesystem::path &file : files) {
+        SCOPED_TRACE(file.string());
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+        Layout_harness h;
+        Midi_conversion conversion(file.filename().string(), h.Liste_tran);
+        Convertit_midi_octets(conversion, bytes, h.Progress);
+        h.Record.Cutting_order = "shortest";
+        Form2 dialog{h.Record,
+                     Form2_hooks{{}, {}, {}, [&h] { return h.State.Recherche_en_cours; }}};
+        dialog.Form_Load({});
+        if (Recherche_largeur(h.Context, dialog).Code != Code_recherche::Ok ||
+            h.Generate().Code != Code_generation::Ok)
+            continue;
+        const Travel_figures first = h.State.Trajet;
+        EXPECT_LE(first.Shortest_mm, first.Bands_mm);
+        EXPECT_GE(first.Shortest_mm, first.Bound_mm);
+        std::vector<Order_node> starts;
+        for (const Final_hole &f : h.State.List_GC_Finale)
+            starts.push_back({{}, f.Debut, 0});
+        EXPECT_TRUE(Cuts_forward(starts, h.State.Parametres.Fourchette_ms));
+        travel += first.Shortest_mm;
+        bound += first.Bound_mm;
+    }
+    EXPECT_LE(travel, 1.15 * bound);
+}
+
+// Random holes on few tracks, from none to a few hundred, equal starts among them, ordered
+// from their bands-like order by start at widths from none to wider than the piece: the
+// order stays forward, cuts every hole once and is never longer.
+TEST(Cutting_order, shortest_keeps_every_hole_and_the_forward_rule_at_any_width) {
+    for (unsigned seed = 1; seed <= 120; ++seed) {
+        std::mt19937 random(seed);
+        const int count = seed <= 6 ? static_cast<int>(seed) - 1 : static_cast<int>(random() % 400);
+        const int32_t widths[] = {0, 1, 40, 300, 100000};
+        const int32_t width = widths[seed % 5];
+        std::vector<Order_node> order;
+        for (int i = 0; i < count; ++i) {
+            const auto debut = static_cast<int32_t>(random() % 5000 / 10 * 10);
+            order.push_back(
+                {{4.2 * (random() % 10), debut * 0.06}, debut, static_cast<uint32_t>(i)});
+        }
+        std::stable_sort(order.begin(), order.end(), [](const Order_node &a, const Order_node &b) {
+            return a.Debut < b.Debut;
+        });
+        std::vector<Order_node> shortest = order;
+        Shortest_order(shortest, width);
+        EXPECT_TRUE(Cuts_forward(shortest, width)) << "seed " << seed;
+        EXPECT_LE(Travel_mm(shortest), Travel_mm(order) + 1e-9) << "seed " << seed;
+        std::vector<uint32_t> cut;
+        for (const Order_node &n : shortest)
+            cut.push_back(n.Index);
+        std::sort(cut.begin(), cut.end());
+        std::vector<uint32_t> all(static_cast<std::size_t>(count));
+        std::iota(all.begin(), all.end(), 0u);
+        EXPECT_EQ(cut, all) << "seed " << seed;
+    }
 }
 
 // A hole cut out of time by more than the width is refused; up to the width it is not.

@@ -15,9 +15,6 @@ namespace tamvik {
 struct Link_rig {
     Fake_clock Clock;
     Wait_loop Loop{Clock};
-    // For the procedures that still pump events themselves (the firmware upload): each
-    // pass delivers what is due and runs On_pass.
-    Fake_event_pump Pump{&Clock};
     Fake_serial_port Port{Clock};
     Fake_messages Messages;
     Fake_pointer Pointer;
@@ -25,15 +22,9 @@ struct Link_rig {
     Reglages Record;
     Link_state State;
     Serial_link Link{State, Record, {Port, Clock, Loop, Messages, Pointer}};
-    std::function<void()> On_pass;
 
     Link_rig() {
         Remplit_commentaires(State.Liste_commentaires_grbl);
-        Pump.On_pass = [this] {
-            Port.Pump();
-            if (On_pass)
-                On_pass();
-        };
     }
     ~Link_rig() { Loop.Cancel_all(); }
 

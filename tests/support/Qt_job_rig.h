@@ -24,11 +24,6 @@
 
 namespace tamvik::test {
 
-// The generation still takes an event pump.
-struct Qt_pump : Event_pump {
-    void Process_events() override { QCoreApplication::processEvents(); }
-};
-
 // The real port with a count of the lines written against Grbl's replies: a line
 // written while the reply to an earlier one is still due raises In_flight_max above 1.
 struct Counting_port : Serial_port {
@@ -71,7 +66,6 @@ struct Qt_job_rig {
     Fake_board Board;
     Qt_clock Clock;
     Wait_loop Loop{Clock};
-    Qt_pump Pump;
     Counting_port Port;
     Fake_messages Messages;
     Fake_pointer Pointer;
@@ -83,7 +77,7 @@ struct Qt_job_rig {
     Scale_record Scale;
     Piece_state Piece;
     Generation_state State;
-    std::vector<std::string> Liste_tran;
+    Event_list Liste_tran;
     Form2 Dialog{Record, Form2_hooks{{}, {}, {}, [this] { return State.Recherche_en_cours; }}};
     Link_state Link_st;
     Serial_link Link{Link_st, Record, {Port, Clock, Loop, Messages, Pointer}};
