@@ -32,7 +32,6 @@ struct Job_state {
     double Y_atteint = 0.0; // largest Y met by the jobs since the program started
     int32_t Trous_envoyes = 0;
     int32_t Trous_restants = 0; // holes still to be painted
-    int32_t Intervalle_trous = 0; // ms, smoothed interval between hole starts; kept between jobs
     bool Dessin_fini = false;
     bool Punch_en_cours = false; // the view ignores mark clicks and paints done holes
     bool Job_actif = false;      // the view's scrolling glides

@@ -21,7 +21,6 @@ namespace {
 
 constexpr int Attente_simulation_ms = 50;
 constexpr size_t Messages_gardes = 10000;
-constexpr int32_t Intervalle_min_ms = 10; // Timer3 never runs with a zero interval
 constexpr double Tolerance_mm = 1e-6;     // coordinates read back from their text
 constexpr int Periode_etat_ms = 100;      // status asked this often while the hold completes
 constexpr int Rapports_manques_max = 25;  // Timer3 ticks with no report: Grbl tells no more
@@ -76,9 +75,9 @@ void Punch_job::mode_simu_Click() {
     L_.Ouvre_midi_enabled = true;
 }
 
-void Punch_job::Arme_timer3(int32_t interval_ms) {
+void Punch_job::Arme_timer3() {
     Arrete_timer3();
-    J_.Timer3.Interval_ms = std::max(interval_ms, Intervalle_min_ms);
+    J_.Timer3.Interval_ms = Periode_sonde_ms;
     J_.Timer3.Enabled = true;
     Lance_timer3();
 }
@@ -348,7 +347,6 @@ Task<Fin_job> Punch_job::Envoi_fichier() {
     J_.Temps_restant.clear();
     Oks_recus_ = 0;
     Saut_permis_ = false;
-    Premier_trou_ = true;
     Z_poincon_ = -1;
     Annule_par_utilisateur_ = false;
     Ligne_reprise_ = 0;
@@ -583,12 +581,6 @@ Task<bool> Punch_job::Fin_de_ligne(size_t i) {
     if (J_.Y_ligne > J_.Y_atteint)
         J_.Y_atteint = J_.Y_ligne;
     if (Est_debut_trou(J_.Lignes[i])) {
-        const int32_t now = P_.Horloge.Tick_ms();
-        const int64_t mesure = Ms_ecoulees(P_.Horloge.Tick_ms(), Dernier_trou_ms_);
-        if (!Premier_trou_ && mesure >= 0 && mesure < 10000LL * 1000)
-            J_.Intervalle_trous = static_cast<int32_t>(Round_half_even((mesure + J_.Intervalle_trous) / 2.0));
-        Premier_trou_ = false;
-        Dernier_trou_ms_ = now;
         if (J_.Ligne_dans_plage) {
             ++J_.Trous_envoyes;
             Affiche_progression();
@@ -788,7 +780,7 @@ Task<void> Punch_job::Fin_normale() {
         J_.Dessin_fini = true;
         Arrete_timer3();
     } else if (!J_.Dessin_fini) {
-        Arme_timer3(Periode_sonde_ms);
+        Arme_timer3();
     }
     const bool lien = co_await Attente_tant_que(J_.Dessin_fini, false);
     if (!lien)

@@ -159,7 +159,7 @@ class Punch_job {
     void Apprend_duree();
     void Ecrit_fichier_reprise();
     void Boutons_au_repos();
-    void Arme_timer3(int32_t interval_ms);
+    void Arme_timer3();
     void Lance_timer3();
     void Arrete_timer3();
     // Waits while `flag` keeps `value`; false when the link went away meanwhile (the job
@@ -179,8 +179,6 @@ class Punch_job {
     double Y_bas_ = 0, Y_haut_ = 0, Y_debut_ = 0;
     int32_t Oks_recus_ = 0;
     bool Saut_permis_ = false; // lines outside the marks may be skipped
-    int32_t Dernier_trou_ms_ = 0;
-    bool Premier_trou_ = true;
     int Z_poincon_ = -1;              // the side the punch stands on
     bool Annule_par_utilisateur_ = false;
     int64_t Ligne_reprise_ = 0;       // the cycle start's line, its reply not yet awaited
