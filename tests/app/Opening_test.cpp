@@ -1,7 +1,9 @@
 // Opening pieces through the main window's command, with the fake dialogs answering and
 // real files in a temporary HOME.
 #include "common/Numbers.h"
+#include "opening/Empreinte_rouleau.h"
 #include "opening/Fichier_reprise.h"
+#include "view/Roll_colours.h"
 #include "Form1_fixture.h"
 
 #include <filesystem>
@@ -124,6 +126,28 @@ TEST_F(Opening, an_earlier_resume_file_reopens_its_whole_piece_without_a_search_
     EXPECT_TRUE(Said("holes of the interrupted band may be missed"));
     EXPECT_FALSE(Said("Seeking for best optimizing width"));
     EXPECT_TRUE(fs::exists(Form.Dossier_temp() + "song.mid.gcode"));
+}
+
+TEST_F(Opening, a_resume_file_shows_its_roll_with_the_holes_done_before_its_resume_hole) {
+    const std::string song = Copy_demo("song.mid");
+    Choose({song});
+    Point_reprise point = Empreinte_rouleau(Form.Record, Form.Echelle, Form.Generation, Form.Piece);
+    point.Trou = 6;
+    ASSERT_EQ(Ecrit_reprise(song, point, Form.Record.Fourchette), "");
+    Form.Messages.Texte.clear();
+    Choose({song + ".rep"});
+    EXPECT_TRUE(Form.Piece.Reprise);
+    EXPECT_EQ(Form.Piece.Reprise_point.Trou, 6);
+    EXPECT_EQ(Form.Piece.Reprise_point.Reglages, point.Reglages);
+    EXPECT_FALSE(Said("earlier version"));
+    EXPECT_TRUE(Said("Ready to punch"));
+    EXPECT_DOUBLE_EQ(Form.Piece.Marque_debut, 0);
+    // The whole roll again, the six holes done before in the done colour.
+    size_t done = 0;
+    for (const Display_list &strip : Form.Dessin.Panneaux)
+        for (const Primitive &item : strip.Items())
+            done += item.Kind == Primitive_kind::Filled_rectangle && item.Couleur == Couleur_trou_fait;
+    EXPECT_EQ(done, 6u);
 }
 
 TEST_F(Opening, a_resume_file_opened_over_a_loaded_piece_generates_only_its_own_piece) {
