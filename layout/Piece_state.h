@@ -37,8 +37,6 @@ struct Piece_state {
     double Reprise_temps = 0.0; // where the resumed roll's generation starts
     double Reprise_X = 0.0;
     Point_reprise Reprise_point; // what the resume file keeps besides the time and X
-    double Dernier_temps = 0.0;
-    double Dernier_X = 0.0;
     int16_t Longueur_nom = 0; // non-zero while a piece is loaded
     double Marque_debut = 0.0;
     double Marque_fin = Marque_fin_unset;

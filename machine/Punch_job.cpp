@@ -210,15 +210,12 @@ void Punch_job::Avance_peinture() {
         Trous_finis_ = std::max(Trous_finis_, trou);
     }
     const auto &list = I_.Generation.List_GC_Finale;
-    const Reglages_valeurs valeurs = Lit_valeurs(I_.Record);
     while (Trous_peints_ < std::min(Trous_finis_, Nb_trous_fichier())) {
         const int32_t index = Index_des_trous_[static_cast<size_t>(Trous_peints_++)];
         --J_.Trous_restants;
         if (static_cast<size_t>(index) >= list.size())
             continue;
         const Final_hole &hole = list[static_cast<size_t>(index)];
-        I_.Piece.Dernier_temps = hole.Debut;
-        I_.Piece.Dernier_X = Position_piste(hole.Piste, I_.Generation.Parametres, valeurs, I_.Echelle);
         J_.Index_fait = index;
         if (H_.Peint_trou_fait)
             H_.Peint_trou_fait(index, hole);

@@ -56,7 +56,7 @@ struct Job_hooks {
 
 // What the job reads and writes that others own.
 struct Job_sources {
-    Piece_state &Piece;            // marks, resume point, batch, Dernier_temps/Dernier_X
+    Piece_state &Piece;            // marks, resume point, batch
     Generation_state &Generation;  // the file, its statistics, the cutting order, Punch enabled
     Reglages &Record;              // machine, speeds, learned rates
     const Scale_record &Echelle;   // Standard_KW
@@ -110,7 +110,7 @@ class Punch_job {
         Reglages Record;
         Scale_record Echelle;
         Generation_state Generation; // the parameters, the cutting order and the file's figures
-        Piece_state Piece;           // marks, resume point, Dernier_temps/Dernier_X
+        Piece_state Piece;           // marks, resume point
     };
     void Prend_instantane();
     Task<Fin_job> Clic();
