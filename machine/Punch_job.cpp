@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <utility>
 
@@ -57,8 +56,7 @@ Task<Fin_job> Punch_job::Clic() {
 
 void Punch_job::mode_simu_Click() {
     L_.Simulation_active = !L_.Simulation_active;
-    L_.Link_indicator = L_.Simulation_active ? Jaune_vif : L_.Connecte ? Vert_vif : Rouge_vif;
-    L_.Ouvre_midi_enabled = true;
+    L_.Link_indicator = Couleur_indicateur(L_);
 }
 
 bool Punch_job::Meme_trou_reprise(double X, double Y) const {
@@ -162,8 +160,7 @@ Task<Fin_job> Punch_job::Envoi_fichier() {
     J_.Stop_enabled = J_.Pause_enabled = true;
     J_.Pause_caption = "Pause";
     J_.Trous_restants = 0;
-    P_.Messages.Replace_all("Sending file : /Temp/" +
-                            std::filesystem::path(gen.Fichier_gcode).filename().string() + "\r\n");
+    P_.Messages.Replace_all("Sending file : " + gen.Fichier_gcode + "\r\n");
     for (const std::string &ligne : J_.Lignes) {
         const double y = Valeur_Y(ligne);
         if (Y_bas_ <= y && y < Y_haut_ && Est_debut_trou(ligne))

@@ -13,8 +13,12 @@ namespace tamvik {
 int Serial_link::Numero_port() const { return Round_to_int32(Lit_valeurs(Reglages_).AdressePort); }
 
 Task<std::optional<Resultat_detection>> Serial_link::Ouvre_et_detecte() {
-    if (!P_.Port.Set_port_number(Numero_port()) || !P_.Port.Open())
+    if (!P_.Port.Set_port_number(Numero_port())) // already open
         co_return std::nullopt;
+    if (!P_.Port.Open()) {
+        Annonce_refus();
+        co_return std::nullopt;
+    }
     co_return co_await connexion_on();
 }
 
@@ -50,6 +54,7 @@ Task<void> Serial_link::Change_AdressePort(std::string text) {
     if (text == Reglages_.AdressePort)
         co_return;
     Reglages_.AdressePort = std::move(text);
+    Oublie_refus();
     if (Detection_en_cours_) {
         Champ_change_ = true; // the detection under way opens the new port when it ends
         co_return;
@@ -67,6 +72,7 @@ Task<void> Serial_link::Search_ports() {
     if (P_.Port.Is_open() || Detection_en_cours_)
         co_return;
     Busy_guard busy(Detection_en_cours_);
+    const std::string avant = Reglages_.AdressePort; // kept when no port opens
     co_await Prend_port("32");
     State_.Recherche_port = true;
     P_.Pointer.Show_busy();
@@ -76,11 +82,13 @@ Task<void> Serial_link::Search_ports() {
         } else if (P_.Port.Set_port_number(Numero_port()) && P_.Port.Open()) {
             State_.Recherche_port = false;
             co_await connexion_on();
-        } else if (Numero_port() > 0) {
+        } else if (Annonce_refus(); Numero_port() > 0) {
             co_await Prend_port(Coordinate_text(Numero_port() - 1));
         } else {
             State_.Recherche_port = false;
             connexion_off();
+            Reglages_.AdressePort = avant;
+            P_.Messages.Append_line(Message_aucune_machine);
         }
         co_await P_.Loop.Sleep(20);
     }
