@@ -87,7 +87,9 @@ class Serial_link {
     void Reception_serie(int event_code);
     // The detection time-out fired: the detection wait is over.
     void Detection_timer_fired();
-    // The port field changed: reopen that port and detect, unless a search runs.
+    // The port field changed: reopen that port and detect, unless a search runs. A device
+    // that exists but refused is reported with the system's reason, once for each reason
+    // until a port opens or the user asks again (as in the search).
     Task<void> AdressePort_Change();
     // Sets the port field's text as the user or the program does; a real change runs
     // AdressePort_Change, after the detection under way when one runs. The main window
@@ -97,7 +99,8 @@ class Serial_link {
     // Nothing while a detection runs. When none opens the port field gets back the
     // number it had, and the message list says that no machine was found.
     Task<void> Search_ports();
-    // A serial board was plugged in: its number goes into the port field and it connects.
+    // A serial board was plugged in: its number goes into the port field and it connects;
+    // a refusal is reported even if it was before.
     Task<void> Device_arrival(Device_event event);
     // Any device was removed: the link goes down.
     void Device_removal(const Device_event &event);
@@ -106,9 +109,8 @@ class Serial_link {
     // Routes a notifier's arrivals (spawned on the loop) and removals to the handlers above.
     void Listen_to(Device_notifier &notifier);
 
-    // Opens the port named by the port field and runs connexion_on; when it does not open,
-    // a device that exists but refused is reported with the system's reason, once for each
-    // reason until a port opens or the user asks again. The start-up sequence, tamvik-cli.
+    // Opens the port named by the port field and runs connexion_on; nothing when it does
+    // not open. The start-up sequence, tamvik-cli, the upload.
     Task<std::optional<Resultat_detection>> Ouvre_et_detecte();
     // The number at the start of the port field.
     int Numero_port() const;

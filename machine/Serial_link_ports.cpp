@@ -13,12 +13,8 @@ namespace tamvik {
 int Serial_link::Numero_port() const { return Round_to_int32(Lit_valeurs(Reglages_).AdressePort); }
 
 Task<std::optional<Resultat_detection>> Serial_link::Ouvre_et_detecte() {
-    if (!P_.Port.Set_port_number(Numero_port())) // already open
+    if (!P_.Port.Set_port_number(Numero_port()) || !P_.Port.Open())
         co_return std::nullopt;
-    if (!P_.Port.Open()) {
-        Annonce_refus();
-        co_return std::nullopt;
-    }
     co_return co_await connexion_on();
 }
 
@@ -26,7 +22,9 @@ Task<void> Serial_link::AdressePort_Change() {
     if (!State_.Recherche_port) {
         if (P_.Port.Is_open())
             P_.Port.Close();
-        co_await Ouvre_et_detecte();
+        const std::optional<Resultat_detection> detection = co_await Ouvre_et_detecte();
+        if (!detection && !P_.Port.Is_open())
+            Annonce_refus();
     }
     if (!P_.Port.Is_open())
         connexion_off();
@@ -112,6 +110,7 @@ Task<void> Serial_link::Device_arrival(Device_event event) {
     if (number.empty())
         co_return;
     P_.Messages.Append_line(Message_arduino);
+    Oublie_refus(); // a board plugged in: its refusal is news
     P_.Pointer.Show_busy();
     if (Detection_en_cours_) { // the board is opened once the detection under way ends
         if (number != Reglages_.AdressePort) {
@@ -123,8 +122,11 @@ Task<void> Serial_link::Device_arrival(Device_event event) {
     Busy_guard busy(Detection_en_cours_);
     Champ_change_ = false;
     co_await Prend_port(std::move(number));
-    if (!P_.Port.Is_open())
-        co_await Ouvre_et_detecte();
+    if (!P_.Port.Is_open()) {
+        const std::optional<Resultat_detection> detection = co_await Ouvre_et_detecte();
+        if (!detection && !P_.Port.Is_open())
+            Annonce_refus(); // said once: the field change above may have said it
+    }
     while (std::exchange(Champ_change_, false)) // the field changed meanwhile
         co_await AdressePort_Change();
 }

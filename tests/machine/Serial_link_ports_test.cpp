@@ -53,6 +53,13 @@ TEST(Search_ports, a_device_that_refuses_is_reported_with_its_reason_once_per_re
     rig.Link.Oublie_refus(); // a click on COM
     rig.Run(rig.Link.Search_ports());
     EXPECT_EQ(rig.Messages.Text, said + Message_aucune_machine + "\r\n");
+    // The board plugged in again, on the port the field names and on another.
+    for (const char *device : {"ttyACM5", "ttyACM7"}) {
+        rig.Port.Refused[7] = denied;
+        rig.Messages.Text.clear();
+        rig.Run(rig.Link.Device_arrival({Type_port_serie, 0, device, 0}));
+        EXPECT_EQ(rig.Messages.Text, std::string(Message_arduino) + "\r\n" + said) << device;
+    }
 }
 
 TEST(Search_ports, does_nothing_while_the_port_is_open) {
