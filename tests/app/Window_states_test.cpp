@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QFileDialog>
@@ -142,6 +143,28 @@ TEST(Window_board, alt_keys_act_in_the_settings_dialog_and_type_nothing) {
     const QString sent = traffic();
     EXPECT_TRUE(sent.contains("$HX")) << sent.toStdString();
     EXPECT_TRUE(sent.contains("M03")) << sent.toStdString();
+
+    // The same in the transpose dialog, which waits for its answer.
+    QString typed;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (auto *shift = dialog->findChild<QSpinBox *>("Transposition")) {
+            dialog->activateWindow();
+            if (QTest::qWaitForWindowActive(dialog)) {
+                shift->setFocus();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::AltModifier); // its line
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_2, Qt::AltModifier);
+                typed = shift->cleanText();
+            }
+        }
+        dialog->reject();
+    });
+    shown.Get<QAction>("Transpose")->trigger();
+    ASSERT_TRUE(test::Wait_for_the_procedures(shown.Window));
+    EXPECT_EQ(typed, "0");
+    EXPECT_TRUE(traffic().contains("$HX"));
 }
 
 TEST(Window_board, the_menus_open_with_their_alt_letters) {
