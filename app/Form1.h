@@ -167,7 +167,7 @@ class Form1 {
     bool Arret_fait = false;
     bool Choix_en_cours = false; // the open dialog (or the batch's distance box) is up
     bool Plis_en_cours = false;  // the live or backward fold marks run
-    std::vector<std::string> Liste_tran; // event lines of the piece (converter output)
+    Event_list Liste_tran; // the events of the piece (converter output)
     Generation_state Generation;
     Idle_generation Regeneration{Platform.Horloge, [this] { return Roll_change_allowed(); },
                                  [this](Mode_generation mode) { Generation_after_edits(mode); }};

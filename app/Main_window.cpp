@@ -461,12 +461,12 @@ void Main_window::Start() {
     Refresh();
     show();
     Roll_->Roll_picture()->setFocus(Qt::OtherFocusReason); // the keys zoom and scroll at once
-    // The board is asked once the window is on the screen, from the event loop.
+    // Once the window is on the screen, from the event loop: the pieces named on the command
+    // line are opened and drawn at once, while the board is asked from the loop beside them.
     QTimer::singleShot(0, this, [this] {
-        Form_->Spawn(Form_->Demarrage_machine(), [this] {
-            Refresh();
-            Open_found_files(std::exchange(Files_after_start_, {}));
-        });
+        Loop_started_ = true;
+        Form_->Spawn(Form_->Demarrage_machine(), [this] { Refresh(); });
+        Open_found_files(std::exchange(Files_after_start_, {}));
         Refresh();
     });
 }
@@ -482,7 +482,7 @@ void Main_window::Open_given_files(const QStringList &paths) {
     }
     if (found.empty())
         return;
-    if (!Form_->Machine_demarree) { // opened once start-up has asked the board
+    if (!Loop_started_) { // opened once the window is shown
         Files_after_start_.insert(Files_after_start_.end(), found.begin(), found.end());
         return;
     }

@@ -106,7 +106,8 @@ class Main_window : public QMainWindow {
     QPointer<Settings_dialog> Settings_; // destroyed when the user closes it
     QPointer<Folding_dialog> Folding_;
     QMessageBox *Keys_help_ = nullptr;
-    std::vector<std::string> Files_after_start_; // named before start-up asked the board
+    std::vector<std::string> Files_after_start_; // named before the window was shown
+    bool Loop_started_ = false;                  // Start's first pass of the event loop ran
 
     QLineEdit *AdressePort_ = nullptr;
     QToolButton *Search_ports_button_ = nullptr;

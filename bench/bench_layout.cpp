@@ -23,7 +23,7 @@ struct Road {
     Reglages Record;
     Scale_record Scale;
     Piece_state Piece;
-    std::vector<std::string> Liste_tran;
+    Event_list Liste_tran;
     Generation_state State;
     Fake_messages Messages;
     Fake_progress Progress;

@@ -34,7 +34,7 @@ class Cli_session {
     Generation_state State;
     Piece_result Result; // of the last Prepare
     Piece_state Piece;
-    std::vector<std::string> Liste_tran;
+    Event_list Liste_tran;
     Form2 Dialog;
     std::string Dossier_gcode;
     std::string Dossier_instruments; // the personal scale files

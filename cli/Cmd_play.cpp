@@ -8,6 +8,7 @@
 #include "settings/Reglages_valeurs.h"
 
 #include <iostream>
+#include <limits>
 
 namespace tamvik::cli {
 
@@ -22,7 +23,8 @@ bool Read_ms(const std::string &text, double &ms) {
 
 int Run(const std::vector<std::string> &args) {
     std::string file, output;
-    double from = 0, to = Marque_fin_unset;
+    // Without --to the whole piece is rendered, however long (within the WAV's bound).
+    double from = 0, to = std::numeric_limits<double>::infinity();
     bool ok = true;
     for (size_t i = 0; i < args.size() && ok; ++i) {
         if (args[i] == "--output" && i + 1 < args.size())

@@ -48,8 +48,7 @@ Roll_geometry Geometrie_roll(const Export_sources &in) {
     std::vector<Play_event> play;
     Note_adjustment adjusted;
     const std::vector<Note_record> notes =
-        Adjust_notes(Liste_notes(in.Liste_tran, in.Liste_tran.size(), play, v), play, v, in.Scale,
-                     p, false, adjusted);
+        Adjust_notes(Liste_notes(in.Liste_tran, All_lines, play, v), play, v, in.Scale, p, false, adjusted);
     int hors_gamme = 0;
     for (const Hole_record &h : Place_trous(notes, false, p, v, in.Scale, hors_gamme, nullptr))
         ajoute(g.Trous_entiers, {axe(h.Piste) - largeur(h.Piste) / 2, Mm_sur_carton(h.Debut, vitesse),

@@ -26,7 +26,7 @@ struct Roll_geometry {
 
 // What the export reads of the main window's state: the last generation and its sources.
 struct Export_sources {
-    const std::vector<std::string> &Liste_tran;
+    const Event_list &Liste_tran;
     const Generation_state &State;
     const Reglages &Record;
     const Scale_record &Scale;

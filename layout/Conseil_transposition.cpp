@@ -22,14 +22,14 @@ std::string Texte_transposition(int shift) {
     return (shift > 0 ? "+" : "") + std::to_string(shift);
 }
 
-Hors_gamme_transpositions Compte_hors_gamme(const std::vector<std::string> &Liste_tran,
+Hors_gamme_transpositions Compte_hors_gamme(const Event_list &Liste_tran,
                                             const Scale_record &scale,
                                             const Reglages_valeurs &valeurs) {
     // How many notes each channel has on each key; a key is a list item's three digits.
     constexpr int Touches = 1000;
     std::vector<int> par_touche((Nb_canaux_midi + 1) * Touches);
     Hors_gamme_transpositions comptes;
-    Pour_chaque_note(Liste_tran, Liste_tran.size(), [&](const Note_lue &lue) {
+    Pour_chaque_note(Liste_tran, All_lines, [&](const Note_lue &lue) {
         if (valeurs.Sans_percussions && lue.Canal == Canal_percussions)
             return;
         const int canal = lue.Canal >= 1 && lue.Canal <= Nb_canaux_midi ? static_cast<int>(lue.Canal) : 0;

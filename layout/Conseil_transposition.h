@@ -2,6 +2,7 @@
 // leaves off the scale, in all and per MIDI channel, and the report line that advises one.
 #pragma once
 
+#include "midi/Midi_events.h"
 #include "scales/Scales.h"
 #include "settings/Reglages_valeurs.h"
 
@@ -30,7 +31,7 @@ struct Hors_gamme_transpositions {
 // For every shift from -24 to +24 semitones, the notes of the piece (channel 10 left out
 // when the settings say so) that no track of the scale plays. Called by the report and by
 // tamvik-cli advise.
-Hors_gamme_transpositions Compte_hors_gamme(const std::vector<std::string> &Liste_tran,
+Hors_gamme_transpositions Compte_hors_gamme(const Event_list &Liste_tran,
                                             const Scale_record &scale,
                                             const Reglages_valeurs &valeurs);
 

@@ -1,4 +1,4 @@
-// The whole generation of a roll: from the event lines of the open piece to the hole
+// The whole generation of a roll: from the events of the open piece to the hole
 // lists, the cutting order, the G-code file, the statistics and the report.
 #pragma once
 
@@ -7,6 +7,7 @@
 #include "layout/Hole_lists.h"
 #include "layout/Layout_parameters.h"
 #include "layout/Piece_state.h"
+#include "midi/Midi_events.h"
 #include "platform/Message_sink.h"
 #include "platform/Progress_gauge.h"
 #include "platform/User_locale.h"
@@ -58,7 +59,7 @@ struct Generation_context {
     Reglages &Record;
     const Scale_record &Scale;
     Piece_state &Piece;
-    const std::vector<std::string> &Liste_tran; // the converter's event lines
+    const Event_list &Liste_tran; // the converter's events
     Generation_state &State;
     Message_sink &Messages;
     Progress_gauge &Progress;

@@ -39,7 +39,7 @@ Generation_result Genere_gcode(Generation_context &c, Mode_generation mode) {
     if (mode == Mode_generation::Complet || recherche) {
         const bool Avec_ponts = !(valeurs.Laser && valeurs.Lgponts == 0);
         std::vector<Note_record> notes = Liste_notes(
-            c.Liste_tran, recherche ? Lignes_recherche : c.Liste_tran.size(), s.Liste_play, valeurs);
+            c.Liste_tran, recherche ? Lignes_recherche : All_lines, s.Liste_play, valeurs);
         if (const auto trop = Verifie_travail(notes, Avec_ponts, s.Parametres, valeurs, c.Scale)) {
             s.List_GC_Ycroissant.clear(); // the previous piece's holes are no roll of this one
             s.List_GC_Finale.clear();

@@ -9,15 +9,16 @@
 
 namespace tamvik {
 
-std::vector<Note_record> Liste_notes(const std::vector<std::string> &Liste_tran,
+std::vector<Note_record> Liste_notes(const Event_list &Liste_tran,
                                      std::size_t Nb_lignes, std::vector<Play_event> &Liste_play,
                                      const Reglages_valeurs &valeurs) {
     std::vector<Note_record> notes;
     Liste_play.clear();
-    const std::size_t count = std::min(Nb_lignes, Liste_tran.size());
-    notes.reserve(count / 2);
-    Liste_play.reserve(count);
-    Pour_chaque_note(Liste_tran, count, [&](const Note_lue &lue) {
+    std::size_t count = 0;
+    Pour_chaque_note(Liste_tran, Nb_lignes, [&count](const Note_lue &) { ++count; });
+    notes.reserve(count);
+    Liste_play.reserve(2 * count);
+    Pour_chaque_note(Liste_tran, Nb_lignes, [&](const Note_lue &lue) {
         if (valeurs.Sans_percussions && lue.Canal == Canal_percussions)
             return;
         const int key = Field_value(lue.Touche, 3) + valeurs.Transposition;

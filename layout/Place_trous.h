@@ -1,9 +1,10 @@
-// Hole layout: event lines to notes and playback events, notes to hole records with
+// Hole layout: events to notes and playback events, notes to hole records with
 // bridges (laser) or rows of strikes (punch).
 #pragma once
 
 #include "layout/Hole_lists.h"
 #include "layout/Layout_parameters.h"
+#include "midi/Midi_events.h"
 #include "platform/Progress_gauge.h"
 #include "scales/Scales.h"
 #include "settings/Reglages_valeurs.h"
@@ -14,11 +15,10 @@
 
 namespace tamvik {
 
-// Pairs the NOTE and NOOF lines among the first `Nb_lignes` event lines into notes
-// (sorted) and fills Liste_play (sorted), with every key moved by the transposition and
-// the notes of channel 10 left out when the settings say so. Called by Genere_gcode and
-// the roll export.
-std::vector<Note_record> Liste_notes(const std::vector<std::string> &Liste_tran,
+// The notes among the first `Nb_lignes` event lines (All_lines: every note), sorted, and
+// Liste_play filled (sorted), with every key moved by the transposition and the notes of
+// channel 10 left out when the settings say so. Called by Genere_gcode and the roll export.
+std::vector<Note_record> Liste_notes(const Event_list &Liste_tran,
                                      std::size_t Nb_lignes, std::vector<Play_event> &Liste_play,
                                      const Reglages_valeurs &valeurs);
 

@@ -2,7 +2,7 @@
 
 #include "common/Numbers.h"
 #include "layout/Verifie_reglages.h"
-#include "midi/Event_lines.h"
+#include "midi/Midi_events.h"
 
 #include <algorithm>
 #include <array>
@@ -10,14 +10,18 @@
 
 namespace tamvik {
 
-// The quarter-note duration in ms of the last tempo line among the first 100 event lines
-// (the first four of its seven digits), 0 without one.
-static double Noire_ms(const std::vector<std::string> &Liste_tran) {
+// The quarter-note duration in ms of the last tempo among the first 100 event lines (the
+// first four of the tempo line's seven digits), 0 without one.
+static double Noire_ms(const Event_list &Liste_tran) {
     double T = 0;
-    const std::size_t count = std::min<std::size_t>(100, Liste_tran.size());
-    for (std::size_t i = 0; i < count; ++i)
-        if (const Event_fields line = Lit_ligne_evenement(Liste_tran[i]); line.Mnemonique == "TEMP")
-            T = line.Noire_ms;
+    std::size_t ligne = 0;
+    for (const Midi_event &event : Liste_tran.Events) {
+        if (ligne >= 100)
+            break;
+        if (event.Kind == Event_kind::Temp)
+            T = static_cast<double>(event.Valeur % 10'000'000 / 1000);
+        ligne += Lignes_de(event);
+    }
     return T;
 }
 

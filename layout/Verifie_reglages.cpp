@@ -1,7 +1,8 @@
 #include "layout/Verifie_reglages.h"
 
 #include "common/Numbers.h"
-#include "midi/Event_lines.h"
+#include "layout/Hole_lists.h"
+#include "midi/Midi_events.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,13 +98,13 @@ std::optional<Reglage_refuse> Verifie_reglages(const Reglages &record, const Sca
 }
 
 std::optional<Reglage_refuse> Verifie_reprise(const Piece_state &piece,
-                                              const std::vector<std::string> &Liste_tran) {
+                                              const Event_list &Liste_tran) {
     if (!piece.Reprise)
         return std::nullopt;
-    double fin = 0; // the end of the last note
-    for (const std::string &line : Liste_tran)
-        if (const Event_fields fields = Lit_ligne_evenement(line); fields.Mnemonique == "NOOF")
-            fin = std::max(fin, fields.Temps_ms);
+    double fin = 0; // the end of the last note, as its NOOF line shows it
+    for (const Midi_event &event : Liste_tran.Events)
+        if (event.Kind == Event_kind::Note)
+            fin = std::max(fin, static_cast<double>(Field_value(Fin_de(event), 7)));
     const double temps = piece.Reprise_temps;
     if (std::isfinite(temps) && temps >= 0 && temps <= fin)
         return std::nullopt;

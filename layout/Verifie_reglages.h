@@ -37,6 +37,6 @@ std::string Setting_named(const Reglages &record, std::string Reglages::*texte);
 // note's end, or no number at all); none for a piece that is not resumed. Called by
 // Genere_gcode before the resume point becomes the start mark.
 std::optional<Reglage_refuse> Verifie_reprise(const Piece_state &piece,
-                                              const std::vector<std::string> &Liste_tran);
+                                              const Event_list &Liste_tran);
 
 } // namespace tamvik

@@ -28,11 +28,6 @@ struct Detection_timer_state {
     Clock::Timer_id Id = 0;
 };
 
-// Milliseconds from since_ms to now_ms on the 32-bit tick, right across its wrap.
-inline int32_t Ms_ecoulees(int32_t now_ms, int32_t since_ms) {
-    return static_cast<int32_t>(static_cast<uint32_t>(now_ms) - static_cast<uint32_t>(since_ms));
-}
-
 struct Link_state {
     bool Connecte = false;
     std::string Reponse_grbl;

@@ -518,9 +518,11 @@ void Punch_job::Boutons_au_repos() {
 // file keeps the last painted hole, and the window is ready for the next try.
 void Punch_job::Arret_force(Fin_job fin, const std::string &message) {
     J_.Fin = fin;
-    // The tool goes off: Grbl's alarm does it itself, a silent Grbl takes a reset.
+    // The tool goes off: Grbl's alarm does it itself; a Grbl that still owes a reply (silent,
+    // or stuck in a homing that does not end) takes a reset, as no line would be read.
     if (Link_.Port().Is_open() && !J_.Simulation) {
-        if (fin == Fin_job::Sans_reponse)
+        const Compte_reponses &count = L_.Reponses;
+        if (fin == Fin_job::Sans_reponse || (fin == Fin_job::Sans_origine && count.Repondues < count.Lignes_ecrites))
             Link_.Ecrit_remise_a_zero();
         else if (fin == Fin_job::Sans_origine)
             Link_.Ecrit_ligne("M5");

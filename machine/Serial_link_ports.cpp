@@ -88,7 +88,7 @@ Task<void> Serial_link::Search_ports() {
             Reglages_.AdressePort = avant;
             P_.Messages.Append_line(Message_aucune_machine);
         }
-        co_await P_.Loop.Sleep(20);
+        co_await P_.Loop.Sleep(0); // back to the loop between two ports: the window stays live
     }
     Champ_change_ = false; // the search went through the field
     P_.Pointer.Show_default();

@@ -1,7 +1,6 @@
 #include "midi/Midi_conversion.h"
 
 #include "common/Numbers.h"
-#include "midi/Event_lines.h"
 #include "midi/Midi_track.h"
 
 #include <cerrno>
@@ -87,20 +86,20 @@ void Convert(Midi_conversion &conversion, std::span<const uint8_t> bytes, Progre
         throw Midi_error(Midi_code::Division_smpte);
     in.Seek(8 + uint64_t{header_length});
 
-    auto &lines = conversion.Liste_tran;
-    // About one line per four bytes of a usual file; the cap keeps junk from reserving much.
-    lines.reserve(lines.size() + std::min<size_t>(bytes.size() / 4, size_t{1} << 20));
-    Track_state state(in, lines);
+    Event_list &list = conversion.Liste_tran;
+    // About one event per four bytes of a usual file; the cap keeps junk from reserving much.
+    list.Events.reserve(list.Events.size() + std::min<size_t>(bytes.size() / 4, size_t{1} << 20));
+    Track_state state(in, list);
     state.Format = format;
     state.Clock.Division = static_cast<int32_t>(division);
     for (uint32_t track = 0; track < tracks; ++track) {
         state.First_track = track == 0;
         Read_track(state);
     }
-    std::string head = "HEAD ##10000  " + conversion.Fichier_midi + ' ';
-    head += Fixed_digits(Round_to_int64(state.Latest_end_ms), static_cast<int>(Colonne_temps.Width));
-    lines.push_back(std::move(head));
-    lines.emplace_back("ENDF 9999999");
+    list.Events.push_back({static_cast<int32_t>(Round_to_int64(state.Latest_end_ms)), 0, Event_kind::Head,
+                           {}, static_cast<int32_t>(list.Texts.size())});
+    list.Texts.push_back(conversion.Fichier_midi);
+    list.Events.push_back({0, 0, Event_kind::Endf, {}, 0});
 }
 
 void Record(Midi_conversion &conversion, Midi_failure failure) {

@@ -27,44 +27,96 @@ Event_line &Event_line::Field(int64_t value, int width) {
 std::string Event_line::Text(std::string_view text) const {
     std::string line;
     line.reserve(Size_ + 1 + text.size());
-    line.append(Buf_, Size_);
-    line += ' ';
-    line += text;
+    Append_to(line, text);
     return line;
+}
+
+void Event_line::Append_to(std::string &out, std::string_view text) const {
+    out.append(Buf_, Size_);
+    out += ' ';
+    out += text;
 }
 
 namespace {
 
-std::string_view Columns(std::string_view line, Event_column column) {
-    return column.First - 1 < line.size() ? line.substr(column.First - 1, column.Width)
-                                          : std::string_view();
-}
+// How the line of each kind is written: its mnemonic, how many byte fields follow the
+// tick, and the width of the wide field after them (0: none).
+struct Line_shape {
+    std::string_view Mnemonic;
+    int Bytes;
+    int Wide;
+};
 
-// A field's digits directly (the common case, on the layout's hot path), any other text by
-// the leading-number rule, which gives the same value for plain digits.
-double Field_number(std::string_view field) {
-    double value = 0;
-    for (char c : field) {
-        if (c < '0' || c > '9')
-            return Leading_number(field);
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
+constexpr std::array<Line_shape, static_cast<size_t>(Event_kind::Endf) + 1> Shapes = {{
+    {"NOTE", 2, 0}, // written apart: see Append_event_lines
+    {"KAFT", 3, 0}, {"CONC", 3, 0}, {"PRGC", 2, 0}, {"CAFT", 2, 0}, {"PBEN", 1, 5},
+    {"MQTR", 1, 0}, {"SNGP", 0, 5}, {"SNGS", 1, 0}, {"FXXX", 0, 0}, {"SEQN", 0, 5},
+    {"TEXT", 0, 0}, {"AUTH", 0, 0}, {"TNAM", 0, 0}, {"INST", 0, 0}, {"LYRC", 0, 0},
+    {"MARK", 0, 0}, {"CUEP", 0, 0}, {"TEMP", 0, static_cast<int>(Largeur_tempo)},
+    {"SMPT", 3, 0}, // and two more: see Append_event_lines
+    {"TIME", 3, 5}, {"KEYS", 2, 0}, {"HEAD", 0, 0}, {"ENDF", 0, 0},
+}};
+
+bool Is_text(Event_kind kind) { return kind >= Event_kind::Text && kind <= Event_kind::Cuep; }
 
 } // namespace
 
-Event_fields Lit_ligne_evenement(std::string_view line) {
-    Event_fields fields;
-    fields.Mnemonique = Columns(line, Colonne_mnemonique);
-    fields.Temps_ms = Field_number(Columns(line, Colonne_temps));
-    if (fields.Mnemonique == "NOTE" || fields.Mnemonique == "NOOF") {
-        fields.Note = Field_number(Columns(line, Colonne_note));
-        fields.Canal = Field_number(Columns(line, Colonne_canal));
+void Append_event_lines(std::string &out, const Event_list &list, const Midi_event &e) {
+    const Line_shape &shape = Shapes[static_cast<size_t>(e.Kind)];
+    switch (e.Kind) {
+    case Event_kind::Note:
+        Event_line("NOTE", e.Temps_ms, e.Tick)
+            .Field(Canal_de(e))
+            .Field(Touche_de(e))
+            .Field(e.Valeur, Largeur_duree)
+            .Field(e.Octets[2])
+            .Append_to(out, Note_name(Touche_de(e)));
+        out += '\n';
+        Event_line("NOOF", Fin_de(e), e.Tick).Field(Canal_de(e)).Field(Touche_de(e)).Append_to(out);
+        break;
+    case Event_kind::Status: {
+        static constexpr char Hex[] = "0123456789ABCDEF";
+        const char mnemonic[4] = {'F', Hex[e.Octets[0] & 0x0F], 'X', 'X'};
+        Event_line(std::string_view(mnemonic, 4), e.Temps_ms, e.Tick).Append_to(out);
+        break;
     }
-    else if (fields.Mnemonique == "TEMP")
-        fields.Noire_ms = Field_number(Columns(line, Colonne_noire));
-    return fields;
+    case Event_kind::Head:
+        out += "HEAD ##10000  ";
+        out += list.Texts[static_cast<size_t>(e.Valeur)];
+        out += ' ';
+        out += Fixed_digits(e.Temps_ms, static_cast<int>(Colonne_temps.Width));
+        break;
+    case Event_kind::Endf:
+        out += "ENDF 9999999";
+        break;
+    default: {
+        Event_line line(shape.Mnemonic, e.Temps_ms, e.Tick);
+        for (int i = 0; i < shape.Bytes; ++i)
+            line.Field(e.Octets[static_cast<size_t>(i)]);
+        if (e.Kind == Event_kind::Smpt)
+            line.Field(e.Valeur / 256).Field(e.Valeur % 256);
+        if (shape.Wide > 0)
+            line.Field(e.Valeur, shape.Wide);
+        if (Is_text(e.Kind))
+            line.Append_to(out, list.Texts[static_cast<size_t>(e.Valeur)]);
+        else
+            line.Append_to(out);
+        break;
+    }
+    }
+    out += '\n';
+}
+
+std::vector<std::string> Event_lines_text(const Event_list &list) {
+    std::vector<std::string> lines;
+    std::string text;
+    for (const Midi_event &event : list.Events) {
+        text.clear();
+        Append_event_lines(text, list, event);
+        for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+            lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
 }
 
 std::string Note_name(int key) {

@@ -1,7 +1,8 @@
-// The MIDI file converter: turns one Standard MIDI File into the event lines of
-// Liste_tran (one fixed-column line per event, times in ms with every tempo change applied).
+// The MIDI file converter: turns one Standard MIDI File into the event records of
+// Liste_tran (one per event, times in ms with every tempo change applied).
 #pragma once
 
+#include "midi/Midi_events.h"
 #include "platform/Mouse_pointer.h"
 #include "platform/Progress_gauge.h"
 
@@ -15,10 +16,10 @@ namespace tamvik {
 
 // What one conversion reads and leaves behind.
 struct Midi_conversion {
-    Midi_conversion(std::string fichier_midi, std::vector<std::string> &liste_tran)
+    Midi_conversion(std::string fichier_midi, Event_list &liste_tran)
         : Fichier_midi(std::move(fichier_midi)), Liste_tran(liste_tran) {}
     std::string Fichier_midi;             // full path of the file to convert
-    std::vector<std::string> &Liste_tran; // receives the event lines, appended in order
+    Event_list &Liste_tran;               // receives the events, appended in order
     int16_t Code_erreur_midi = 0;         // 0 after success, else the error code
     std::string Erreur_midi;              // the error message, empty after success
 };

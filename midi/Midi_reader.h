@@ -35,7 +35,6 @@ class Midi_reader {
     // Moves to a file offset, or to the end of the file when it lies beyond.
     void Seek(uint64_t offset) { Pos_ = std::min<uint64_t>(offset, Bytes_.size()); }
 
-    uint64_t Offset() const { return Pos_; }
     uint64_t Remaining() const { return Bytes_.size() - Pos_; }
     // Remembers the current offset as the location of the event now read.
     void Mark_location() { Location_ = Pos_; }

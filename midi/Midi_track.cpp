@@ -27,11 +27,19 @@ struct Track_reader {
         return ms;
     }
 
-    void Write(std::string_view mnemonic, std::initializer_list<int64_t> fields) {
-        Event_line line(mnemonic, Now_ms(), S.Clock.Tick);
-        for (int64_t field : fields)
-            line.Field(field);
-        S.Lines.push_back(line.Text());
+    // Appends the event now read with its byte fields and its wide field.
+    void Write(Event_kind kind, std::initializer_list<int> octets, int32_t valeur = 0) {
+        Midi_event event{static_cast<int32_t>(Now_ms()), static_cast<int32_t>(S.Clock.Tick), kind, {}, valeur};
+        size_t i = 0;
+        for (int octet : octets)
+            event.Octets[i++] = static_cast<uint8_t>(octet);
+        S.List.Events.push_back(event);
+    }
+
+    // Appends a text event; its text goes to the list's texts.
+    void Write_text(Event_kind kind, std::string text) {
+        Write(kind, {}, static_cast<int32_t>(S.List.Texts.size()));
+        S.List.Texts.push_back(std::move(text));
     }
 
     void Read_delta_time() {
@@ -66,13 +74,10 @@ struct Track_reader {
         float start_ms = start_sum - cell.Elapsed_ms;
         int64_t start = Round_to_int64(start_ms);
         int64_t end = Now_ms();
-        S.Lines.push_back(Event_line("NOTE", start, c.Tick)
-                              .Field(channel + 1)
-                              .Field(key)
-                              .Field(end - start, Largeur_duree)
-                              .Field(Round_to_int64(cell.Velocity))
-                              .Text(Note_name(key)));
-        S.Lines.push_back(Event_line("NOOF", end, c.Tick).Field(channel + 1).Field(key).Text());
+        S.List.Events.push_back({static_cast<int32_t>(start), static_cast<int32_t>(c.Tick), Event_kind::Note,
+                                 {static_cast<uint8_t>(channel + 1), static_cast<uint8_t>(key),
+                                  static_cast<uint8_t>(Round_to_int64(cell.Velocity))},
+                                 static_cast<int32_t>(end - start)});
         S.Notes.Stop(channel, key);
         if (static_cast<float>(end) > S.Latest_end_ms)
             S.Latest_end_ms = static_cast<float>(end);
@@ -100,25 +105,25 @@ struct Track_reader {
         case 0xA: {
             uint8_t key = in.Get_byte();
             uint8_t pressure = in.Get_byte();
-            Write("KAFT", {channel + 1, key, pressure});
+            Write(Event_kind::Kaft, {channel + 1, key, pressure});
             break;
         }
         case 0xB: {
             uint8_t controller = in.Get_byte();
             uint8_t value = in.Get_byte();
-            Write("CONC", {channel + 1, controller, value});
+            Write(Event_kind::Conc, {channel + 1, controller, value});
             break;
         }
         case 0xC:
-            Write("PRGC", {channel + 1, in.Get_byte()});
+            Write(Event_kind::Prgc, {channel + 1, in.Get_byte()});
             break;
         case 0xD:
-            Write("CAFT", {channel + 1, in.Get_byte()});
+            Write(Event_kind::Caft, {channel + 1, in.Get_byte()});
             break;
         case 0xE: {
             uint8_t low = in.Get_byte();
             uint8_t high = in.Get_byte();
-            Write("PBEN", {channel + 1, low + 128 * high});
+            Write(Event_kind::Pben, {channel + 1}, low + 128 * high);
             break;
         }
         }
@@ -132,23 +137,20 @@ struct Track_reader {
             }
             break;
         case 0xF1:
-            Write("MQTR", {in.Get_byte()});
+            Write(Event_kind::Mqtr, {in.Get_byte()});
             break;
         case 0xF2: {
             uint8_t low = in.Get_byte();
             uint8_t high = in.Get_byte();
-            Write("SNGP", {low + 128 * high});
+            Write(Event_kind::Sngp, {}, low + 128 * high);
             break;
         }
         case 0xF3:
-            Write("SNGS", {in.Get_byte()});
+            Write(Event_kind::Sngs, {in.Get_byte()});
             break;
-        default: { // F4 .. FE: the status byte alone
-            static constexpr char Hex[] = "0123456789ABCDEF";
-            const char mnemonic[4] = {'F', Hex[status & 0x0F], 'X', 'X'};
-            Write(std::string_view(mnemonic, 4), {});
+        default: // F4 .. FE: the status byte alone
+            Write(Event_kind::Status, {status & 0x0F});
             break;
-        }
         }
     }
 
@@ -164,7 +166,7 @@ struct Track_reader {
         int32_t tempo = bytes[0] * 65536 + bytes[1] * 256 + bytes[2];
         if (tempo > Tempo_max)
             throw Midi_error(Midi_code::Tempo_too_slow, in.Location());
-        S.Lines.push_back(Event_line("TEMP", Now_ms(), S.Clock.Tick).Field(tempo, static_cast<int>(Largeur_tempo)).Text());
+        Write(Event_kind::Temp, {}, tempo);
         // Format 1 appends to the map of its first track; formats 0 and 2 replace what
         // this track has not reached yet.
         int index = S.Format == 1 ? S.Map.Count : S.Clock.Next_entry;
@@ -189,16 +191,14 @@ struct Track_reader {
         case 0x00: {
             uint8_t b1 = in.Get_byte();
             uint8_t b2 = in.Get_byte();
-            Write("SEQN", {b1 > 127 ? (b1 - 128) * 128 + b2 : b2});
+            Write(Event_kind::Seqn, {}, b1 > 127 ? (b1 - 128) * 128 + b2 : b2);
             break;
         }
         case 0x01: case 0x02: case 0x03: case 0x04: case 0x05: case 0x06: case 0x07: {
-            static constexpr std::string_view Text_mnemonics[] = {"TEXT", "AUTH", "TNAM", "INST",
-                                                                 "LYRC", "MARK", "CUEP"};
             auto text = in.Take(length);
-            S.Lines.push_back(Event_line(Text_mnemonics[type - 1], Now_ms(), S.Clock.Tick)
-                                  .Text(Texte_windows_1252(std::string_view(
-                                      reinterpret_cast<const char *>(text.data()), text.size()))));
+            Write_text(static_cast<Event_kind>(static_cast<int>(Event_kind::Text) + type - 1),
+                       Texte_windows_1252(std::string_view(reinterpret_cast<const char *>(text.data()),
+                                                           text.size())));
             break;
         }
         case 0x2F:
@@ -209,19 +209,19 @@ struct Track_reader {
         case 0x54: {
             uint8_t hr = in.Get_byte(), mn = in.Get_byte(), se = in.Get_byte();
             uint8_t fr = in.Get_byte(), ff = in.Get_byte();
-            Write("SMPT", {hr, mn, se, fr, ff});
+            Write(Event_kind::Smpt, {hr, mn, se}, fr * 256 + ff);
             break;
         }
         case 0x58: {
             uint8_t nn = in.Get_byte(), dd = in.Get_byte(), cc = in.Get_byte(), bb = in.Get_byte();
             if (dd <= 5)
                 S.Denominator = 1 << dd;
-            Write("TIME", {nn, S.Denominator, cc, bb});
+            Write(Event_kind::Time, {nn, S.Denominator, cc}, bb);
             break;
         }
         case 0x59: {
             uint8_t sf = in.Get_byte(), mi = in.Get_byte();
-            Write("KEYS", {sf, mi});
+            Write(Event_kind::Keys, {sf, mi});
             break;
         }
         default:

@@ -1,20 +1,18 @@
 // Reading of the track chunks of a MIDI file: delta times, channel, system and meta
-// events, each turned into its event lines with the shared tempo map.
+// events, each turned into its event record with the shared tempo map.
 #pragma once
 
+#include "midi/Midi_events.h"
 #include "midi/Midi_reader.h"
 #include "midi/Midi_timing.h"
-
-#include <string>
-#include <vector>
 
 namespace tamvik {
 
 // Everything one conversion keeps from track to track.
 struct Track_state {
-    Track_state(Midi_reader &in, std::vector<std::string> &lines) : In(in), Lines(lines) {}
+    Track_state(Midi_reader &in, Event_list &list) : In(in), List(list) {}
     Midi_reader &In;
-    std::vector<std::string> &Lines;
+    Event_list &List;
     int Format = 0;
     bool First_track = true;
     Tempo_map Map;

@@ -18,11 +18,11 @@ void Forget_previous_roll(Generation_state &state) {
 
 } // namespace
 
-Piece_result Prepare_piece(Generation_context &context, std::vector<std::string> &Liste_tran,
+Piece_result Prepare_piece(Generation_context &context, Event_list &Liste_tran,
                            Form2 &dialog, Mouse_pointer &pointer) {
     context.Messages.Append_line(context.Record.Is_laser() ? "Gcode generation for laser perforator"
                                                            : "Gcode generation for punch perforator");
-    Liste_tran.clear();
+    Liste_tran.Clear();
     Forget_previous_roll(context.State);
     Midi_conversion conversion(context.Piece.Fichier_midi, Liste_tran);
     Convertit_midi(conversion, context.Progress, pointer);
@@ -32,7 +32,7 @@ Piece_result Prepare_piece(Generation_context &context, std::vector<std::string>
     if (conversion.Code_erreur_midi != 0) {
         // The roll is made of what was read before the fault: say so before the report.
         context.Messages.Append_line(conversion.Erreur_midi);
-        if (Liste_tran.empty()) { // nothing read: no piece, no search, no roll
+        if (Liste_tran.Events.empty()) { // nothing read: no piece, no search, no roll
             context.Piece.Longueur_nom = 0;
             result.Generation.Code = Code_generation::Sans_piece;
             if (context.Redessine)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "layout/Generation.h"
+#include "midi/Midi_events.h"
 #include "platform/Mouse_pointer.h"
 #include "settings/Form2.h"
 
@@ -25,7 +26,7 @@ struct Piece_result {
 // report ends by saying the roll holds only that part. A file of which nothing could be
 // read stops at its error: no piece is open (Longueur_nom 0, Generation.Code Sans_piece),
 // no width is searched or stored.
-Piece_result Prepare_piece(Generation_context &context, std::vector<std::string> &Liste_tran,
+Piece_result Prepare_piece(Generation_context &context, Event_list &Liste_tran,
                            Form2 &dialog, Mouse_pointer &pointer);
 
 } // namespace tamvik

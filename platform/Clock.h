@@ -7,6 +7,12 @@
 
 namespace tamvik {
 
+// Milliseconds from since_ms to now_ms on a 32-bit count of the clock, right across its
+// wrap: the one elapsed-time rule of the program.
+inline int32_t Ms_ecoulees(int32_t now_ms, int32_t since_ms) {
+    return static_cast<int32_t>(static_cast<uint32_t>(now_ms) - static_cast<uint32_t>(since_ms));
+}
+
 class Clock {
   public:
     using Timer_id = uint64_t;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 #include <cmath>
 
 namespace tamvik {
@@ -14,8 +15,7 @@ namespace {
 // Waits until `ms` of the multimedia clock have passed since `depuis`, or Stop is pressed.
 Task<void> Attend_ecart(Wait_loop &loop, Clock &horloge, int32_t depuis, int64_t ms, const bool &arret) {
     for (;;) {
-        // Unsigned difference: the 32-bit counter may wrap during the wait.
-        const int64_t passe = static_cast<uint32_t>(horloge.Multimedia_ms()) - static_cast<uint32_t>(depuis);
+        const int64_t passe = Ms_ecoulees(horloge.Multimedia_ms(), depuis); // across a wrap too
         if (passe >= ms || arret)
             co_return;
         const int reste = static_cast<int>(std::min<int64_t>(ms - passe, INT_MAX));
@@ -98,7 +98,9 @@ void Play_morceau_Click(Preview_context &ctx, std::function<void()> fin) {
     s.Arret_lecture = false;
     s.Timer2_enabled = true;
     const uint32_t numero = ++s.Lectures;
-    const Plage_lecture plage = Plage(ctx.Liste_play, vue.Piece.Marque_debut, vue.Piece.Marque_fin);
+    // Without an end mark the whole piece plays, however long.
+    const double fin_lecture = vue.Piece.Has_end_mark() ? vue.Piece.Marque_fin : std::numeric_limits<double>::infinity();
+    const Plage_lecture plage = Plage(ctx.Liste_play, vue.Piece.Marque_debut, fin_lecture);
     vue.Loop.Spawn(Joue(ctx, plage), std::move(fin));
     vue.Loop.Spawn(Defile(ctx, numero));
 }
@@ -107,7 +109,7 @@ void Timer2_Timer(Preview_context &ctx) {
     Preview_state &s = ctx.Etat;
     if (!s.Timer2_enabled)
         return; // a tick queued before the timer stopped
-    const int64_t passe = static_cast<uint32_t>(ctx.Vue.Horloge.Multimedia_ms()) - static_cast<uint32_t>(s.Envoi_ms);
+    const int64_t passe = Ms_ecoulees(ctx.Vue.Horloge.Multimedia_ms(), s.Envoi_ms);
     const double maintenant = std::min(s.Temps_joue + static_cast<double>(passe), s.Temps_suivant);
     const int32_t place = Round_to_int32(Defilement_pour(ctx, maintenant));
     if (place > ctx.Vue.Vue.Scroll_value)

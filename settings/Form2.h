@@ -61,7 +61,6 @@ class Form2 {
     void Talon_Change(const std::string &text);
 
     const Form2_inputs &Inputs() const { return Inputs_; }
-    const std::string &Standard_precedent() const { return Standard_precedent_; }
     // The scale list: the two built-in scales, then the personal ones.
     const std::vector<std::string> &Scale_list() const { return Scale_list_; }
     bool Is_laser() const { return Inputs_.Type_machine == "Laser"; }

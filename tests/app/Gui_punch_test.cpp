@@ -272,4 +272,19 @@ TEST(Punching_in_the_window, while_a_job_runs_the_controls_follow_its_state_and_
     window.close();
 }
 
+TEST(Punching_in_the_window, a_piece_named_at_start_is_drawn_while_the_board_is_still_being_asked) {
+    Board board({"--boot", "1500"}); // the banner comes 1.5 s after the port opened
+    Fake_terminator terminator;
+    Main_window window(&terminator);
+    window.Start();
+    window.Open_given_files({Write_short_piece("at_start.mid")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Messages(window).contains("Ready to punch"); }, 1000))
+        << Messages(window).toStdString();
+    EXPECT_FALSE(window.Form().Machine_demarree); // the detection goes on beside it
+    EXPECT_TRUE(window.findChild<QPushButton *>("Punch_button")->isEnabled());
+    ASSERT_TRUE(test::Wait_for_the_board_steps(window));
+    EXPECT_TRUE(window.Form().Lien.Connecte);
+    window.close();
+}
+
 int main(int argc, char **argv) { return tamvik::testing::Run_in_offscreen_home(argc, argv, Home); }

@@ -73,7 +73,7 @@ TEST_F(Punching, the_demo_roll_is_painted_as_it_goes_and_a_redraw_keeps_the_done
 }
 
 TEST_F(Punching, the_event_lines_survive_a_job_so_a_setting_change_regenerates_the_same_roll) {
-    const std::vector<std::string> events = Form.Liste_tran;
+    const Event_list events = Form.Liste_tran;
     const size_t holes = Form.Generation.List_GC_Finale.size();
     Run(Form.Travail.Punch_button_Click());
     EXPECT_EQ(Form.Liste_tran, events);

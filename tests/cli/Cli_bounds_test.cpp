@@ -172,6 +172,21 @@ TEST_F(Cli_bounds, play_refuses_more_audio_than_its_maximum) {
     EXPECT_FALSE(QFile::exists(wav));
 }
 
+// Two short notes 1900 s apart: without --to the whole piece is rendered, so it is refused
+// beyond the WAV's bound; from the last note on, the rest of the piece is rendered.
+TEST_F(Cli_bounds, play_renders_the_whole_piece_when_no_end_is_given) {
+    Midi_track track;
+    track.Tempo(0, 1000000);
+    track.Note_on(0, 0, 57, 100).Note_off(1, 0, 57).Note_on(1899, 0, 48, 100).Note_off(1, 0, 48).End();
+    const QString piece = Write_piece("far apart.mid", track, 1);
+    const QString wav = Home.path() + "/preview.wav";
+    EXPECT_EQ(Run({"play", piece, "--output", wav}), 1);
+    EXPECT_NE(Err.find("the audio would last 1901 s"), std::string::npos) << Err;
+    EXPECT_FALSE(QFile::exists(wav));
+    ASSERT_EQ(Run({"play", piece, "--output", wav, "--from", "1800000"}), 0) << Err;
+    EXPECT_TRUE(Out.ends_with(wav.toStdString() + ": 1.500 s\n")) << Out;
+}
+
 // A piece with a huge delta time: a picture beyond its maximum is refused, no empty PNG left.
 TEST_F(Cli_bounds, render_refuses_a_picture_beyond_its_maximum) {
     Midi_track track;

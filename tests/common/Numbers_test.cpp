@@ -67,7 +67,18 @@ TEST(Coordinate_text, is_shortest_plain_decimal_with_a_point_in_any_locale) {
                  {123456789012345678.0, "123456789012346000"},
                  {60.0 * 1234567 / 1000, "74074.02"},
                  {-0.0, "0"},
-                 {0, "0"}};
+                 {0, "0"},
+                 // Where the 15th digit is a close call: exact halves go to the even digit,
+                 // a carry makes the next power of ten, and the edges of the common range.
+                 {123456789012345.5, "123456789012346"},
+                 {123456789012344.5, "123456789012344"},
+                 {99999999999999.97, "100000000000000"},
+                 {999999999999999.4, "999999999999999"},
+                 {1e15, "1000000000000000"},
+                 {9.999999999999999e-6, "0.00001"},
+                 {2.5e-6, "0.0000025"},
+                 {0.000123456789012345678, "0.000123456789012"}, // nothing below the 15th decimal
+                 {1234.5678901234505, "1234.56789012345"}};
     for (const auto &c : cases) {
         EXPECT_EQ(Coordinate_text(c.value), c.text) << c.text;
         std::string appended = "X";

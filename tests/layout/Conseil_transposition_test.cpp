@@ -15,14 +15,14 @@ struct Timed_note {
 };
 
 // One note after the other, a quarter note each (500 ms at the default tempo).
-std::vector<std::string> Piece(const std::vector<Timed_note> &notes) {
+Event_list Piece(const std::vector<Timed_note> &notes) {
     Midi_track track;
     for (const Timed_note &n : notes)
         track.Note_on(0, n.Channel, n.Key, 100).Note_off(480, n.Channel, n.Key);
     track.End();
     const Converted converted = Convert(Midi_file(0, 480, {track}));
     EXPECT_EQ(converted.Code, 0) << converted.Message;
-    return converted.Lines;
+    return converted.List;
 }
 
 // Every key lies 5 semitones below a track of the Varnel scale, and key 90 is on no
@@ -43,7 +43,7 @@ bool Has_line(const Layout_harness &h, const std::string &line) {
 }
 
 // Generates these event lines with one setting changed from its default.
-void Generate(Layout_harness &h, const std::vector<std::string> &lines,
+void Generate(Layout_harness &h, const Event_list &lines,
               std::string Reglages::*setting, const char *value) {
     h.Liste_tran = lines;
     h.Record.*setting = value;
@@ -91,7 +91,7 @@ TEST(Conseil_transposition, a_piece_five_semitones_low_is_advised_plus_five) {
 }
 
 TEST(Conseil_transposition, with_a_transposition_set_the_advice_is_said_from_it) {
-    const std::vector<std::string> lines = Piece(Needs_plus_five);
+    const Event_list lines = Piece(Needs_plus_five);
     for (const auto &[set, advice] : {std::pair{"2", "Transposing by +3 more semitones (to +5) leaves 1 note"},
                                       std::pair{"6", "Transposing by -1 more semitone (to +5) leaves 1 note"}}) {
         Layout_harness h;
@@ -133,12 +133,10 @@ TEST(Conseil_transposition, leaving_out_channel_ten_removes_exactly_its_notes) {
     // The same holes and playback as the melody alone, which lies at the same times.
     Layout_harness melody;
     melody.Liste_tran = all.Liste_tran;
-    melody.Liste_tran.erase(std::remove_if(melody.Liste_tran.begin(), melody.Liste_tran.end(),
-                                           [](const std::string &line) {
-                                               return Lit_ligne_evenement(line).Canal == 10;
-                                           }),
-                            melody.Liste_tran.end());
-    ASSERT_EQ(melody.Liste_tran.size(), all.Liste_tran.size() - 6);
+    std::erase_if(melody.Liste_tran.Events, [](const Midi_event &event) {
+        return event.Kind == Event_kind::Note && Canal_de(event) == 10;
+    });
+    ASSERT_EQ(melody.Liste_tran.Events.size(), all.Liste_tran.Events.size() - 3);
     ASSERT_EQ(melody.Generate().Code, Code_generation::Ok);
     EXPECT_EQ(without.State.List_GC_Ycroissant, melody.State.List_GC_Ycroissant);
     EXPECT_EQ(without.State.Liste_play, melody.State.Liste_play);

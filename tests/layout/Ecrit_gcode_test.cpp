@@ -106,7 +106,7 @@ TEST(Ecrit_gcode, marks_limit_the_holes_and_name_the_between_marks_file) {
         // The roll view's marks: the kept hole lists and cutting order are written again.
         h.Piece.Marque_debut = c.debut;
         h.Piece.Marque_fin = c.fin;
-        h.Liste_tran.clear();
+        h.Liste_tran.Clear();
         h.Messages.Text.clear();
         ASSERT_EQ(Genere_gcode(h.Context, Mode_generation::Garde_ordre).Code, Code_generation::Ok);
         EXPECT_EQ(h.State.Fichier_gcode, h.Context.Dossier_gcode + "piece.mid_between marks.gcode");

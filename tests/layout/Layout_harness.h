@@ -1,10 +1,10 @@
 // A generation context over plain containers and fakes, writing into a temporary folder,
-// with helpers that write event lines with the converter's own line writer.
+// with helpers that add events as the converter writes them.
 #pragma once
 
 #include "common/Numbers.h"
 #include "layout/Generation.h"
-#include "midi/Event_lines.h"
+#include "midi/Midi_events.h"
 #include "platform/fake/Fakes.h"
 #include "scales/Scales.h"
 
@@ -20,7 +20,7 @@ struct Layout_harness {
     Reglages Record;
     Scale_record Scale;
     Piece_state Piece;
-    std::vector<std::string> Liste_tran;
+    Event_list Liste_tran;
     Generation_state State;
     Fake_messages Messages;
     Fake_progress Progress;
@@ -44,20 +44,13 @@ struct Layout_harness {
         std::filesystem::remove_all(Root, ignored);
     }
 
-    // The NOTE and NOOF lines of one note, as the converter writes them.
+    // One note on channel 1, as the converter writes it; a key is a byte.
     void Note(int debut, int fin, int key) {
-        Liste_tran.push_back(Event_line("NOTE", debut, 480)
-                                 .Field(1)
-                                 .Field(key)
-                                 .Field(fin - debut)
-                                 .Field(100)
-                                 .Text(Note_name(key)));
-        Liste_tran.push_back(Event_line("NOOF", fin, 480).Field(1).Field(key).Text());
+        EXPECT_TRUE(key >= 0 && key <= 255) << key;
+        Liste_tran.Events.push_back(
+            {debut, 480, Event_kind::Note, {1, static_cast<uint8_t>(key), 100}, fin - debut});
     }
-    void Tempo(int microseconds) {
-        Liste_tran.push_back(
-            Event_line("TEMP", 0, 0).Field(microseconds, static_cast<int>(Largeur_tempo)).Text());
-    }
+    void Tempo(int microseconds) { Liste_tran.Events.push_back({0, 0, Event_kind::Temp, {}, microseconds}); }
 
     Generation_result Generate() { return Genere_gcode(Context, Mode_generation::Complet); }
 

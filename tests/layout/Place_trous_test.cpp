@@ -50,16 +50,16 @@ TEST(Place_trous, reads_notes_and_playback_events_in_text_order_and_counts_notes
     h.Tempo(500000);
     h.Note(300, 500, 57);  // track 0
     h.Note(100, 300, 57);  // ends where the next one starts
-    h.Note(100, 300, 999); // no track plays it
+    h.Note(100, 300, 200); // a corrupt key byte: no track plays it
     h.Note(100, 200, 48);  // track 1
     ASSERT_EQ(h.Generate().Code, Code_generation::Ok);
     std::vector<std::string> play;
     for (const Play_event &e : h.State.Liste_play)
         play.push_back(Text_of(e));
     EXPECT_EQ(play, (std::vector<std::string>{
-                        "0000100 048 NOTE", "0000100 057 NOTE", "0000100 999 NOTE",
+                        "0000100 048 NOTE", "0000100 057 NOTE", "0000100 200 NOTE",
                         "0000200 048 NOOF", "0000300 057 NOOF", "0000300 057 NOTE",
-                        "0000300 999 NOOF", "0000500 057 NOOF"}));
+                        "0000300 200 NOOF", "0000500 057 NOOF"}));
     EXPECT_EQ(Hole_texts(h), (std::vector<std::string>{"0000100 000 0000300",
                                                         "0000100 001 0000200",
                                                         "0000300 000 0000500"}));

@@ -96,11 +96,11 @@ TEST(Work_bound, the_count_before_the_layout_matches_the_layout) {
         const int durees[] = {1, 20, 49, 50, 51, 250, 251, 999, 1000, 4321, 60000};
         for (int k = 0; k < 11; ++k)
             h.Note(1000 * k, 1000 * k + durees[k], 50 + k % 3);
-        h.Note(0, 500, 999); // on no track: no hole
+        h.Note(0, 500, 200); // on no track: no hole
         ASSERT_EQ(h.Generate().Code, Code_generation::Ok) << c.machine;
         const Reglages_valeurs v = Lit_valeurs(h.Record);
         std::vector<Play_event> play;
-        const auto notes = Liste_notes(h.Liste_tran, h.Liste_tran.size(), play, v);
+        const auto notes = Liste_notes(h.Liste_tran, All_lines, play, v);
         const double count =
             Compte_trous(notes, !(v.Laser && v.Lgponts == 0), h.State.Parametres, v, h.Scale);
         const double laid_out = static_cast<double>(h.State.List_GC_Ycroissant.size());

@@ -528,8 +528,13 @@ TEST(Punch_job, a_refused_or_endless_homing_stops_the_job_before_any_move) {
             return line.starts_with("$H") ? reply : "ok\r\n";
         };
         EXPECT_EQ(rig.Punch_click(), Fin_job::Sans_origine);
-        EXPECT_EQ(rig.Received.back(), "M5") << "the tool off, nothing else";
-        EXPECT_EQ(rig.Received[rig.Received.size() - 2], "$HX ;X origin search");
+        if (*reply) {
+            EXPECT_EQ(rig.Received.back(), "M5") << "the tool off, nothing else";
+            EXPECT_EQ(rig.Received[rig.Received.size() - 2], "$HX ;X origin search");
+        } else { // a homing still under way reads no line: a reset switches the tool off
+            EXPECT_EQ(rig.Received.back(), "$HX ;X origin search");
+            EXPECT_EQ(rig.Port.Writes.back(), "\x18");
+        }
         EXPECT_TRUE(rig.Shown("The homing $HX did not complete: the head position is unknown and nothing "
                               "more was sent. Check that homing is enabled in Grbl ($22=1, and single-axis "
                               "homing for $HX)"))

@@ -1,6 +1,8 @@
-// Runs the converter over MIDI bytes built in a test and collects what it leaves.
+// Runs the converter over MIDI bytes built in a test and collects what it leaves: the
+// events, and their lines as the event-line writer gives them.
 #pragma once
 
+#include "midi/Event_lines.h"
 #include "midi/Midi_conversion.h"
 #include "platform/fake/Fakes.h"
 #include "tests/support/Midi_writer.h"
@@ -11,6 +13,7 @@
 namespace tamvik::test {
 
 struct Converted {
+    Event_list List;
     std::vector<std::string> Lines;
     int Code = 0;
     std::string Message;
@@ -19,9 +22,10 @@ struct Converted {
 
 inline Converted Convert(const Bytes &bytes) {
     Converted out;
-    Midi_conversion conversion{"piece.mid", out.Lines};
+    Midi_conversion conversion{"piece.mid", out.List};
     Fake_progress gauge;
     Convertit_midi_octets(conversion, bytes, gauge);
+    out.Lines = Event_lines_text(out.List);
     out.Code = conversion.Code_erreur_midi;
     out.Message = conversion.Erreur_midi;
     out.Redraws = gauge.Redraws;

@@ -10,6 +10,14 @@
 namespace tamvik::test {
 namespace {
 
+// A list holding one text event before the conversion.
+Event_list Listed_before(const char *text) {
+    Event_list list;
+    list.Events.push_back({0, 0, Event_kind::Text, {}, 0});
+    list.Texts.push_back(text);
+    return list;
+}
+
 struct File_result {
     std::vector<std::string> Lines;
     int Code = 0;
@@ -18,13 +26,13 @@ struct File_result {
     Fake_pointer Pointer;
 };
 
-File_result Convert_file(const std::string &path, std::vector<std::string> lines = {}) {
+File_result Convert_file(const std::string &path, Event_list list = {}) {
     File_result out;
-    out.Lines = std::move(lines);
-    Midi_conversion conversion(path, out.Lines);
+    Midi_conversion conversion(path, list);
     conversion.Code_erreur_midi = 99; // left over from an earlier conversion
     conversion.Erreur_midi = "old message";
     Convertit_midi(conversion, out.Gauge, out.Pointer);
+    out.Lines = Event_lines_text(list);
     out.Code = conversion.Code_erreur_midi;
     out.Message = conversion.Erreur_midi;
     return out;
@@ -96,10 +104,10 @@ TEST(Convertit_midi, Unreadable_files_say_why_and_restore_the_pointer) {
                               "a MIDI file may have."},
     };
     for (const auto &c : cases) {
-        auto result = Convert_file(c.path, {"kept"});
+        auto result = Convert_file(c.path, Listed_before("kept"));
         EXPECT_EQ(result.Code, c.code) << c.path;
         EXPECT_EQ(result.Message, c.message) << c.path;
-        EXPECT_EQ(result.Lines, std::vector<std::string>{"kept"}) << c.path;
+        EXPECT_EQ(result.Lines, std::vector<std::string>{"TEXT 0000000 000000000 kept"}) << c.path;
         EXPECT_EQ(result.Pointer.Busy_calls, 1);
         EXPECT_FALSE(result.Pointer.Busy) << c.path;
     }
@@ -110,9 +118,10 @@ TEST(Convertit_midi, Lines_are_appended_after_those_already_listed) {
     track.Channel(0, 0xC0, {3}).End();
     Temporary_folder folder;
     std::string path = folder.Write("a.mid", Midi_file(0, 480, {track}));
-    auto result = Convert_file(path, {"earlier"});
+    auto result = Convert_file(path, Listed_before("earlier"));
     EXPECT_EQ(result.Code, 0);
-    EXPECT_EQ(result.Lines, (std::vector<std::string>{"earlier", "PRGC 0000000 000000000 00001 00003",
+    EXPECT_EQ(result.Lines, (std::vector<std::string>{"TEXT 0000000 000000000 earlier",
+                                                      "PRGC 0000000 000000000 00001 00003",
                                                       "HEAD ##10000  " + path + " 0000000",
                                                       "ENDF 9999999"}));
 }

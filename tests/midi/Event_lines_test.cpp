@@ -1,6 +1,6 @@
-// The text of every kind of event line, read from small files built byte by byte.
+// The text of every kind of event line and the records it is written from, from small
+// files built byte by byte.
 #include "Convert_bytes.h"
-#include "midi/Event_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -77,38 +77,15 @@ TEST(Event_lines, Note_pair_and_closing_lines) {
         "ENDF 9999999",
     };
     EXPECT_EQ(converted.Lines, expected);
-    // The reader gives back what the writer put in: start or end time, channel, key.
-    const Event_fields note = Lit_ligne_evenement(converted.Lines[2]);
-    EXPECT_EQ(note.Mnemonique, "NOTE");
+    // One record a note, holding what both its lines show: start, end, channel, key.
+    ASSERT_EQ(converted.List.Events.size(), 4u);
+    const Midi_event &note = converted.List.Events[1];
+    EXPECT_EQ(note.Kind, Event_kind::Note);
     EXPECT_EQ(note.Temps_ms, 500);
-    EXPECT_EQ(note.Note, 62);
-    EXPECT_EQ(note.Canal, 10); // status byte channel 9 is MIDI channel 10, the percussion
-    const Event_fields noof = Lit_ligne_evenement(converted.Lines[3]);
-    EXPECT_EQ(noof.Mnemonique, "NOOF");
-    EXPECT_EQ(noof.Temps_ms, 1000);
-    EXPECT_EQ(noof.Note, 62);
-    EXPECT_EQ(noof.Canal, 10);
-    EXPECT_EQ(Lit_ligne_evenement(converted.Lines[0]).Canal, 1);
-}
-
-TEST(Event_lines, Reader_takes_short_or_odd_lines_without_fault) {
-    const struct {
-        const char *Line;
-        const char *Mnemonique;
-        double Temps, Note;
-    } cases[] = {
-        {"", "", 0, 0},
-        {"NOTE", "NOTE", 0, 0},
-        {"NOTE 0000012 000000480 00001 0006", "NOTE", 12, 6}, // key cut short: what is there
-        {"NOOF 12.5x", "NOOF", 12.5, 0},                    // no digits: leading-number rule
-        {"NOTE 0000100 000000480 00001 01234 00010", "NOTE", 100, 234}, // last three key digits
-    };
-    for (const auto &c : cases) {
-        const Event_fields f = Lit_ligne_evenement(c.Line);
-        EXPECT_EQ(f.Mnemonique, c.Mnemonique) << c.Line;
-        EXPECT_EQ(f.Temps_ms, c.Temps) << c.Line;
-        EXPECT_EQ(f.Note, c.Note) << c.Line;
-    }
+    EXPECT_EQ(Fin_de(note), 1000);
+    EXPECT_EQ(Touche_de(note), 62);
+    EXPECT_EQ(Canal_de(note), 10); // status byte channel 9 is MIDI channel 10, the percussion
+    EXPECT_EQ(Canal_de(converted.List.Events[0]), 1);
 }
 
 TEST(Event_lines, Tempo_field_holds_0500000) {
@@ -117,8 +94,6 @@ TEST(Event_lines, Tempo_field_holds_0500000) {
     auto lines = Convert(Midi_file(1, 96, {track})).Lines;
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].substr(23), "0500000");
-    // The width search reads the first four digits as the quarter note in ms.
-    EXPECT_EQ(Lit_ligne_evenement(lines[0]).Noire_ms, 500);
 }
 
 TEST(Event_lines, Piece_without_notes_has_head_time_0000000) {

@@ -115,6 +115,16 @@ INSTANTIATE_TEST_SUITE_P(
                    true}),
     [](const auto &info) { return std::string(info.param.Name); });
 
+TEST_F(Playback, without_an_end_mark_a_piece_longer_than_500_s_plays_to_its_end) {
+    Liste.push_back({600000, 64, true});
+    Liste.push_back({600500, 64, false});
+    Play();
+    const auto heard = Midi.Heard();
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back().Message, Message_note_off(0, 64));
+    EXPECT_EQ(heard.back().Temps - heard.front().Temps, 600500);
+}
+
 TEST_F(Playback, zooms_to_4_28_and_scrolls_to_the_first_played_event) {
     Liste.push_back({2000, 64, true});
     V.Piece.Marque_debut = 600; // first played: 1000 ms, 60 mm at 60 mm/s

@@ -160,7 +160,6 @@ TEST_F(Personal_fixture, files_that_make_no_usable_scale_are_refused_and_the_sca
         EXPECT_EQ(record.Vitcarton, before.Vitcarton) << c.What;
         EXPECT_EQ(record.Standard, Varnel_name) << c.What;
         EXPECT_EQ(dialog.Inputs().Standard, Varnel_name) << c.What;
-        EXPECT_EQ(dialog.Standard_precedent(), Varnel_name) << c.What;
         EXPECT_EQ(scale.Echelle_largeur, 3.0) << c.What;
         EXPECT_EQ(scale.Notes_standard[0], 57) << c.What;
     }

@@ -22,7 +22,6 @@ struct Dialog_fixture : ::testing::Test {
 TEST_F(Dialog_fixture, loading_shows_the_record_and_lists_the_built_in_scales_first) {
     EXPECT_EQ(Dialog.Inputs().VitesseF, "955");
     EXPECT_EQ(Dialog.Inputs().Standard, "Varnel 27-29");
-    EXPECT_EQ(Dialog.Standard_precedent(), "Varnel 27-29");
     EXPECT_EQ(Dialog.Scale_list(), (std::vector<std::string>{"Varnel 27-29", "Kestrow 20", "Mine"}));
     EXPECT_EQ(Roll_changes, 0); // every input wrote back the value it showed
     EXPECT_EQ(Fourchette_changes, 0);
@@ -115,7 +114,6 @@ TEST_F(Dialog_fixture, picking_a_scale_applies_it_each_time_and_typing_only_name
     Dialog.Standard_Pick("Varnel 27-29");
     EXPECT_EQ(Picks, 2);
     EXPECT_EQ(Record.Standard, "Varnel 27-29");
-    EXPECT_EQ(Dialog.Standard_precedent(), "Varnel 27-29");
 }
 
 TEST_F(Dialog_fixture, the_header_box_writes_1_or_0) {

@@ -78,7 +78,7 @@ struct Qt_job_rig {
     Scale_record Scale;
     Piece_state Piece;
     Generation_state State;
-    std::vector<std::string> Liste_tran;
+    Event_list Liste_tran;
     Form2 Dialog{Record, Form2_hooks{{}, {}, {}, [this] { return State.Recherche_en_cours; }}};
     Link_state Link_st;
     Serial_link Link{Link_st, Record, {Port, Clock, Loop, Messages, Pointer}};
