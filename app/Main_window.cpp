@@ -76,10 +76,9 @@ QString Indicator_meaning(const Indicator_colour &colour) {
     return "No machine connected";
 }
 
-QAction *Add_entry(QMenu *menu, const char *name, const char *caption, bool landed) {
+QAction *Add_entry(QMenu *menu, const char *name, const char *caption) {
     QAction *action = menu->addAction(caption);
     action->setObjectName(name);
-    action->setEnabled(landed); // an entry whose feature is not built yet is shown disabled
     return action;
 }
 
@@ -233,7 +232,7 @@ void Main_window::Build_left_panel(QWidget *panel) {
 
 void Main_window::Build_menus() {
     QMenu *file = menuBar()->addMenu("&File");
-    Ouvre_midi_ = Add_entry(file, "Ouvre_midi", "&Open midi file...", true);
+    Ouvre_midi_ = Add_entry(file, "Ouvre_midi", "&Open midi file...");
     Ouvre_midi_->setShortcut(QKeySequence("Ctrl+O"));
     connect(Ouvre_midi_, &QAction::triggered, this, [this] {
         Form_->Ouvre_midi_Click();
@@ -241,21 +240,21 @@ void Main_window::Build_menus() {
     });
     QMenu *folds = file->addMenu("&Folding marks");
     folds->menuAction()->setObjectName("Genere_plis");
-    connect(Add_entry(folds, "Marque_plis", "&Live folding dots", true), &QAction::triggered, this,
+    connect(Add_entry(folds, "Marque_plis", "&Live folding dots"), &QAction::triggered, this,
             [this] {
                 if (Form_->Accepte(Command::Live_folds))
                     Form_->Plis.Marque_plis_Click();
                 Refresh();
             });
-    connect(Add_entry(folds, "fich_GC_pliage", "&Generate folding file", true), &QAction::triggered, this,
+    connect(Add_entry(folds, "fich_GC_pliage", "&Generate folding file"), &QAction::triggered, this,
             [this] { fich_GC_pliage_Click(); });
-    connect(Add_entry(file, "Export_roll", "&Export roll...", true), &QAction::triggered, this,
+    connect(Add_entry(file, "Export_roll", "&Export roll..."), &QAction::triggered, this,
             [this] {
                 if (Form_->Accepte(Command::Export))
                     Export_roll_Click(this, *Form_);
                 Refresh();
             });
-    QAction *quit = Add_entry(file, "quitter", "&Quit", true);
+    QAction *quit = Add_entry(file, "quitter", "&Quit");
     connect(quit, &QAction::triggered, this, &QWidget::close);
 
     QMenu *tools = menuBar()->addMenu("&Tools");
@@ -263,21 +262,21 @@ void Main_window::Build_menus() {
     upload->menuAction()->setObjectName("Atmega328");
     Atmega328_ = upload;
     for (const Carte_upload &carte : Cartes_upload)
-        connect(Add_entry(upload, carte.Menu_item, carte.Caption, true), &QAction::triggered, this,
+        connect(Add_entry(upload, carte.Menu_item, carte.Caption), &QAction::triggered, this,
                 [this, &carte] {
                     Form_->Prog_carte_Click(carte, [this] { Refresh(); });
                     Refresh();
                 });
-    connect(Add_entry(tools, "Param_perf", "&Settings", true), &QAction::triggered, this,
+    connect(Add_entry(tools, "Param_perf", "&Settings"), &QAction::triggered, this,
             [this] { Param_perf_Click(); });
-    mode_simu_ = Add_entry(tools, "mode_simu", "Si&mulate", true);
+    mode_simu_ = Add_entry(tools, "mode_simu", "Si&mulate");
     mode_simu_->setCheckable(true);
     connect(mode_simu_, &QAction::triggered, this, [this] {
         if (Form_->Accepte(Command::Simulate))
             Form_->Travail.mode_simu_Click();
         Refresh();
     });
-    connect(Add_entry(tools, "Transpose", "&Transpose...", true), &QAction::triggered, this, [this] {
+    connect(Add_entry(tools, "Transpose", "&Transpose..."), &QAction::triggered, this, [this] {
         Transpose_Click(this, *Form_);
         Refresh();
     });
@@ -286,7 +285,7 @@ void Main_window::Build_menus() {
     connect(Midi_menu_, &QMenu::aboutToShow, this, [this] { Fill_midi_menu(); });
 
     QMenu *help = menuBar()->addMenu("&Help");
-    connect(Add_entry(help, "Keys_help", "&Keys...", true), &QAction::triggered, this,
+    connect(Add_entry(help, "Keys_help", "&Keys..."), &QAction::triggered, this,
             [this] { Keys_help_Click(); });
 
     QAction *about = menuBar()->addAction("&About");
@@ -297,18 +296,18 @@ void Main_window::Build_menus() {
     zoom_ = new QMenu("Zoom", this);
     zoom_->setObjectName("zoom");
     Roll_view_context &view = Form_->Contexte_vue;
-    connect(Add_entry(zoom_, "zoom_plus", "&Zoom + (h)", true), &QAction::triggered, this,
+    connect(Add_entry(zoom_, "zoom_plus", "&Zoom + (h)"), &QAction::triggered, this,
             [&view] { zoom_plus_Click(view); });
-    connect(Add_entry(zoom_, "zoom_moins", "Zoom &- (g)", true), &QAction::triggered, this,
+    connect(Add_entry(zoom_, "zoom_moins", "Zoom &- (g)"), &QAction::triggered, this,
             [&view] { zoom_moins_Click(view); });
-    connect(Add_entry(zoom_, "zoom_defaut", "&Default (j)", true), &QAction::triggered, this,
+    connect(Add_entry(zoom_, "zoom_defaut", "&Default (j)"), &QAction::triggered, this,
             [&view] { zoom_defaut_Click(view); });
-    connect(Add_entry(zoom_, "Efface_marques", "&Clear marks (Delete)", true), &QAction::triggered, this,
+    connect(Add_entry(zoom_, "Efface_marques", "&Clear marks (Delete)"), &QAction::triggered, this,
             [this, &view] {
                 Efface_marques_Click(view);
                 Refresh();
             });
-    connect(Add_entry(zoom_, "Play_morceau", "&Play (p)", true), &QAction::triggered, this, [this] {
+    connect(Add_entry(zoom_, "Play_morceau", "&Play (p)"), &QAction::triggered, this, [this] {
         Form_->Play_morceau_Click();
         Refresh();
     });

@@ -68,7 +68,13 @@ void Qt_serial_port::Configure(const Line_settings &settings) {
 void Qt_serial_port::Write(std::string_view text) {
     if (!Port_.isOpen())
         return;
-    Port_.write(text.data(), static_cast<qint64>(text.size()));
+    // A device that takes the bytes no more is as good as a pulled plug: said, not ignored.
+    if (Port_.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
+        Port_.close();
+        if (On_lost)
+            On_lost();
+        return;
+    }
     Port_.flush();
 }
 
