@@ -4,7 +4,8 @@
 
 // Classic name         Code name                                  What it is
 // AdressePort          Reglages::AdressePort, Main_window         the port number field
-// Label3               Main_window::Search_ports_label_           "COM", click to search
+// Label3               Main_window::Search_ports_button_          the "COM" button, click to search
+//                      (object "Search_ports_button")
 // Label3_Click         Serial_link::Search_ports                  the port search, 32 down to 0
 // Shape1               Link_state::Link_indicator                 the connection indicator
 // Timer1               Link_state::Detection_timer                the 2500 ms detection time-out

@@ -23,7 +23,7 @@ Form1::Form1(Form1_platform platform, std::string program_folder)
       Dossier_programme(std::move(program_folder) + "/"),
       Link(Lien, Record,
            Link_platform{Platform.Port, Platform.Horloge, Loop, Messages, Platform.Pointer}),
-      Console_grbl(Link, Record, Platform.Boites, Platform.Horloge, Loop, Messages),
+      Console_grbl(Link, Record, Platform.Horloge, Loop, Messages),
       Contexte_vue{Vue,
                    Dessin,
                    Roll_sources{Generation.List_GC_Finale, Generation.Parametres, Record, Echelle,

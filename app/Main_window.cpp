@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -31,6 +32,7 @@
 #include <QStatusBar>
 #include <QTextCursor>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -63,10 +65,20 @@ int Shift_state(Qt::KeyboardModifiers modifiers) {
            (modifiers & Qt::AltModifier ? Bit_alt : 0);
 }
 
-QAction *Add_entry(QMenu *menu, const char *name, const char *caption, bool landed) {
+// What the connection indicator's colour says, as its tooltip.
+QString Indicator_meaning(const Indicator_colour &colour) {
+    if (colour == Vert_vif)
+        return "Grbl answered: the machine is connected";
+    if (colour == Orange_vif)
+        return "A board answered, but it runs no Grbl";
+    if (colour == Jaune_vif)
+        return "Simulation: nothing is sent to the machine";
+    return "No machine connected";
+}
+
+QAction *Add_entry(QMenu *menu, const char *name, const char *caption) {
     QAction *action = menu->addAction(caption);
     action->setObjectName(name);
-    action->setEnabled(landed); // an entry whose feature is not built yet is shown disabled
     return action;
 }
 
@@ -118,7 +130,7 @@ Main_window::Main_window(Process_terminator *terminator) {
     auto *shown = new QTimer(this);
     connect(shown, &QTimer::timeout, this, [this] { Refresh(); });
     shown->start(100);
-    qApp->installEventFilter(this); // keys before the controls, clicks on "COM" and the console
+    qApp->installEventFilter(this); // keys before the controls, clicks on the console
 }
 
 Main_window::~Main_window() = default;
@@ -126,8 +138,17 @@ Main_window::~Main_window() = default;
 void Main_window::Build_left_panel(QWidget *panel) {
     auto *column = new QVBoxLayout(panel);
     auto *port_row = new QHBoxLayout();
-    Search_ports_label_ = new QLabel("COM", panel);
-    Search_ports_label_->setObjectName("Search_ports_label");
+    Search_ports_button_ = new QToolButton(panel);
+    Search_ports_button_->setText("COM");
+    Search_ports_button_->setObjectName("Search_ports_button");
+    Search_ports_button_->setToolTip("Search the serial ports from 32 down to 0 for the machine");
+    connect(Search_ports_button_, &QToolButton::clicked, this, [this] {
+        if (Form_->Accepte(Command::Port)) {
+            Form_->Link.Oublie_refus();
+            Form_->Spawn(Form_->Link.Search_ports(), [this] { Refresh(); });
+        }
+        Refresh();
+    });
     AdressePort_ = new QLineEdit("3", panel);
     AdressePort_->setObjectName("AdressePort");
     AdressePort_->setToolTip("Port address");
@@ -136,7 +157,7 @@ void Main_window::Build_left_panel(QWidget *panel) {
     Link_indicator_->setObjectName("Link_indicator");
     Link_indicator_->setFixedSize(16, 16);
     Link_indicator_->setStyleSheet("background-color: rgb(255, 0, 0); border: 1px solid black;");
-    port_row->addWidget(Search_ports_label_);
+    port_row->addWidget(Search_ports_button_);
     port_row->addWidget(AdressePort_);
     port_row->addWidget(Link_indicator_);
     port_row->addStretch();
@@ -149,6 +170,7 @@ void Main_window::Build_left_panel(QWidget *panel) {
     Elapsed_time_ = new QLineEdit("Time", panel);
     Elapsed_time_->setObjectName("Elapsed_time");
     Elapsed_time_->setToolTip("Time since the punch started");
+    Elapsed_time_->setReadOnly(true);
     time_row->addWidget(Elapsed_time_);
     Time_left_ = new QLabel(panel);
     Time_left_->setObjectName("Time_left");
@@ -160,6 +182,7 @@ void Main_window::Build_left_panel(QWidget *panel) {
     user_msg_list_->setObjectName("user_msg_list");
     user_msg_list_->setToolTip("User messages");
     user_msg_list_->setReadOnly(true);
+    user_msg_list_->setWordWrapMode(QTextOption::WordWrap); // a number is never cut in two
     user_msg_list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     column->addWidget(user_msg_list_, 1);
 
@@ -199,8 +222,8 @@ void Main_window::Build_left_panel(QWidget *panel) {
     column->addWidget(Progress_bar_);
     Punched_file_ = new QLabel(panel);
     Punched_file_->setObjectName("Punched_file");
-    Punched_file_->setToolTip("Midi file being punched");
-    Punched_file_->setWordWrap(true);
+    // One line, elided in the middle, so that the buttons above never move.
+    Punched_file_->setFixedHeight(Punched_file_->fontMetrics().height());
     column->addWidget(Punched_file_);
     auto *Note_on_label = new QLabel("Note On en mm", panel);
     Note_on_label->setObjectName("Note_on_label");
@@ -208,64 +231,64 @@ void Main_window::Build_left_panel(QWidget *panel) {
 }
 
 void Main_window::Build_menus() {
-    QMenu *file = menuBar()->addMenu("File");
-    Ouvre_midi_ = Add_entry(file, "Ouvre_midi", "Open midi file...", true);
+    QMenu *file = menuBar()->addMenu("&File");
+    Ouvre_midi_ = Add_entry(file, "Ouvre_midi", "&Open midi file...");
     Ouvre_midi_->setShortcut(QKeySequence("Ctrl+O"));
     connect(Ouvre_midi_, &QAction::triggered, this, [this] {
         Form_->Ouvre_midi_Click();
         Refresh();
     });
-    QMenu *folds = file->addMenu("Folding marks");
+    QMenu *folds = file->addMenu("&Folding marks");
     folds->menuAction()->setObjectName("Genere_plis");
-    connect(Add_entry(folds, "Marque_plis", "Live folding dots", true), &QAction::triggered, this,
+    connect(Add_entry(folds, "Marque_plis", "&Live folding dots"), &QAction::triggered, this,
             [this] {
                 if (Form_->Accepte(Command::Live_folds))
                     Form_->Plis.Marque_plis_Click();
                 Refresh();
             });
-    connect(Add_entry(folds, "fich_GC_pliage", "Generate folding file", true), &QAction::triggered, this,
+    connect(Add_entry(folds, "fich_GC_pliage", "&Generate folding file"), &QAction::triggered, this,
             [this] { fich_GC_pliage_Click(); });
-    connect(Add_entry(file, "Export_roll", "Export roll...", true), &QAction::triggered, this,
+    connect(Add_entry(file, "Export_roll", "&Export roll..."), &QAction::triggered, this,
             [this] {
                 if (Form_->Accepte(Command::Export))
                     Export_roll_Click(this, *Form_);
                 Refresh();
             });
-    QAction *quit = Add_entry(file, "quitter", "Quit", true);
+    QAction *quit = Add_entry(file, "quitter", "&Quit");
     connect(quit, &QAction::triggered, this, &QWidget::close);
 
-    QMenu *tools = menuBar()->addMenu("Tools");
-    QMenu *upload = tools->addMenu("Grbl upload");
+    QMenu *tools = menuBar()->addMenu("&Tools");
+    QMenu *upload = tools->addMenu("Grbl &upload");
     upload->menuAction()->setObjectName("Atmega328");
     Atmega328_ = upload;
     for (const Carte_upload &carte : Cartes_upload)
-        connect(Add_entry(upload, carte.Menu_item, carte.Caption, true), &QAction::triggered, this,
+        connect(Add_entry(upload, carte.Menu_item, carte.Caption), &QAction::triggered, this,
                 [this, &carte] {
                     Form_->Prog_carte_Click(carte, [this] { Refresh(); });
                     Refresh();
                 });
-    connect(Add_entry(tools, "Param_perf", "Settings", true), &QAction::triggered, this,
+    connect(Add_entry(tools, "Param_perf", "&Settings"), &QAction::triggered, this,
             [this] { Param_perf_Click(); });
-    mode_simu_ = Add_entry(tools, "mode_simu", "Simulate", true);
+    mode_simu_ = Add_entry(tools, "mode_simu", "Si&mulate");
     mode_simu_->setCheckable(true);
     connect(mode_simu_, &QAction::triggered, this, [this] {
         if (Form_->Accepte(Command::Simulate))
             Form_->Travail.mode_simu_Click();
         Refresh();
     });
-    connect(Add_entry(tools, "Transpose", "Transpose...", true), &QAction::triggered, this, [this] {
+    connect(Add_entry(tools, "Transpose", "&Transpose..."), &QAction::triggered, this, [this] {
         Transpose_Click(this, *Form_);
         Refresh();
     });
-    Midi_menu_ = tools->addMenu("MIDI output");
+    Midi_menu_ = tools->addMenu("MIDI &output");
     Midi_menu_->menuAction()->setObjectName("Sortie_midi");
     connect(Midi_menu_, &QMenu::aboutToShow, this, [this] { Fill_midi_menu(); });
 
-    QMenu *help = menuBar()->addMenu("Help");
-    connect(Add_entry(help, "Keys_help", "Keys...", true), &QAction::triggered, this,
+    QMenu *help = menuBar()->addMenu("&Help");
+    connect(Add_entry(help, "Keys_help", "&Keys..."), &QAction::triggered, this,
             [this] { Keys_help_Click(); });
 
-    QAction *about = menuBar()->addAction("About");
+    QAction *about = menuBar()->addAction("&About");
     about->setObjectName("apropos");
     connect(about, &QAction::triggered, this, [this] { apropos_Click(); });
 
@@ -273,18 +296,18 @@ void Main_window::Build_menus() {
     zoom_ = new QMenu("Zoom", this);
     zoom_->setObjectName("zoom");
     Roll_view_context &view = Form_->Contexte_vue;
-    connect(Add_entry(zoom_, "zoom_plus", "Zoom + (h)", true), &QAction::triggered, this,
+    connect(Add_entry(zoom_, "zoom_plus", "&Zoom + (h)"), &QAction::triggered, this,
             [&view] { zoom_plus_Click(view); });
-    connect(Add_entry(zoom_, "zoom_moins", "Zoom - (g)", true), &QAction::triggered, this,
+    connect(Add_entry(zoom_, "zoom_moins", "Zoom &- (g)"), &QAction::triggered, this,
             [&view] { zoom_moins_Click(view); });
-    connect(Add_entry(zoom_, "zoom_defaut", "Default (j)", true), &QAction::triggered, this,
+    connect(Add_entry(zoom_, "zoom_defaut", "&Default (j)"), &QAction::triggered, this,
             [&view] { zoom_defaut_Click(view); });
-    connect(Add_entry(zoom_, "Efface_marques", "Clear marks (Delete)", true), &QAction::triggered, this,
+    connect(Add_entry(zoom_, "Efface_marques", "&Clear marks (Delete)"), &QAction::triggered, this,
             [this, &view] {
                 Efface_marques_Click(view);
                 Refresh();
             });
-    connect(Add_entry(zoom_, "Play_morceau", "Play (p)", true), &QAction::triggered, this, [this] {
+    connect(Add_entry(zoom_, "Play_morceau", "&Play (p)"), &QAction::triggered, this, [this] {
         Form_->Play_morceau_Click();
         Refresh();
     });
@@ -308,19 +331,14 @@ void Main_window::Fill_midi_menu() {
 bool Main_window::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::KeyPress) {
         auto *widget = qobject_cast<QWidget *>(watched);
-        // Every key of this window passes the key table once, on its way to the focus.
-        if (widget && widget->window() == this && widget == QApplication::focusWidget())
+        // Every key of this window and its dialogs passes the key table once, on its way
+        // to the focus.
+        if (widget && widget == QApplication::focusWidget() && Own_window(widget->window()))
             return Key_pressed(watched, static_cast<QKeyEvent *>(event));
         return false;
     }
     if (event->type() == QEvent::MouseButtonPress) {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        if (watched == Search_ports_label_) {
-            if (Form_->Accepte(Command::Port))
-                Form_->Spawn(Form_->Link.Search_ports(), [this] { Refresh(); });
-            Refresh();
-            return true;
-        }
         if (watched == Console_text_) {
             Form_->Lien.Console_text = Console_text_->text().toStdString();
             Form_->Console_grbl.Console_mouse_down(mouse->button() == Qt::LeftButton ? 1 : 2);
@@ -330,11 +348,45 @@ bool Main_window::eventFilter(QObject *watched, QEvent *event) {
     return false;
 }
 
+bool Main_window::Own_window(const QWidget *window) const {
+    if (window == this)
+        return true;
+    if (qobject_cast<const QFileDialog *>(window))
+        return false; // its Alt keys move through the folders
+    for (const QWidget *up = window->parentWidget(); up; up = up->parentWidget())
+        if (up == this)
+            return true;
+    return false;
+}
+
 bool Main_window::Key_pressed(QObject *receiver, QKeyEvent *event) {
+    switch (event->key()) {
+    case Qt::Key_Alt: case Qt::Key_AltGr: case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Meta:
+        return false; // a modifier alone: the menu bar's Alt
+    default: break;
+    }
+    const bool alt = event->modifiers() & Qt::AltModifier;
     const QWidget *focus = QApplication::focusWidget();
+    if (focus->window() != this) {
+        // A dialog keeps its plain keys; its Alt keys are the machine's, as everywhere,
+        // and type nothing (its mnemonics were shortcuts, handled before the key).
+        if (!alt)
+            return false;
+        Form_->Form_KeyDown(Key_code(event->key()), Shift_state(event->modifiers()), true);
+        Refresh();
+        return true;
+    }
     const bool in_field = focus == Console_text_ || focus == AdressePort_;
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (receiver == Console_text_ && enter && !(event->modifiers() & Qt::AltModifier)) {
+    // Without a machine the console takes no character; it says so once.
+    if (receiver == Console_text_ && !alt && !Form_->Platform.Port.Is_open() && !event->text().isEmpty() &&
+        event->text().front().isPrint()) {
+        if (Form_->Accepte(Command::Console))
+            Form_->Console_grbl.Console_key_press(event->text().front().unicode());
+        Refresh();
+        return true;
+    }
+    if (receiver == Console_text_ && enter && !alt) {
         if (Form_->Accepte(Command::Console))
             Form_->Console_grbl.Console_key_press(13); // sends the command and shows the replies
         Refresh();
@@ -343,8 +395,9 @@ bool Main_window::Key_pressed(QObject *receiver, QKeyEvent *event) {
     const bool table = Form_->Form_KeyDown(Key_code(event->key()), Shift_state(event->modifiers()),
                                            in_field);
     Refresh();
-    // A field keeps every key the table left to it; the roll picture has no keys of its own.
-    return (in_field && table) || receiver == Roll_->Roll_picture();
+    // A field keeps every key the table left to it; the roll picture has no keys of its
+    // own; an Alt key types nothing anywhere.
+    return (in_field && table) || receiver == Roll_->Roll_picture() || alt;
 }
 
 void Main_window::Console_text_change(const QString &edited) {
@@ -406,6 +459,7 @@ void Main_window::Start() {
     Form_->Form_Load();
     Refresh();
     show();
+    Roll_->Roll_picture()->setFocus(Qt::OtherFocusReason); // the keys zoom and scroll at once
     // Once the window is on the screen, from the event loop: the pieces named on the command
     // line are opened and drawn at once, while the board is asked from the loop beside them.
     QTimer::singleShot(0, this, [this] {
@@ -437,11 +491,6 @@ void Main_window::Open_given_files(const QStringList &paths) {
 void Main_window::Open_found_files(std::vector<std::string> found) {
     if (found.empty())
         return;
-    if (!Form_->Lien.Ouvre_midi_enabled) {
-        Form_->Messages.Append_line("Cannot open " + found.front() +
-                                    " now: Open midi file... is not available");
-        return;
-    }
     Boxes_->Give(std::move(found));
     Form_->Ouvre_midi_Click();
     Refresh();
@@ -479,6 +528,7 @@ void Main_window::Refresh() {
                                    .arg(link.Link_indicator.R)
                                    .arg(link.Link_indicator.G)
                                    .arg(link.Link_indicator.B));
+        Link_indicator_->setToolTip(Indicator_meaning(link.Link_indicator));
     }
     if (Console_text_->text().toStdString() != link.Console_text) {
         const QSignalBlocker quiet(Console_text_);
@@ -494,20 +544,26 @@ void Main_window::Refresh() {
     const Job_state &job = Form_->Job;
     if (Elapsed_time_->text() != Q(job.Elapsed_time))
         Elapsed_time_->setText(Q(job.Elapsed_time));
-    if (Time_left_->text() != Q(job.Temps_restant))
-        Time_left_->setText(Q(job.Temps_restant));
+    const QString time_left = job.Job_actif ? Q(job.Temps_restant) : QString(); // cleared after a job
+    if (Time_left_->text() != time_left)
+        Time_left_->setText(time_left);
     if (Pause_button_->text() != Q(job.Pause_caption))
         Pause_button_->setText(Q(job.Pause_caption));
     const Program_state state = Form_->State();
     Pause_button_->setEnabled(Allows(state, Command::Pause));
     mode_simu_->setChecked(link.Simulation_active);
-    Punched_file_->setText(Q(c.Punched_file));
+    const QString punched = Q(c.Punched_file);
+    const QString elided = Punched_file_->fontMetrics().elidedText(punched, Qt::ElideMiddle,
+                                                                   Punched_file_->contentsRect().width());
+    if (Punched_file_->text() != elided)
+        Punched_file_->setText(elided);
+    Punched_file_->setToolTip(punched.isEmpty() ? "Midi file being punched" : punched);
     if (Punch_button_->text() != Q(c.Punch_button_caption))
         Punch_button_->setText(Q(c.Punch_button_caption));
     // Every control is enabled from the one table of what the program's state allows.
     Punch_button_->setEnabled(Form_->Generation.Punch_button_enabled && Allows(state, Command::Punch));
     Stop_button_->setEnabled(Allows(state, Command::Stop));
-    Ouvre_midi_->setEnabled(link.Ouvre_midi_enabled && Allows(state, Command::Open));
+    Ouvre_midi_->setEnabled(Allows(state, Command::Open));
     Atmega328_->setEnabled(Allows(state, Command::Upload));
     AdressePort_->setEnabled(Allows(state, Command::Port));
     Console_text_->setEnabled(Allows(state, Command::Console));

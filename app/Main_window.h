@@ -34,6 +34,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QString;
+class QToolButton;
 
 namespace tamvik {
 
@@ -60,8 +61,8 @@ class Main_window : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent *event) override;
-    // The window sees every key before its controls (the key table), and the clicks on
-    // "COM" and the console.
+    // The window sees every key of its own and its dialogs' windows before their controls
+    // (the key table), and the clicks on the console.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
@@ -75,7 +76,11 @@ class Main_window : public QMainWindow {
     void Keys_help_Click();
     // Tools > MIDI output: the built-in synthesizer and the system's MIDI ports, as now.
     void Fill_midi_menu();
-    // A key pressed anywhere in the window; true when the control must not get it.
+    // True for this window and the dialogs it owns (not the open dialog): their keys
+    // pass the key table.
+    bool Own_window(const QWidget *window) const;
+    // A key pressed anywhere in the window or its dialogs; true when the control must not
+    // get it.
     bool Key_pressed(QObject *receiver, QKeyEvent *event);
     // Opens files that exist (full paths) as a choice in the open dialog would be.
     void Open_found_files(std::vector<std::string> found);
@@ -105,7 +110,7 @@ class Main_window : public QMainWindow {
     bool Loop_started_ = false;                  // Start's first pass of the event loop ran
 
     QLineEdit *AdressePort_ = nullptr;
-    QLabel *Search_ports_label_ = nullptr;
+    QToolButton *Search_ports_button_ = nullptr;
     QLabel *Link_indicator_ = nullptr;
     QLineEdit *Console_text_ = nullptr;
     QLineEdit *Elapsed_time_ = nullptr;

@@ -68,8 +68,7 @@ static int Run_command(std::vector<std::string> args) {
     Held_messages messages(platform.Messages);
     Machine_link machine(record, platform.Clock, platform.Loop, messages, platform.Pointer);
     Remplit_commentaires(machine.State.Liste_commentaires_grbl);
-    Stderr_dialogs dialogs;
-    Console console(machine.Link, record, dialogs, platform.Clock, platform.Loop, messages);
+    Console console(machine.Link, record, platform.Clock, platform.Loop, messages);
     return Run_on_loop(platform.Loop, Send_lines(machine, console, messages, record.AdressePort, device, args));
 }
 

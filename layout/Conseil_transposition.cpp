@@ -72,14 +72,19 @@ std::optional<int> Meilleure_transposition(const Hors_gamme_transpositions &comp
 }
 
 std::string Ligne_conseil(const Hors_gamme_transpositions &comptes, int Nb_hors_gamme,
-                          std::string_view separator) {
+                          int Transposition, std::string_view separator) {
     if (Nb_hors_gamme <= 0)
         return "";
     const std::optional<int> best = Meilleure_transposition(comptes, Nb_hors_gamme);
-    if (!best)
+    if (!best || *best == Transposition)
         return "";
-    return "Transposing by " + Texte_transposition(*best) +
-           (std::abs(*best) == 1 ? " semitone" : " semitones") + " leaves " +
+    // The shifts are counted from the piece's own keys; the advice starts from the one set.
+    const int more = *best - Transposition;
+    const std::string shift = Transposition == 0
+                                  ? Texte_transposition(more) + (std::abs(more) == 1 ? " semitone" : " semitones")
+                                  : Texte_transposition(more) + (std::abs(more) == 1 ? " more semitone" : " more semitones") +
+                                        " (to " + Texte_transposition(*best) + ")";
+    return "Transposing by " + shift + " leaves " +
            Notes(comptes.Hors_gamme(*best), separator) + " outside the scale instead of " +
            Nombre(Nb_hors_gamme, separator);
 }

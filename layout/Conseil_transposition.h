@@ -41,9 +41,11 @@ std::optional<int> Meilleure_transposition(const Hors_gamme_transpositions &comp
                                            int Nb_hors_gamme);
 
 // "Transposing by +5 semitones leaves 830 notes outside the scale instead of 13230", or
-// "" when nothing is off or no shift helps. Called by the G-code writer's report.
+// "" when nothing is off or no shift helps. With a transposition set, the shift is said
+// from it: "Transposing by -2 more semitones (to 0) leaves ...". Called by the G-code
+// writer's report.
 std::string Ligne_conseil(const Hors_gamme_transpositions &comptes, int Nb_hors_gamme,
-                          std::string_view separator);
+                          int Transposition, std::string_view separator);
 
 // The report's lines on what the settings change in the notes: the transposition when it
 // is not 0, and channel 10 left out. Called by the G-code writer's report.

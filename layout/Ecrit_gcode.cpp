@@ -150,7 +150,7 @@ void Notes_choisies(Generation_context &c, const Reglages_valeurs &v) {
                                (s.Nb_hors_gamme == 1 ? " note is not in the organ scale"
                                                      : " notes are not in the organ scale"));
         const std::string conseil =
-            Ligne_conseil(Compte_hors_gamme(c.Liste_tran, c.Scale, v), s.Nb_hors_gamme, sep);
+            Ligne_conseil(Compte_hors_gamme(c.Liste_tran, c.Scale, v), s.Nb_hors_gamme, v.Transposition, sep);
         if (!conseil.empty())
             c.Messages.Append_line(conseil);
     }

@@ -4,16 +4,19 @@
 #include "machine/Grbl_codes.h"
 #include "machine/Grbl_comments.h"
 
+#include <utility>
+
 namespace tamvik {
 
-Console::Console(Serial_link &link, Reglages &reglages, Dialogs &dialogs, Clock &clock,
-                 Wait_loop &loop, Message_sink &messages)
-    : Link_(link), State_(link.State()), Reglages_(reglages), Dialogs_(dialogs), Clock_(clock),
-      Loop_(loop), Messages_(messages) {}
+Console::Console(Serial_link &link, Reglages &reglages, Clock &clock, Wait_loop &loop,
+                 Message_sink &messages)
+    : Link_(link), State_(link.State()), Reglages_(reglages), Clock_(clock), Loop_(loop),
+      Messages_(messages) {}
 
 bool Console::Console_key_press(int KeyAscii) {
     if (!Link_.Port().Is_open()) {
-        Dialogs_.Message_box(Message_non_connecte);
+        if (!std::exchange(State_.Non_connecte_dit, true))
+            Messages_.Append(Message_non_connecte);
         return false;
     }
     State_.Console_greyed = false;

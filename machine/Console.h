@@ -3,27 +3,28 @@
 #pragma once
 
 #include "machine/Serial_link.h"
-#include "platform/Dialogs.h"
 #include "platform/Key_codes.h"
 
 namespace tamvik {
 
+// Said in a message box by the punch job; the console says it once in the message list.
 inline constexpr const char *Message_non_connecte = "Machine not connected\r\n";
 
 class Console {
   public:
-    Console(Serial_link &link, Reglages &reglages, Dialogs &dialogs, Clock &clock,
-            Wait_loop &loop, Message_sink &messages);
+    Console(Serial_link &link, Reglages &reglages, Clock &clock, Wait_loop &loop,
+            Message_sink &messages);
 
     // A character typed into the console; true when the field should take it. Enter
-    // starts sending the field's text (Entree_console, spawned on the loop). The main
-    // window's key press on Console_text.
+    // starts sending the field's text (Entree_console, spawned on the loop). While the
+    // port is closed no key is taken and "Machine not connected" is said once, until the
+    // link is up again. The main window's key press on Console_text.
     bool Console_key_press(int KeyAscii);
     // Enter in the console: sends Console_text and a CR, shows it, greys it, and shows the
     // replies (annotated for "$$") until Grbl's "ok" or "error:" line. Also tamvik-cli.
     Task<Resultat_envoi> Entree_console();
     // The user edited the console's text into `edited` (typing, a paste, a cut): refused
-    // with the box while the port is closed; after a sent command only what the edit
+    // while the port is closed; after a sent command only what the edit
     // brought in stays. Returns the text the field now holds. The main window's field edit.
     const std::string &Console_text_change(const std::string &edited);
     // A mouse press on the console: the left button (1) empties it while the port is open.
@@ -44,7 +45,6 @@ class Console {
     Serial_link &Link_;
     Link_state &State_;
     Reglages &Reglages_;
-    Dialogs &Dialogs_;
     Clock &Clock_;
     Wait_loop &Loop_;
     Message_sink &Messages_;

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <utility>
 
@@ -71,8 +70,7 @@ Task<Fin_job> Punch_job::Clic() {
 
 void Punch_job::mode_simu_Click() {
     L_.Simulation_active = !L_.Simulation_active;
-    L_.Link_indicator = L_.Simulation_active ? Jaune_vif : L_.Connecte ? Vert_vif : Rouge_vif;
-    L_.Ouvre_midi_enabled = true;
+    L_.Link_indicator = Couleur_indicateur(L_);
 }
 
 void Punch_job::Arme_timer3() {
@@ -309,8 +307,7 @@ Task<Fin_job> Punch_job::Envoi_fichier() {
     J_.Stop_enabled = J_.Pause_enabled = true;
     J_.Pause_caption = "Pause";
     J_.Trous_restants = 0;
-    P_.Messages.Replace_all("Sending file : /Temp/" +
-                            std::filesystem::path(gen.Fichier_gcode).filename().string() + "\r\n");
+    P_.Messages.Replace_all("Sending file : " + gen.Fichier_gcode + "\r\n");
     if (piece.Reprise) {
         J_.Trous_restants = Nb_trous_fichier() - Trou_reprise_;
         if (std::none_of(J_.Lignes.begin(), J_.Lignes.end(), [](const std::string &l) { return Est_prise_origine(l); }))

@@ -73,9 +73,7 @@ void Serial_link::Arrete_detection_timer() {
     State_.Detection_timer.Enabled = false;
 }
 
-void Serial_link::Peint_indicateur(Indicator_colour colour) {
-    State_.Link_indicator = State_.Simulation_active ? Jaune_vif : colour;
-}
+void Serial_link::Peint_indicateur() { State_.Link_indicator = Couleur_indicateur(State_); }
 
 Task<void> Serial_link::Reglage_port() {
     P_.Port.Configure(Line_settings{});
@@ -95,10 +93,12 @@ Task<bool> Serial_link::Attente_detection() {
 
 Task<Resultat_detection> Serial_link::connexion_on() {
     Coupure_annoncee_ = false;
+    Erreurs_dites_.clear(); // a port opened: a later refusal is news again
+    State_.Non_connecte_dit = false;
+    State_.Grbl_repond = false;
     State_.Donnee_recue = false;
     State_.Reponse_grbl.clear(); // an old chunk must not pass for this board's reply
     co_await Reglage_port();
-    Peint_indicateur(Vert_vif);
     P_.Pointer.Show_default();
 
     State_.Delai_ecoule = false;
@@ -110,8 +110,8 @@ Task<Resultat_detection> Serial_link::connexion_on() {
     }
     if (State_.Donnee_recue) {
         P_.Messages.Append_line(State_.Reponse_grbl);
-        State_.Ouvre_midi_enabled = true;
-        State_.Connecte = true;
+        State_.Connecte = State_.Grbl_repond = true;
+        Peint_indicateur();
         co_return Resultat_detection::Banniere;
     }
 
@@ -125,21 +125,31 @@ Task<Resultat_detection> Serial_link::connexion_on() {
         co_return Resultat_detection::Lien_coupe;
     }
     P_.Messages.Append(" < " + State_.Reponse_grbl);
+    // The port stays open and the link up: the board may be given Grbl by an upload.
     State_.Connecte = true;
+    State_.Grbl_repond = State_.Ok_recu;
+    Peint_indicateur();
     if (State_.Ok_recu)
         co_return Resultat_detection::Acquittement;
     P_.Messages.Append_line(Message_pas_de_grbl);
-    State_.Ouvre_midi_enabled = false;
     co_return Resultat_detection::Pas_de_grbl;
 }
 
 void Serial_link::connexion_off() {
     if (P_.Port.Is_open())
         P_.Port.Close();
-    Peint_indicateur(Rouge_vif);
+    State_.Connecte = State_.Grbl_repond = false;
+    Peint_indicateur();
     P_.Pointer.Show_default();
-    State_.Connecte = false;
     P_.Loop.Notify(); // a wait on the port ends
+}
+
+void Serial_link::Annonce_refus() {
+    if (!P_.Port.Last_open_refused())
+        return; // no such device: the port search's usual answer
+    std::string error = P_.Port.Last_error();
+    if (Erreurs_dites_.insert(error).second)
+        P_.Messages.Append_line(Message_refus_port + error);
 }
 
 void Serial_link::Port_perdu() {

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace tamvik {
@@ -38,6 +39,10 @@ enum class Fin_reponse { Repondue, Rejetee, Alarme, Remise_a_zero, Delai, Coupur
 inline constexpr const char *Message_pas_de_grbl = "No Grbl on this board";
 inline constexpr const char *Message_arduino = "Arduino detected";
 inline constexpr const char *Message_coupure = "Connection to the machine lost";
+inline constexpr const char *Message_refus_port = "The machine's port cannot be opened: ";
+inline constexpr const char *Message_aucune_machine =
+    "No machine found: no serial port from 32 down to 0 could be opened. Plug the machine in "
+    "and click COM, or type its port number";
 
 class Serial_link {
   public:
@@ -49,7 +54,8 @@ class Serial_link {
     Serial_link &operator=(const Serial_link &) = delete;
 
     // Grbl detection on the freshly opened port: the banner, else a lone CR and an
-    // acknowledgement, else "No Grbl on this board". Start-up, port changes, arrivals.
+    // acknowledgement, else "No Grbl on this board" (the link up, the indicator orange).
+    // The indicator turns green only when Grbl answered. Start-up, port changes, arrivals.
     Task<Resultat_detection> connexion_on();
     // Closes the port if open and marks the link down (red).
     void connexion_off();
@@ -81,16 +87,20 @@ class Serial_link {
     void Reception_serie(int event_code);
     // The detection time-out fired: the detection wait is over.
     void Detection_timer_fired();
-    // The port field changed: reopen that port and detect, unless a search runs.
+    // The port field changed: reopen that port and detect, unless a search runs. A device
+    // that exists but refused is reported with the system's reason, once for each reason
+    // until a port opens or the user asks again (as in the search).
     Task<void> AdressePort_Change();
     // Sets the port field's text as the user or the program does; a real change runs
     // AdressePort_Change, after the detection under way when one runs. The main window
     // spawns it for every edit of the field.
     Task<void> Change_AdressePort(std::string text);
     // Click on "COM": tries ports 32 down to 0 until one opens. Also run at start-up.
-    // Nothing while a detection runs.
+    // Nothing while a detection runs. When none opens the port field gets back the
+    // number it had, and the message list says that no machine was found.
     Task<void> Search_ports();
-    // A serial board was plugged in: its number goes into the port field and it connects.
+    // A serial board was plugged in: its number goes into the port field and it connects;
+    // a refusal is reported even if it was before.
     Task<void> Device_arrival(Device_event event);
     // Any device was removed: the link goes down.
     void Device_removal(const Device_event &event);
@@ -100,7 +110,7 @@ class Serial_link {
     void Listen_to(Device_notifier &notifier);
 
     // Opens the port named by the port field and runs connexion_on; nothing when it does
-    // not open. The start-up sequence, tamvik-cli.
+    // not open. The start-up sequence, tamvik-cli, the upload.
     Task<std::optional<Resultat_detection>> Ouvre_et_detecte();
     // The number at the start of the port field.
     int Numero_port() const;
@@ -114,6 +124,9 @@ class Serial_link {
     // Tells the user that the command went unanswered for Delai_reponse_s.
     void Annonce_delai(bool open_line);
 
+    // The user asked for a port (an edit of the port field, a click on "COM"): a refusal
+    // already reported is reported again.
+    void Oublie_refus() { Erreurs_dites_.clear(); }
     // True while a port change, a search or an arrival detects Grbl.
     bool Detecting() const { return Detection_en_cours_; }
 
@@ -123,7 +136,9 @@ class Serial_link {
 
   private:
     Task<void> Reglage_port();
-    void Peint_indicateur(Indicator_colour colour);
+    void Peint_indicateur();
+    // The last Open failed: a device that refused is reported (Message_refus_port).
+    void Annonce_refus();
     void Arme_detection_timer();
     void Arrete_detection_timer();
     Task<bool> Attente_detection();
@@ -141,6 +156,7 @@ class Serial_link {
     bool Coupure_annoncee_ = false;
     bool Detection_en_cours_ = false; // a port change, search or arrival is detecting
     bool Champ_change_ = false;       // the port field changed during it
+    std::set<std::string> Erreurs_dites_; // refusals reported since a port last opened
 };
 
 } // namespace tamvik

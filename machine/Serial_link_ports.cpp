@@ -22,7 +22,9 @@ Task<void> Serial_link::AdressePort_Change() {
     if (!State_.Recherche_port) {
         if (P_.Port.Is_open())
             P_.Port.Close();
-        co_await Ouvre_et_detecte();
+        const std::optional<Resultat_detection> detection = co_await Ouvre_et_detecte();
+        if (!detection && !P_.Port.Is_open())
+            Annonce_refus();
     }
     if (!P_.Port.Is_open())
         connexion_off();
@@ -50,6 +52,7 @@ Task<void> Serial_link::Change_AdressePort(std::string text) {
     if (text == Reglages_.AdressePort)
         co_return;
     Reglages_.AdressePort = std::move(text);
+    Oublie_refus();
     if (Detection_en_cours_) {
         Champ_change_ = true; // the detection under way opens the new port when it ends
         co_return;
@@ -67,6 +70,7 @@ Task<void> Serial_link::Search_ports() {
     if (P_.Port.Is_open() || Detection_en_cours_)
         co_return;
     Busy_guard busy(Detection_en_cours_);
+    const std::string avant = Reglages_.AdressePort; // kept when no port opens
     co_await Prend_port("32");
     State_.Recherche_port = true;
     P_.Pointer.Show_busy();
@@ -76,11 +80,13 @@ Task<void> Serial_link::Search_ports() {
         } else if (P_.Port.Set_port_number(Numero_port()) && P_.Port.Open()) {
             State_.Recherche_port = false;
             co_await connexion_on();
-        } else if (Numero_port() > 0) {
+        } else if (Annonce_refus(); Numero_port() > 0) {
             co_await Prend_port(Coordinate_text(Numero_port() - 1));
         } else {
             State_.Recherche_port = false;
             connexion_off();
+            Reglages_.AdressePort = avant;
+            P_.Messages.Append_line(Message_aucune_machine);
         }
         co_await P_.Loop.Sleep(0); // back to the loop between two ports: the window stays live
     }
@@ -104,6 +110,7 @@ Task<void> Serial_link::Device_arrival(Device_event event) {
     if (number.empty())
         co_return;
     P_.Messages.Append_line(Message_arduino);
+    Oublie_refus(); // a board plugged in: its refusal is news
     P_.Pointer.Show_busy();
     if (Detection_en_cours_) { // the board is opened once the detection under way ends
         if (number != Reglages_.AdressePort) {
@@ -115,8 +122,11 @@ Task<void> Serial_link::Device_arrival(Device_event event) {
     Busy_guard busy(Detection_en_cours_);
     Champ_change_ = false;
     co_await Prend_port(std::move(number));
-    if (!P_.Port.Is_open())
-        co_await Ouvre_et_detecte();
+    if (!P_.Port.Is_open()) {
+        const std::optional<Resultat_detection> detection = co_await Ouvre_et_detecte();
+        if (!detection && !P_.Port.Is_open())
+            Annonce_refus(); // said once: the field change above may have said it
+    }
     while (std::exchange(Champ_change_, false)) // the field changed meanwhile
         co_await AdressePort_Change();
 }

@@ -8,7 +8,7 @@
 namespace tamvik {
 
 std::vector<File_filter> Filtres_ouverture() {
-    return {{"Files (*.mid);(*.rep)", {"*.mid", "*.MID", "*.rep"}}, {"Tous (*.*)", {"*"}}};
+    return {{"MIDI and resume files", {"*.mid", "*.MID", "*.rep"}}, {"All files", {"*"}}};
 }
 
 bool Lit_distance_rouleaux(const std::string &answer, int16_t &distance) {

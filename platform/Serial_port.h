@@ -35,6 +35,9 @@ class Serial_port {
     virtual bool Is_open() const = 0;
     // What went wrong in the last failed Open, for the user.
     virtual std::string Last_error() const = 0;
+    // True when the last failed Open found the device but could not open it (no right to
+    // it, or held by another program); false when there is no such device.
+    virtual bool Last_open_refused() const = 0;
     // Applies the line settings to the open port.
     virtual void Configure(const Line_settings &settings) = 0;
     // Writes the characters as bytes, unchanged; no line ending is added.

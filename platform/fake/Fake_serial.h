@@ -7,17 +7,19 @@
 #include "platform/fake/Fakes.h"
 
 #include <deque>
+#include <map>
 #include <set>
 #include <vector>
 
 namespace tamvik {
 
-// Only the numbers in Existing open.
+// Only the numbers in Existing open; those in Refused exist but refuse, with that reason.
 struct Fake_serial_port : Serial_port {
     explicit Fake_serial_port(Fake_clock &clock) : Clock_(clock) {}
 
     Fake_clock &Clock_;
     std::set<int> Existing;
+    std::map<int, std::string> Refused;
     int Number = 0;
     bool Open_ = false;
     std::vector<int> Open_attempts;  // port numbers, in order
@@ -60,7 +62,10 @@ struct Fake_serial_port : Serial_port {
     int Port_number() const override { return Number; }
     bool Open() override {
         Open_attempts.push_back(Number);
-        if (Open_ || !Existing.count(Number))
+        const auto refused = Refused.find(Number);
+        Error_ = refused != Refused.end() ? refused->second : "No such port";
+        Refusal_ = refused != Refused.end();
+        if (Open_ || Refusal_ || !Existing.count(Number))
             return false;
         Open_ = true;
         return true;
@@ -71,7 +76,8 @@ struct Fake_serial_port : Serial_port {
         Input.clear();
     }
     bool Is_open() const override { return Open_; }
-    std::string Last_error() const override { return "No such port"; }
+    std::string Last_error() const override { return Error_; }
+    bool Last_open_refused() const override { return Refusal_; }
     void Configure(const Line_settings &) override { ++Configurations; }
     void Write(std::string_view text) override {
         Writes.emplace_back(text);
@@ -90,6 +96,8 @@ struct Fake_serial_port : Serial_port {
 
   private:
     uint64_t Generation_ = 0; // counts the closes: bytes sent before one never arrive
+    std::string Error_ = "No such port";
+    bool Refusal_ = false;
 };
 
 struct Fake_device_notifier : Device_notifier {

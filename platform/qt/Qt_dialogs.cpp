@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -27,6 +28,30 @@ std::string Qt_dialogs::Input_box(const std::string &prompt, const std::string &
     return ok ? answer.toStdString() : std::string();
 }
 
+namespace {
+
+// Qt's open dialog reads a typed name with quotes as a list of quoted names: a name that
+// names an existing file as it was typed is taken as it stands.
+class Open_dialog : public QFileDialog {
+  public:
+    using QFileDialog::QFileDialog;
+    QStringList Literal; // the file typed, when taken as it stands
+
+    void accept() override {
+        if (const auto *name = findChild<QLineEdit *>("fileNameEdit"); name && name->text().contains('"')) {
+            const QFileInfo typed(directory(), name->text());
+            if (typed.isFile()) {
+                Literal = {typed.absoluteFilePath()};
+                QDialog::accept();
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+};
+
+} // namespace
+
 Open_choice Qt_dialogs::Open_files(const std::vector<File_filter> &filters,
                                    const std::string &folder) {
     // Qt reads the patterns of an entry from its last bracketed group.
@@ -37,12 +62,14 @@ Open_choice Qt_dialogs::Open_files(const std::vector<File_filter> &filters,
             patterns << QString::fromStdString(pattern);
         entries << QString::fromStdString(filter.Caption) + " (" + patterns.join(' ') + ")";
     }
-    QString selected = entries.value(0);
-    const QStringList paths =
-        QFileDialog::getOpenFileNames(Parent_, QString(), QString::fromStdString(folder),
-                                      entries.join(";;"), &selected,
-                                      QFileDialog::DontUseNativeDialog);
+    Open_dialog dialog(Parent_, QString(), QString::fromStdString(folder), entries.join(";;"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.selectNameFilter(entries.value(0));
     Open_choice choice;
+    if (dialog.exec() != QDialog::Accepted)
+        return choice;
+    const QStringList paths = dialog.Literal.isEmpty() ? dialog.selectedFiles() : dialog.Literal;
     for (const QString &path : paths)
         choice.Paths.push_back(path.toStdString());
     if (!paths.isEmpty())

@@ -33,9 +33,16 @@ bool Qt_serial_port::Open() {
     const std::string path = Serial_device_path(Number_);
     Port_.setPortName(QString::fromStdString(path));
     if (!Port_.open(QIODevice::ReadWrite)) {
+        const QSerialPort::SerialPortError error = Port_.error();
+        Refused_ = error != QSerialPort::DeviceNotFoundError;
         Error_ = path + ": " + Port_.errorString().toStdString();
+        // The system's "Permission denied" (not a lock held by another program).
+        if (error == QSerialPort::PermissionError && Port_.errorString().contains("denied"))
+            Error_ += " (the user must be in the dialout group to use the machine: "
+                      "sudo usermod -aG dialout $USER, then log in again)";
         return false;
     }
+    Refused_ = false;
     Error_.clear();
     return true;
 }
@@ -61,7 +68,13 @@ void Qt_serial_port::Configure(const Line_settings &settings) {
 void Qt_serial_port::Write(std::string_view text) {
     if (!Port_.isOpen())
         return;
-    Port_.write(text.data(), static_cast<qint64>(text.size()));
+    // A device that takes the bytes no more is as good as a pulled plug: said, not ignored.
+    if (Port_.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
+        Port_.close();
+        if (On_lost)
+            On_lost();
+        return;
+    }
     Port_.flush();
 }
 

@@ -18,6 +18,7 @@ class Qt_serial_port : public Serial_port {
     void Close() override;
     bool Is_open() const override { return Port_.isOpen(); }
     std::string Last_error() const override { return Error_; }
+    bool Last_open_refused() const override { return Refused_; }
     void Configure(const Line_settings &settings) override;
     void Write(std::string_view text) override;
     std::string Device_path(int number) const override;
@@ -30,6 +31,7 @@ class Qt_serial_port : public Serial_port {
     QSerialPort Port_;
     int Number_ = 0;
     std::string Error_;
+    bool Refused_ = false;
 };
 
 } // namespace tamvik

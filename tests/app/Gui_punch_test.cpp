@@ -164,6 +164,9 @@ TEST(Punching_in_the_window, punch_sends_every_line_and_pause_holds_until_resume
     written.replaceInStrings(QRegularExpression("^G92 .*"), "G92 X5 Y0 Z-1");
     EXPECT_EQ(board.Lines().join('\n').toStdString(), written.join('\n').toStdString());
     EXPECT_EQ(window.findChild<QLineEdit *>("Elapsed_time")->text().count(':'), 2);
+    // The real file was named, and the time left went with the job.
+    EXPECT_TRUE(Messages(window).startsWith("Sending file : " + gcode.fileName() + "\n")) << Messages(window).toStdString();
+    EXPECT_EQ(window.findChild<QLabel *>("Time_left")->text(), "");
     window.close();
 }
 

@@ -200,7 +200,7 @@ TEST(Main_window, help_lists_the_keys_as_the_readme_does) {
     QMenuBar *bar = window.menuBar();
     QAction *help = nullptr;
     for (QAction *action : bar->actions())
-        if (action->text() == "Help")
+        if (QString(action->text()).remove('&') == "Help") // without its mnemonic
             help = action;
     ASSERT_NE(help, nullptr);
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(help).center());

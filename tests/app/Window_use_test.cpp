@@ -221,7 +221,7 @@ TEST_F(Shown_window, a_mark_click_says_what_it_does_and_delete_or_the_zoom_menu_
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
     QAction *clear = Window.findChild<QAction *>("Efface_marques");
     ASSERT_NE(clear, nullptr);
-    EXPECT_EQ(clear->text().toStdString(), "Clear marks (Delete)");
+    EXPECT_EQ(QString(clear->text()).remove('&').toStdString(), "Clear marks (Delete)");
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(clear).center());
     EXPECT_FALSE(form.Piece.Has_marks());
     EXPECT_EQ(form.Generation.Fichier_gcode, whole);

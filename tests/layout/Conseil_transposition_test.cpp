@@ -90,6 +90,18 @@ TEST(Conseil_transposition, a_piece_five_semitones_low_is_advised_plus_five) {
     EXPECT_EQ(Text_of(shifted.State.Liste_play.front()), "0000000 048 NOTE");
 }
 
+TEST(Conseil_transposition, with_a_transposition_set_the_advice_is_said_from_it) {
+    const Event_list lines = Piece(Needs_plus_five);
+    for (const auto &[set, advice] : {std::pair{"2", "Transposing by +3 more semitones (to +5) leaves 1 note"},
+                                      std::pair{"6", "Transposing by -1 more semitone (to +5) leaves 1 note"}}) {
+        Layout_harness h;
+        Generate(h, lines, &Reglages::Transposition, set);
+        ASSERT_GT(h.State.Nb_hors_gamme, 1) << set;
+        EXPECT_TRUE(Any_line_starts(h, advice)) << h.Messages.Text;
+        EXPECT_FALSE(Any_line_starts(h, "Transposing by 0")) << set;
+    }
+}
+
 TEST(Conseil_transposition, no_line_when_nothing_is_off_or_no_shift_helps) {
     Layout_harness on_scale;
     on_scale.Liste_tran = Piece({{0, 57}, {0, 48}, {0, 86}});

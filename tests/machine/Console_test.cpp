@@ -9,7 +9,7 @@ using namespace tamvik;
 namespace {
 
 struct Console_rig : Link_rig {
-    Console Console_grbl{Link, Record, Dialogs, Clock, Loop, Messages};
+    Console Console_grbl{Link, Record, Clock, Loop, Messages};
     ~Console_rig() { Loop.Cancel_all(); }
     void Type(const std::string &text) {
         for (char c : text)
@@ -113,16 +113,25 @@ TEST(Console, edits_of_the_field_arrive_whole_and_after_a_sent_command_start_afr
     EXPECT_TRUE(rig.Dialogs.Boxes.empty());
 }
 
-TEST(Console, a_closed_port_answers_every_key_with_the_box_and_sends_nothing) {
+TEST(Console, a_closed_port_takes_no_key_and_says_so_once_until_the_link_was_up) {
     Console_rig rig;
     rig.Type("G0\r");
-    EXPECT_EQ(rig.Dialogs.Boxes, std::vector<std::string>(3, "Machine not connected\r\n"));
+    EXPECT_EQ(rig.Messages.Text, "Machine not connected\r\n");
+    EXPECT_TRUE(rig.Dialogs.Boxes.empty());
     EXPECT_TRUE(rig.Port.Writes.empty());
     EXPECT_EQ(rig.State.Console_text, "Grbl command");
     rig.Console_grbl.Console_mouse_down(1);
     EXPECT_EQ(rig.State.Console_text, "Grbl command");
     EXPECT_EQ(rig.Console_grbl.Console_text_change("Grbl command$$"), "Grbl command"); // nor a paste
-    EXPECT_EQ(rig.Dialogs.Boxes.size(), 4u);
+    EXPECT_EQ(rig.Messages.Text, "Machine not connected\r\n");
+    // A board came and went: the next key is told again.
+    rig.Open_port();
+    rig.Port.Send("\r\nGrbl 1.1h ['$' for help]\r\n", 10);
+    rig.Run(rig.Link.connexion_on());
+    rig.Port.Pull_plug();
+    rig.Messages.Text.clear();
+    rig.Type("G");
+    EXPECT_EQ(rig.Messages.Text, "Machine not connected\r\n");
 }
 
 TEST(Console, a_plug_pulled_while_waiting_ends_the_wait) {

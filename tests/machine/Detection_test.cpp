@@ -15,7 +15,7 @@ struct Detection_case {
     Resultat_detection Result;
     std::string Messages;
     std::vector<std::string> Writes;
-    bool Ouvre_midi;
+    Indicator_colour Indicator; // green only for a Grbl that answered
     int Duration_ms = -1; // checked when set
 };
 
@@ -24,19 +24,18 @@ struct Detection_case {
 TEST(connexion_on, the_three_detection_paths) {
     const Detection_case cases[] = {
         {"banner within 2.5 s", [](Link_rig &r) { r.Port.Send(Banner, 800); },
-         Resultat_detection::Banniere, Banner + "\r\n", {}, true},
+         Resultat_detection::Banniere, Banner + "\r\n", {}, Vert_vif},
         {"silent board answering ok to the CR", [](Link_rig &r) { r.Answer_lines("ok\r\n"); },
-         Resultat_detection::Acquittement, " < ok\r\n", {"\r"}, false},
+         Resultat_detection::Acquittement, " < ok\r\n", {"\r"}, Vert_vif},
         {"board that never answers", [](Link_rig &) {}, Resultat_detection::Pas_de_grbl,
-         " < No Grbl on this board\r\n", {"\r"}, false, 5200}, // set-up and two 2.5 s waits
+         " < No Grbl on this board\r\n", {"\r"}, Orange_vif, 5200}, // set-up and two 2.5 s waits
         {"board that answers with an error", [](Link_rig &r) { r.Answer_lines("error:1\r\n"); },
          Resultat_detection::Pas_de_grbl, " < error:1\r\nNo Grbl on this board\r\n", {"\r"},
-         false},
+         Orange_vif},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
         Link_rig rig;
-        rig.State.Ouvre_midi_enabled = false; // only the banner path enables the menu
         rig.State.Reponse_grbl = "ok\r\n";    // left over from an earlier board
         rig.Open_port();
         c.Board(rig);
@@ -44,9 +43,8 @@ TEST(connexion_on, the_three_detection_paths) {
         EXPECT_EQ(rig.Run(rig.Link.connexion_on()), c.Result);
         EXPECT_EQ(rig.Messages.Text, c.Messages);
         EXPECT_EQ(rig.Port.Writes, c.Writes);
-        EXPECT_EQ(rig.State.Ouvre_midi_enabled, c.Ouvre_midi);
-        EXPECT_TRUE(rig.State.Connecte);
-        EXPECT_EQ(rig.State.Link_indicator, Vert_vif);
+        EXPECT_TRUE(rig.State.Connecte); // a board without Grbl stays open for an upload
+        EXPECT_EQ(rig.State.Link_indicator, c.Indicator);
         EXPECT_EQ(rig.Port.Configurations, 1);
         EXPECT_FALSE(rig.State.Detection_timer.Enabled);
         if (c.Duration_ms >= 0) {

@@ -39,7 +39,8 @@ TEST(Punch_job, whole_piece_sends_every_line_one_at_a_time_and_ends_after_the_la
         std::vector<int32_t> all(rig.Layout.State.List_GC_Finale.size());
         std::iota(all.begin(), all.end(), 0);
         EXPECT_EQ(rig.Painted, all);
-        EXPECT_TRUE(rig.Messages.Text.starts_with("Sending file : /Temp/piece.mid.gcode\r\n"));
+        EXPECT_TRUE(rig.Messages.Text.starts_with("Sending file : " + rig.Layout.State.Fichier_gcode + "\r\n"));
+        EXPECT_TRUE(rig.Layout.State.Fichier_gcode.ends_with("/piece.mid.gcode"));
         EXPECT_TRUE(rig.Messages.Text.ends_with("\r\nEnd of punch\r\n")) << rig.Messages.Text;
         EXPECT_TRUE(rig.Shown(">  G0 M5 S0  < ok\r\n"));
         EXPECT_FALSE(rig.Job.Punch_en_cours);

@@ -35,11 +35,10 @@ struct Qt_link_rig {
     Qt_serial_port Port;
     Fake_messages Messages;
     Fake_pointer Pointer;
-    Fake_dialogs Dialogs;
     Reglages Record;
     Link_state State;
     Serial_link Link{State, Record, {Port, Clock, Loop, Messages, Pointer}};
-    Console Console_grbl{Link, Record, Dialogs, Clock, Loop, Messages};
+    Console Console_grbl{Link, Record, Clock, Loop, Messages};
     Qt_link_rig() {
         Record.AdressePort = "7";
         Remplit_commentaires(State.Liste_commentaires_grbl);
@@ -62,7 +61,7 @@ TEST(Serial_e2e, detects_grbl_from_its_banner_then_lists_and_jogs) {
     Qt_link_rig rig;
     ASSERT_EQ(rig.Open(), Resultat_detection::Banniere);
     EXPECT_EQ(rig.Messages.Text, Banner + "\r\n");
-    EXPECT_TRUE(rig.State.Ouvre_midi_enabled);
+    EXPECT_EQ(rig.State.Link_indicator, Vert_vif);
 
     rig.Messages.Text.clear();
     rig.State.Console_text = "$$";

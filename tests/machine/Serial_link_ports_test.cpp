@@ -20,14 +20,46 @@ TEST(Search_ports, counts_down_from_32_and_stops_at_the_first_port_that_opens) {
     EXPECT_EQ(rig.Messages.Text, "\r\nGrbl 1.1h ['$' for help]\r\n\r\n");
 }
 
-TEST(Search_ports, ends_at_0_with_the_link_down_when_no_port_opens) {
+TEST(Search_ports, keeps_the_stored_port_and_says_once_that_no_machine_was_found) {
     Link_rig rig;
+    rig.Record.AdressePort = "3";
     rig.Run(rig.Link.Search_ports());
-    EXPECT_EQ(rig.Record.AdressePort, "0");
+    EXPECT_EQ(rig.Record.AdressePort, "3"); // not the 0 the search ended on
     EXPECT_EQ(rig.Port.Open_attempts.size(), 34u); // 32 from the field change, then 32..0
     EXPECT_FALSE(rig.State.Connecte);
     EXPECT_EQ(rig.State.Link_indicator, Rouge_vif);
-    EXPECT_EQ(rig.Messages.Text, "");
+    EXPECT_EQ(rig.Messages.Text, std::string(Message_aucune_machine) + "\r\n");
+}
+
+TEST(Search_ports, a_device_that_refuses_is_reported_with_its_reason_once_per_request) {
+    Link_rig rig;
+    const std::string denied = "/dev/ttyACM5: Permission denied (the user must be in the dialout group)";
+    rig.Port.Refused[5] = denied;
+    const std::string said = std::string(Message_refus_port) + denied + "\r\n";
+    // The start-up's steps: the stored port, again, then the search through it.
+    rig.Record.AdressePort = "5";
+    rig.Run(rig.Link.AdressePort_Change());
+    rig.Run(rig.Link.Ouvre_et_detecte());
+    rig.Run(rig.Link.Search_ports());
+    EXPECT_EQ(rig.Messages.Text, said + Message_aucune_machine + "\r\n");
+    EXPECT_EQ(rig.Record.AdressePort, "5");
+    EXPECT_EQ(rig.State.Link_indicator, Rouge_vif);
+    // The user asks for the port again: the reason is given again.
+    rig.Messages.Text.clear();
+    rig.Run(rig.Link.Change_AdressePort("4"));
+    rig.Run(rig.Link.Change_AdressePort("5"));
+    EXPECT_EQ(rig.Messages.Text, said);
+    rig.Messages.Text.clear();
+    rig.Link.Oublie_refus(); // a click on COM
+    rig.Run(rig.Link.Search_ports());
+    EXPECT_EQ(rig.Messages.Text, said + Message_aucune_machine + "\r\n");
+    // The board plugged in again, on the port the field names and on another.
+    for (const char *device : {"ttyACM5", "ttyACM7"}) {
+        rig.Port.Refused[7] = denied;
+        rig.Messages.Text.clear();
+        rig.Run(rig.Link.Device_arrival({Type_port_serie, 0, device, 0}));
+        EXPECT_EQ(rig.Messages.Text, std::string(Message_arduino) + "\r\n" + said) << device;
+    }
 }
 
 TEST(Search_ports, does_nothing_while_the_port_is_open) {

@@ -41,6 +41,7 @@ struct Counting_port : Serial_port {
     void Close() override { Port.Close(); }
     bool Is_open() const override { return Port.Is_open(); }
     std::string Last_error() const override { return Port.Last_error(); }
+    bool Last_open_refused() const override { return Port.Last_open_refused(); }
     void Configure(const Line_settings &settings) override { Port.Configure(settings); }
     std::string Device_path(int number) const override { return Port.Device_path(number); }
     bool Bytes_waiting() const override { return Port.Bytes_waiting(); }

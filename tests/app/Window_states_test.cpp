@@ -1,0 +1,214 @@
+// The connection states as the window tells them, the focus at start, the read-only
+// fields and the Alt keys in every window, used with real keys and clicks.
+#include "app/Main_window.h"
+#include "platform/fake/Fakes.h"
+#include "platform/qt/Serial_device_rule.h"
+#include "Open_dialog.h"
+#include "tests/support/Fake_board.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QFileDialog>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace tamvik;
+
+namespace {
+
+// Every port names a device that does not exist, as on a computer with no board plugged.
+void No_ports() {
+    for (int n = 0; n <= 32; ++n)
+        Set_serial_device_override(n, "/nonexistent/tamvik-port-" + std::to_string(n));
+}
+
+struct Started_window {
+    Fake_terminator Terminator;
+    Main_window Window{&Terminator};
+
+    Started_window() {
+        Window.Start();
+        EXPECT_TRUE(test::Wait_for_the_board_steps(Window));
+        EXPECT_TRUE(test::Wait_for_the_procedures(Window));
+        Window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&Window));
+    }
+    ~Started_window() { Window.close(); }
+    QString Messages() const { return Window.findChild<QPlainTextEdit *>("user_msg_list")->toPlainText(); }
+    template <typename T> T *Get(const char *name) const {
+        T *found = Window.findChild<T *>(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QString Indicator() const { return Get<QLabel>("Link_indicator")->toolTip(); }
+};
+
+} // namespace
+
+TEST(Window_without_machine, says_once_that_none_was_found_keeps_the_port_and_the_console_takes_no_key) {
+    No_ports();
+    Started_window shown;
+    EXPECT_EQ(shown.Messages().count("No machine found"), 1) << shown.Messages().toStdString();
+    EXPECT_EQ(shown.Get<QLineEdit>("AdressePort")->text(), "3"); // not the 0 the search ended on
+    EXPECT_EQ(shown.Window.Form().Record.AdressePort, "3");
+    EXPECT_EQ(shown.Indicator(), "No machine connected");
+
+    // The keys reach the roll at once: h zooms, and the port field is left alone.
+    QWidget *picture = shown.Get<QWidget>("Roll_picture");
+    EXPECT_EQ(QApplication::focusWidget(), picture);
+    const double zoom = shown.Window.Form().Vue.Facteur_zoom;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_H);
+    EXPECT_GT(shown.Window.Form().Vue.Facteur_zoom, zoom);
+    EXPECT_EQ(shown.Get<QLineEdit>("AdressePort")->text(), "3");
+
+    // The elapsed time cannot be typed into.
+    auto *elapsed = shown.Get<QLineEdit>("Elapsed_time");
+    QTest::mouseClick(elapsed, Qt::LeftButton);
+    QTest::keyClicks(elapsed, "g");
+    EXPECT_EQ(elapsed->text(), "Time");
+
+    // The console says once that no machine is there, and keeps its text.
+    auto *console = shown.Get<QLineEdit>("Console_text");
+    QTest::mouseClick(console, Qt::LeftButton);
+    QTest::keyClicks(console, "G1 X");
+    EXPECT_EQ(console->text(), "Grbl command");
+    EXPECT_EQ(shown.Messages().count("Machine not connected"), 1);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr); // no box
+
+    // COM is a button with a tooltip; a click searches again and says so again.
+    auto *com = shown.Get<QToolButton>("Search_ports_button");
+    EXPECT_FALSE(com->toolTip().isEmpty());
+    QTest::mouseClick(com, Qt::LeftButton);
+    ASSERT_TRUE(test::Wait_for_the_procedures(shown.Window));
+    EXPECT_EQ(shown.Messages().count("No machine found"), 2);
+    EXPECT_EQ(shown.Get<QLineEdit>("AdressePort")->text(), "3");
+}
+
+TEST(Window_without_machine, a_device_that_cannot_be_opened_gives_the_systems_reason_once) {
+    No_ports();
+    QTemporaryDir folder; // a folder is no serial device: the system refuses to open it
+    Set_serial_device_override(3, folder.path().toStdString());
+    Started_window shown;
+    const QString said = "The machine's port cannot be opened: " + folder.path() + ": ";
+    EXPECT_EQ(shown.Messages().count(said), 1) << shown.Messages().toStdString();
+    EXPECT_EQ(shown.Messages().count("No machine found"), 1);
+    EXPECT_EQ(shown.Indicator(), "No machine connected");
+}
+
+TEST(Window_board, a_board_without_grbl_is_not_green_and_open_stays_available) {
+    test::Fake_board silent(FAKE_GRBL_PATH, {"--silent"});
+    No_ports();
+    Set_serial_device_override(3, silent.Path);
+    Started_window shown;
+    EXPECT_TRUE(shown.Messages().contains("No Grbl on this board")) << shown.Messages().toStdString();
+    EXPECT_EQ(shown.Indicator(), "A board answered, but it runs no Grbl");
+    EXPECT_TRUE(shown.Get<QAction>("Ouvre_midi")->isEnabled());
+}
+
+TEST(Window_board, alt_keys_act_in_the_settings_dialog_and_type_nothing) {
+    test::Fake_board board(FAKE_GRBL_PATH, {"--verbose"});
+    Set_serial_device_override(3, board.Path);
+    Started_window shown;
+    ASSERT_EQ(shown.Indicator(), "Grbl answered: the machine is connected");
+    const auto traffic = [&] {
+        board.Process.waitForReadyRead(200);
+        return QString::fromUtf8(board.Process.readAllStandardError());
+    };
+    traffic();
+    shown.Get<QAction>("Param_perf")->trigger();
+    auto *speed = shown.Get<QLineEdit>("VitesseF");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(speed->window()));
+    speed->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(speed->window()));
+    QTest::mouseClick(speed, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), speed);
+    const QString before = speed->text();
+    QTest::keyClick(speed, Qt::Key_Z, Qt::AltModifier); // homes X
+    QTest::keyClick(speed, Qt::Key_P, Qt::AltModifier); // the test shot
+    QTest::keyClick(speed, Qt::Key_X, Qt::AltModifier); // no machine key: nothing at all
+    ASSERT_TRUE(test::Wait_for_the_procedures(shown.Window));
+    EXPECT_EQ(speed->text(), before);
+    EXPECT_EQ(QApplication::focusWidget(), speed);
+    const QString sent = traffic();
+    EXPECT_TRUE(sent.contains("$HX")) << sent.toStdString();
+    EXPECT_TRUE(sent.contains("M03")) << sent.toStdString();
+
+    // The same in the transpose dialog, which waits for its answer.
+    QString typed;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (auto *shift = dialog->findChild<QSpinBox *>("Transposition")) {
+            dialog->activateWindow();
+            if (QTest::qWaitForWindowActive(dialog)) {
+                shift->setFocus();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::AltModifier); // its line
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_2, Qt::AltModifier);
+                typed = shift->cleanText();
+            }
+        }
+        dialog->reject();
+    });
+    shown.Get<QAction>("Transpose")->trigger();
+    ASSERT_TRUE(test::Wait_for_the_procedures(shown.Window));
+    EXPECT_EQ(typed, "0");
+    EXPECT_TRUE(traffic().contains("$HX"));
+}
+
+TEST(Window_board, the_menus_open_with_their_alt_letters) {
+    No_ports();
+    Started_window shown;
+    for (const auto &[key, first] : {std::pair{Qt::Key_F, "Ouvre_midi"}, std::pair{Qt::Key_T, "Param_perf"},
+                                     std::pair{Qt::Key_H, "Keys_help"}}) {
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr) << first;
+        EXPECT_TRUE(menu->actions().contains(shown.Get<QAction>(first))) << first;
+        menu->close();
+    }
+}
+
+TEST(Window_board, a_long_quoted_file_name_opens_and_leaves_the_buttons_where_they_were) {
+    test::Fake_board board(FAKE_GRBL_PATH, {});
+    Set_serial_device_override(3, board.Path);
+    Started_window shown;
+    auto *punch = shown.Get<QPushButton>("Punch_button");
+    const QRect where = punch->geometry();
+    QTemporaryDir folder;
+    const QString piece = folder.path() + "/the \"Frere Jacques\" of a very long name that the panel "
+                                          "cannot show on one line at all.mid";
+    ASSERT_TRUE(QFile::copy(QString(TAMVIK_SOURCE_DIR) + "/examples/frere-jacques.mid", piece));
+    QStringList filters;
+    QTimer look; // the open dialog's filters, seen as the user sees them
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QFileDialog *>(top); dialog && dialog->isVisible())
+                filters = dialog->nameFilters();
+    });
+    look.start(10);
+    test::Open_through_dialog(shown.Window, piece);
+    look.stop();
+    ASSERT_FALSE(filters.isEmpty());
+    EXPECT_EQ(filters.front(), "MIDI and resume files (*.mid *.MID *.rep)");
+    EXPECT_EQ(shown.Window.Form().Piece.Fichier_midi, piece.toStdString()) << shown.Messages().toStdString();
+    EXPECT_TRUE(punch->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.Get<QLabel>("Punched_file")->toolTip() == piece; }, 1000));
+    EXPECT_EQ(punch->geometry(), where);
+    EXPECT_EQ(shown.Get<QPlainTextEdit>("user_msg_list")->wordWrapMode(), QTextOption::WordWrap);
+    // Back from the dialog the keys are the roll's again.
+    shown.Window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shown.Window));
+    EXPECT_EQ(QApplication::focusWidget(), shown.Get<QWidget>("Roll_picture"));
+}
