@@ -67,7 +67,7 @@ Job_hooks Form1::Travail_hooks() {
     Job_hooks hooks;
     hooks.Ouvre_midi_Click = [this] { Ouvre_piece(); };
     hooks.Debut_vue = [this] { Debut_job_vue(Contexte_vue); };
-    hooks.Peint_trou_fait = [this](int32_t index) { Peint_trou_fait(Contexte_vue, index); };
+    hooks.Peint_trou_fait = [this](int32_t, const Final_hole &hole) { Peint_trou_fait(Contexte_vue, hole); };
     hooks.Plis_direct = [this] { return Pendant_plis(Plis.Plis_direct()); };
     hooks.Plis_arriere = [this] { return Pendant_plis(Plis.Plis_arriere()); };
     return hooks;

@@ -131,7 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (port.Answered != port.Lines)
             std::abort(); // a line written while the previous one waits for its reply
         ++port.Lines;
-        ++lines_sent;
+        if (written != "$$\r") // the settings question is no line of the file
+            ++lines_sent;
         play();
     };
     port.Existing.insert(3);

@@ -4,11 +4,26 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tamvik {
 
 inline constexpr double Marque_fin_unset = 500000.0; // "no end mark"
+
+// Where a resume file puts the job back into the roll, and what tells it is the same roll.
+struct Point_reprise {
+    // Index in List_GC_Finale of the first hole the machine had not surely finished; -1
+    // for a resume file of the earlier kind, which keeps a time and an X instead.
+    int32_t Trou = -1;
+    double Temps = 0.0;                // the earlier file's resume time (its X is Reprise_X)
+    int32_t Nb_trous = 0;              // holes of the cutting order of the stopped roll
+    double Marque_debut = 0.0;         // the stretch the stopped job punched
+    double Marque_fin = Marque_fin_unset;
+    std::string Empreinte_midi;        // size and hash of the MIDI file's bytes
+    std::string Empreinte_trous;       // hash of the holes of the cutting order
+    std::vector<std::pair<std::string, std::string>> Reglages; // key and text of each setting shaping the roll
+};
 
 struct Piece_state {
     std::string Fichier_midi;                // full path of the MIDI file
@@ -19,10 +34,9 @@ struct Piece_state {
     bool Fichier_suivant = false;
     int16_t Distance_rouleaux = 0;
     bool Reprise = false;
-    double Reprise_temps = 0.0;
+    double Reprise_temps = 0.0; // where the resumed roll's generation starts
     double Reprise_X = 0.0;
-    double Dernier_temps = 0.0;
-    double Dernier_X = 0.0;
+    Point_reprise Reprise_point; // what the resume file keeps besides the time and X
     int16_t Longueur_nom = 0; // non-zero while a piece is loaded
     double Marque_debut = 0.0;
     double Marque_fin = Marque_fin_unset;

@@ -105,7 +105,8 @@ std::optional<Reglage_refuse> Verifie_reprise(const Piece_state &piece,
     for (const Midi_event &event : Liste_tran.Events)
         if (event.Kind == Event_kind::Note)
             fin = std::max(fin, static_cast<double>(Field_value(Fin_de(event), 7)));
-    const double temps = piece.Reprise_temps;
+    // An earlier resume file names a hole by its time; the present one by its place.
+    const double temps = piece.Reprise_point.Trou < 0 ? piece.Reprise_point.Temps : piece.Reprise_temps;
     if (std::isfinite(temps) && temps >= 0 && temps <= fin)
         return std::nullopt;
     std::string shown = Coordinate_text(temps);

@@ -2,6 +2,8 @@
 
 #include "machine/Grbl_codes.h"
 
+#include <cstdlib>
+
 namespace tamvik {
 
 namespace {
@@ -22,6 +24,9 @@ void Compte_reponses::Lit(std::string_view chunk) {
         if (Reste.starts_with('<')) { // a status report: its state ends at the first '|' or '>'
             ++Rapports;
             Etat = Reste.substr(1, Reste.find_first_of("|>") - 1);
+            const size_t bf = Reste.find("|Bf:");
+            Planner_libre = bf == std::string::npos ? -1 : std::atoi(Reste.c_str() + bf + 4);
+            Repondues_rapport = Repondues;
         }
         Reste.clear();
         switch (reply.Genre) {

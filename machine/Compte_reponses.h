@@ -19,6 +19,8 @@ struct Compte_reponses {
     int Code_rejet = 0;         // its N
     int64_t Rapports = 0;       // status reports ("<Idle|...>") seen
     std::string Etat;           // the machine state of the last one: "Idle", "Run", "Hold:0"...
+    int Planner_libre = -1;     // its "Bf:" planner blocks free; -1 when it has none ($10)
+    int64_t Repondues_rapport = 0; // lines answered when it came
 
     // Counts the reply lines that the chunk completes. Called for every chunk read.
     void Lit(std::string_view chunk);

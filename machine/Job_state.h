@@ -31,17 +31,12 @@ struct Job_state {
     double Y_ligne = 0.0;
     double Y_atteint = 0.0; // largest Y met by the jobs since the program started
     int32_t Trous_envoyes = 0;
-    int32_t Ecart_machine = 0;  // holes the machine holds queued: 0 laser, 4 punch
-    int32_t Retard_trous = 0;   // painting lag in holes
     int32_t Trous_restants = 0; // holes still to be painted
-    int32_t Intervalle_trous = 0; // ms, smoothed interval between hole starts; kept between jobs
     bool Dessin_fini = false;
     bool Punch_en_cours = false; // the view ignores mark clicks and paints done holes
     bool Job_actif = false;      // the view's scrolling glides
-    int32_t Index_trace = 0;     // next item of List_GC_Finale to examine for painting
-    int32_t Index_fait = 0;      // the redraw paints items up to it in the done colour
-    bool Reprise_trouvee = false;
-    bool Reprise_tracee = false;
+    int32_t Index_fait = -1;     // the redraw paints items up to it in the done colour
+    bool Reprise_trouvee = false; // the streaming has reached the resume hole
     Timer3_state Timer3;
 
     int32_t Debut_job_ms = 0;
@@ -52,7 +47,6 @@ struct Job_state {
     std::vector<std::string> Lignes; // the job's own line buffer: the lines of the file
     int32_t Ligne_suivante = 0;      // index of the next line: the gauge's value
     int32_t Lignes_rejetees = 0;     // lines Grbl answered with "error:N"
-    bool Trou_peint = false;         // a hole was painted: the resume point is a real hole
     bool Simulation = false;         // the mode the running job started in
     Fin_job Fin = Fin_job::Refuse;
 

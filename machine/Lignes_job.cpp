@@ -27,21 +27,21 @@ std::string Sans_commentaire(std::string_view ligne) {
     return out;
 }
 
-double Valeur_apres(std::string_view ligne, char lettre) {
-    const std::string code = Sans_commentaire(ligne);
-    const size_t at = code.find(lettre);
-    if (at == std::string::npos)
-        return 0.0;
-    const size_t end = code.find(' ', at + 1);
-    return Leading_number(std::string_view(code).substr(at + 1, end == std::string::npos ? end : end - at - 1));
-}
 
 bool M5_en_4(std::string_view ligne) { return ligne.size() >= 5 && ligne.substr(3, 2) == "M5"; }
 
 } // namespace
 
-double Valeur_Y(std::string_view ligne) { return Valeur_apres(ligne, 'Y'); }
-double Valeur_X(std::string_view ligne) { return Valeur_apres(ligne, 'X'); }
+std::optional<double> Valeur_axe(std::string_view ligne, char lettre) {
+    const std::string code = Sans_commentaire(ligne);
+    const size_t at = code.find(lettre);
+    if (at == std::string::npos)
+        return std::nullopt;
+    const size_t end = code.find(' ', at + 1);
+    return Leading_number(std::string_view(code).substr(at + 1, end == std::string::npos ? end : end - at - 1));
+}
+
+double Valeur_Y(std::string_view ligne) { return Valeur_axe(ligne, 'Y').value_or(0.0); }
 
 bool Est_debut_trou(std::string_view ligne) { return ligne.starts_with("G0") && !M5_en_4(ligne); }
 bool Est_arret_outil(std::string_view ligne) { return M5_en_4(ligne); }

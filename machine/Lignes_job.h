@@ -2,16 +2,19 @@
 // start a hole, switch the tool off, set the origin or strike, and the file's line buffer.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tamvik {
 
-// The number after the first "Y" (or "X") of the line, up to the next blank; 0 when there
-// is none. A comment (";..." or "(...)") is not read: a file title holds no coordinate.
+// The number after the first "Y" of the line, up to the next blank; 0 when there is
+// none. A comment (";..." or "(...)") is not read: a file title holds no coordinate.
 double Valeur_Y(std::string_view ligne);
-double Valeur_X(std::string_view ligne);
+// The number after the axis letter `lettre` outside the comments; nothing when the line has
+// no such word.
+std::optional<double> Valeur_axe(std::string_view ligne, char lettre);
 
 // "G0" then anything but "M5" at characters 4-5: the rapid move to a hole.
 bool Est_debut_trou(std::string_view ligne);

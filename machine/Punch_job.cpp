@@ -6,10 +6,12 @@
 #include "machine/Duree_apprise.h"
 #include "machine/Grbl_codes.h"
 #include "machine/Lignes_job.h"
+#include "opening/Empreinte_rouleau.h"
 #include "opening/Fichier_reprise.h"
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <utility>
 
@@ -19,9 +21,19 @@ namespace {
 
 constexpr int Attente_simulation_ms = 50;
 constexpr size_t Messages_gardes = 10000;
-constexpr int32_t Intervalle_min_ms = 10; // Timer3 never runs with a zero interval
 constexpr double Tolerance_mm = 1e-6;     // coordinates read back from their text
 constexpr int Periode_etat_ms = 100;      // status asked this often while the hold completes
+constexpr int Rapports_manques_max = 25;  // Timer3 ticks with no report: Grbl tells no more
+constexpr int Lignes_par_sonde = 16;      // Grbl's status asked at least this often, in lines
+
+// The value of Grbl setting $n in the reply to "$$"; nothing when it is not listed.
+std::optional<double> Reglage_grbl(const std::string &reply, int n) {
+    const std::string key = "$" + std::to_string(n) + "=";
+    for (size_t at = reply.find(key); at != std::string::npos; at = reply.find(key, at + 1))
+        if (at == 0 || reply[at - 1] == '\n')
+            return Leading_number(std::string_view(reply).substr(at + key.size()));
+    return std::nullopt;
+}
 
 // Raised for as long as a procedure runs.
 struct Flag_guard {
@@ -36,7 +48,10 @@ Punch_job::Punch_job(Job_state &job, Serial_link &link, Job_sources sources, Job
                      Job_hooks hooks)
     : J_(job), Link_(link), L_(link.State()), S_(sources), P_(platform), H_(std::move(hooks)) {}
 
-Punch_job::~Punch_job() { Arrete_timer3(); }
+Punch_job::~Punch_job() {
+    Arrete_timer3();
+    Arrete_sonde();
+}
 
 Task<Fin_job> Punch_job::Punch_button_Click() {
     if (Occupe_ || J_.Job_actif || Arret_en_cours_)
@@ -59,13 +74,9 @@ void Punch_job::mode_simu_Click() {
     L_.Link_indicator = Couleur_indicateur(L_);
 }
 
-bool Punch_job::Meme_trou_reprise(double X, double Y) const {
-    return std::abs(X - I_.Piece.Reprise_X) < Tolerance_mm && std::abs(Y - Y_debut_) < Tolerance_mm;
-}
-
-void Punch_job::Arme_timer3(int32_t interval_ms) {
+void Punch_job::Arme_timer3() {
     Arrete_timer3();
-    J_.Timer3.Interval_ms = std::max(interval_ms, Intervalle_min_ms);
+    J_.Timer3.Interval_ms = Periode_sonde_ms;
     J_.Timer3.Enabled = true;
     Lance_timer3();
 }
@@ -88,9 +99,136 @@ void Punch_job::Arrete_timer3() {
     J_.Timer3.Enabled = false;
 }
 
-void Punch_job::Peint_les_derniers() {
-    J_.Trous_restants = std::min(J_.Trous_restants, 3);
-    Arme_timer3(J_.Intervalle_trous);
+void Punch_job::Arme_sonde() {
+    Sonde_attendue_ = true;
+    Sonde_id_ = P_.Horloge.Start_timer(Periode_sonde_ms, [this] {
+        Sonde_attendue_ = false;
+        if (!Envoi_en_cours_ || Arret_attendu_ || !Link_.Port().Is_open())
+            return;
+        Link_.Ecrit_temps_reel('?');
+        Lignes_sans_sonde_ = 0;
+        Arme_sonde();
+    });
+}
+
+void Punch_job::Arrete_sonde() {
+    if (Sonde_attendue_)
+        P_.Horloge.Stop_timer(Sonde_id_);
+    Sonde_attendue_ = false;
+}
+
+std::string Punch_job::Sans_rapports(const std::string &chunk) {
+    std::string shown;
+    for (char c : chunk) {
+        if (Echo_debut_ligne_ && c == '<')
+            Echo_rapport_ = true;
+        if (!Echo_rapport_)
+            shown += c;
+        Echo_debut_ligne_ = c == '\n';
+        if (c == '\n')
+            Echo_rapport_ = false;
+    }
+    return shown;
+}
+
+void Punch_job::Repere_trous() {
+    Trou_de_ligne_.assign(J_.Lignes.size(), -1);
+    Ligne_des_trous_.clear();
+    int32_t courant = -1;
+    bool apres_trou = false;
+    for (size_t i = 0; i < J_.Lignes.size(); ++i) {
+        const std::string &ligne = J_.Lignes[i];
+        if (Est_debut_trou(ligne)) {
+            courant = static_cast<int32_t>(Ligne_des_trous_.size());
+            Ligne_des_trous_.push_back(static_cast<int32_t>(i));
+            apres_trou = false;
+        } else if (courant >= 0 && !ligne.starts_with("G1")) {
+            apres_trou = true; // past the cut of the hole: done once its moves are
+        }
+        Trou_de_ligne_[i] = courant < 0 ? -1 : courant + (apres_trou ? 1 : 0);
+    }
+    // The writer keeps the holes of the cutting order that start inside the marks.
+    const Piece_state &piece = I_.Piece;
+    const double debut = std::floor(piece.Marque_debut);
+    const double fin = piece.Has_end_mark() ? std::floor(piece.Marque_fin) : std::numeric_limits<double>::infinity();
+    const auto &list = I_.Generation.List_GC_Finale;
+    Index_des_trous_.clear();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (debut <= list[i].Debut && list[i].Debut < fin)
+            Index_des_trous_.push_back(static_cast<int32_t>(i));
+    if (Index_des_trous_.size() != Ligne_des_trous_.size()) { // a file not written from this roll
+        Index_des_trous_.resize(Ligne_des_trous_.size());
+        for (size_t k = 0; k < Index_des_trous_.size(); ++k)
+            Index_des_trous_[k] = static_cast<int32_t>(k);
+    }
+}
+
+bool Punch_job::Place_reprise() {
+    const Piece_state &piece = I_.Piece;
+    const Point_reprise &point = piece.Reprise_point;
+    const std::string fichier = piece.Fichier_midi + ".rep";
+    int32_t index = point.Trou;
+    if (index >= 0) {
+        const std::string why = Difference_rouleau(point, Empreinte_, fichier);
+        if (!why.empty()) {
+            P_.Messages.Append_line(why);
+            return false;
+        }
+    } else { // the earlier file: the hole that starts at its time on the track at its X
+        const auto &list = I_.Generation.List_GC_Finale;
+        const Reglages_valeurs valeurs = Lit_valeurs(I_.Record);
+        for (size_t i = 0; i < list.size() && index < 0; ++i)
+            if (list[i].Debut == std::floor(point.Temps) &&
+                std::abs(Position_piste(list[i].Piste, I_.Generation.Parametres, valeurs, I_.Echelle) -
+                         piece.Reprise_X) < Tolerance_mm)
+                index = static_cast<int32_t>(i);
+        if (index < 0) {
+            P_.Messages.Append_line("The resume file " + fichier + " resumes at a hole (" +
+                                    Coordinate_text(point.Temps) + " ms, X " + Coordinate_text(piece.Reprise_X) +
+                                    " mm) that is not in the roll: a setting or the piece changed since the stop. "
+                                    "Nothing was sent. Set them back, or punch the roll again from its MIDI file");
+            return false;
+        }
+    }
+    Trou_reprise_ = static_cast<int32_t>(
+        std::lower_bound(Index_des_trous_.begin(), Index_des_trous_.end(), index) - Index_des_trous_.begin());
+    if (Trou_reprise_ >= Nb_trous_fichier()) {
+        P_.Messages.Append_line("The resume file " + fichier +
+                                " says that every hole of the roll was done: nothing is left to punch");
+        return false;
+    }
+    return true;
+}
+
+void Punch_job::Avance_peinture() {
+    if (!J_.Simulation && Suivi_.Rapport(L_.Reponses)) {
+        const int32_t ligne = Suivi_.Premiere_non_finie(J_.Ligne_suivante);
+        const int32_t trou = static_cast<size_t>(ligne) < Trou_de_ligne_.size()
+                                 ? Trou_de_ligne_[static_cast<size_t>(ligne)]
+                                 : Nb_trous_fichier();
+        Trous_finis_ = std::max(Trous_finis_, trou);
+    }
+    const auto &list = I_.Generation.List_GC_Finale;
+    while (Trous_peints_ < std::min(Trous_finis_, Nb_trous_fichier())) {
+        const int32_t index = Index_des_trous_[static_cast<size_t>(Trous_peints_++)];
+        --J_.Trous_restants;
+        if (static_cast<size_t>(index) >= list.size())
+            continue;
+        const Final_hole &hole = list[static_cast<size_t>(index)];
+        J_.Index_fait = index;
+        if (H_.Peint_trou_fait)
+            H_.Peint_trou_fait(index, hole);
+    }
+    if (J_.Trous_restants <= 0) {
+        Arrete_timer3();
+        J_.Dessin_fini = true;
+    }
+}
+
+void Punch_job::Fin_peinture() {
+    Avance_peinture();
+    Arrete_timer3();
+    J_.Dessin_fini = true;
 }
 
 Task<bool> Punch_job::Attente_tant_que(const bool &flag, bool value) {
@@ -149,6 +287,16 @@ Task<Fin_job> Punch_job::Envoi_fichier() {
         P_.Messages.Append_line("The G-code file " + gen.Fichier_gcode + " cannot be read: nothing was sent");
         co_return J_.Fin = Fin_job::Refuse;
     }
+    Repere_trous();
+    Empreinte_ = Empreinte_rouleau(I_.Record, I_.Echelle, gen, piece);
+    Trou_reprise_ = 0;
+    if (piece.Reprise) {
+        if (!Place_reprise())
+            co_return J_.Fin = Fin_job::Refuse;
+        // The origin is declared where the resume hole starts.
+        Y_debut_ = Valeur_Y(J_.Lignes[static_cast<size_t>(Ligne_des_trous_[static_cast<size_t>(Trou_reprise_)])]);
+    }
+    Trous_finis_ = Trous_peints_ = Trou_reprise_;
 
     J_.Param_perf_enabled = false;
     J_.Trous_envoyes = 0;
@@ -161,30 +309,39 @@ Task<Fin_job> Punch_job::Envoi_fichier() {
     J_.Pause_caption = "Pause";
     J_.Trous_restants = 0;
     P_.Messages.Replace_all("Sending file : " + gen.Fichier_gcode + "\r\n");
-    for (const std::string &ligne : J_.Lignes) {
-        const double y = Valeur_Y(ligne);
-        if (Y_bas_ <= y && y < Y_haut_ && Est_debut_trou(ligne))
-            ++J_.Trous_restants;
+    if (piece.Reprise) {
+        J_.Trous_restants = Nb_trous_fichier() - Trou_reprise_;
+        if (std::none_of(J_.Lignes.begin(), J_.Lignes.end(), [](const std::string &l) { return Est_prise_origine(l); }))
+            P_.Messages.Append_line("This resume has no homing header: the head must stand where the stopped job "
+                                    "left it (not moved by hand, Grbl not switched off since), or every hole will "
+                                    "be cut in the wrong place");
+    } else {
+        for (const std::string &ligne : J_.Lignes) {
+            const double y = Valeur_Y(ligne);
+            if (Y_bas_ <= y && y < Y_haut_ && Est_debut_trou(ligne))
+                ++J_.Trous_restants;
+        }
     }
     P_.Gauge.Set_maximum(static_cast<int>(J_.Lignes.size()));
     P_.Gauge.Set_value(0);
     J_.Ligne_suivante = 0;
 
-    J_.Ecart_machine = laser ? 0 : 4;
-    J_.Retard_trous = J_.Ecart_machine + 3;
     J_.Fin_demandee = J_.Pause_demandee = false;
     J_.Dessin_fini = false;
     J_.Punch_en_cours = true;
-    J_.Index_trace = J_.Index_fait = 0;
-    J_.Reprise_trouvee = J_.Reprise_tracee = false;
+    J_.Index_fait = Trou_reprise_ > 0 ? Index_des_trous_[static_cast<size_t>(Trou_reprise_ - 1)] : -1;
+    J_.Reprise_trouvee = false;
     J_.Lignes_rejetees = 0;
-    J_.Trou_peint = false;
     J_.Simulation = L_.Simulation_active;
+    Ligne_envoyee_ = false;
+    Echo_debut_ligne_ = true;
+    Echo_rapport_ = false;
+    Sans_rapport_ = 0;
+    Lignes_sans_sonde_ = 0;
     Arrete_timer3();
     J_.Temps_restant.clear();
     Oks_recus_ = 0;
     Saut_permis_ = false;
-    Premier_trou_ = true;
     Z_poincon_ = -1;
     Annule_par_utilisateur_ = false;
     Ligne_reprise_ = 0;
@@ -208,10 +365,14 @@ Task<Fin_job> Punch_job::Envoie_lignes() {
                                                         : Message_alarme(L_.Reponses.Derniere_alarme));
                 co_return J_.Fin;
             }
+            const bool pret = co_await Verifie_grbl();
+            if (!pret)
+                co_return J_.Fin;
+            Arme_sonde();
         }
         for (size_t i = 0; i < J_.Lignes.size(); ++i) {
             if (Arret_attendu_) { // Stop: no line after the one that was in flight
-                Peint_les_derniers();
+                Fin_peinture();
                 break;
             }
             bool arrete = false;
@@ -219,14 +380,19 @@ Task<Fin_job> Punch_job::Envoie_lignes() {
                 co_await Ligne_simulee(i);
             else
                 arrete = co_await Ligne_reelle(i);
-            if (arrete)
+            if (arrete) {
+                Arrete_sonde();
                 co_return J_.Fin; // the job was stopped by the machine or the link
+            }
             const bool quitte = co_await Fin_de_ligne(i);
             if (quitte)
                 break;
-            if (J_.Fin != Fin_job::Termine && J_.Fin != Fin_job::Annule)
+            if (J_.Fin != Fin_job::Termine && J_.Fin != Fin_job::Annule) {
+                Arrete_sonde();
                 co_return J_.Fin;
+            }
         }
+        Arrete_sonde();
     }
     Arret_attendu_ = false;
     co_await Fin_normale();
@@ -247,9 +413,48 @@ Task<Fin_reponse> Punch_job::Remet_a_zero() {
     co_return co_await Attend_ligne(L_.Reponses.Lignes_ecrites + 1);
 }
 
+Task<bool> Punch_job::Verifie_grbl() {
+    std::string reglages;
+    std::function<void(const std::string &)> lit = [&reglages](const std::string &chunk) { reglages += chunk; };
+    L_.Donnee_recue = false;
+    const int64_t numero = Link_.Ecrit_ligne("$$");
+    const Fin_reponse fin = co_await Link_.Attend_reponse(numero, P_.Horloge.Tick_ms(), lit);
+    switch (fin) {
+    case Fin_reponse::Coupure:
+        Lien_perdu();
+        co_return false;
+    case Fin_reponse::Delai:
+        Arret_force(Fin_job::Sans_reponse, "Grbl did not answer $$: nothing was sent");
+        co_return false;
+    case Fin_reponse::Alarme:
+    case Fin_reponse::Remise_a_zero:
+        Arret_force(Fin_job::Alarme, Message_alarme(L_.Reponses.Derniere_alarme));
+        co_return false;
+    case Fin_reponse::Repondue:
+    case Fin_reponse::Rejetee:
+        break;
+    }
+    const auto mode_laser = Reglage_grbl(reglages, 32);
+    if (I_.Record.Is_laser() && mode_laser && *mode_laser == 0) {
+        Arret_force(Fin_job::Refuse, Message_mode_laser);
+        co_return false;
+    }
+    if (const auto masque = Reglage_grbl(reglages, 10); masque && (static_cast<int>(*masque) & 2) == 0)
+        P_.Messages.Append_line("Grbl does not report its planner ($10=" + Coordinate_text(*masque) +
+                                "): a resume file can only name the holes done when the machine last stood "
+                                "idle. Set $10=" + Coordinate_text(static_cast<int>(*masque) | 2) +
+                                " for a resume point close to where the job stops");
+    Suivi_.Debut(L_.Reponses);
+    Link_.Ecrit_temps_reel('?'); // the planner empty: how many blocks it holds
+    co_return true;
+}
+
 Task<Fin_reponse> Punch_job::Attend_ligne(int64_t numero) {
-    return Link_.Attend_reponse(numero, P_.Horloge.Tick_ms(),
-                                [this](const std::string &chunk) { P_.Messages.Append("  < " + chunk); });
+    return Link_.Attend_reponse(numero, P_.Horloge.Tick_ms(), [this](const std::string &chunk) {
+        const std::string shown = Sans_rapports(chunk);
+        if (!shown.empty())
+            P_.Messages.Append("  < " + shown);
+    });
 }
 
 void Punch_job::Lien_perdu() {
@@ -275,10 +480,10 @@ std::string Punch_job::Ligne_a_envoyer(const std::string &ligne) {
 Task<bool> Punch_job::Ligne_reelle(size_t i) {
     const std::string &ligne = J_.Lignes[i];
     J_.Y_ligne = Valeur_Y(ligne);
-    const double X = Valeur_X(ligne);
+    const bool entete = Trou_de_ligne_[i] < 0;
     if (Est_debut_trou(ligne)) {
         if (I_.Piece.Reprise) {
-            if (Meme_trou_reprise(X, J_.Y_ligne)) {
+            if (Trou_de_ligne_[i] == Trou_reprise_) {
                 J_.Reprise_trouvee = true;
                 J_.Trous_envoyes = 0;
             }
@@ -289,17 +494,27 @@ Task<bool> Punch_job::Ligne_reelle(size_t i) {
     }
     if (Est_arret_outil(ligne))
         J_.Ligne_dans_plage = true; // the tool is always switched off
-    if (!J_.Ligne_dans_plage && Saut_permis_)
+    // A resume sends its header, then nothing before its hole.
+    const bool saute = I_.Piece.Reprise ? !entete && !J_.Ligne_dans_plage : !J_.Ligne_dans_plage && Saut_permis_;
+    if (saute)
         co_return false;
 
     const std::string envoyee = Ligne_a_envoyer(ligne);
     P_.Messages.Append(">  " + envoyee);
     const int64_t numero = Link_.Ecrit_ligne(envoyee);
+    Suivi_.Ecrite(numero, static_cast<int32_t>(i), envoyee);
+    if (++Lignes_sans_sonde_ >= Lignes_par_sonde) { // a fast machine runs many lines between two ticks
+        Lignes_sans_sonde_ = 0;
+        Link_.Ecrit_temps_reel('?');
+    }
+    if (!std::exchange(Ligne_envoyee_, true))
+        Ecrit_fichier_reprise(); // whatever happens next, the roll can be resumed
     L_.Ok_recu = false;
     L_.Donnee_recue = false;
     const Fin_reponse fin = co_await Attend_ligne(numero);
     if (Arret_attendu_)
         co_return false; // Stop: the hold and the reset ended the wait
+    Avance_peinture();
     switch (fin) {
     case Fin_reponse::Repondue:
         if (++Oks_recus_ >= 4)
@@ -337,10 +552,9 @@ Task<bool> Punch_job::Ligne_reelle(size_t i) {
 Task<void> Punch_job::Ligne_simulee(size_t i) {
     const std::string &ligne = J_.Lignes[i];
     J_.Y_ligne = Valeur_Y(ligne);
-    const double X = Valeur_X(ligne);
     bool montre;
     if (I_.Piece.Reprise) {
-        if (Est_debut_trou(ligne) && Meme_trou_reprise(X, J_.Y_ligne))
+        if (Est_debut_trou(ligne) && Trou_de_ligne_[i] == Trou_reprise_)
             J_.Reprise_trouvee = true;
         montre = J_.Reprise_trouvee;
     } else {
@@ -349,6 +563,8 @@ Task<void> Punch_job::Ligne_simulee(size_t i) {
             J_.Fin_demandee = true;
     }
     J_.Ligne_dans_plage = montre;
+    if (montre && Est_debut_trou(ligne)) // a hole shown is a hole done
+        Trous_finis_ = std::max(Trous_finis_, Trou_de_ligne_[i] + 1);
     if (montre) {
         P_.Messages.Append(">  " + ligne + "\r\n");
         co_await P_.Loop.Sleep(Attente_simulation_ms);
@@ -360,31 +576,23 @@ Task<bool> Punch_job::Fin_de_ligne(size_t i) {
     if (J_.Y_ligne > J_.Y_atteint)
         J_.Y_atteint = J_.Y_ligne;
     if (Est_debut_trou(J_.Lignes[i])) {
-        const int32_t now = P_.Horloge.Tick_ms();
-        const int64_t mesure = Ms_ecoulees(P_.Horloge.Tick_ms(), Dernier_trou_ms_);
-        if (!Premier_trou_ && mesure >= 0 && mesure < 10000LL * 1000)
-            J_.Intervalle_trous = static_cast<int32_t>(Round_half_even((mesure + J_.Intervalle_trous) / 2.0));
-        Premier_trou_ = false;
-        Dernier_trou_ms_ = now;
-        if (J_.Ligne_dans_plage)
+        if (J_.Ligne_dans_plage) {
             ++J_.Trous_envoyes;
-        if (I_.Piece.Reprise && !J_.Reprise_trouvee)
-            --J_.Trous_restants; // holes before the resume hole are never painted
-        if (J_.Ligne_dans_plage)
             Affiche_progression();
+        }
         if (J_.Pause_demandee)
             co_await Tient_pause();
         if (J_.Fin != Fin_job::Termine && J_.Fin != Fin_job::Annule)
             co_return false; // the link went away during the pause: already stopped
         if (J_.Fin_demandee) {
-            Peint_les_derniers();
+            Fin_peinture();
             co_return true;
         }
     }
     if (J_.Y_ligne > Y_haut_ + 100) { // 100 mm past the end mark: the stretch is done
         Demande_arret(false);
         co_await Coupe_outil(); // after the moves still queued
-        Peint_les_derniers();
+        Fin_peinture();
         co_return true;
     }
     J_.Ligne_suivante = static_cast<int32_t>(i + 1);
@@ -404,7 +612,10 @@ Task<void> Punch_job::Tient_pause() {
         L_.Donnee_recue = false;
         co_await Link_.Attend_reponse(numero, debut,
                                       [this](const std::string &chunk) { P_.Messages.Append(chunk); });
+        co_await Attend_tenue(); // the reports of the hold tell what the machine finished
     }
+    Avance_peinture();
+    Ecrit_fichier_reprise(); // the roll can be finished later from here
     P_.Messages.Append_line("Hit Continue to resume");
     co_await Attente_tant_que(J_.Pause_demandee, true);
     if (const int64_t reprise = std::exchange(Ligne_reprise_, 0); reprise > 0 && Link_.Port().Is_open())
@@ -464,6 +675,10 @@ Task<void> Punch_job::Arret_machine() {
     const bool tenue = co_await Attend_tenue();
     if (!Link_.Port().Is_open())
         co_return; // the job's own wait reports the loss
+    if (J_.Job_actif) { // the reports of the hold tell what the machine finished
+        Avance_peinture();
+        Ecrit_fichier_reprise();
+    }
     if (!tenue)
         P_.Messages.Append_line("The machine did not come to a hold within " +
                                 Coordinate_text(Delai_tenue_ms / 1000) + " s: its position may be lost");
@@ -530,8 +745,8 @@ void Punch_job::Arret_force(Fin_job fin, const std::string &message) {
     if (!message.empty())
         P_.Messages.Append("\r\n" + message + "\r\n");
     J_.Fin_demandee = true;
-    Arrete_timer3();
-    J_.Dessin_fini = true;
+    Arrete_sonde();
+    Fin_peinture();
     J_.Punch_en_cours = false;
     Ecrit_fichier_reprise();
     Affiche_duree();
@@ -542,30 +757,38 @@ void Punch_job::Arret_force(Fin_job fin, const std::string &message) {
 }
 
 void Punch_job::Ecrit_fichier_reprise() {
-    // Before any hole was painted there is no resume point; a resume piece keeps its file.
-    if (!J_.Trou_peint || J_.Simulation)
+    // Before any line went to the machine there is nothing to resume; a simulation cuts nothing.
+    if (!Ligne_envoyee_ || J_.Simulation)
         return;
-    const std::string problem = Ecrit_reprise(I_.Piece.Fichier_midi, I_.Piece.Dernier_temps,
-                                              I_.Piece.Dernier_X, I_.Record.Fourchette,
-                                              P_.Locale.Decimal_separator());
+    Point_reprise point = Empreinte_;
+    point.Trou = Trous_finis_ < Nb_trous_fichier() ? Index_des_trous_[static_cast<size_t>(Trous_finis_)]
+                                                   : point.Nb_trous;
+    const std::string problem = Ecrit_reprise(I_.Piece.Fichier_midi, point, I_.Record.Fourchette);
     if (!problem.empty())
         P_.Messages.Append_line(problem);
 }
 
 Task<void> Punch_job::Fin_normale() {
-    // A stretch with no more holes than the painting lag paints nothing until Timer3
-    // runs: start it, and end at once when nothing is left to paint.
+    // Every line is answered: Timer3 asks Grbl's status until the moves it still holds are
+    // done, and paints them.
     if (J_.Trous_restants <= 0) {
         J_.Dessin_fini = true;
         Arrete_timer3();
-    } else if (!J_.Timer3.Enabled) {
-        Arme_timer3(J_.Intervalle_trous);
+    } else if (!J_.Dessin_fini) {
+        Arme_timer3();
     }
     const bool lien = co_await Attente_tant_que(J_.Dessin_fini, false);
     if (!lien)
         co_return;
     co_await P_.Loop.Until([this] { return !Arret_en_cours_; }); // a Stop's tool-off under way
     J_.Punch_en_cours = false;
+    if (!J_.Simulation && Ligne_envoyee_) {
+        std::error_code ignored;
+        if (!Annule_par_utilisateur_ && Trous_finis_ >= Nb_trous_fichier())
+            std::filesystem::remove(I_.Piece.Fichier_midi + ".rep", ignored); // nothing is left to resume
+        else
+            Ecrit_fichier_reprise();
+    }
     Affiche_duree();
     if (!J_.Simulation && !Annule_par_utilisateur_)
         Apprend_duree();
@@ -631,54 +854,23 @@ Task<Fin_job> Punch_job::Rouleau_suivant() {
 }
 
 void Punch_job::Timer3_Timer() {
-    --J_.Retard_trous;
-    ++J_.Trous_envoyes;
     Affiche_progression();
+    if (J_.Dessin_fini)
+        return;
+    const int64_t rapports = L_.Reponses.Rapports;
+    Sans_rapport_ = rapports != Rapports_tick_ ? 0 : Sans_rapport_ + 1;
+    Rapports_tick_ = rapports;
+    // A simulation, or a Grbl that no longer reports: every line was answered.
+    if (J_.Simulation || !Link_.Port().Is_open() || Sans_rapport_ > Rapports_manques_max) {
+        Trous_finis_ = Nb_trous_fichier();
+        Affiche_progression();
+        return;
+    }
+    Link_.Ecrit_temps_reel('?');
 }
 
 void Punch_job::Affiche_progression() {
-    if (J_.Trous_envoyes <= J_.Retard_trous)
-        return; // the machine is still working on holes sent before
-    --J_.Trous_restants;
-    if (J_.Trous_restants == J_.Ecart_machine + 3)
-        Arme_timer3(J_.Intervalle_trous);
-    if (J_.Trous_restants <= 0) {
-        Arrete_timer3();
-        J_.Dessin_fini = true;
-    }
-    J_.Index_fait = J_.Index_trace;
-
-    Piece_state &piece = I_.Piece;
-    const Generation_state &gen = I_.Generation;
-    const auto &list = gen.List_GC_Finale;
-    const Reglages_valeurs valeurs = Lit_valeurs(I_.Record);
-    const double debut = std::floor(piece.Marque_debut);
-    const double fin = piece.Has_end_mark() ? std::floor(piece.Marque_fin) : std::numeric_limits<double>::infinity();
-    int32_t trouve = -1;
-    while (J_.Index_trace < static_cast<int32_t>(list.size())) {
-        const int32_t index = J_.Index_trace++;
-        const Final_hole &hole = list[static_cast<size_t>(index)];
-        const double X = Position_piste(hole.Piste, gen.Parametres, valeurs, I_.Echelle);
-        piece.Dernier_temps = hole.Debut;
-        piece.Dernier_X = X;
-        bool qualifie;
-        if (piece.Reprise) {
-            if (!J_.Reprise_tracee && std::abs(X - piece.Reprise_X) < Tolerance_mm && hole.Debut == debut)
-                J_.Reprise_tracee = true;
-            qualifie = J_.Reprise_tracee;
-        } else {
-            qualifie = debut <= hole.Debut && hole.Debut < fin;
-        }
-        if (qualifie) {
-            trouve = index;
-            break;
-        }
-    }
-    if (trouve >= 0) {
-        J_.Trou_peint = true;
-        if (H_.Peint_trou_fait)
-            H_.Peint_trou_fait(trouve);
-    }
+    Avance_peinture();
     if (J_.Pause_demandee || J_.Fin_demandee)
         Ecrit_fichier_reprise();
 }

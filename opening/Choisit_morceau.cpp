@@ -70,13 +70,24 @@ Choix_morceau Prend_fichier_choisi(Piece_state &piece, Form2 &dialog, Message_si
         }
         piece.Reprise = true;
         piece.Fichier_midi = resume->Fichier_midi;
-        piece.Reprise_temps = resume->Reprise_temps;
+        piece.Reprise_point = resume->Point;
         piece.Reprise_X = resume->Reprise_X;
+        // The whole stretch of the stopped job is laid out again: the job finds its place
+        // in the cutting order, earlier holes of the band included.
+        if (resume->Point.Trou < 0) {
+            piece.Reprise_point.Temps = resume->Reprise_temps;
+            piece.Reprise_temps = 0;
+            messages.Append_line(Avertissement_ancienne_reprise(chosen));
+        } else {
+            piece.Reprise_temps = resume->Point.Marque_debut;
+            piece.Marque_fin = resume->Point.Marque_fin;
+        }
         // The width reaches the record without re-ordering the piece loaded so far: the
         // resumed piece is generated with it once converted (Prepare_piece).
         dialog.Pose_fourchette(resume->Fourchette);
     } else {
         piece.Reprise = false;
+        piece.Reprise_point = {};
         piece.Fichier_midi = chosen;
     }
     // Each roll's G-code file is named after its own MIDI file, also in a batch or a resume.

@@ -1,6 +1,11 @@
-// The resume file of an interrupted roll: the MIDI file's full name followed by ".rep",
-// four lines (MIDI path, resume time, resume X, optimizing width), CR LF, user's locale.
+// The resume file of an interrupted roll: the MIDI file's full name followed by ".rep".
+// It names the first hole of the cutting order the machine had not surely finished, and
+// what shapes the roll (the stretch, the settings, the piece's bytes, the holes), so that
+// a resume is made only on the same roll. The earlier four-line file (MIDI path, resume
+// time, resume X, optimising width, in the user's locale) still reads.
 #pragma once
+
+#include "layout/Piece_state.h"
 
 #include <istream>
 #include <optional>
@@ -9,28 +14,35 @@
 
 namespace tamvik {
 
+// The first line of a resume file of the present kind.
+inline constexpr const char *Entete_reprise = "Tamvik resume file 2";
+
 struct Reprise_lue {
     std::string Fichier_midi;
-    double Reprise_temps = 0.0;
+    double Reprise_temps = 0.0; // the earlier file's resume time and X
     double Reprise_X = 0.0;
     std::string Fourchette;
+    Point_reprise Point; // Point.Trou is -1 for the earlier file
 };
 
 // True when a chosen file is a resume file: its name ends exactly in lower-case "rep".
 bool Est_fichier_reprise(std::string_view path);
 
-// Creates or overwrites Fichier_midi + ".rep"; the punch job calls it at every pause or
-// cancel. Returns an empty text, or what went wrong.
-std::string Ecrit_reprise(const std::string &Fichier_midi, double Dernier_temps, double Dernier_X,
-                          const std::string &Fourchette, std::string_view decimal_separator);
+// Writes Fichier_midi + ".rep" whole or not at all. The punch job calls it once its first
+// line is sent and at every pause and stop. Returns an empty text, or what went wrong.
+std::string Ecrit_reprise(const std::string &Fichier_midi, const Point_reprise &point,
+                          const std::string &Fourchette);
 
-// Reads a resume file; nothing, with the reason in `error`, when it cannot be opened, has
-// fewer than four lines, holds no number on line 2 or 3, or a resume time before 0.
+// Reads a resume file; nothing, with the reason in `error`, when it cannot be opened or
+// is damaged (too few lines, no number where one is due, a hole outside its roll).
 std::optional<Reprise_lue> Lit_reprise(const std::string &path, std::string_view decimal_separator,
                                        std::string &error);
 // The same over the file's text; `path` names it in the messages. Used by Lit_reprise and
 // the fuzzer.
 std::optional<Reprise_lue> Lit_lignes_reprise(std::istream &in, const std::string &path,
                                               std::string_view decimal_separator, std::string &error);
+
+// What opening an earlier resume file says: it cannot promise that no hole is lost.
+std::string Avertissement_ancienne_reprise(const std::string &path);
 
 } // namespace tamvik

@@ -72,8 +72,12 @@ double Fin_trou_mm(const Final_hole &hole, const Roll_sources &in, const Reglage
 
 void Dessine_trou(const Roll_view &view, Surface &strip, double origin, double s, double Y2,
                   int16_t p, bool outside, const Roll_sources &in, const Reglages_valeurs &valeurs) {
-    Colour fill = outside || in.Piece.Reprise ? Couleur_trou_blanc : Couleur_trou;
-    if (in.Punch_en_cours && view.Trou_courant <= in.Index_fait)
+    // A resumed roll shows the holes done before its resume hole; an earlier resume file
+    // knows no such hole, and its roll is shown white.
+    const int32_t reprise = in.Piece.Reprise_point.Trou;
+    Colour fill = outside || (in.Piece.Reprise && reprise < 0) ? Couleur_trou_blanc : Couleur_trou;
+    if ((in.Punch_en_cours && view.Trou_courant <= in.Index_fait) ||
+        (in.Piece.Reprise && view.Trou_courant < reprise))
         fill = Couleur_trou_fait;
     const Rectangle_trou r = Rectangle_de_trou(view, strip, origin, s, Y2, p, in, valeurs);
     strip.Filled_rectangle(r.x1, r.y1, r.x2, r.y2, fill);
@@ -82,12 +86,18 @@ void Dessine_trou(const Roll_view &view, Surface &strip, double origin, double s
 
 void Dessine_marques(const Roll_view &view, Surface &strip, double origin, double s,
                      const Roll_sources &in) {
-    if (in.Piece.Reprise)
-        return;
     auto mark = [&](double ms) {
         const double x = Strip_x(view, Mm_sur_carton(ms, in.Parametres.Vitesse_carton), origin);
         strip.Line(x, 0, x, strip.Height(), Couleur_marque);
     };
+    if (in.Piece.Reprise) { // where the resumed job starts: its hole's start
+        if (view.Trou_courant == in.Piece.Reprise_point.Trou) {
+            strip.Set_line_style(Line_style::Dotted);
+            mark(s);
+            strip.Set_line_style(Line_style::Solid);
+        }
+        return;
+    }
     if (in.Piece.Marque_debut >= s) {
         strip.Set_line_style(Line_style::Dotted);
         mark(in.Piece.Marque_debut);

@@ -35,7 +35,8 @@ void Dessine_trou(const Roll_view &view, Surface &strip, double origin, double s
                   int16_t p, bool outside, const Roll_sources &in, const Reglages_valeurs &valeurs);
 
 // Draws the mark lines that lie at or after the start s of the hole being drawn, on a strip
-// beginning at `origin` mm; nothing for a resume piece. Called by Dessine_carton.
+// beginning at `origin` mm; for a resume piece, a dotted line at the start of its resume
+// hole instead. Called by Dessine_carton.
 void Dessine_marques(const Roll_view &view, Surface &strip, double origin, double s,
                      const Roll_sources &in);
 

@@ -15,12 +15,9 @@ void Debut_job_vue(Roll_view_context &ctx) {
     Set_scroll(ctx, 0);
 }
 
-void Peint_trou_fait(Roll_view_context &ctx, int32_t index) {
+void Peint_trou_fait(Roll_view_context &ctx, const Final_hole &hole) {
     const Roll_sources &in = ctx.Sources;
-    if (index < 0 || static_cast<size_t>(index) >= in.List_GC_Finale.size())
-        return;
     Roll_view &view = ctx.Vue;
-    const Final_hole &hole = in.List_GC_Finale[static_cast<size_t>(index)];
     const Reglages_valeurs valeurs = Lit_valeurs(in.Record);
     const double Y2 = Fin_trou_mm(hole, in, valeurs);
     Choose_strip(view, Y2, hole.Debut_bande);

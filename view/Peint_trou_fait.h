@@ -12,9 +12,9 @@ namespace tamvik {
 // glide starting from 0 and the view back at the roll's start. Run at a job's start.
 void Debut_job_vue(Roll_view_context &ctx);
 
-// Fills hole `index` of List_GC_Finale in the done colour on the strip the redraw's strip
-// rule gives (no outline), raises the next strip's start past it, and scrolls it into
-// view. Run by the job's painting step.
-void Peint_trou_fait(Roll_view_context &ctx, int32_t index);
+// Fills `hole` (of the job's own cutting order) in the done colour on the strip the
+// redraw's strip rule gives (no outline), raises the next strip's start past it, and
+// scrolls it into view. Run by the job's painting step.
+void Peint_trou_fait(Roll_view_context &ctx, const Final_hole &hole);
 
 } // namespace tamvik

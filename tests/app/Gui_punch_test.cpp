@@ -75,13 +75,13 @@ QStringList Lines_to_send(const QString &gcode_path) {
     return written;
 }
 
-// fake-grbl on a pseudo-terminal that port 3 names, logging what it receives.
+// fake-grbl in laser mode on a pseudo-terminal that port 3 names, logging what it receives.
 struct Board {
     QProcess Process;
     QString Log = Home->path() + "/received.log";
     explicit Board(QStringList options = {}) {
         QFile::remove(Log);
-        Process.start(FAKE_GRBL_PATH, QStringList{"--log", Log} + options);
+        Process.start(FAKE_GRBL_PATH, QStringList{"--laser-mode", "--log", Log} + options);
         Process.waitForReadyRead(5000);
         Set_serial_device_override(3, Process.readLine().trimmed().toStdString());
     }
@@ -89,13 +89,14 @@ struct Board {
         Process.kill();
         Process.waitForFinished(2000);
     }
-    // The lines the board received, in order; the empty lines that end "!" and "~" left out.
+    // The lines the board received, in order; the empty lines that end "!" and "~" and the
+    // job's question "$$" left out.
     QStringList Lines() const {
         QFile file(Log);
         file.open(QIODevice::ReadOnly);
         QStringList lines;
         for (const QByteArray &entry : file.readAll().split('\n'))
-            if (entry.startsWith("> ") && entry.size() > 2)
+            if (entry.startsWith("> ") && entry.size() > 2 && entry != "> $$")
                 lines << QString::fromUtf8(entry.mid(2));
         return lines;
     }

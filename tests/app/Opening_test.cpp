@@ -1,7 +1,9 @@
 // Opening pieces through the main window's command, with the fake dialogs answering and
 // real files in a temporary HOME.
 #include "common/Numbers.h"
+#include "opening/Empreinte_rouleau.h"
 #include "opening/Fichier_reprise.h"
+#include "view/Roll_colours.h"
 #include "Form1_fixture.h"
 
 #include <filesystem>
@@ -100,19 +102,52 @@ TEST_F(Opening, the_distance_answer_reads_its_leading_number_and_refuses_what_do
     }
 }
 
-TEST_F(Opening, a_resume_file_reopens_its_piece_at_the_resume_point_without_a_search) {
+// A resume file of the earlier kind: four lines in the user's locale.
+static void Ecrit_ancienne_reprise(const std::string &midi, double temps, double X, const std::string &width,
+                            const std::string &separator) {
+    std::ofstream(midi + ".rep", std::ios::binary) << midi << "\r\n" << Locale_number_text(temps, separator)
+                                                   << "\r\n" << Locale_number_text(X, separator) << "\r\n"
+                                                   << width << "\r\n";
+}
+
+TEST_F(Opening, an_earlier_resume_file_reopens_its_whole_piece_without_a_search_and_warns) {
     const std::string song = Copy_demo("song.mid");
-    ASSERT_EQ(Ecrit_reprise(song, 5000, 40.5, "33", Locale.Separator), "");
+    Ecrit_ancienne_reprise(song, 5000, 40.5, "33", Locale.Separator);
     Choose({song + ".rep"});
     EXPECT_TRUE(Form.Piece.Reprise);
     EXPECT_EQ(Form.Piece.Fichier_midi, song);
-    EXPECT_DOUBLE_EQ(Form.Piece.Reprise_temps, 5000);
+    EXPECT_DOUBLE_EQ(Form.Piece.Reprise_point.Temps, 5000);
+    EXPECT_EQ(Form.Piece.Reprise_point.Trou, -1);
     EXPECT_DOUBLE_EQ(Form.Piece.Reprise_X, 40.5);
     EXPECT_EQ(Form.Record.Fourchette, "33");
     EXPECT_EQ(Form.Dialogue.Inputs().Fourchette, "33");
-    EXPECT_DOUBLE_EQ(Form.Piece.Marque_debut, 5000);
+    // The job finds its hole in the whole cutting order, the earlier holes of its band too.
+    EXPECT_DOUBLE_EQ(Form.Piece.Marque_debut, 0);
+    EXPECT_TRUE(Said("holes of the interrupted band may be missed"));
     EXPECT_FALSE(Said("Seeking for best optimizing width"));
-    EXPECT_TRUE(fs::exists(Form.Dossier_temp() + "song.mid_between marks.gcode"));
+    EXPECT_TRUE(fs::exists(Form.Dossier_temp() + "song.mid.gcode"));
+}
+
+TEST_F(Opening, a_resume_file_shows_its_roll_with_the_holes_done_before_its_resume_hole) {
+    const std::string song = Copy_demo("song.mid");
+    Choose({song});
+    Point_reprise point = Empreinte_rouleau(Form.Record, Form.Echelle, Form.Generation, Form.Piece);
+    point.Trou = 6;
+    ASSERT_EQ(Ecrit_reprise(song, point, Form.Record.Fourchette), "");
+    Form.Messages.Texte.clear();
+    Choose({song + ".rep"});
+    EXPECT_TRUE(Form.Piece.Reprise);
+    EXPECT_EQ(Form.Piece.Reprise_point.Trou, 6);
+    EXPECT_EQ(Form.Piece.Reprise_point.Reglages, point.Reglages);
+    EXPECT_FALSE(Said("earlier version"));
+    EXPECT_TRUE(Said("Ready to punch"));
+    EXPECT_DOUBLE_EQ(Form.Piece.Marque_debut, 0);
+    // The whole roll again, the six holes done before in the done colour.
+    size_t done = 0;
+    for (const Display_list &strip : Form.Dessin.Panneaux)
+        for (const Primitive &item : strip.Items())
+            done += item.Kind == Primitive_kind::Filled_rectangle && item.Couleur == Couleur_trou_fait;
+    EXPECT_EQ(done, 6u);
 }
 
 TEST_F(Opening, a_resume_file_opened_over_a_loaded_piece_generates_only_its_own_piece) {
@@ -120,7 +155,7 @@ TEST_F(Opening, a_resume_file_opened_over_a_loaded_piece_generates_only_its_own_
     const std::string second = Copy_demo("second.mid");
     Choose({first});
     ASSERT_NE(Form.Record.Fourchette, "45"); // the resume file brings a width change
-    ASSERT_EQ(Ecrit_reprise(second, 5000, 40.5, "45", Locale.Separator), "");
+    Ecrit_ancienne_reprise(second, 5000, 40.5, "45", Locale.Separator);
     Form.Messages.Texte.clear();
     Choose({second + ".rep"});
     // One report, the resumed piece's own; the piece loaded before gets no file of its own.
@@ -130,7 +165,7 @@ TEST_F(Opening, a_resume_file_opened_over_a_loaded_piece_generates_only_its_own_
     EXPECT_EQ(said.find("Ready to punch", first_report + 1), std::string::npos) << said;
     EXPECT_EQ(said.find("Travel optimizing"), said.rfind("Travel optimizing")) << said;
     EXPECT_FALSE(fs::exists(Form.Dossier_temp() + "first.mid_between marks.gcode"));
-    EXPECT_TRUE(fs::exists(Form.Dossier_temp() + "second.mid_between marks.gcode"));
+    EXPECT_TRUE(fs::exists(Form.Dossier_temp() + "second.mid.gcode"));
     EXPECT_EQ(Form.Record.Fourchette, "45");
     EXPECT_EQ(Form.Generation.Parametres.Fourchette_ms, Round_to_int32(45 * 1000.0 / 60));
 }
@@ -169,7 +204,7 @@ TEST_F(Opening, a_resume_point_outside_the_piece_is_refused_and_nothing_is_punch
     };
     for (const auto &c : cases) {
         Form.Messages.Texte.clear();
-        ASSERT_EQ(Ecrit_reprise(song, c.Temps, 40.5, "33", Locale.Separator), "");
+        Ecrit_ancienne_reprise(song, c.Temps, 40.5, "33", Locale.Separator);
         Choose({song + ".rep"});
         EXPECT_TRUE(Said(c.Says)) << c.Temps << ": " << Form.Messages.Texte;
         EXPECT_FALSE(Said("Ready to punch")) << c.Temps;

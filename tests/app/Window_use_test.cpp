@@ -31,7 +31,7 @@ using namespace tamvik;
 namespace {
 
 struct Shown_window : ::testing::Test {
-    test::Fake_board Board{FAKE_GRBL_PATH, {"--verbose"}};
+    test::Fake_board Board{FAKE_GRBL_PATH, {"--verbose", "--laser-mode"}};
     Fake_terminator Terminator;
     Main_window Window{&Terminator};
     QLineEdit *Console = nullptr;
@@ -337,7 +337,7 @@ QStringList Hole_moves(const QByteArray &text) {
 TEST(Window_scale, a_scale_picked_then_punch_sends_the_roll_of_the_new_scale) {
     QTemporaryDir folder;
     const QString log = folder.path() + "/received.log";
-    test::Fake_board board(FAKE_GRBL_PATH, {"--log", log});
+    test::Fake_board board(FAKE_GRBL_PATH, {"--laser-mode", "--log", log});
     Set_serial_device_override(3, board.Path);
     Fake_terminator terminator;
     Main_window window(&terminator);

@@ -64,14 +64,16 @@ struct Cli_send : ::testing::Test {
     QString Piece = Home.path() + "/piece.mid";
     QString Log = Home.path() + "/fake-grbl.log";
     QString Temp() const { return Home.path() + "/Documents/Tamvik/Temp/"; }
-    QStringList With_log(QStringList options) const { return options << "--log" << Log; }
+    // A laser board that logs what it receives.
+    QStringList With_log(QStringList options) const { return options << "--laser-mode" << "--log" << Log; }
 };
 
 TEST_F(Cli_send, a_roll_cut_off_by_a_pulled_plug_is_finished_from_its_resume_file) {
     Write_piece(Piece, 40);
     std::vector<std::string> first_run;
     {
-        Fake_board board(FAKE_GRBL_PATH, With_log({"--unplug-after", "120"}));
+        // A machine that takes its time, and tells how full its planner is.
+        Fake_board board(FAKE_GRBL_PATH, With_log({"--unplug-after", "120", "--motion", "100", "--report-buffers"}));
         const auto run = Run_cli(Home.path(), {"send", "--device", QString::fromStdString(board.Path), Piece});
         EXPECT_EQ(run.Exit, 1);
         EXPECT_NE(run.Out.find("Connection to the machine lost"), std::string::npos) << run.Out;
@@ -89,6 +91,24 @@ TEST_F(Cli_send, a_roll_cut_off_by_a_pulled_plug_is_finished_from_its_resume_fil
     ASSERT_EQ(first_run.size(), 120u);
     ASSERT_TRUE(QFile::exists(Piece + ".rep"));
 
+    {
+        // The piece changed since: the resume is refused and nothing reaches the machine.
+        QFile midi(Piece);
+        ASSERT_TRUE(midi.open(QIODevice::ReadWrite));
+        const QByteArray bytes = midi.readAll();
+        midi.write("x");
+        midi.close();
+        Fake_board board(FAKE_GRBL_PATH, With_log({}));
+        const auto refused =
+            Run_cli(Home.path(), {"send", "--device", QString::fromStdString(board.Path), Piece + ".rep"});
+        EXPECT_EQ(refused.Exit, 1);
+        EXPECT_NE(refused.Out.find("does not fit the roll: the MIDI file is not the one"), std::string::npos)
+            << refused.Out;
+        EXPECT_NE(refused.Err.find("nothing was sent"), std::string::npos) << refused.Err;
+        EXPECT_TRUE(Lines_of(Log, "> ").empty());
+        ASSERT_TRUE(midi.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        midi.write(bytes);
+    }
     Fake_board board(FAKE_GRBL_PATH, With_log({}));
     const auto run = Run_cli(Home.path(), {"send", "--device", QString::fromStdString(board.Path), Piece + ".rep"});
     EXPECT_EQ(run.Exit, 0) << run.Err;
@@ -139,12 +159,23 @@ TEST_F(Cli_send, ctrl_c_cancels_the_job_and_leaves_a_resume_file) {
 
 TEST_F(Cli_send, an_alarm_stops_the_job_and_says_so_on_standard_error) {
     Write_piece(Piece, 20);
-    Fake_board board(FAKE_GRBL_PATH, {"--alarm-after", "30"});
+    Fake_board board(FAKE_GRBL_PATH, {"--laser-mode", "--alarm-after", "30"});
     const auto run = Run_cli(Home.path(), {"send", "--device", QString::fromStdString(board.Path), Piece});
     EXPECT_EQ(run.Exit, 1);
     EXPECT_NE(run.Err.find("tamvik-cli send: Machine alarm 1"), std::string::npos) << run.Err;
     EXPECT_NE(run.Out.find("Machine alarm 1"), std::string::npos);
     EXPECT_EQ(run.Out.find("End of punch"), std::string::npos);
+}
+
+TEST_F(Cli_send, a_laser_file_is_refused_on_a_grbl_in_laser_mode_off_saying_what_to_set) {
+    Write_piece(Piece, 4);
+    Fake_board board(FAKE_GRBL_PATH, {"--log", Log}); // Grbl's own default: $32=0
+    const auto run = Run_cli(Home.path(), {"send", "--device", QString::fromStdString(board.Path), Piece});
+    EXPECT_EQ(run.Exit, 1);
+    EXPECT_NE(run.Out.find("laser mode is off ($32=0)"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("sending $32=1"), std::string::npos);
+    EXPECT_EQ(Lines_of(Log, "> "), std::vector<std::string>{"$$"});
+    EXPECT_FALSE(QFile::exists(Piece + ".rep"));
 }
 
 TEST_F(Cli_send, errors_name_the_port_as_given_and_a_bad_command_line_is_refused) {

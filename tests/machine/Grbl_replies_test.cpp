@@ -65,7 +65,7 @@ TEST(Lignes_job, values_after_x_and_y_and_the_kinds_of_line) {
         {"G0 Yabc", 0, 0, true, false},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(Valeur_X(c.line), c.x) << c.line;
+        EXPECT_EQ(Valeur_axe(c.line, 'X').value_or(0), c.x) << c.line;
         EXPECT_EQ(Valeur_Y(c.line), c.y) << c.line;
         EXPECT_EQ(Est_debut_trou(c.line), c.hole) << c.line;
         EXPECT_EQ(Est_arret_outil(c.line), c.tool_off) << c.line;

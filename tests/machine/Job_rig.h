@@ -28,8 +28,12 @@ struct Job_rig : Link_rig {
     bool Held = false;                  // a feed hold and no cycle start nor reset since
     std::vector<std::string> Real_time; // the real-time bytes received alone ("!", "?")
     int Max_in_flight = 0;              // lines written while an earlier reply was still due
+    std::vector<int64_t> Replies_due;   // when the replies to lines not yet delivered arrive
     // Grbl's reply to a line ("" for none); "ok" when unset.
     std::function<std::string(const std::string &)> Reply;
+    // Grbl's reply to "$$" (the settings it relies on), which is not kept in Received.
+    std::string Settings_reply = "$10=3\r\n$32=1\r\nok\r\n";
+    int Settings_asked = 0;
     int Delay_ms = 3;
     std::function<void()> Ouvre_midi;
     std::function<void()> After_line; // the job's hook after each line
@@ -37,7 +41,7 @@ struct Job_rig : Link_rig {
                     Job_sources{Layout.Piece, Layout.State, Layout.Record, Layout.Scale, Caption},
                     Job_platform{Clock, Loop, Messages, Gauge, Dialogs, Store, Locale},
                     Job_hooks{[this] { if (Ouvre_midi) Ouvre_midi(); }, {},
-                              [this](int32_t i) { Painted.push_back(i); }, {}, {},
+                              [this](int32_t i, const Final_hole &) { Painted.push_back(i); }, {}, {},
                               [this] { if (After_line) After_line(); }}};
 
     ~Job_rig() { Loop.Cancel_all(); } // before the job the waiting procedures use goes
@@ -57,20 +61,29 @@ struct Job_rig : Link_rig {
             }
             if (written.starts_with('~'))
                 Held = false;
+            // A board that runs every move at once: its planner is always empty.
             if (written == "?")
-                Port.Send(Held ? "<Hold:0|MPos:0.000,0.000,0.000|FS:0,0>\r\n"
-                               : "<Idle|MPos:0.000,0.000,0.000|FS:0,0>\r\n",
+                Port.Send(Held ? "<Hold:0|MPos:0.000,0.000,0.000|Bf:15,128|FS:0,0>\r\n"
+                               : "<Idle|MPos:0.000,0.000,0.000|Bf:15,128|FS:0,0>\r\n",
                           1);
             if (!written.ends_with('\r')) {
                 Real_time.push_back(written);
                 return;
             }
-            Max_in_flight = std::max(Max_in_flight, Port.In_transit + 1);
+            std::erase_if(Replies_due, [this](int64_t due) { return due <= Clock.Elapsed; });
+            Max_in_flight = std::max(Max_in_flight, static_cast<int>(Replies_due.size()) + 1);
             const std::string line = written.substr(0, written.size() - 1);
+            if (line == "$$") {
+                ++Settings_asked;
+                Port.Send(Settings_reply, Delay_ms);
+                return;
+            }
             Received.push_back(line);
             const std::string reply = Reply ? Reply(line) : "ok\r\n";
-            if (!reply.empty())
+            if (!reply.empty()) {
                 Port.Send(reply, Delay_ms);
+                Replies_due.push_back(Clock.Elapsed + Delay_ms);
+            }
         };
     }
 
@@ -99,6 +112,12 @@ struct Job_rig : Link_rig {
     std::string Resume_text() const {
         std::ifstream in(Layout.Piece.Fichier_midi + ".rep", std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    // The hole of the cutting order the resume file names; -1 without one.
+    int Resume_hole() const {
+        const std::string text = Resume_text();
+        const size_t at = text.find("\r\nHole ");
+        return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + 7);
     }
     bool Shown(const std::string &text) const { return Messages.Text.find(text) != std::string::npos; }
     // The whole job, as the Punch button starts it, run to its end.

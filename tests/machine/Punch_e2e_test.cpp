@@ -1,6 +1,7 @@
 // The punch job over the real QSerialPort code against fake-grbl with modelled motion:
 // every line of the G-code file reaches the board, in order, one line in flight at a time.
 #include "tests/support/Midi_writer.h"
+#include "opening/Fichier_reprise.h"
 #include "tests/support/Qt_job_rig.h"
 
 #include <QTimer>
@@ -119,4 +120,52 @@ TEST(Punch_e2e, stop_holds_the_moving_machine_resets_it_without_an_alarm_and_it_
         co_await r.Link.Attend_condition([&r, before] { return r.Link_st.Reponses.Rapports != before; }, 5000, {});
     }(rig, reports)));
     EXPECT_EQ(rig.Link_st.Reponses.Etat, "Idle");
+}
+
+// A roll stopped while the machine moves, resumed on a fresh board from its resume file:
+// the resumed run sends the header, then every hole from the resume hole on, which is no
+// later than the hole under way at the Stop.
+TEST(Punch_e2e, a_roll_stopped_in_motion_is_resumed_from_its_resume_file_from_the_hole_under_way) {
+    std::string resume;
+    int32_t started_at_stop = -1;
+    {
+        test::Qt_job_rig rig(FAKE_GRBL_PATH, {"--motion", "20", "--report-buffers"});
+        ASSERT_TRUE(rig.Connect());
+        ASSERT_TRUE(rig.Open(Short_piece(rig)));
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            if (started_at_stop < 0 && rig.Job.Trous_envoyes >= 6) {
+                started_at_stop = rig.Job.Trous_envoyes;
+                rig.Travail.Stop_button_Click();
+            }
+        });
+        user.start(1);
+        EXPECT_EQ(rig.Run(rig.Travail.Punch_button_Click()), Fin_job::Annule);
+        user.stop();
+        ASSERT_TRUE(rig.Run([](test::Qt_job_rig &r) -> Task<void> { // the Stop's procedure
+            co_await r.Loop.Until([&r] { return !r.Travail.Occupe() && r.Loop.Running() == 1; }, 20000);
+        }(rig)));
+        resume = rig.Piece.Fichier_midi + ".rep";
+        std::string error;
+        const auto read = Lit_reprise(resume, ".", error);
+        ASSERT_TRUE(read) << error;
+        EXPECT_GE(read->Point.Trou, 0);
+        EXPECT_LT(read->Point.Trou, started_at_stop) << "the hole under way at most";
+
+        test::Qt_job_rig again(FAKE_GRBL_PATH, {"--motion", "200"});
+        ASSERT_TRUE(again.Connect());
+        ASSERT_TRUE(again.Open(resume));
+        EXPECT_EQ(again.Run(again.Travail.Punch_button_Click()), Fin_job::Termine);
+        std::vector<std::string> file;
+        ASSERT_TRUE(Lit_fichier_gcode(again.State.Fichier_gcode, file));
+        std::vector<std::string> holes, sent;
+        for (const std::string &line : file)
+            if (Est_debut_trou(line))
+                holes.push_back(line);
+        for (const std::string &line : again.Received())
+            if (Est_debut_trou(line))
+                sent.push_back(line);
+        EXPECT_EQ(sent, std::vector<std::string>(holes.begin() + read->Point.Trou, holes.end()));
+        EXPECT_FALSE(std::filesystem::exists(resume)) << "the roll is finished";
+    }
 }

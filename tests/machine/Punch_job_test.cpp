@@ -1,6 +1,8 @@
 // The punch job over the fake port and clock: what reaches the machine, what is shown,
 // painted and written, for whole pieces, marks, resume files, pauses, cancels and faults.
 #include "Job_rig.h"
+#include "common/Numbers.h"
+#include "opening/Empreinte_rouleau.h"
 
 #include <gtest/gtest.h>
 
@@ -70,23 +72,129 @@ TEST(Punch_job, between_marks_sets_the_origin_at_the_stretch_and_skips_after_fou
     EXPECT_TRUE(rig.Shown("End of punch"));
 }
 
-TEST(Punch_job, a_resume_file_sends_nothing_between_the_header_and_the_resume_hole) {
+// The lines a resume from hole `k` of the cutting order sends: the header, with the origin
+// declared at the hole's start, then every line from the hole on.
+std::vector<std::string> Resumed_lines(const std::vector<std::string> &file, size_t k) {
+    std::vector<std::string> sent;
+    size_t hole = 0;
+    bool in_holes = false;
+    std::string y;
+    for (const std::string &line : file) {
+        if (Est_debut_trou(line)) {
+            in_holes = true;
+            if (hole++ == k)
+                y = Coordinate_text(Valeur_Y(line));
+        }
+        if (!in_holes || hole > k || Est_arret_outil(line))
+            sent.push_back(line);
+    }
+    for (std::string &line : sent)
+        if (line.starts_with("G92"))
+            line = "G92 X15 Y" + y + " Z-1";
+    return sent;
+}
+
+TEST(Punch_job, a_resume_sends_its_header_then_every_hole_from_its_place_in_the_cutting_order) {
     Job_rig rig;
-    rig.Layout.Record.Type_machine = "Punch";
-    rig.Layout.State.Parametres.Vitesse_carton = 60;
-    rig.Layout.State.Parametres.Origine_X = 15;
-    rig.Layout.Piece.Reprise = true;
-    rig.Layout.Piece.Reprise_temps = 1234; // 74.04 mm, + 1.5 for the punch
-    rig.Layout.Piece.Reprise_X = 14.7;
-    rig.Use_file({";Punch gcode of the file : piece.mid", "$HX ;X origin search",
-                  "G92 X15 Y74 Z-1 ;Homing", "M3 S1000 F955", "G0 X18.9 Y75.54", "G1 Z1",
-                  "G0 X14.7 Y75.54", "G1 Z-1", "G0 X23.1 Y80", "G1 Z1", "G0 M5 S0"});
-    rig.Send();
-    // The first stroke sent goes away from where the punch stands (Z-1 after G92).
-    EXPECT_EQ(rig.Received,
-              (std::vector<std::string>{";Punch gcode of the file : piece.mid", "$HX ;X origin search",
-                                        "G92 X15 Y75.54 Z-1", "M3 S1000 F955", "G0 X14.7 Y75.54",
-                                        "G1 Z1", "G0 X23.1 Y80", "G1 Z-1", "G0 M5 S0"}));
+    // Chords whose notes start a little apart: each band is cut track by track.
+    for (int g = 0; g < 6; ++g) {
+        const int base = 1000 + 1500 * g;
+        rig.Layout.Note(base, base + 100, 72);
+        rig.Layout.Note(base + 60, base + 160, 60);
+        rig.Layout.Note(base + 30, base + 130, 65);
+    }
+    ASSERT_EQ(rig.Layout.Generate().Code, Code_generation::Ok);
+    const auto &order = rig.Layout.State.List_GC_Finale;
+    // A place after which the cutting order goes back in time: a resume by time would lose holes.
+    size_t k = 1;
+    while (k + 1 < order.size() && order[k + 1].Debut >= order[k].Debut)
+        ++k;
+    ASSERT_LT(k + 1, order.size()) << "the roll has one band only";
+    Piece_state &piece = rig.Layout.Piece;
+    piece.Reprise = true;
+    piece.Reprise_point = Empreinte_rouleau(rig.Layout.Record, rig.Layout.Scale, rig.Layout.State, piece);
+    piece.Reprise_point.Trou = static_cast<int32_t>(k);
+    EXPECT_EQ(rig.Send(), Fin_job::Termine);
+    EXPECT_EQ(rig.Received, Resumed_lines(rig.File_lines(), k));
+    std::vector<int32_t> rest(order.size() - k);
+    std::iota(rest.begin(), rest.end(), static_cast<int32_t>(k));
+    EXPECT_EQ(rig.Painted, rest) << "the holes done before are not painted again";
+    EXPECT_TRUE(rig.Shown("End of punch"));
+    EXPECT_FALSE(rig.Shown("no homing header"));
+    EXPECT_FALSE(std::filesystem::exists(piece.Fichier_midi + ".rep")) << "the roll is whole";
+
+    // Without the homing header nothing declares where the head stands: the user is told.
+    Job_rig bare;
+    bare.Layout.Record.Gen_entete = "0";
+    bare.Piece_of(12);
+    bare.Layout.Piece.Reprise = true;
+    bare.Layout.Piece.Reprise_point =
+        Empreinte_rouleau(bare.Layout.Record, bare.Layout.Scale, bare.Layout.State, bare.Layout.Piece);
+    bare.Layout.Piece.Reprise_point.Trou = 4;
+    EXPECT_EQ(bare.Send(), Fin_job::Termine);
+    EXPECT_TRUE(bare.Shown("the head must stand where the stopped job left it"));
+}
+
+TEST(Punch_job, an_earlier_resume_file_finds_its_hole_by_time_and_x_and_resumes_from_its_place) {
+    Job_rig rig;
+    rig.Piece_of(24);
+    const auto &order = rig.Layout.State.List_GC_Finale;
+    const size_t k = order.size() / 2;
+    Piece_state &piece = rig.Layout.Piece;
+    piece.Reprise = true;
+    piece.Reprise_point.Temps = order[k].Debut;
+    piece.Reprise_X = Position_piste(order[k].Piste, rig.Layout.State.Parametres, Lit_valeurs(rig.Layout.Record),
+                                     rig.Layout.Scale);
+    EXPECT_EQ(rig.Send(), Fin_job::Termine);
+    EXPECT_EQ(rig.Received, Resumed_lines(rig.File_lines(), k));
+    // A time that starts no hole on that track: refused, nothing sent.
+    Job_rig other;
+    other.Piece_of(24);
+    other.Layout.Piece.Reprise = true;
+    other.Layout.Piece.Reprise_point.Temps = order[k].Debut + 1;
+    other.Layout.Piece.Reprise_X = piece.Reprise_X;
+    EXPECT_EQ(other.Send(), Fin_job::Refuse);
+    EXPECT_TRUE(other.Received.empty());
+    EXPECT_EQ(other.Resets, 0);
+    EXPECT_TRUE(other.Shown("that is not in the roll"));
+}
+
+TEST(Punch_job, a_resume_on_another_roll_is_refused_saying_what_changed_and_sends_nothing) {
+    struct Case {
+        const char *Change;
+        std::function<void(Job_rig &)> Make;
+        const char *Says;
+    };
+    const Case cases[] = {
+        {"first-track offset", [](Job_rig &rig) { rig.Layout.Record.Talon = "6.4"; },
+         "the setting Talon was \"6.3\" when the roll stopped and is \"6.4\" now: set it back to \"6.3\""},
+        {"cutting order", [](Job_rig &rig) { rig.Layout.Record.Cutting_order = "shortest"; },
+         "the setting Cutting_order was"},
+        {"piece", [](Job_rig &rig) { std::ofstream(rig.Layout.Piece.Fichier_midi, std::ios::app) << "x"; },
+         "the MIDI file is not the one"},
+        {"hole beyond the roll", [](Job_rig &rig) { rig.Layout.Piece.Reprise_point.Trou = 10000; },
+         "is not in the roll, which has"},
+        {"stretch", [](Job_rig &rig) { rig.Layout.Piece.Marque_fin = 3000; },
+         "the stretch between the marks"},
+    };
+    for (const Case &c : cases) {
+        Job_rig rig;
+        std::filesystem::create_directories(rig.Layout.Root);
+        std::ofstream(rig.Layout.Piece.Fichier_midi, std::ios::binary) << "MThd";
+        rig.Piece_of(12);
+        Piece_state &piece = rig.Layout.Piece;
+        piece.Reprise = true;
+        piece.Reprise_point = Empreinte_rouleau(rig.Layout.Record, rig.Layout.Scale, rig.Layout.State, piece);
+        piece.Reprise_point.Trou = 3;
+        c.Make(rig);
+        ASSERT_EQ(rig.Layout.Generate().Code, Code_generation::Ok); // as the window does after an edit
+        EXPECT_EQ(rig.Send(), Fin_job::Refuse) << c.Change;
+        EXPECT_TRUE(rig.Shown(c.Says)) << c.Change << ": " << rig.Messages.Text;
+        EXPECT_TRUE(rig.Shown("Nothing was sent")) << c.Change;
+        EXPECT_TRUE(rig.Received.empty()) << c.Change;
+        EXPECT_EQ(rig.Resets, 0) << c.Change;
+        EXPECT_FALSE(rig.Job.Job_actif);
+    }
 }
 
 TEST(Punch_job, a_pause_in_the_middle_of_a_laser_hole_holds_after_the_next_hole_start) {
@@ -98,6 +206,7 @@ TEST(Punch_job, a_pause_in_the_middle_of_a_laser_hole_holds_after_the_next_hole_
     const std::string next_hole = file[4 + 6 * 5];
     bool paused = false, resumed = false;
     size_t hold_at = 0;
+    int hole_at_hold = -1;
     rig.Watch([&] {
         if (!paused && !rig.Received.empty() && rig.Received.back() == pause_at) {
             paused = true;
@@ -107,6 +216,7 @@ TEST(Punch_job, a_pause_in_the_middle_of_a_laser_hole_holds_after_the_next_hole_
         if (paused && !resumed && rig.Shown("Hit Continue to resume")) {
             hold_at = rig.Received.size();
             resumed = true;
+            hole_at_hold = rig.Resume_hole();
             EXPECT_TRUE(std::filesystem::exists(rig.Layout.Piece.Fichier_midi + ".rep"));
             rig.Punch.Pause_button_Click();
         }
@@ -121,11 +231,11 @@ TEST(Punch_job, a_pause_in_the_middle_of_a_laser_hole_holds_after_the_next_hole_
     EXPECT_EQ(rig.Received[hold_at - 1], "!");
     EXPECT_EQ(rig.Received[hold_at], "~");
     EXPECT_EQ(rig.Job.Pause_caption, "Pause");
-    // The resume file names the hole painted when the hold came: hole 7 started, the
-    // painting lags 3 holes behind, so the fourth of the cutting order.
-    const std::string when = std::to_string(rig.Layout.State.List_GC_Finale[3].Debut) + "\r\n";
-    EXPECT_EQ(rig.Resume_text().substr(rig.Layout.Piece.Fichier_midi.size() + 2, when.size()), when);
+    // The resume file written at the hold names hole 7, whose start was the last move: it
+    // may still have been running. Once the job is over, the file is gone.
+    EXPECT_EQ(hole_at_hold, 6);
     EXPECT_TRUE(rig.Shown("End of punch"));
+    EXPECT_EQ(rig.Resume_hole(), -1);
 }
 
 TEST(Punch_job, cancel_during_a_pause_resets_grbl_out_of_the_hold_then_switches_the_tool_off) {
@@ -318,13 +428,14 @@ TEST(Punch_job, errors_alarms_pulled_plugs_and_silence) {
         EXPECT_FALSE(rig.Job.Stop_enabled);
         EXPECT_FALSE(rig.Job.Pause_enabled);
         EXPECT_TRUE(rig.Layout.State.Punch_button_enabled);
-        // Hole 8 started: holes 1 to 4 are painted, the resume point is the fourth.
-        ASSERT_EQ(rig.Painted.size(), 4u);
-        const std::string resume = rig.Resume_text();
-        EXPECT_TRUE(resume.starts_with(rig.Layout.Piece.Fichier_midi + "\r\n" +
-                                       std::to_string(rig.Layout.State.List_GC_Finale[3].Debut) +
-                                       "\r\n"))
-            << resume;
+        // Hole 8 was under way at most: the resume file names it or an earlier hole, and the
+        // holes before that one are those painted.
+        const int resume = rig.Resume_hole();
+        ASSERT_GE(resume, 0);
+        EXPECT_LE(resume, 7);
+        std::vector<int32_t> done(static_cast<size_t>(resume));
+        std::iota(done.begin(), done.end(), 0);
+        EXPECT_EQ(rig.Painted, done);
     }
 }
 
@@ -489,9 +600,10 @@ TEST(Punch_job, a_stop_anywhere_holds_the_machine_resets_it_and_sends_no_line_af
             EXPECT_EQ(std::vector<std::string>(rig.Received.begin() + static_cast<long>(sent_at_stop),
                                                rig.Received.end()),
                       std::vector<std::string>{"M5"});
-            ASSERT_GE(rig.Real_time.size(), 2u);
-            EXPECT_EQ(rig.Real_time[0], "!");
-            EXPECT_EQ(rig.Real_time[1], "?");
+            const auto hold = std::find(rig.Real_time.begin(), rig.Real_time.end(), "!");
+            ASSERT_NE(hold, rig.Real_time.end());
+            ASSERT_NE(hold + 1, rig.Real_time.end());
+            EXPECT_EQ(*(hold + 1), "?");
             EXPECT_EQ(rig.Resets, 2) << "the job's own reset, then the Stop's";
             EXPECT_TRUE(rig.Dialogs.Boxes.empty()) << "no fold question after a cancel";
             EXPECT_TRUE(rig.Messages.Text.ends_with("End of punch\r\n"));

@@ -87,9 +87,9 @@ struct Qt_job_rig {
     Punch_job Travail{Job, Link, Job_sources{Piece, State, Record, Scale, Caption},
                       Job_platform{Clock, Loop, Messages, Gauge, Dialogs, Store, Locale}, Job_hooks{}};
 
-    // fake-grbl with `options` and its log in the rig's folder.
+    // fake-grbl with `options`, in laser mode, and its log in the rig's folder.
     Qt_job_rig(const QString &fake_grbl, QStringList options)
-        : Board(fake_grbl, options << "--log" << QString::fromStdString(Log_path())) {
+        : Board(fake_grbl, options << "--laser-mode" << "--log" << QString::fromStdString(Log_path())) {
         Set_serial_device_override(7, Board.Path);
         Record.AdressePort = "7";
         Def_notes_Varnel(Scale);
@@ -123,8 +123,13 @@ struct Qt_job_rig {
         return found && *found && **found == Resultat_detection::Banniere;
     }
 
-    // The lines fake-grbl received ("> line" entries of its log), in order.
-    std::vector<std::string> Received() const { return Log_entries("> "); }
+    // The lines fake-grbl received ("> line" entries of its log), in order, but the job's
+    // question "$$" for the settings it relies on.
+    std::vector<std::string> Received() const {
+        std::vector<std::string> lines = Log_entries("> ");
+        std::erase(lines, "$$");
+        return lines;
+    }
     // The entries of the log that begin with `prefix`, without it.
     std::vector<std::string> Log_entries(const std::string &prefix) const {
         std::ifstream in(Log_path());

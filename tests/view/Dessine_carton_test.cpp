@@ -164,6 +164,24 @@ TEST(Dessine_carton, a_resume_piece_is_all_white_without_marks) {
     EXPECT_TRUE(f.Lines(1, Couleur_marque).empty());
 }
 
+TEST(Dessine_carton, a_resume_piece_shows_the_holes_done_before_its_resume_hole_and_marks_where_it_starts) {
+    View_fixture f;
+    f.Piece.Reprise = true;
+    f.Piece.Reprise_point.Trou = 2; // the cutting order goes back in time at it
+    f.Holes = {{0, 0, 100, true}, {600, 1, 700, false}, {300, 2, 400, false}, {900, 3, 1000, false}};
+    f.Draw();
+    const auto fills = f.Fills(1);
+    ASSERT_EQ(fills.size(), 4u);
+    EXPECT_EQ(fills[0].Couleur, Couleur_trou_fait);
+    EXPECT_EQ(fills[1].Couleur, Couleur_trou_fait);
+    EXPECT_EQ(fills[2].Couleur, Couleur_trou);
+    EXPECT_EQ(fills[3].Couleur, Couleur_trou);
+    const auto marks = f.Lines(1, Couleur_marque);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0].Style, Line_style::Dotted);
+    EXPECT_DOUBLE_EQ(marks[0].X1, fills[2].X1) << "at the start of the resume hole";
+}
+
 TEST(Dessine_carton, a_running_job_shows_its_done_holes) {
     View_fixture f;
     f.Punch_en_cours = true;

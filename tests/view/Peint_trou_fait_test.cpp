@@ -41,7 +41,7 @@ TEST(Peint_trou_fait, paints_each_hole_where_the_redraw_puts_it_and_scrolls_alon
     EXPECT_EQ(f.Vue.Scroll_value, 0);
     EXPECT_EQ(f.Vue.Debut_panneau[2], 0.0);
     for (size_t i = 0; i < f.Holes.size(); ++i) {
-        Peint_trou_fait(ctx, static_cast<int32_t>(i));
+        Peint_trou_fait(ctx, f.Holes[i]);
         const double Y = f.Holes[i].Debut * f.Parametres.Vitesse_carton / 1000;
         EXPECT_GE(f.Vue.Scroll_value + 32, f.Vue.Facteur_zoom * Y / 4 - 1) << i;
     }
@@ -53,5 +53,4 @@ TEST(Peint_trou_fait, paints_each_hole_where_the_redraw_puts_it_and_scrolls_alon
             EXPECT_TRUE(done[h].X1 == drawn[k][h].X1 && done[h].Y1 == drawn[k][h].Y1 &&
                         done[h].X2 == drawn[k][h].X2 && done[h].Y2 == drawn[k][h].Y2);
     }
-    Peint_trou_fait(ctx, static_cast<int32_t>(f.Holes.size())); // past the end: nothing
 }

@@ -20,6 +20,8 @@ const char *const Usage =
     "  --rapid MM_PER_MIN     max rate of every axis, the rapid rate ($110-$112, default 500)\n"
     "  --homing MS            a homing cycle takes MS of machine time (default 0)\n"
     "  --homing-disabled      homing off ($22=0): \"$H\" gives error:5\n"
+    "  --laser-mode           laser mode on ($32=1); off by default, as Grbl 1.1 ships\n"
+    "  --report-buffers       status reports carry the planner's free blocks ($10=3)\n"
     "  --no-single-axis-homing  \"$HX\", \"$HY\", \"$HZ\" give error:3, as a default Grbl build\n"
     "  --homing-lock          power-up in alarm, \"[MSG:'$H'|'$X' to unlock]\" after the banner\n"
     "  --soft-limit-y MM      soft limits on ($20=1), Y travel MM ($131): a move that takes the\n"
@@ -77,6 +79,10 @@ bool Parse_options(int argc, const char *const *argv, Fake_grbl_options &options
             ok = value(machine.Homing_ms);
         else if (arg == "--homing-disabled")
             settings.Store(22, 0);
+        else if (arg == "--laser-mode")
+            settings.Store(32, 1);
+        else if (arg == "--report-buffers")
+            settings.Store(10, 3);
         else if (arg == "--no-single-axis-homing")
             machine.Single_axis_homing = false;
         else if (arg == "--homing-lock")

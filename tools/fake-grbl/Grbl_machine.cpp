@@ -47,7 +47,7 @@ void Grbl_machine::Power_up(bool banner) {
 // EEPROM offsets and the machine position starts again, then the banner.
 void Grbl_machine::Restart(bool locked, bool banner) {
     double position[3];
-    Planner_.Flush();
+    Flush_planner();
     Planner_.Position(position);
     Rx_.clear();
     Line_.clear();
@@ -254,6 +254,7 @@ bool Grbl_machine::Step_done(Step &step, Execution &run) {
         }
         if (Planner_.Full())
             return false;
+        step.Motion.Line = Lines_read_;
         Planner_.Push(step.Motion);
         if (State_ == Machine_state::Idle && !Planner_.Empty())
             State_ = step.Motion.Kind == Move_kind::Jog ? Machine_state::Jog : Machine_state::Run;
@@ -311,7 +312,7 @@ void Grbl_machine::Reply(int status, const std::string &echo) {
     case After_reply::Nothing: break;
     case After_reply::Reset: Soft_reset(); break;
     case After_reply::Sleep:
-        Planner_.Flush();
+        Flush_planner();
         Spindle_ = 50;
         Flood_ = Mist_ = false;
         State_ = Machine_state::Sleep;
@@ -343,6 +344,20 @@ double Grbl_machine::Next_event_ms() const {
     return next;
 }
 
+void Grbl_machine::Note_finished() {
+    if (Flushed_)
+        return;
+    const long done = Planner_.Empty() ? Lines_read_ - (Running_ ? 1 : 0) : Planner_.Front_line() - 1;
+    Finished_ = std::max(Finished_, done);
+}
+
+void Grbl_machine::Flush_planner() {
+    Note_finished();
+    if (!Planner_.Empty())
+        Flushed_ = true;
+    Planner_.Flush();
+}
+
 void Grbl_machine::Advance_to(double ms) {
     Settle();
     for (;;) {
@@ -350,6 +365,7 @@ void Grbl_machine::Advance_to(double ms) {
         if (next < 0 || next > ms) {
             Run_for(ms - Now_);
             Now_ = std::max(Now_, ms);
+            Note_finished();
             return;
         }
         Run_for(next - Now_);
@@ -425,7 +441,7 @@ void Grbl_machine::Safety_door() {
 void Grbl_machine::Jog_cancel() {
     if (State_ != Machine_state::Jog)
         return;
-    Planner_.Flush();
+    Flush_planner();
     Planner_.Position(Gcode_.Position);
     State_ = Machine_state::Idle;
     if (Running_) // a jog waiting for room in the planner is dropped too
@@ -487,7 +503,7 @@ void Grbl_machine::Soft_reset() {
 }
 
 void Grbl_machine::Critical_alarm(int code) {
-    Planner_.Flush();
+    Flush_planner();
     Spindle_ = 50;
     Flood_ = Mist_ = false;
     State_ = Machine_state::Alarm;

@@ -54,6 +54,10 @@ class Grbl_machine {
     void Machine_position(double out[3]) const { Planner_.Position(out); }
     // Total machine time spent moving so far.
     double Motion_ms() const { return Motion_ms_; }
+    // How many lines, as read from the first, the machine has carried out to their end (the
+    // moves run, not just planned). A flush of planned moves (an alarm, a reset in motion)
+    // ends the count: what was flushed was never run.
+    long Lines_finished() const { return Finished_; }
 
   private:
     struct Execution {
@@ -99,6 +103,9 @@ class Grbl_machine {
     std::string Parameters_report() const;
     std::string Triple(const double values[3]) const;
     void Note(const std::string &text) { Log_.push_back("# " + text); }
+    void Note_finished();
+    // Drops the planned moves, counting what ran before.
+    void Flush_planner();
 
     Machine_options Options_;
     Grbl_settings Settings_;
@@ -118,6 +125,8 @@ class Grbl_machine {
     std::string Arriving_;    // the line arriving, for the log
     long Lines_received_ = 0; // line ends arrived
     long Lines_read_ = 0;     // line ends taken by the main loop
+    long Finished_ = 0;       // lines carried out to their end
+    bool Flushed_ = false;    // planned moves were dropped: Finished_ counts no more
     std::string Line_;        // the line as Grbl stores it
     bool In_parentheses_ = false, In_semicolon_ = false, Overflow_ = false;
 

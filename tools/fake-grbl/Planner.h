@@ -13,6 +13,7 @@ struct Move {
     double Target[3] = {0, 0, 0}; // machine coordinates, mm
     double Rate = 0;              // mm/min before overrides, already bounded by the axes' max rates
     Move_kind Kind = Move_kind::Feed;
+    long Line = 0;                // the line it came from, numbered as read from 1
 };
 
 // Percentages of the real-time overrides that change motion.
@@ -36,6 +37,8 @@ class Planner {
     double Ms_to_block_end(const Motion_overrides &overrides) const;
     // Runs the motion for ms; returns the number of blocks that ended.
     int Advance(double ms, const Motion_overrides &overrides);
+    // The line of the running block; -1 when the planner is empty.
+    long Front_line() const { return Blocks_.empty() ? -1 : Blocks_.front().Motion.Line; }
     // Where the machine is now, between the ends of the running block.
     void Position(double out[3]) const;
     // Where the machine will stand once every block has run.

@@ -1,0 +1,23 @@
+// What tells that a roll being resumed is the roll a job stopped on: its stretch, the
+// settings that shape its G-code, the MIDI file's bytes and the holes of its cutting order.
+#pragma once
+
+#include "layout/Generation.h"
+#include "layout/Piece_state.h"
+#include "scales/Scales.h"
+#include "settings/Reglages.h"
+
+#include <string>
+
+namespace tamvik {
+
+// The roll the job punches now, as its resume file keeps it (Trou is left at -1).
+Point_reprise Empreinte_rouleau(const Reglages &record, const Scale_record &scale,
+                                const Generation_state &generation, const Piece_state &piece);
+
+// Why the roll `now` is not the roll `stopped` (what changed and what to do); empty when it
+// is the same roll and the resume hole is one of its holes.
+std::string Difference_rouleau(const Point_reprise &stopped, const Point_reprise &now,
+                               const std::string &fichier_reprise);
+
+} // namespace tamvik

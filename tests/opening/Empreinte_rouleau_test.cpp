@@ -1,0 +1,65 @@
+// What tells a resumed roll from another: each change named with what to do, the same
+// roll let through.
+#include "opening/Empreinte_rouleau.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+using namespace tamvik;
+
+namespace {
+
+struct Roll {
+    Reglages Record;
+    Scale_record Scale;
+    Generation_state State;
+    Piece_state Piece;
+    Roll() {
+        State.List_GC_Finale = {{1000, 3, 1200, true}, {1100, 5, 1300, false}, {900, 7, 1000, false}};
+        Piece.Fichier_midi = (std::filesystem::path(testing::TempDir()) / "fingerprint.mid").string();
+        std::ofstream(Piece.Fichier_midi, std::ios::binary) << "MThd piece";
+    }
+    Point_reprise Fingerprint() const { return Empreinte_rouleau(Record, Scale, State, Piece); }
+};
+
+} // namespace
+
+TEST(Empreinte_rouleau, the_same_roll_passes_and_every_change_is_named) {
+    Roll roll;
+    Point_reprise stopped = roll.Fingerprint();
+    stopped.Trou = 2;
+    EXPECT_EQ(stopped.Nb_trous, 3);
+    EXPECT_EQ(Difference_rouleau(stopped, roll.Fingerprint(), "x.rep"), "");
+    roll.Record.AdressePort = "7"; // the port shapes no roll
+    roll.Record.duree_metre_laser = "0.5";
+    EXPECT_EQ(Difference_rouleau(stopped, roll.Fingerprint(), "x.rep"), "");
+
+    const struct {
+        const char *What;
+        std::function<void(Roll &)> Change;
+        const char *Says;
+    } cases[] = {
+        {"offset", [](Roll &r) { r.Record.Talon = "6.4"; },
+         "the setting Talon was \"6.3\" when the roll stopped and is \"6.4\" now: set it back to \"6.3\""},
+        {"merge", [](Roll &r) { r.Record.Merge_overlaps = "1"; }, "the setting Merge_overlaps was \"0\""},
+        {"gap", [](Roll &r) { r.Record.Min_gap = "2"; }, "the setting Min_gap was \"0\""},
+        {"order", [](Roll &r) { r.Record.Cutting_order = "shortest"; }, "the setting Cutting_order was"},
+        {"piece", [](Roll &r) { std::ofstream(r.Piece.Fichier_midi, std::ios::app) << "!"; },
+         "the MIDI file is not the one the roll was punched from"},
+        {"holes", [](Roll &r) { r.State.List_GC_Finale[1].Piste = 6; }, "(the organ scale changed)"},
+        {"stretch", [](Roll &r) { r.Piece.Marque_debut = 500; }, "the stretch between the marks"},
+        {"too few holes", [](Roll &r) { r.State.List_GC_Finale.resize(1); }, "its resume hole 2 is not in the roll, which has 1 holes"},
+    };
+    for (const auto &c : cases) {
+        Roll changed;
+        c.Change(changed);
+        const std::string why = Difference_rouleau(stopped, changed.Fingerprint(), "x.rep");
+        EXPECT_TRUE(why.starts_with("The resume file x.rep does not fit the roll: ")) << c.What << ": " << why;
+        EXPECT_NE(why.find(c.Says), std::string::npos) << c.What << ": " << why;
+        EXPECT_NE(why.find("Nothing was sent"), std::string::npos) << c.What;
+        std::ofstream(changed.Piece.Fichier_midi, std::ios::binary) << "MThd piece"; // back as it was
+    }
+}
