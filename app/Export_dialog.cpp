@@ -31,7 +31,7 @@ QString Suggested_file(const Form1 &form, Format_export format) {
 } // namespace
 
 Export_sources Sources_export(const Form1 &form) {
-    return {form.Liste_tran, form.Generation, form.Record, form.Echelle, form.Piece};
+    return {form.Liste_tran, form.Generation, form.Record, form.Scale, form.Piece};
 }
 
 Export_dialog::Export_dialog(Form1 &form, QWidget *parent) : QDialog(parent), Form_(form) {
@@ -98,7 +98,7 @@ void Export_dialog::Browse() {
 
 void Export_dialog::accept() {
     Qt_pdf_writer pdf;
-    const Export_result result = Exporte_roll(Sources_export(Form_), Choice(), pdf);
+    const Export_result result = Export_roll(Sources_export(Form_), Choice(), pdf);
     Form_.Messages.Append_line(result.Message);
     if (result.Ok)
         QDialog::accept();

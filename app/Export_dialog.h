@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/Form1.h"
-#include "export/Exporte_roll.h"
+#include "export/Export_roll.h"
 
 #include <QDialog>
 

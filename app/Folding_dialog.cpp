@@ -75,7 +75,7 @@ void Folding_dialog::Refresh() {
 }
 
 void Folding_dialog::Genere_Click() {
-    Genere_pliage(Champs_, Form_.Record, Form_.Echelle, Form_.Dossier_temp(), Form_.Messages);
+    Genere_pliage(Champs_, Form_.Record, Form_.Scale, Form_.Dossier_temp(), Form_.Messages);
     if (Changed_)
         Changed_();
 }

@@ -21,27 +21,27 @@ namespace tamvik {
 Form1::Form1(Form1_platform platform, std::string program_folder)
     : Platform(platform), Dialogue(Record, Dialog_hooks()),
       Dossier_programme(std::move(program_folder) + "/"),
-      Link(Lien, Record,
-           Link_platform{Platform.Port, Platform.Horloge, Loop, Messages, Platform.Pointer}),
-      Console_grbl(Link, Record, Platform.Horloge, Loop, Messages),
-      Contexte_vue{Vue,
+      Link(Link_status, Record,
+           Link_platform{Platform.Port, Platform.Clock_, Loop, Messages, Platform.Pointer}),
+      Console_grbl(Link, Record, Platform.Clock_, Loop, Messages),
+      Contexte_vue{View,
                    Dessin,
-                   Roll_sources{Generation.List_GC_Finale, Generation.Parametres, Record, Echelle,
+                   Roll_sources{Generation.List_GC_Finale, Generation.Parametres, Record, Scale,
                                 Piece, Job.Punch_en_cours, Job.Index_fait},
                    Piece,
                    Job.Job_actif,
                    Lecture_en_cours,
                    Platform.Locale,
                    Messages,
-                   Platform.Horloge,
+                   Platform.Clock_,
                    Loop,
                    Roll_view_hooks{[this] { Genere_gcode(Mode_generation::Garde_ordre); }, {}, {}}},
-      Travail(Job, Link,
-              Job_sources{Piece, Generation, Record, Echelle, Controls.Punch_button_caption},
-              Job_platform{Platform.Horloge, Loop, Messages, Platform.Gauge, Platform.Boites,
+      Punch(Job, Link,
+              Job_sources{Piece, Generation, Record, Scale, Controls.Punch_button_caption},
+              Job_platform{Platform.Clock_, Loop, Messages, Platform.Gauge, Platform.Boxes,
                            Platform.Store, Platform.Locale},
               Travail_hooks()),
-      Plis(Job, Link, Record, Generation, Controls.Punch_button_caption, Platform.Boites, Messages,
+      Plis(Job, Link, Record, Generation, Controls.Punch_button_caption, Platform.Boxes, Messages,
            Platform.Locale) {
     Link.Listen_to(Platform.Notifier);
 }
@@ -116,7 +116,7 @@ Form2_hooks Form1::Dialog_hooks() {
 }
 
 Generation_context Form1::Contexte_generation() {
-    return Generation_context{Record,         Echelle,         Piece,          Liste_tran,
+    return Generation_context{Record,         Scale,         Piece,          Liste_tran,
                               Generation,     Messages,        Platform.Gauge, Platform.Locale,
                               Dossier_temp(), [this](Mode_generation mode) { Apres_generation(mode); }};
 }
@@ -142,7 +142,7 @@ void Form1::Roll_edited(Mode_generation mode) {
 
 void Form1::Generation_after_edits(Mode_generation mode) {
     if (Genere_gcode(mode).Code == Code_generation::Sans_piece)
-        if (const auto refus = Verifie_reglages(Record, Echelle))
+        if (const auto refus = Verifie_reglages(Record, Scale))
             Messages.Append_line(refus->Message + "; no roll can be generated with it");
     if (Show_state)
         Show_state();
@@ -160,12 +160,12 @@ void Form1::Ouvre_midi_Click() {
 
 void Form1::Punch_button_Click(std::function<void()> fini) {
     if (Accepte(Command::Punch))
-        Spawn(Travail.Punch_button_Click(), std::move(fini));
+        Spawn(Punch.Punch_button_Click(), std::move(fini));
 }
 
 void Form1::Pause_button_Click() {
     if (Accepte(Command::Pause))
-        Travail.Pause_button_Click();
+        Punch.Pause_button_Click();
 }
 
 void Form1::Ouvre_piece() {
@@ -173,7 +173,7 @@ void Form1::Ouvre_piece() {
     Piece.Marque_debut = 0;
     Piece.Marque_fin = Marque_fin_unset;
     Choix_en_cours = true;
-    const Choix_morceau choix = Choisit_morceau(Piece, Platform.Boites, Dialogue, Messages,
+    const Choix_morceau choix = Choisit_morceau(Piece, Platform.Boxes, Dialogue, Messages,
                                                 Platform.Locale.Decimal_separator(), Dossier_documents);
     Choix_en_cours = false;
     if (choix != Choix_morceau::Choisi)
@@ -197,8 +197,8 @@ namespace {
 Task<void> Upload_sans_arrivees(Form1 &form, Image_firmware image, std::string vitesse) {
     auto arrival = std::exchange(form.Platform.Notifier.On_arrival, nullptr);
     // Named, not a braced temporary in the co_await: GCC 12 frees those too early.
-    const Upload_platform platform{form.Platform.Processus, form.Loop, form.Messages,
-                                   form.Platform.Boites, form.Platform.Pointer};
+    const Upload_platform platform{form.Platform.Processes, form.Loop, form.Messages,
+                                   form.Platform.Boxes, form.Platform.Pointer};
     co_await tamvik::Flashe_grbl(form.Link, platform, std::move(image), std::move(vitesse),
                                  form.Dossier_temp() + Nom_script, form.Upload_en_cours);
     form.Platform.Notifier.On_arrival = std::move(arrival);
@@ -211,7 +211,7 @@ void Form1::Prog_carte_Click(const Carte_upload &carte, std::function<void()> fi
         return;
     std::optional<Image_firmware> image = Cherche_image(Program_data_folders(Dossier_programme));
     if (!image)
-        image = Choisit_image(Platform.Boites);
+        image = Choisit_image(Platform.Boxes);
     if (!image) {
         Messages.Append_line(std::string("No firmware image chosen; the Grbl 1.1 image belongs in ") +
                              Dossier_programme + Image_relative);
@@ -243,7 +243,7 @@ void Form1::Stop_button_Click() {
         Arret_lecture_Click(context);
         return;
     }
-    Travail.Stop_button_Click();
+    Punch.Stop_button_Click();
 }
 
 void Form1::Choisit_sortie_midi(const std::string &id) {
@@ -262,7 +262,7 @@ void Form1::Lit_dossier_documents() {
 }
 
 void Form1::Applique_standard() {
-    tamvik::Applique_standard(Dossier_instruments(), Dialogue, Record, Echelle, Messages,
+    tamvik::Applique_standard(Dossier_instruments(), Dialogue, Record, Scale, Messages,
                               Platform.Locale.Decimal_separator());
     Setting_edited(Mode_generation::Complet); // the tracks of the roll may have changed
 }
@@ -280,7 +280,7 @@ bool Form1::fich_GC_pliage_Click() {
         return false;
     const std::string refus = Refus_pliage(Record, Platform.Locale.Decimal_separator());
     if (!refus.empty())
-        Platform.Boites.Message_box(refus);
+        Platform.Boxes.Message_box(refus);
     return refus.empty();
 }
 
@@ -299,7 +299,7 @@ void Form1::Form_Load() {
     if (auto sortie = Load_sortie_midi(Platform.Store))
         Sortie_midi = *sortie;
     Demarrage_fini = true;
-    Remplit_commentaires(Lien.Liste_commentaires_grbl);
+    Remplit_commentaires(Link_status.Liste_commentaires_grbl);
 }
 
 Task<void> Form1::Demarrage_machine() {
@@ -318,7 +318,7 @@ void Form1::quitter_Click() {
     if (Arret_fait)
         return;
     Arret_fait = true;
-    Save_settings(Platform.Store, Record, Dialogue, Echelle.Standard_KW);
+    Save_settings(Platform.Store, Record, Dialogue, Scale.Standard_KW);
     Save_sortie_midi(Platform.Store, Sortie_midi);
     Preview_context lecture = Contexte_lecture();
     Arret_lecture_Click(lecture); // a playback under way ends with the program, not after it
@@ -329,7 +329,7 @@ void Form1::quitter_Click() {
 }
 
 void Form1::Open_maker_page() {
-    if (!Platform.Navigateur.Open_url(Maker_web_page))
+    if (!Platform.Web_browser.Open_url(Maker_web_page))
         Messages.Append_line(std::string("No web browser could be started; the maker's page is ") +
                              Maker_web_page);
 }

@@ -44,18 +44,18 @@ inline constexpr const char *Maker_web_page = "https://www.tamvik.org";
 // The services the main window reaches through the platform.
 struct Form1_platform {
     Settings_store &Store;
-    Clock &Horloge;
-    Dialogs &Boites;
+    Clock &Clock_;
+    Dialogs &Boxes;
     Documents_folder &Documents;
     Process_terminator &Terminator;
-    Browser &Navigateur;
+    Browser &Web_browser;
     User_locale &Locale;
     Progress_gauge &Gauge;
     Mouse_pointer &Pointer;
     Serial_port &Port;
     Device_notifier &Notifier;
     Midi_devices &Midi;
-    Child_process &Processus;
+    Child_process &Processes;
 };
 
 // What the window shows of its controls beyond the message list, the link and the view.
@@ -152,9 +152,9 @@ class Form1 {
     void Prog_carte_Click(const Carte_upload &carte, std::function<void()> fini = {});
 
     Form1_platform Platform;
-    Wait_loop Loop{Platform.Horloge}; // every wait of the window's procedures
+    Wait_loop Loop{Platform.Clock_}; // every wait of the window's procedures
     Reglages Record;
-    Scale_record Echelle;
+    Scale_record Scale;
     Form2 Dialogue;
     Piece_state Piece;
     Message_list Messages;
@@ -169,7 +169,7 @@ class Form1 {
     bool Plis_en_cours = false;  // the live or backward fold marks run
     Event_list Liste_tran; // the events of the piece (converter output)
     Generation_state Generation;
-    Idle_generation Regeneration{Platform.Horloge, [this] { return Roll_change_allowed(); },
+    Idle_generation Regeneration{Platform.Clock_, [this] { return Roll_change_allowed(); },
                                  [this](Mode_generation mode) { Generation_after_edits(mode); }};
 
     // The punch job's state (its flags are read by the view and the keys) and playback.
@@ -178,15 +178,15 @@ class Form1 {
     // The firmware upload holds the link down: the window greys what would interfere.
     bool Upload_en_cours = false;
 
-    Link_state Lien;
+    Link_state Link_status;
     Serial_link Link;
     Console Console_grbl;
 
-    Roll_view Vue;
+    Roll_view View;
     Roll_drawing Dessin;
     Roll_view_context Contexte_vue;
 
-    Punch_job Travail;
+    Punch_job Punch;
     Fold_marks Plis;
 
     Preview_state Lecture;

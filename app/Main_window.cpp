@@ -273,7 +273,7 @@ void Main_window::Build_menus() {
     mode_simu_->setCheckable(true);
     connect(mode_simu_, &QAction::triggered, this, [this] {
         if (Form_->Accepte(Command::Simulate))
-            Form_->Travail.mode_simu_Click();
+            Form_->Punch.mode_simu_Click();
         Refresh();
     });
     connect(Add_entry(tools, "Transpose", "&Transpose..."), &QAction::triggered, this, [this] {
@@ -340,7 +340,7 @@ bool Main_window::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::MouseButtonPress) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (watched == Console_text_) {
-            Form_->Lien.Console_text = Console_text_->text().toStdString();
+            Form_->Link_status.Console_text = Console_text_->text().toStdString();
             Form_->Console_grbl.Console_mouse_down(mouse->button() == Qt::LeftButton ? 1 : 2);
             Refresh();
         }
@@ -403,7 +403,7 @@ bool Main_window::Key_pressed(QObject *receiver, QKeyEvent *event) {
 void Main_window::Console_text_change(const QString &edited) {
     const QString kept = Form_->Accepte(Command::Console)
                              ? Q(Form_->Console_grbl.Console_text_change(edited.toStdString()))
-                             : Q(Form_->Lien.Console_text);
+                             : Q(Form_->Link_status.Console_text);
     if (kept != edited) {
         const QSignalBlocker quiet(Console_text_);
         Console_text_->setText(kept);
@@ -517,7 +517,7 @@ void Main_window::Refresh() {
     }
 
     const Control_state &c = Form_->Controls;
-    const Link_state &link = Form_->Lien;
+    const Link_state &link = Form_->Link_status;
     if (AdressePort_->text().toStdString() != Form_->Record.AdressePort) {
         const QSignalBlocker quiet(AdressePort_);
         AdressePort_->setText(Q(Form_->Record.AdressePort));

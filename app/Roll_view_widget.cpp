@@ -44,7 +44,7 @@ class Roll_view_widget::Picture : public QWidget {
             return;
         }
         const QRect area = event->rect();
-        Dessine_fenetre(ctx->Dessin, ctx->Vue, surface, std::floor(area.left() / scale),
+        Dessine_fenetre(ctx->Dessin, ctx->View, surface, std::floor(area.left() / scale),
                         std::ceil((area.right() + 1.0) / scale));
     }
 
@@ -64,7 +64,7 @@ class Roll_view_widget::Picture : public QWidget {
         if (!ctx || (focus_click && event->button() == Qt::LeftButton))
             return;
         double x = 0.0;
-        const int k = Panneau_sous(ctx->Vue, event->position().x() / Scale(), x);
+        const int k = Panneau_sous(ctx->View, event->position().x() / Scale(), x);
         if (k == 0)
             return; // beyond the five strips
         const Bouton_souris button = event->button() == Qt::LeftButton    ? Bouton_souris::Gauche
@@ -88,7 +88,7 @@ class Roll_view_widget::Picture : public QWidget {
             else
                 zoom_moins_Click(*ctx);
         } else {
-            Set_scroll(*ctx, ctx->Vue.Scroll_value - delta * 3 * Pas_fleche / 120);
+            Set_scroll(*ctx, ctx->View.Scroll_value - delta * 3 * Pas_fleche / 120);
         }
         event->accept();
     }
@@ -121,7 +121,7 @@ Roll_view_widget::Roll_view_widget(QWidget *parent) : QWidget(parent) {
     layout->addWidget(Image);
     layout->addWidget(Scroll);
     connect(Scroll, &QScrollBar::valueChanged, this, [this](int value) {
-        if (Context && value != Context->Vue.Scroll_value)
+        if (Context && value != Context->View.Scroll_value)
             Set_scroll(*Context, value);
     });
 }
@@ -140,8 +140,8 @@ void Roll_view_widget::Attach(Roll_view_context &context) {
 void Roll_view_widget::Strips_moved() {
     if (Context) {
         const QSignalBlocker quiet(Scroll);
-        Scroll->setRange(0, Scroll_max(Context->Vue));
-        Scroll->setValue(Context->Vue.Scroll_value);
+        Scroll->setRange(0, Scroll_max(Context->View));
+        Scroll->setValue(Context->View.Scroll_value);
     }
     Image->update();
 }

@@ -40,7 +40,7 @@ void BM_Send_demo_piece(benchmark::State &state) {
             return;
         }
         const auto start = std::chrono::steady_clock::now();
-        const std::optional<Fin_job> fin = rig.Run(rig.Travail.Punch_button_Click(), 600000);
+        const std::optional<Fin_job> fin = rig.Run(rig.Punch.Punch_button_Click(), 600000);
         // G4 is answered once the planner has run dry: the machine has done every move.
         rig.Run(rig.Link.Envoi_commande("G4 P0"));
         const double job_ms =
@@ -69,7 +69,7 @@ void BM_Send_lines_answered_at_once(benchmark::State &state) {
             return;
         }
         const auto start = std::chrono::steady_clock::now();
-        const std::optional<Fin_job> fin = rig.Run(rig.Travail.Punch_button_Click(), 600000);
+        const std::optional<Fin_job> fin = rig.Run(rig.Punch.Punch_button_Click(), 600000);
         const double job_s =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (fin != Fin_job::Termine || rig.Port.In_flight_max != 1) {

@@ -57,19 +57,19 @@ List_GC_Finale_t Piece_of_50000_notes() {
 struct Piece {
     List_GC_Finale_t List = Piece_of_50000_notes();
     Reglages Record;
-    Scale_record Echelle;
+    Scale_record Scale;
     Layout_parameters Parametres;
     Piece_state State;
     bool Punch_en_cours = false;
     int32_t Index_fait = 0;
     Piece() {
-        Echelle.Echelle_largeur = 3.0;
+        Scale.Echelle_largeur = 3.0;
         Parametres.Vitesse_carton = 60;
         Parametres.Largeur_coupe = 3;
         Parametres.Ecart_pistes = 4.2;
         Parametres.Axe_premiere_piste = 4.8;
     }
-    Roll_sources Sources() { return {List, Parametres, Record, Echelle, State, Punch_en_cours, Index_fait}; }
+    Roll_sources Sources() { return {List, Parametres, Record, Scale, State, Punch_en_cours, Index_fait}; }
 };
 
 Piece &The_piece() {

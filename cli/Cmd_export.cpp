@@ -3,7 +3,7 @@
 #include "cli/Cli_session.h"
 #include "cli/Commands.h"
 #include "cli/Option_values.h"
-#include "export/Exporte_roll.h"
+#include "export/Export_roll.h"
 #include "export/Pages_roll.h"
 #include "platform/qt/Qt_pdf_writer.h"
 
@@ -43,7 +43,7 @@ int Run(const std::vector<std::string> &args) {
     auto exporte = [&](Format_export format, const std::string &path) {
         if (path.empty())
             return;
-        const Export_result result = Exporte_roll(sources, {format, options.Paper, path}, pdf);
+        const Export_result result = Export_roll(sources, {format, options.Paper, path}, pdf);
         session.Platform.Messages.Append_line(result.Message);
         if (!result.Ok) {
             std::cerr << "tamvik-cli: " << result.Message << "\n";

@@ -2,7 +2,7 @@
 // chosen paper, with overlaps to tape them together, and what each page shows.
 #pragma once
 
-#include "export/Geometrie_roll.h"
+#include "export/Roll_geometry.h"
 #include "platform/Page_surface.h"
 
 #include <optional>

@@ -2,7 +2,7 @@
 // outline, the holes as the machine cuts them, the fold lines on a layer of their own.
 #pragma once
 
-#include "export/Geometrie_roll.h"
+#include "export/Roll_geometry.h"
 
 #include <string>
 

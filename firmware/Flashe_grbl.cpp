@@ -57,10 +57,10 @@ Task<Issue_upload> Flashe_grbl(Serial_link &link, Upload_platform p, Image_firmw
     if (const std::string problem = Ecrit_script(script, commande); !problem.empty())
         p.Messages.Append_line("Cannot write the uploader script: " + problem);
     Issue_upload upload;
-    if (!p.Boites.Yes_no(Question_upload))
+    if (!p.Boxes.Yes_no(Question_upload))
         co_return upload;
     if (!link.Port().Is_open()) {
-        p.Boites.Message_box(Message_mauvais_port);
+        p.Boxes.Message_box(Message_mauvais_port);
         upload.Resultat = Resultat_upload::Mauvais_port;
         co_return upload;
     }
@@ -72,7 +72,7 @@ Task<Issue_upload> Flashe_grbl(Serial_link &link, Upload_platform p, Image_firmw
     // Named, not a braced temporary in the co_await: GCC 12 frees those too early.
     Commande avrdude{Programme_avrdude, Arguments_avrdude(commande), image.Dossier_uploader};
     const Issue_commande issue = co_await Execute_commande(
-        p.Processus, p.Loop, std::move(avrdude), Delai_avrdude_ms,
+        p.Processes, p.Loop, std::move(avrdude), Delai_avrdude_ms,
         [&](std::string_view line) { p.Messages.Append_line(line); });
     upload.Resultat = Rapporte(issue, p.Messages);
 

@@ -18,10 +18,10 @@
 namespace tamvik {
 
 struct Upload_platform {
-    Child_process &Processus;
+    Child_process &Processes;
     Wait_loop &Loop;
     Message_sink &Messages;
-    Dialogs &Boites;
+    Dialogs &Boxes;
     Mouse_pointer &Pointer;
 };
 

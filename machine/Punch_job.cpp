@@ -83,7 +83,7 @@ void Punch_job::Arme_timer3() {
 
 void Punch_job::Lance_timer3() {
     Timer3_attendu_ = true;
-    J_.Timer3.Id = P_.Horloge.Start_timer(J_.Timer3.Interval_ms, [this] {
+    J_.Timer3.Id = P_.Clock_.Start_timer(J_.Timer3.Interval_ms, [this] {
         Timer3_attendu_ = false;
         Timer3_Timer();
         if (J_.Timer3.Enabled && !Timer3_attendu_) // not stopped nor started afresh by the tick
@@ -94,14 +94,14 @@ void Punch_job::Lance_timer3() {
 
 void Punch_job::Arrete_timer3() {
     if (Timer3_attendu_)
-        P_.Horloge.Stop_timer(J_.Timer3.Id);
+        P_.Clock_.Stop_timer(J_.Timer3.Id);
     Timer3_attendu_ = false;
     J_.Timer3.Enabled = false;
 }
 
 void Punch_job::Arme_sonde() {
     Sonde_attendue_ = true;
-    Sonde_id_ = P_.Horloge.Start_timer(Periode_sonde_ms, [this] {
+    Sonde_id_ = P_.Clock_.Start_timer(Periode_sonde_ms, [this] {
         Sonde_attendue_ = false;
         if (!Envoi_en_cours_ || Arret_attendu_ || !Link_.Port().Is_open())
             return;
@@ -113,7 +113,7 @@ void Punch_job::Arme_sonde() {
 
 void Punch_job::Arrete_sonde() {
     if (Sonde_attendue_)
-        P_.Horloge.Stop_timer(Sonde_id_);
+        P_.Clock_.Stop_timer(Sonde_id_);
     Sonde_attendue_ = false;
 }
 
@@ -179,7 +179,7 @@ bool Punch_job::Place_reprise() {
         const Reglages_valeurs valeurs = Lit_valeurs(I_.Record);
         for (size_t i = 0; i < list.size() && index < 0; ++i)
             if (list[i].Debut == std::floor(point.Temps) &&
-                std::abs(Position_piste(list[i].Piste, I_.Generation.Parametres, valeurs, I_.Echelle) -
+                std::abs(Position_piste(list[i].Piste, I_.Generation.Parametres, valeurs, I_.Scale) -
                          piece.Reprise_X) < Tolerance_mm)
                 index = static_cast<int32_t>(i);
         if (index < 0) {
@@ -243,7 +243,7 @@ Task<bool> Punch_job::Attente_tant_que(const bool &flag, bool value) {
 
 void Punch_job::Prend_instantane() {
     I_.Record = S_.Record;
-    I_.Echelle = S_.Echelle;
+    I_.Scale = S_.Scale;
     I_.Piece = S_.Piece;
     const Generation_state &gen = S_.Generation;
     Generation_state &copie = I_.Generation;
@@ -261,11 +261,11 @@ Task<Fin_job> Punch_job::Envoi_fichier() {
     if (J_.Job_actif)
         co_return Fin_job::Refuse;
     Piece_state &fenetre = S_.Piece;
-    J_.Debut_job_ms = P_.Horloge.Tick_ms();
+    J_.Debut_job_ms = P_.Clock_.Tick_ms();
     J_.Derniere_seconde = 0;
     J_.Pause_ms = 0;
     if (!L_.Connecte && !L_.Simulation_active) {
-        P_.Boites.Message_box(Message_non_connecte);
+        P_.Boxes.Message_box(Message_non_connecte);
         co_return J_.Fin = Fin_job::Refuse;
     }
     if (fenetre.Longueur_nom == 0)
@@ -288,7 +288,7 @@ Task<Fin_job> Punch_job::Envoi_fichier() {
         co_return J_.Fin = Fin_job::Refuse;
     }
     Repere_trous();
-    Empreinte_ = Empreinte_rouleau(I_.Record, I_.Echelle, gen, piece);
+    Empreinte_ = Empreinte_rouleau(I_.Record, I_.Scale, gen, piece);
     Trou_reprise_ = 0;
     if (piece.Reprise) {
         if (!Place_reprise())
@@ -418,7 +418,7 @@ Task<bool> Punch_job::Verifie_grbl() {
     std::function<void(const std::string &)> lit = [&reglages](const std::string &chunk) { reglages += chunk; };
     L_.Donnee_recue = false;
     const int64_t numero = Link_.Ecrit_ligne("$$");
-    const Fin_reponse fin = co_await Link_.Attend_reponse(numero, P_.Horloge.Tick_ms(), lit);
+    const Fin_reponse fin = co_await Link_.Attend_reponse(numero, P_.Clock_.Tick_ms(), lit);
     switch (fin) {
     case Fin_reponse::Coupure:
         Lien_perdu();
@@ -450,7 +450,7 @@ Task<bool> Punch_job::Verifie_grbl() {
 }
 
 Task<Fin_reponse> Punch_job::Attend_ligne(int64_t numero) {
-    return Link_.Attend_reponse(numero, P_.Horloge.Tick_ms(), [this](const std::string &chunk) {
+    return Link_.Attend_reponse(numero, P_.Clock_.Tick_ms(), [this](const std::string &chunk) {
         const std::string shown = Sans_rapports(chunk);
         if (!shown.empty())
             P_.Messages.Append("  < " + shown);
@@ -605,7 +605,7 @@ Task<bool> Punch_job::Fin_de_ligne(size_t i) {
 }
 
 Task<void> Punch_job::Tient_pause() {
-    const int32_t debut = P_.Horloge.Tick_ms();
+    const int32_t debut = P_.Clock_.Tick_ms();
     if (!J_.Simulation && Link_.Port().Is_open()) {
         // "!" holds at once; its CR makes an empty line that Grbl answers.
         const int64_t numero = Link_.Ecrit_ligne("!");
@@ -619,8 +619,8 @@ Task<void> Punch_job::Tient_pause() {
     P_.Messages.Append_line("Hit Continue to resume");
     co_await Attente_tant_que(J_.Pause_demandee, true);
     if (const int64_t reprise = std::exchange(Ligne_reprise_, 0); reprise > 0 && Link_.Port().Is_open())
-        co_await Link_.Attend_reponse(reprise, P_.Horloge.Tick_ms(), {}); // the cycle start's reply
-    J_.Pause_ms += Ms_ecoulees(P_.Horloge.Tick_ms(), debut);
+        co_await Link_.Attend_reponse(reprise, P_.Clock_.Tick_ms(), {}); // the cycle start's reply
+    J_.Pause_ms += Ms_ecoulees(P_.Clock_.Tick_ms(), debut);
 }
 
 void Punch_job::Pause_button_Click() {
@@ -699,9 +699,9 @@ Task<void> Punch_job::Arret_machine() {
 }
 
 Task<bool> Punch_job::Attend_tenue() {
-    const int32_t debut = P_.Horloge.Tick_ms();
+    const int32_t debut = P_.Clock_.Tick_ms();
     const Compte_reponses &count = L_.Reponses;
-    while (Ms_ecoulees(P_.Horloge.Tick_ms(), debut) < Delai_tenue_ms) {
+    while (Ms_ecoulees(P_.Clock_.Tick_ms(), debut) < Delai_tenue_ms) {
         const int64_t rapports = count.Rapports;
         Link_.Ecrit_temps_reel('?');
         const bool recu = co_await Link_.Attend_condition([&] { return count.Rapports != rapports; },
@@ -809,10 +809,10 @@ Task<void> Punch_job::Fin_normale() {
         J_.Fin = suivant;
         co_return;
     }
-    if (!Annule_par_utilisateur_ && !I_.Echelle.Standard_KW && I_.Record.Is_laser() &&
-        P_.Boites.Yes_no("Cutting folds backwardly ?\r\n")) {
+    if (!Annule_par_utilisateur_ && !I_.Scale.Standard_KW && I_.Record.Is_laser() &&
+        P_.Boxes.Yes_no("Cutting folds backwardly ?\r\n")) {
         if (Leading_number(S_.Record.longueur_pli) == 0)
-            P_.Boites.Message_box(Message_plis_non_definis);
+            P_.Boxes.Message_box(Message_plis_non_definis);
         else if (H_.Plis_arriere)
             co_await H_.Plis_arriere();
     }
@@ -820,7 +820,7 @@ Task<void> Punch_job::Fin_normale() {
 }
 
 void Punch_job::Apprend_duree() {
-    const double secondes = std::max(0, Ms_ecoulees(P_.Horloge.Tick_ms(), J_.Debut_job_ms) - J_.Pause_ms) / 1000.0;
+    const double secondes = std::max(0, Ms_ecoulees(P_.Clock_.Tick_ms(), J_.Debut_job_ms) - J_.Pause_ms) / 1000.0;
     // Measured against the job's own file and machine; the learned rate goes to the record.
     Apprend_taux(I_.Record, I_.Generation, secondes, P_.Store);
     if (I_.Record.Is_laser())
@@ -876,7 +876,7 @@ void Punch_job::Affiche_progression() {
 }
 
 void Punch_job::Affiche_duree() {
-    const int32_t ms = Ms_ecoulees(P_.Horloge.Tick_ms(), J_.Debut_job_ms);
+    const int32_t ms = Ms_ecoulees(P_.Clock_.Tick_ms(), J_.Debut_job_ms);
     J_.Duree_job = std::floor(std::max(ms, 0) / 1000.0);
     if (J_.Duree_job >= J_.Derniere_seconde + 1) {
         J_.Elapsed_time = Duree_hhmmss(J_.Duree_job);

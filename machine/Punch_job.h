@@ -34,11 +34,11 @@ inline constexpr const char *Message_mode_laser =
 
 // The services the job stands on besides the link.
 struct Job_platform {
-    Clock &Horloge;
+    Clock &Clock_;
     Wait_loop &Loop;
     Message_sink &Messages;
     Progress_gauge &Gauge;
-    Dialogs &Boites;
+    Dialogs &Boxes;
     Settings_store &Store; // the learned rate is stored at once
     User_locale &Locale;   // the resume file
 };
@@ -59,7 +59,7 @@ struct Job_sources {
     Piece_state &Piece;            // marks, resume point, batch
     Generation_state &Generation;  // the file, its statistics, the cutting order, Punch enabled
     Reglages &Record;              // machine, speeds, learned rates
-    const Scale_record &Echelle;   // Standard_KW
+    const Scale_record &Scale;   // Standard_KW
     std::string &Punch_button_caption;
 };
 
@@ -108,7 +108,7 @@ class Punch_job {
     // What the running job reads, copied when it starts.
     struct Instantane {
         Reglages Record;
-        Scale_record Echelle;
+        Scale_record Scale;
         Generation_state Generation; // the parameters, the cutting order and the file's figures
         Piece_state Piece;           // marks, resume point
     };

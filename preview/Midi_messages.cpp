@@ -22,7 +22,7 @@ void Init_Midi(Preview_context &ctx) {
     const Midi_result opened = ctx.Sortie.Open();
     s.Midi_retour = opened.Code;
     if (!opened.Ok())
-        ctx.Vue.Messages.Append_line("No MIDI output could be opened: " + opened.Raison);
+        ctx.View.Messages.Append_line("No MIDI output could be opened: " + opened.Raison);
     Program_Change(ctx, s.Midi_programme, 0);
 }
 

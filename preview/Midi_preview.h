@@ -43,7 +43,7 @@ struct Preview_context {
     Midi_output &Sortie;
     const std::vector<Play_event> &Liste_play;
     const Layout_parameters &Parametres; // Vitesse_carton of the last generation
-    Roll_view_context &Vue;              // marks, zoom, scroll bar, clock, wait loop, messages
+    Roll_view_context &View;              // marks, zoom, scroll bar, clock, wait loop, messages
     bool &Lecture_en_cours;              // true while a playback runs
 };
 

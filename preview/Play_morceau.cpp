@@ -26,16 +26,16 @@ Task<void> Attend_ecart(Wait_loop &loop, Clock &horloge, int32_t depuis, int64_t
 // The scroll value that shows list time `temps` at the view's left edge.
 double Defilement_pour(const Preview_context &ctx, double temps) {
     const double position = temps * ctx.Parametres.Vitesse_carton / 1000;
-    return std::floor(position * ctx.Vue.Vue.Facteur_zoom / Unites_par_pas);
+    return std::floor(position * ctx.View.View.Facteur_zoom / Unites_par_pas);
 }
 
 // Plays the items of `plage`, each after its gap from the previous one; the context is
 // the procedure's own copy of the references the click was given.
 Task<void> Joue(Preview_context ctx, Plage_lecture plage) {
-    Roll_view_context &vue = ctx.Vue;
+    Roll_view_context &vue = ctx.View;
     Preview_state &s = ctx.Etat;
     double precedent = vue.Piece.Marque_debut;
-    int32_t envoi = vue.Horloge.Multimedia_ms(); // when the previous item was sent
+    int32_t envoi = vue.Clock_.Multimedia_ms(); // when the previous item was sent
     bool commence = false;
     s.Temps_joue = s.Temps_suivant = precedent;
     s.Envoi_ms = envoi;
@@ -47,7 +47,7 @@ Task<void> Joue(Preview_context ctx, Plage_lecture plage) {
         s.Ecart_evenement = Round_to_int64(e.Temps - precedent);
         if (s.Ecart_evenement != 0 && commence) {
             s.Temps_suivant = e.Temps;
-            co_await Attend_ecart(vue.Loop, vue.Horloge, envoi, s.Ecart_evenement, s.Arret_lecture);
+            co_await Attend_ecart(vue.Loop, vue.Clock_, envoi, s.Ecart_evenement, s.Arret_lecture);
             if (s.Arret_lecture)
                 break; // Stop in the middle of a note: the next event is not played
         }
@@ -56,7 +56,7 @@ Task<void> Joue(Preview_context ctx, Plage_lecture plage) {
             Play_Note(ctx, s.Note_jouee);
         else
             Stop_Note(ctx, s.Note_jouee);
-        envoi = vue.Horloge.Multimedia_ms();
+        envoi = vue.Clock_.Multimedia_ms();
         s.Temps_joue = s.Temps_suivant = e.Temps;
         s.Envoi_ms = envoi;
         s.Cible_defilement = Defilement_pour(ctx, e.Temps);
@@ -76,7 +76,7 @@ Task<void> Joue(Preview_context ctx, Plage_lecture plage) {
 // Timer2: a tick every 2 ms while playback `numero` runs.
 Task<void> Defile(Preview_context ctx, uint32_t numero) {
     for (;;) {
-        co_await ctx.Vue.Loop.Sleep(Intervalle_timer2_ms);
+        co_await ctx.View.Loop.Sleep(Intervalle_timer2_ms);
         if (!ctx.Etat.Timer2_enabled || ctx.Etat.Lectures != numero)
             co_return;
         Timer2_Timer(ctx);
@@ -86,13 +86,13 @@ Task<void> Defile(Preview_context ctx, uint32_t numero) {
 } // namespace
 
 void Play_morceau_Click(Preview_context &ctx, std::function<void()> fin) {
-    Roll_view_context &vue = ctx.Vue;
+    Roll_view_context &vue = ctx.View;
     if (vue.Piece.Longueur_nom == 0 || ctx.Lecture_en_cours)
         return;
     Preview_state &s = ctx.Etat;
     Init_Midi(ctx);
-    s.Zoom_avant = vue.Vue.Facteur_zoom;
-    vue.Vue.Facteur_zoom = Zoom_lecture;
+    s.Zoom_avant = vue.View.Facteur_zoom;
+    vue.View.Facteur_zoom = Zoom_lecture;
     Redessine(vue);
     ctx.Lecture_en_cours = true;
     s.Arret_lecture = false;
@@ -109,11 +109,11 @@ void Timer2_Timer(Preview_context &ctx) {
     Preview_state &s = ctx.Etat;
     if (!s.Timer2_enabled)
         return; // a tick queued before the timer stopped
-    const int64_t passe = Ms_ecoulees(ctx.Vue.Horloge.Multimedia_ms(), s.Envoi_ms);
+    const int64_t passe = Ms_ecoulees(ctx.View.Clock_.Multimedia_ms(), s.Envoi_ms);
     const double maintenant = std::min(s.Temps_joue + static_cast<double>(passe), s.Temps_suivant);
     const int32_t place = Round_to_int32(Defilement_pour(ctx, maintenant));
-    if (place > ctx.Vue.Vue.Scroll_value)
-        Set_scroll(ctx.Vue, place);
+    if (place > ctx.View.View.Scroll_value)
+        Set_scroll(ctx.View, place);
 }
 
 void Arret_lecture_Click(Preview_context &ctx) {
@@ -123,7 +123,7 @@ void Arret_lecture_Click(Preview_context &ctx) {
     s.Midi_retour = ctx.Sortie.Close().Code;
     s.Timer2_enabled = false;
     s.Arret_lecture = true;
-    ctx.Vue.Loop.Notify();
+    ctx.View.Loop.Notify();
 }
 
 } // namespace tamvik

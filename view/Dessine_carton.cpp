@@ -14,7 +14,7 @@ double Strip_x(const Roll_view &view, double Y, double origin) { return (Y - ori
 
 // Vertical position in a strip of a point X mm across the roll (X = 0 on the bottom edge).
 double Strip_y(const Surface &strip, const Roll_sources &in, double X) {
-    return strip.Height() - in.Echelle.Echelle_largeur * X;
+    return strip.Height() - in.Scale.Echelle_largeur * X;
 }
 
 } // namespace
@@ -50,12 +50,12 @@ int First_active(const Roll_view &view) {
 Rectangle_trou Rectangle_de_trou(const Roll_view &view, const Surface &strip, double origin,
                                  double s, double Y2, int16_t p, const Roll_sources &in,
                                  const Reglages_valeurs &valeurs) {
-    const double position = Position_piste(p, in.Parametres, valeurs, in.Echelle);
+    const double position = Position_piste(p, in.Parametres, valeurs, in.Scale);
     double XL = position, XR = 0.0;
     if (!valeurs.Laser) {
         XL = position - in.Parametres.Largeur_coupe / 2;
         XR = XL + valeurs.Ldecoupe;
-    } else if (in.Echelle.Standard_KW && p >= 0 && p <= 3) {
+    } else if (in.Scale.Standard_KW && p >= 0 && p <= 3) {
         XR = XL + valeurs.BassesKW;
     } else {
         XR = XL + in.Parametres.Largeur_coupe;
@@ -128,7 +128,7 @@ void Dessine_carton(Roll_view &view, const std::array<Surface *, 5> &strips, con
         const Final_hole &hole = list[i];
         view.Trou_courant = static_cast<int32_t>(i);
         const double s = hole.Debut;
-        const double X = Position_piste(hole.Piste, in.Parametres, valeurs, in.Echelle);
+        const double X = Position_piste(hole.Piste, in.Parametres, valeurs, in.Scale);
         const double Ys = Mm_sur_carton(s, speed);
         const double Y2 = Fin_trou_mm(hole, in, valeurs);
         const double Yt = laser ? Ys : Ys + punch / 2;

@@ -7,7 +7,7 @@
 namespace tamvik {
 
 void Debut_job_vue(Roll_view_context &ctx) {
-    Roll_view &view = ctx.Vue;
+    Roll_view &view = ctx.View;
     view.Panneau_actif.fill(false);
     view.Panneau_actif[1] = true;
     view.Debut_panneau.fill(0.0);
@@ -17,7 +17,7 @@ void Debut_job_vue(Roll_view_context &ctx) {
 
 void Peint_trou_fait(Roll_view_context &ctx, const Final_hole &hole) {
     const Roll_sources &in = ctx.Sources;
-    Roll_view &view = ctx.Vue;
+    Roll_view &view = ctx.View;
     const Reglages_valeurs valeurs = Lit_valeurs(in.Record);
     const double Y2 = Fin_trou_mm(hole, in, valeurs);
     Choose_strip(view, Y2, hole.Debut_bande);

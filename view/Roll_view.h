@@ -59,7 +59,7 @@ struct Roll_sources {
     const List_GC_Finale_t &List_GC_Finale;
     const Layout_parameters &Parametres;
     const Reglages &Record;
-    const Scale_record &Echelle;
+    const Scale_record &Scale;
     const Piece_state &Piece;
     const bool &Punch_en_cours;
     const int32_t &Index_fait;

@@ -17,7 +17,7 @@ constexpr int Pas_glissement_max = 40; // the glide shows at most the last 40 st
 constexpr int Attente_glissement_ms = 10;
 
 void Place(Roll_view_context &ctx, double P) {
-    Place_panneaux(ctx.Vue, P);
+    Place_panneaux(ctx.View, P);
     if (ctx.Hooks.Panneaux_deplaces)
         ctx.Hooks.Panneaux_deplaces();
 }
@@ -25,7 +25,7 @@ void Place(Roll_view_context &ctx, double P) {
 // Sets a new zoom and scales the scroll value with it, so the same place of the roll stays
 // at the left edge; the redraw keeps it within the new range.
 void Zoom_to(Roll_view_context &ctx, double zoom) {
-    Roll_view &view = ctx.Vue;
+    Roll_view &view = ctx.View;
     view.Scroll_value = std::max(Round_to_int32(view.Scroll_value * zoom / view.Facteur_zoom), 0);
     view.Facteur_zoom = zoom;
     view.Limite_dite = Limite_zoom::Aucune;
@@ -33,9 +33,9 @@ void Zoom_to(Roll_view_context &ctx, double zoom) {
 
 // Says once that the zoom stops at this limit; again only after the zoom has moved.
 void Dit_limite(Roll_view_context &ctx, Limite_zoom limit) {
-    if (ctx.Vue.Limite_dite == limit)
+    if (ctx.View.Limite_dite == limit)
         return;
-    ctx.Vue.Limite_dite = limit;
+    ctx.View.Limite_dite = limit;
     ctx.Messages.Append_line(limit == Limite_zoom::Plus_grand
                                  ? "The view cannot zoom in further: " + Coordinate_text(Zoom_plus_grand) +
                                        " is its largest zoom"
@@ -53,13 +53,13 @@ std::string Message_marque(Roll_view_context &ctx, bool fin, double mm) {
 
 void Redraw_and_place(Roll_view_context &ctx) {
     Redessine(ctx);
-    Place(ctx, Unites_par_pas * double(ctx.Vue.Scroll_value));
+    Place(ctx, Unites_par_pas * double(ctx.View.Scroll_value));
 }
 
 // The view glides to scroll value V from the last value a glide reached, a step every
 // 10 ms; a newer value or glide ends it, and the newer glide goes on from there.
 Task<void> Glisse(Roll_view_context &ctx, int32_t V, uint32_t numero) {
-    Roll_view &view = ctx.Vue;
+    Roll_view &view = ctx.View;
     int32_t d = std::abs(V - view.Dernier_defilement);
     const int32_t direction = V >= view.Dernier_defilement ? 1 : -1;
     d = std::min(d, Pas_glissement_max);
@@ -75,14 +75,14 @@ Task<void> Glisse(Roll_view_context &ctx, int32_t V, uint32_t numero) {
 } // namespace
 
 void Redessine(Roll_view_context &ctx) {
-    Dessine_carton(ctx.Vue, ctx.Dessin.Surfaces(), ctx.Sources);
-    ctx.Vue.Scroll_value = std::min(ctx.Vue.Scroll_value, Scroll_max(ctx.Vue));
+    Dessine_carton(ctx.View, ctx.Dessin.Surfaces(), ctx.Sources);
+    ctx.View.Scroll_value = std::min(ctx.View.Scroll_value, Scroll_max(ctx.View));
     if (ctx.Hooks.Panneaux_deplaces)
         ctx.Hooks.Panneaux_deplaces();
 }
 
 void Scroll_changed(Roll_view_context &ctx) {
-    Roll_view &view = ctx.Vue;
+    Roll_view &view = ctx.View;
     if (!ctx.Job_actif) {
         Place(ctx, Unites_par_pas * double(view.Scroll_value));
         return;
@@ -91,16 +91,16 @@ void Scroll_changed(Roll_view_context &ctx) {
 }
 
 void Set_scroll(Roll_view_context &ctx, int32_t value) {
-    value = std::clamp(value, 0, Scroll_max(ctx.Vue));
-    if (value == ctx.Vue.Scroll_value)
+    value = std::clamp(value, 0, Scroll_max(ctx.View));
+    if (value == ctx.View.Scroll_value)
         return;
-    ctx.Vue.Scroll_value = value;
+    ctx.View.Scroll_value = value;
     Scroll_changed(ctx);
 }
 
 void Set_window_width(Roll_view_context &ctx, double units) {
-    ctx.Vue.Largeur_fenetre = std::max(units, 0.0);
-    Set_scroll(ctx, ctx.Vue.Scroll_value);
+    ctx.View.Largeur_fenetre = std::max(units, 0.0);
+    Set_scroll(ctx, ctx.View.Scroll_value);
 }
 
 void Set_zoom(Roll_view_context &ctx, double zoom) {
@@ -111,8 +111,8 @@ void Set_zoom(Roll_view_context &ctx, double zoom) {
 void zoom_plus_Click(Roll_view_context &ctx) {
     if (ctx.Lecture_en_cours)
         return;
-    if (ctx.Vue.Facteur_zoom + 1 <= Zoom_plus_grand)
-        Zoom_to(ctx, ctx.Vue.Facteur_zoom + 1);
+    if (ctx.View.Facteur_zoom + 1 <= Zoom_plus_grand)
+        Zoom_to(ctx, ctx.View.Facteur_zoom + 1);
     else
         Dit_limite(ctx, Limite_zoom::Plus_grand);
     Redraw_and_place(ctx);
@@ -121,16 +121,16 @@ void zoom_plus_Click(Roll_view_context &ctx) {
 void zoom_moins_Click(Roll_view_context &ctx) {
     if (ctx.Lecture_en_cours)
         return;
-    if (ctx.Vue.Facteur_zoom - 1 >= Zoom_plus_petit)
-        Zoom_to(ctx, ctx.Vue.Facteur_zoom - 1);
+    if (ctx.View.Facteur_zoom - 1 >= Zoom_plus_petit)
+        Zoom_to(ctx, ctx.View.Facteur_zoom - 1);
     else
         Dit_limite(ctx, Limite_zoom::Plus_petit);
     Redraw_and_place(ctx);
 }
 
 void zoom_defaut_Click(Roll_view_context &ctx) {
-    ctx.Vue.Facteur_zoom = 3;
-    ctx.Vue.Limite_dite = Limite_zoom::Aucune;
+    ctx.View.Facteur_zoom = 3;
+    ctx.View.Limite_dite = Limite_zoom::Aucune;
     Redraw_and_place(ctx);
 }
 
@@ -158,7 +158,7 @@ void Efface_marques_Click(Roll_view_context &ctx) {
 }
 
 void View_key(Roll_view_context &ctx, int KeyCode) {
-    const int32_t value = ctx.Vue.Scroll_value;
+    const int32_t value = ctx.View.Scroll_value;
     switch (KeyCode) {
     case Touche_droite: Set_scroll(ctx, value + Pas_fleche); break;
     case Touche_gauche:
@@ -166,7 +166,7 @@ void View_key(Roll_view_context &ctx, int KeyCode) {
             Set_scroll(ctx, value - Pas_fleche);
         break;
     case Touche_debut: Set_scroll(ctx, 0); break;
-    case Touche_fin: Set_scroll(ctx, Scroll_max(ctx.Vue)); break;
+    case Touche_fin: Set_scroll(ctx, Scroll_max(ctx.View)); break;
     case Touche_suppr: Efface_marques_Click(ctx); break;
     case Touche_G: zoom_moins_Click(ctx); break;
     case Touche_H: zoom_plus_Click(ctx); break;
@@ -190,8 +190,8 @@ void Picture_MouseDown(Roll_view_context &ctx, int k, Bouton_souris button, bool
         return; // no generation has given a roll speed yet: the click has no time to mark
     double before = 0.0;
     for (int j = 1; j < k; ++j)
-        before += ctx.Vue.Largeur_panneau[static_cast<std::size_t>(j)];
-    const double Y = (x + before) / ctx.Vue.Facteur_zoom;
+        before += ctx.View.Largeur_panneau[static_cast<std::size_t>(j)];
+    const double Y = (x + before) / ctx.View.Facteur_zoom;
     const double t = Ms_sur_carton(Y, speed);
     (modifier ? ctx.Piece.Marque_fin : ctx.Piece.Marque_debut) = t;
     if (ctx.Piece.Longueur_nom != 0) {

@@ -24,7 +24,7 @@ struct Roll_view_hooks {
 
 // Everything the handlers read and change; the main window builds it once over its fields.
 struct Roll_view_context {
-    Roll_view &Vue;
+    Roll_view &View;
     Roll_drawing &Dessin;
     Roll_sources Sources;
     Piece_state &Piece;             // the marks are written here
@@ -32,7 +32,7 @@ struct Roll_view_context {
     const bool &Lecture_en_cours;   // a playback runs: zoom in and out do nothing
     User_locale &Locale;            // the mark positions said in the message list
     Message_sink &Messages;
-    Clock &Horloge;
+    Clock &Clock_;
     Wait_loop &Loop; // the glide's steps; the handlers hold this context while it glides
     Roll_view_hooks Hooks;
 };

@@ -18,9 +18,9 @@ struct Fake_midi_output : Midi_output, Midi_devices {
         bool Ouvert = false; // the device was open when the message was sent
         std::string Id;      // the device it went to
     };
-    explicit Fake_midi_output(Clock &clock) : Horloge(clock) {}
+    explicit Fake_midi_output(Clock &clock) : Clock_(clock) {}
 
-    Clock &Horloge;
+    Clock &Clock_;
     std::vector<Record> Journal;
     std::string Refus;                   // non-empty: every open fails with this reason
     std::vector<Midi_device> Ports;      // listed after the built-in synthesizer
@@ -28,19 +28,19 @@ struct Fake_midi_output : Midi_output, Midi_devices {
     bool Ouvert = false;
 
     Midi_result Open() override {
-        Journal.push_back({Horloge.Multimedia_ms(), Kind::Open, 0, Ouvert, Choisi});
+        Journal.push_back({Clock_.Multimedia_ms(), Kind::Open, 0, Ouvert, Choisi});
         if (!Refus.empty())
             return {1, Refus};
         Ouvert = true;
         return {};
     }
     Midi_result Close() override {
-        Journal.push_back({Horloge.Multimedia_ms(), Kind::Close, 0, Ouvert, Choisi});
+        Journal.push_back({Clock_.Multimedia_ms(), Kind::Close, 0, Ouvert, Choisi});
         Ouvert = false;
         return {};
     }
     void Send(uint32_t message) override {
-        Journal.push_back({Horloge.Multimedia_ms(), Kind::Message, message, Ouvert, Choisi});
+        Journal.push_back({Clock_.Multimedia_ms(), Kind::Message, message, Ouvert, Choisi});
     }
     std::vector<Midi_device> List() override {
         std::vector<Midi_device> all{{"", "Built-in synthesizer"}};

@@ -187,7 +187,7 @@ TEST_F(Dialogs_gui, picking_kestrow_fills_its_values_and_picking_it_again_resets
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(In<QLineEdit>(dialog, fields[i])->text(), values[i]) << fields[i];
     EXPECT_EQ(window->Form().Record.Talon, "10");
-    EXPECT_TRUE(window->Form().Echelle.Standard_KW);
+    EXPECT_TRUE(window->Form().Scale.Standard_KW);
     const int kestrow_height = dialog->height();
     EXPECT_GT(kestrow_height, varnel_height);
 

@@ -287,7 +287,7 @@ TEST(Punching_in_the_window, a_piece_named_at_start_is_drawn_while_the_board_is_
     EXPECT_FALSE(window.Form().Machine_demarree); // the detection goes on beside it
     EXPECT_TRUE(window.findChild<QPushButton *>("Punch_button")->isEnabled());
     ASSERT_TRUE(test::Wait_for_the_board_steps(window));
-    EXPECT_TRUE(window.Form().Lien.Connecte);
+    EXPECT_TRUE(window.Form().Link_status.Connecte);
     window.close();
 }
 

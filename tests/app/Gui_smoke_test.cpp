@@ -81,7 +81,7 @@ TEST(Main_window, opens_the_demo_piece_through_the_file_dialog_and_is_ready_to_p
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     for (const auto &[key, zoom] : {std::pair{Qt::Key_H, 4.0}, std::pair{Qt::Key_J, 3.0}}) {
         QTest::keyClick(QApplication::focusWidget(), key);
-        EXPECT_EQ(window.Form().Vue.Facteur_zoom, zoom);
+        EXPECT_EQ(window.Form().View.Facteur_zoom, zoom);
     }
 
     // "p" plays the piece through the built-in synthesizer (without a sound device the
@@ -94,7 +94,7 @@ TEST(Main_window, opens_the_demo_piece_through_the_file_dialog_and_is_ready_to_p
     QTimer::singleShot(300, [&] {
         held = !punch->isEnabled() && stop->isEnabled() && window.Form().Lecture_en_cours;
         Form1 &form = window.Form();
-        view_mm = form.Vue.Scroll_value * Unites_par_pas / form.Vue.Facteur_zoom;
+        view_mm = form.View.Scroll_value * Unites_par_pas / form.View.Facteur_zoom;
         music_mm = (form.Generation.Liste_play.front().Temps + double(playing.elapsed())) *
                    form.Generation.Parametres.Vitesse_carton / 1000;
         QTest::mouseClick(stop, Qt::LeftButton);
@@ -105,7 +105,7 @@ TEST(Main_window, opens_the_demo_piece_through_the_file_dialog_and_is_ready_to_p
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window.Form().Lecture_en_cours; }, 10000));
     EXPECT_TRUE(held);
     EXPECT_LE(view_mm, music_mm + 1); // the view runs no faster than the music
-    EXPECT_EQ(window.Form().Vue.Facteur_zoom, 3.0); // the zoom before the playback is given back
+    EXPECT_EQ(window.Form().View.Facteur_zoom, 3.0); // the zoom before the playback is given back
     EXPECT_TRUE(punch->isEnabled());
     EXPECT_FALSE(stop->isEnabled());
     EXPECT_TRUE(window.findChild<QAction *>("Play_morceau")->isEnabled());
@@ -163,9 +163,9 @@ TEST(Main_window, opens_at_a_size_that_fits_and_its_roll_view_grows_scrolls_and_
     wheel(120, Qt::NoModifier);
     EXPECT_EQ(scroll->value(), value);
     wheel(120, Qt::ControlModifier);
-    EXPECT_EQ(window.Form().Vue.Facteur_zoom, 4.0);
+    EXPECT_EQ(window.Form().View.Facteur_zoom, 4.0);
     wheel(-120, Qt::ControlModifier);
-    EXPECT_EQ(window.Form().Vue.Facteur_zoom, 3.0);
+    EXPECT_EQ(window.Form().View.Facteur_zoom, 3.0);
     window.close();
 }
 

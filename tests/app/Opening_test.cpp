@@ -131,7 +131,7 @@ TEST_F(Opening, an_earlier_resume_file_reopens_its_whole_piece_without_a_search_
 TEST_F(Opening, a_resume_file_shows_its_roll_with_the_holes_done_before_its_resume_hole) {
     const std::string song = Copy_demo("song.mid");
     Choose({song});
-    Point_reprise point = Empreinte_rouleau(Form.Record, Form.Echelle, Form.Generation, Form.Piece);
+    Point_reprise point = Empreinte_rouleau(Form.Record, Form.Scale, Form.Generation, Form.Piece);
     point.Trou = 6;
     ASSERT_EQ(Ecrit_reprise(song, point, Form.Record.Fourchette), "");
     Form.Messages.Texte.clear();
@@ -213,7 +213,7 @@ TEST_F(Opening, a_resume_point_outside_the_piece_is_refused_and_nothing_is_punch
         EXPECT_EQ(Form.Generation.Punch_button_enabled, !c.Converted) << c.Temps;
         // A refused resume file leaves the piece as it was; a refused generation leaves no roll.
         EXPECT_EQ(Form.Generation.List_GC_Finale.size(), c.Converted ? 0u : holes) << c.Temps;
-        EXPECT_EQ(Form.Vue.Fin_roll > 0, !c.Converted) << c.Temps; // nothing stays drawn
+        EXPECT_EQ(Form.View.Fin_roll > 0, !c.Converted) << c.Temps; // nothing stays drawn
         EXPECT_FALSE(fs::exists(Form.Dossier_temp() + "song.mid_between marks.gcode")) << c.Temps;
         Choose({song}); // back to the plain piece
     }
@@ -285,7 +285,7 @@ TEST_F(Opening, a_file_without_a_note_leaves_nothing_to_punch) {
             EXPECT_EQ(Form.Piece.Longueur_nom, 0); // no piece is open
         }
         Form.Record.Fourchette = width;
-        EXPECT_EQ(Form.Vue.Fin_roll, 0.0); // the previous roll is not drawn any more
+        EXPECT_EQ(Form.View.Fin_roll, 0.0); // the previous roll is not drawn any more
         EXPECT_FALSE(Said("Ready to punch"));
         EXPECT_FALSE(Said("Roll length"));
         EXPECT_FALSE(Form.Generation.Punch_button_enabled);

@@ -44,7 +44,7 @@ TEST_F(Preview, the_key_p_plays_the_piece_and_the_stop_button_ends_it) {
     EXPECT_EQ(heard[1].Message, Message_note_on(0, 60, 127));
     EXPECT_FALSE(Midi.Ouvert);
     EXPECT_EQ(shown, 1); // the window is told the playback ended
-    EXPECT_EQ(Form.Vue.Facteur_zoom, 3); // and the zoom is given back
+    EXPECT_EQ(Form.View.Facteur_zoom, 3); // and the zoom is given back
     Form.Stop_button_Click(); // no playback: the playback branch does nothing
     EXPECT_EQ(Midi.Journal.back().Quoi, Fake_midi_output::Kind::Close);
 }
@@ -80,7 +80,7 @@ TEST_F(Preview, the_view_follows_the_demo_piece_at_the_roll_speed_on_the_roll_an
     const std::vector<Play_event> &list = Form.Generation.Liste_play;
     ASSERT_GT(list.size(), 100u);
     const double speed = Form.Generation.Parametres.Vitesse_carton; // mm/s
-    const double zoom = Form.Vue.Facteur_zoom;
+    const double zoom = Form.View.Facteur_zoom;
     struct Sample {
         double Music_ms; // list time of the music heard now
         int32_t View;
@@ -91,8 +91,8 @@ TEST_F(Preview, the_view_follows_the_demo_piece_at_the_roll_speed_on_the_roll_an
     std::function<void()> sample = [&] {
         if (!Form.Lecture_en_cours)
             return;
-        samples.push_back({list.front().Temps + double(Clock.Elapsed - start), Form.Vue.Scroll_value,
-                           Longueur_bande(Form.Vue)});
+        samples.push_back({list.front().Temps + double(Clock.Elapsed - start), Form.View.Scroll_value,
+                           Longueur_bande(Form.View)});
         Clock.Start_timer(50, sample);
     };
     Clock.Start_timer(50, sample);
@@ -109,7 +109,7 @@ TEST_F(Preview, the_view_follows_the_demo_piece_at_the_roll_speed_on_the_roll_an
         EXPECT_NEAR(p.View * mm_per_unit, music_mm, std::max(0.02 * music_mm, one_step)) << p.Music_ms;
         EXPECT_LE(p.View * Unites_par_pas, p.Band) << p.Music_ms; // the left edge is on the roll
     }
-    EXPECT_EQ(Form.Vue.Facteur_zoom, zoom);
+    EXPECT_EQ(Form.View.Facteur_zoom, zoom);
 }
 
 TEST_F(Preview, the_chosen_output_is_kept_in_the_store_and_closed_at_shutdown) {

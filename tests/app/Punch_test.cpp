@@ -20,7 +20,7 @@ struct Punching : tamvik::testing::Form1_fixture {
         Port.Existing.insert(3);
         Port.Set_port_number(3);
         Port.Open();
-        Form.Lien.Connecte = true;
+        Form.Link_status.Connecte = true;
         Port.Peer = [this](const std::string &written) {
             if (written == "\x18")
                 Port.Send("\r\nGrbl 1.1h ['$' for help]\r\n", 2);
@@ -64,10 +64,10 @@ TEST_F(Punching, the_demo_roll_is_painted_as_it_goes_and_a_redraw_keeps_the_done
             after_redraw = Done_fills();
         }
     };
-    EXPECT_EQ(Run(Form.Travail.Punch_button_Click()), Fin_job::Termine);
+    EXPECT_EQ(Run(Form.Punch.Punch_button_Click()), Fin_job::Termine);
     EXPECT_EQ(after_redraw, static_cast<size_t>(fait + 1));
     EXPECT_GE(Done_fills(), Form.Generation.List_GC_Finale.size());
-    EXPECT_GT(Form.Vue.Scroll_value, 0); // the view followed the holes
+    EXPECT_GT(Form.View.Scroll_value, 0); // the view followed the holes
     EXPECT_TRUE(Form.Messages.Texte.ends_with("End of punch\r\n"));
     EXPECT_EQ(Form.Job.Elapsed_time.size(), 8u); // hh:mm:ss
 }
@@ -75,14 +75,14 @@ TEST_F(Punching, the_demo_roll_is_painted_as_it_goes_and_a_redraw_keeps_the_done
 TEST_F(Punching, the_event_lines_survive_a_job_so_a_setting_change_regenerates_the_same_roll) {
     const Event_list events = Form.Liste_tran;
     const size_t holes = Form.Generation.List_GC_Finale.size();
-    Run(Form.Travail.Punch_button_Click());
+    Run(Form.Punch.Punch_button_Click());
     EXPECT_EQ(Form.Liste_tran, events);
     Form.Dialogue.Lgponts_Change("2"); // a bridge change regenerates the roll once typing pauses
     Clock.Advance(Idle_generation::Delai_ms);
     EXPECT_GT(Form.Generation.List_GC_Finale.size(), holes / 2);
-    Form.Travail.Stop_button_Click(); // after a normal end, Stop gives Punch back
+    Form.Punch.Stop_button_Click(); // after a normal end, Stop gives Punch back
     EXPECT_TRUE(Clock.Run_until([&] { return Form.Loop.Running() == 0; }, 60000)); // its tool-off
     Lines = 0;
-    EXPECT_EQ(Run(Form.Travail.Punch_button_Click()), Fin_job::Termine);
+    EXPECT_EQ(Run(Form.Punch.Punch_button_Click()), Fin_job::Termine);
     EXPECT_GT(Lines, static_cast<int>(holes));
 }

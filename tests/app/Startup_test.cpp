@@ -21,7 +21,7 @@ void Expect_first_run(const Form1 &form) {
     EXPECT_EQ(r.BassesKW, "3");
     EXPECT_EQ(r.Standard, "Varnel 27-29");
     EXPECT_EQ(r.nb_notes, "29");
-    EXPECT_EQ(form.Echelle.Notes_standard[28], 68);
+    EXPECT_EQ(form.Scale.Notes_standard[28], 68);
     EXPECT_EQ(form.Messages.Texte, "Standard 27-29 notes Varnel\r\n");
     EXPECT_EQ(form.Messages.Caret, form.Messages.Texte.size() - 1);
     EXPECT_TRUE(form.Demarrage_fini);
@@ -82,7 +82,7 @@ TEST_F(Startup, the_kestrow_scale_reads_its_own_keys_with_their_defaults) {
     EXPECT_EQ(r.Dist_notes, "6");
     EXPECT_EQ(r.Talon, "10");
     EXPECT_EQ(r.BassesKW, "4");
-    EXPECT_TRUE(Form.Echelle.Standard_KW);
+    EXPECT_TRUE(Form.Scale.Standard_KW);
     EXPECT_EQ(Form.Messages.Texte, "Standard Kestrow 20 notes\r\n");
 }
 
@@ -153,8 +153,8 @@ TEST_F(Startup, a_stored_personal_scale_is_read_from_its_file_and_listed) {
     EXPECT_EQ(Form.Record.Talon, "7");
     EXPECT_EQ(Form.Record.nb_notes, "3");
     EXPECT_EQ(Form.Record.longueur_pli, "200");
-    EXPECT_EQ(Form.Echelle.Notes_standard[2], 64);
-    EXPECT_DOUBLE_EQ(Form.Echelle.Echelle_largeur, 382.0 / 90);
+    EXPECT_EQ(Form.Scale.Notes_standard[2], 64);
+    EXPECT_DOUBLE_EQ(Form.Scale.Echelle_largeur, 382.0 / 90);
     EXPECT_NE(Form.Messages.Texte.find("Standard : Orgue 31\r\n"), std::string::npos);
     EXPECT_EQ(Form.Dialogue.Scale_list(),
               (std::vector<std::string>{"Varnel 27-29", "Kestrow 20", "Orgue 31"}));
@@ -181,8 +181,8 @@ TEST_F(Startup, opens_the_stored_port_and_searches_from_32_when_it_does_not_open
     EXPECT_TRUE(Port.Is_open());
     EXPECT_EQ(Port.Port_number(), 5);
     EXPECT_EQ(Form.Record.AdressePort, "5");
-    EXPECT_TRUE(Form.Lien.Connecte);
-    EXPECT_EQ(Form.Lien.Liste_commentaires_grbl.size(), 35u);
+    EXPECT_TRUE(Form.Link_status.Connecte);
+    EXPECT_EQ(Form.Link_status.Liste_commentaires_grbl.size(), 35u);
     // The scale message comes before what the link reported at the end of start-up.
     EXPECT_LT(Form.Messages.Texte.find("Standard 27-29 notes Varnel"),
               Form.Messages.Texte.find(" < ok"));

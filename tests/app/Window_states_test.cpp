@@ -67,9 +67,9 @@ TEST(Window_without_machine, says_once_that_none_was_found_keeps_the_port_and_th
     // The keys reach the roll at once: h zooms, and the port field is left alone.
     QWidget *picture = shown.Get<QWidget>("Roll_picture");
     EXPECT_EQ(QApplication::focusWidget(), picture);
-    const double zoom = shown.Window.Form().Vue.Facteur_zoom;
+    const double zoom = shown.Window.Form().View.Facteur_zoom;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_H);
-    EXPECT_GT(shown.Window.Form().Vue.Facteur_zoom, zoom);
+    EXPECT_GT(shown.Window.Form().View.Facteur_zoom, zoom);
     EXPECT_EQ(shown.Get<QLineEdit>("AdressePort")->text(), "3");
 
     // The elapsed time cannot be typed into.

@@ -2,7 +2,7 @@
 // where their millimetres say on the page the tiling gives, and the page count follows the
 // roll; its SVG parsed as XML holds exactly the holes of the G-code file.
 #include "../layout/Layout_harness.h"
-#include "export/Exporte_roll.h"
+#include "export/Export_roll.h"
 #include "export/Pages_roll.h"
 #include "midi/Midi_conversion.h"
 #include "platform/fake/Fake_page_surface.h"
@@ -121,13 +121,13 @@ const Rectangle_mm *Clear_hole(const Roll_geometry &roll, const Page_layout &lay
 
 TEST(Printed_roll, the_demo_holes_lie_at_their_millimetres_on_their_page_at_true_size) {
     Demo_rig h;
-    const Roll_geometry roll = Geometrie_roll(h.Sources());
+    const Roll_geometry roll = Roll_geometry_of(h.Sources());
     for (const char *paper : {"A4", "Letter"}) {
         std::string message;
         const Page_layout layout = *Decoupe_pages(roll, *Find_paper(paper), message);
         const std::string pdf = h.File("roll.pdf");
         Qt_pdf_writer writer;
-        const Export_result result = Exporte_roll(h.Sources(), {Format_export::Pdf, paper, pdf}, writer);
+        const Export_result result = Export_roll(h.Sources(), {Format_export::Pdf, paper, pdf}, writer);
         ASSERT_TRUE(result.Ok) << result.Message;
         // 2080 mm of roll: 9 pages of A4 (255 mm each, 245 new), 10 of Letter (227.4, 217.4).
         QString size;
@@ -210,7 +210,7 @@ TEST(Svg_export, its_hole_rectangles_are_exactly_the_holes_of_the_gcode_file) {
         const bool laser = std::string(machine) == "Laser";
         const std::string path = h.File("roll.svg");
         Fake_page_writer unused;
-        ASSERT_TRUE(Exporte_roll(h.Sources(), {Format_export::Svg, "A4", path}, unused).Ok);
+        ASSERT_TRUE(Export_roll(h.Sources(), {Format_export::Svg, "A4", path}, unused).Ok);
         const Svg_content svg = Read_svg(path);
         EXPECT_EQ(svg.Layers, (std::vector<std::string>{"Roll outline", "Holes", "Fold lines"}));
         EXPECT_EQ(svg.Fold_lines, 12); // 13 folds of 160 mm

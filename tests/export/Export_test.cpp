@@ -1,7 +1,7 @@
 // The exported roll's geometry, its tiling over pages, what a page shows and the SVG text,
 // over generations of small pieces; the pages drawn into a recording page writer.
 #include "../layout/Layout_harness.h"
-#include "export/Exporte_roll.h"
+#include "export/Export_roll.h"
 #include "export/Pages_roll.h"
 #include "export/Svg_roll.h"
 #include "platform/fake/Fake_page_surface.h"
@@ -15,7 +15,7 @@ struct Export_rig : Layout_harness {
     Export_sources Sources() const { return {Liste_tran, State, Record, Scale, Piece}; }
     Roll_geometry Geometry() {
         EXPECT_EQ(Generate().Code, Code_generation::Ok);
-        return Geometrie_roll(Sources());
+        return Roll_geometry_of(Sources());
     }
 };
 
@@ -36,7 +36,7 @@ Roll_geometry Plain_roll(double width, double length) {
 
 } // namespace
 
-TEST(Geometrie_roll, whole_notes_for_print_and_the_machine_s_holes_for_cutting) {
+TEST(Roll_geometry_of, whole_notes_for_print_and_the_machine_s_holes_for_cutting) {
     Export_rig laser;
     laser.Note(0, 1000, 50);    // track 2: axis 6.3 + 2 x 4.2 = 14.7, four bridged pieces
     laser.Note(5000, 5200, 57); // track 0, axis 6.3
@@ -74,7 +74,7 @@ TEST(Geometrie_roll, whole_notes_for_print_and_the_machine_s_holes_for_cutting) 
     EXPECT_TRUE(p.Plis.empty());
 }
 
-TEST(Geometrie_roll, the_kestrow_bass_tracks_are_cut_and_printed_wide_around_their_axis) {
+TEST(Roll_geometry_of, the_kestrow_bass_tracks_are_cut_and_printed_wide_around_their_axis) {
     Export_rig h;
     Def_notes_KW(h.Scale);
     h.Scale.Standard_KW = true;
@@ -185,7 +185,7 @@ TEST(Svg_roll, writes_the_cut_holes_the_outline_and_the_folds_on_layers_in_milli
     EXPECT_NE(svg.find("inkscape:groupmode=\"layer\" inkscape:label=\"Fold lines\""), std::string::npos);
 }
 
-TEST(Exporte_roll, refuses_what_it_cannot_write_and_says_why) {
+TEST(Export_roll, refuses_what_it_cannot_write_and_says_why) {
     Export_rig h;
     h.Note(0, 200, 57);
     ASSERT_EQ(h.Generate().Code, Code_generation::Ok);
@@ -203,15 +203,15 @@ TEST(Exporte_roll, refuses_what_it_cannot_write_and_says_why) {
         {{Format_export::Svg, "A4", ""}, "Roll not exported: no file name given"},
     };
     for (const auto &c : cases) {
-        const Export_result result = Exporte_roll(h.Sources(), c.choice, pages);
+        const Export_result result = Export_roll(h.Sources(), c.choice, pages);
         EXPECT_FALSE(result.Ok);
         EXPECT_EQ(result.Message, c.message);
     }
     pages.Failure = "disk full";
-    EXPECT_EQ(Exporte_roll(h.Sources(), {Format_export::Pdf, "a4", folder + "/roll.pdf"}, pages).Message,
+    EXPECT_EQ(Export_roll(h.Sources(), {Format_export::Pdf, "a4", folder + "/roll.pdf"}, pages).Message,
               "Roll not exported: disk full");
     pages.Failure.clear();
-    const Export_result printed = Exporte_roll(h.Sources(), {Format_export::Pdf, "letter", "roll.pdf"}, pages);
+    const Export_result printed = Export_roll(h.Sources(), {Format_export::Pdf, "letter", "roll.pdf"}, pages);
     EXPECT_TRUE(printed.Ok);
     EXPECT_EQ(printed.Message, "Roll exported: roll.pdf, 1 page of Letter. Print it at 100 % (actual size)");
     EXPECT_NEAR(pages.Width, 215.9, 1e-9);
@@ -219,21 +219,21 @@ TEST(Exporte_roll, refuses_what_it_cannot_write_and_says_why) {
     Export_rig off_scale; // every note off the scale: nothing to print or cut
     off_scale.Note(0, 200, 85);
     ASSERT_EQ(off_scale.Generate().Code, Code_generation::Sans_note);
-    EXPECT_EQ(Exporte_roll(off_scale.Sources(), {Format_export::Svg, "A4", folder + "/r.svg"}, pages).Message,
+    EXPECT_EQ(Export_roll(off_scale.Sources(), {Format_export::Svg, "A4", folder + "/r.svg"}, pages).Message,
               "Roll not exported: the roll has no hole on any track");
     // A generation that could not lay out keeps the holes of the one before
     off_scale.Record.Type_machine = "Punch";
     off_scale.State.Parametres.Vitesse_carton = 0;
     off_scale.State.List_GC_Finale = h.State.List_GC_Finale;
-    EXPECT_EQ(Exporte_roll(off_scale.Sources(), {Format_export::Svg, "A4", folder + "/r.svg"}, pages).Message,
+    EXPECT_EQ(Export_roll(off_scale.Sources(), {Format_export::Svg, "A4", folder + "/r.svg"}, pages).Message,
               "Roll not exported: the roll has no hole on any track");
     off_scale.Piece.Longueur_nom = 0;
-    EXPECT_EQ(Exporte_roll(off_scale.Sources(), {Format_export::Svg, "A4", folder + "/r.svg"}, pages).Message,
+    EXPECT_EQ(Export_roll(off_scale.Sources(), {Format_export::Svg, "A4", folder + "/r.svg"}, pages).Message,
               "Roll not exported: no piece is open");
 }
 
 // A roll beyond an export's limits is refused before a page is painted or a file written.
-TEST(Exporte_roll, a_roll_beyond_the_export_limits_is_refused_before_anything_is_drawn) {
+TEST(Export_roll, a_roll_beyond_the_export_limits_is_refused_before_anything_is_drawn) {
     Export_rig longue; // one note at 500 s on a roll running 1000 mm/s: a roll of 500 m
     longue.Record.Vitcarton = "1000";
     longue.Record.longueur_pli = "0";
@@ -241,21 +241,21 @@ TEST(Exporte_roll, a_roll_beyond_the_export_limits_is_refused_before_anything_is
     ASSERT_EQ(longue.Generate().Code, Code_generation::Ok);
     Fake_page_writer pages;
     const std::string folder = longue.Root.string();
-    EXPECT_EQ(Exporte_roll(longue.Sources(), {Format_export::Pdf, "A4", folder + "/roll.pdf"}, pages).Message,
+    EXPECT_EQ(Export_roll(longue.Sources(), {Format_export::Pdf, "A4", folder + "/roll.pdf"}, pages).Message,
               "Roll not exported: the roll needs 2042 pages of A4; a printed roll has at most 2000 pages "
               "(the SVG export has no pages)");
     EXPECT_TRUE(pages.Path.empty());
-    EXPECT_TRUE(Exporte_roll(longue.Sources(), {Format_export::Svg, "A4", folder + "/roll.svg"}, pages).Ok);
+    EXPECT_TRUE(Export_roll(longue.Sources(), {Format_export::Svg, "A4", folder + "/roll.svg"}, pages).Ok);
 
     Export_rig dense; // the holes of a cutting order past the limit, and just at it
     dense.Note(0, 200, 57);
     ASSERT_EQ(dense.Generate().Code, Code_generation::Ok);
     dense.State.List_GC_Finale.assign(Trous_export_max + 1, dense.State.List_GC_Finale.front());
     for (const Format_export format : {Format_export::Pdf, Format_export::Svg})
-        EXPECT_EQ(Exporte_roll(dense.Sources(), {format, "A4", folder + "/dense"}, pages).Message,
+        EXPECT_EQ(Export_roll(dense.Sources(), {format, "A4", folder + "/dense"}, pages).Message,
                   "Roll not exported: the roll has 1000001 holes; an export holds at most 1000000");
     EXPECT_TRUE(pages.Path.empty());
     EXPECT_FALSE(std::filesystem::exists(folder + "/dense"));
     dense.State.List_GC_Finale.pop_back();
-    EXPECT_TRUE(Exporte_roll(dense.Sources(), {Format_export::Pdf, "A4", folder + "/dense"}, pages).Ok);
+    EXPECT_TRUE(Export_roll(dense.Sources(), {Format_export::Pdf, "A4", folder + "/dense"}, pages).Ok);
 }

@@ -30,7 +30,7 @@ TEST(Punch_e2e, a_short_piece_is_streamed_to_the_end_one_line_at_a_time) {
     ASSERT_TRUE(rig.Connect());
     ASSERT_TRUE(rig.Open(Short_piece(rig)));
 
-    EXPECT_EQ(rig.Run(rig.Travail.Punch_button_Click()), Fin_job::Termine);
+    EXPECT_EQ(rig.Run(rig.Punch.Punch_button_Click()), Fin_job::Termine);
     std::vector<std::string> file;
     ASSERT_TRUE(Lit_fichier_gcode(rig.State.Fichier_gcode, file));
     for (std::string &line : file)
@@ -55,15 +55,15 @@ TEST(Punch_e2e, a_cancel_during_a_pause_resets_grbl_out_of_the_hold_then_switche
     QObject::connect(&buttons, &QTimer::timeout, [&] {
         if (!paused && rig.Job.Trous_envoyes >= 1) {
             paused = true;
-            rig.Travail.Pause_button_Click();
+            rig.Punch.Pause_button_Click();
         }
         if (paused && !stopped && rig.Messages.Text.find("Hit Continue to resume") != std::string::npos) {
             stopped = true;
-            rig.Travail.Stop_button_Click();
+            rig.Punch.Stop_button_Click();
         }
     });
     buttons.start(1);
-    EXPECT_EQ(rig.Run(rig.Travail.Punch_button_Click()), Fin_job::Annule);
+    EXPECT_EQ(rig.Run(rig.Punch.Punch_button_Click()), Fin_job::Annule);
     ASSERT_TRUE(stopped);
     EXPECT_NE(rig.Messages.Text.find("M5 < ok\r\n"), std::string::npos) << rig.Messages.Text;
     EXPECT_EQ(rig.Messages.Text.find("No answer from Grbl"), std::string::npos);
@@ -93,15 +93,15 @@ TEST(Punch_e2e, stop_holds_the_moving_machine_resets_it_without_an_alarm_and_it_
     QObject::connect(&user, &QTimer::timeout, [&] {
         if (lines_at_stop < 0 && rig.Job.Trous_envoyes >= 2) {
             lines_at_stop = rig.Port.Lines;
-            rig.Travail.Stop_button_Click();
+            rig.Punch.Stop_button_Click();
         }
     });
     user.start(1);
-    EXPECT_EQ(rig.Run(rig.Travail.Punch_button_Click()), Fin_job::Annule);
+    EXPECT_EQ(rig.Run(rig.Punch.Punch_button_Click()), Fin_job::Annule);
     user.stop();
     ASSERT_GE(lines_at_stop, 0);
     ASSERT_TRUE(rig.Run([](test::Qt_job_rig &r) -> Task<void> { // the Stop's procedure
-        co_await r.Loop.Until([&r] { return !r.Travail.Occupe() && r.Loop.Running() == 1; }, 20000);
+        co_await r.Loop.Until([&r] { return !r.Punch.Occupe() && r.Loop.Running() == 1; }, 20000);
     }(rig)));
     EXPECT_EQ(rig.Port.Lines, lines_at_stop + 1) << "only M5 after the Stop";
     EXPECT_EQ(rig.Received().back(), "M5");
@@ -136,14 +136,14 @@ TEST(Punch_e2e, a_roll_stopped_in_motion_is_resumed_from_its_resume_file_from_th
         QObject::connect(&user, &QTimer::timeout, [&] {
             if (started_at_stop < 0 && rig.Job.Trous_envoyes >= 6) {
                 started_at_stop = rig.Job.Trous_envoyes;
-                rig.Travail.Stop_button_Click();
+                rig.Punch.Stop_button_Click();
             }
         });
         user.start(1);
-        EXPECT_EQ(rig.Run(rig.Travail.Punch_button_Click()), Fin_job::Annule);
+        EXPECT_EQ(rig.Run(rig.Punch.Punch_button_Click()), Fin_job::Annule);
         user.stop();
         ASSERT_TRUE(rig.Run([](test::Qt_job_rig &r) -> Task<void> { // the Stop's procedure
-            co_await r.Loop.Until([&r] { return !r.Travail.Occupe() && r.Loop.Running() == 1; }, 20000);
+            co_await r.Loop.Until([&r] { return !r.Punch.Occupe() && r.Loop.Running() == 1; }, 20000);
         }(rig)));
         resume = rig.Piece.Fichier_midi + ".rep";
         std::string error;
@@ -155,7 +155,7 @@ TEST(Punch_e2e, a_roll_stopped_in_motion_is_resumed_from_its_resume_file_from_th
         test::Qt_job_rig again(FAKE_GRBL_PATH, {"--motion", "200"});
         ASSERT_TRUE(again.Connect());
         ASSERT_TRUE(again.Open(resume));
-        EXPECT_EQ(again.Run(again.Travail.Punch_button_Click()), Fin_job::Termine);
+        EXPECT_EQ(again.Run(again.Punch.Punch_button_Click()), Fin_job::Termine);
         std::vector<std::string> file;
         ASSERT_TRUE(Lit_fichier_gcode(again.State.Fichier_gcode, file));
         std::vector<std::string> holes, sent;

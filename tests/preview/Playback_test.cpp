@@ -23,13 +23,13 @@ struct Playback : ::testing::Test {
     Fake_midi_output Midi{V.Clock};
     Preview_state Etat;
     std::vector<Play_event> Liste = Four_items;
-    Roll_view_context Vue = V.Context();
-    Preview_context Ctx{Etat, Midi, Liste, V.Parametres, Vue, V.Lecture_en_cours};
+    Roll_view_context View = V.Context();
+    Preview_context Ctx{Etat, Midi, Liste, V.Parametres, View, V.Lecture_en_cours};
 
     Playback() {
         V.Piece.Longueur_nom = 12;
         V.Holes = {{0, 0, 60000, true}}; // a roll of 3.6 m under the music: the view scrolls on it
-        Redessine(Vue);
+        Redessine(View);
     }
     // Clicks Play and runs the fake clock until the playback has ended; the clock's time it took.
     int64_t Play() {
@@ -129,9 +129,9 @@ TEST_F(Playback, zooms_to_4_28_and_scrolls_to_the_first_played_event) {
     Liste.push_back({2000, 64, true});
     V.Piece.Marque_debut = 600; // first played: 1000 ms, 60 mm at 60 mm/s
     Play_morceau_Click(Ctx);    // the first event is played before the click returns
-    EXPECT_EQ(V.Vue.Facteur_zoom, Zoom_lecture);
+    EXPECT_EQ(V.View.Facteur_zoom, Zoom_lecture);
     EXPECT_EQ(Etat.Cible_defilement, 64); // 60 mm x 4.28 / 4 = 64.2
-    EXPECT_EQ(V.Vue.Scroll_value, 64);
+    EXPECT_EQ(V.View.Scroll_value, 64);
 }
 
 TEST_F(Playback, stop_during_a_long_note_closes_at_once_and_ends_the_playback_at_once) {
@@ -168,7 +168,7 @@ TEST_F(Playback, without_a_piece_nothing_happens_and_nothing_is_said) {
     V.Clock.Advance(1000);
     EXPECT_TRUE(Midi.Journal.empty());
     EXPECT_TRUE(V.Messages.Text.empty());
-    EXPECT_EQ(V.Vue.Facteur_zoom, 3);
+    EXPECT_EQ(V.View.Facteur_zoom, 3);
 }
 
 TEST_F(Playback, a_device_that_cannot_be_opened_is_said_once_with_the_reason) {
@@ -225,18 +225,18 @@ TEST_F(Playback, timer2_puts_the_view_where_the_music_is_at_most_at_the_item_awa
                           {500, 90, 96}};   // one moved back goes to it again
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Ms_since_sent);
-        V.Vue.Facteur_zoom = Zoom_lecture;
-        V.Vue.Scroll_value = c.View_before;
+        V.View.Facteur_zoom = Zoom_lecture;
+        V.View.Scroll_value = c.View_before;
         Etat.Timer2_enabled = true;
         Etat.Temps_joue = 1000;
         Etat.Temps_suivant = 2000;
         Etat.Envoi_ms = V.Clock.Now - c.Ms_since_sent;
         Timer2_Timer(Ctx);
-        EXPECT_EQ(V.Vue.Scroll_value, c.View_after);
+        EXPECT_EQ(V.View.Scroll_value, c.View_after);
         Etat.Timer2_enabled = false; // a tick after the timer stopped moves nothing
-        V.Vue.Scroll_value = 0;
+        V.View.Scroll_value = 0;
         Timer2_Timer(Ctx);
-        EXPECT_EQ(V.Vue.Scroll_value, 0);
+        EXPECT_EQ(V.View.Scroll_value, 0);
     }
 }
 
@@ -253,12 +253,12 @@ TEST_F(Playback, the_view_follows_the_music_at_the_roll_speed_and_stops_at_its_e
     std::function<void()> sample = [&] {
         if (!V.Lecture_en_cours)
             return;
-        samples.push_back({V.Clock.Elapsed - first, V.Vue.Scroll_value});
+        samples.push_back({V.Clock.Elapsed - first, V.View.Scroll_value});
         V.Clock.Start_timer(37, sample);
     };
     V.Clock.Start_timer(1, sample);
     first = V.Clock.Elapsed;
-    const double zoom = V.Vue.Facteur_zoom;
+    const double zoom = V.View.Facteur_zoom;
     Play();
     ASSERT_GT(samples.size(), 700u);
     // Within 2 % of the music, or the scroll unit the view moves by and one 2 ms tick.
@@ -271,22 +271,22 @@ TEST_F(Playback, the_view_follows_the_music_at_the_roll_speed_and_stops_at_its_e
     // The last sound at 29 950 ms: the view stops there, at the roll's last hole, and the
     // zoom is given back with the same place at the left edge.
     EXPECT_EQ(Etat.Cible_defilement, std::floor(29950 * 0.06 * Zoom_lecture / 4));
-    EXPECT_EQ(V.Vue.Facteur_zoom, zoom);
-    EXPECT_EQ(V.Vue.Scroll_value, Round_to_int32(Etat.Cible_defilement * zoom / Zoom_lecture));
+    EXPECT_EQ(V.View.Facteur_zoom, zoom);
+    EXPECT_EQ(V.View.Scroll_value, Round_to_int32(Etat.Cible_defilement * zoom / Zoom_lecture));
 }
 
 TEST_F(Playback, the_zoom_is_given_back_at_the_end_and_after_stop) {
-    V.Vue.Facteur_zoom = 5;
+    V.View.Facteur_zoom = 5;
     Play();
-    EXPECT_EQ(V.Vue.Facteur_zoom, 5);
-    V.Vue.Facteur_zoom = 2;
+    EXPECT_EQ(V.View.Facteur_zoom, 5);
+    V.View.Facteur_zoom = 2;
     Play_morceau_Click(Ctx);
-    EXPECT_EQ(V.Vue.Facteur_zoom, Zoom_lecture);
+    EXPECT_EQ(V.View.Facteur_zoom, Zoom_lecture);
     V.Clock.Advance(100);
     Arret_lecture_Click(Ctx);
     V.Clock.Run_pending();
     EXPECT_FALSE(V.Lecture_en_cours);
-    EXPECT_EQ(V.Vue.Facteur_zoom, 2);
+    EXPECT_EQ(V.View.Facteur_zoom, 2);
 }
 
 } // namespace

@@ -84,7 +84,7 @@ struct Qt_job_rig {
     Serial_link Link{Link_st, Record, {Port, Clock, Loop, Messages, Pointer}};
     Job_state Job;
     std::string Caption = "Punch";
-    Punch_job Travail{Job, Link, Job_sources{Piece, State, Record, Scale, Caption},
+    Punch_job Punch{Job, Link, Job_sources{Piece, State, Record, Scale, Caption},
                       Job_platform{Clock, Loop, Messages, Gauge, Dialogs, Store, Locale}, Job_hooks{}};
 
     // fake-grbl with `options`, in laser mode, and its log in the rig's folder.

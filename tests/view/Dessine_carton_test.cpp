@@ -66,18 +66,18 @@ TEST(Dessine_carton, strip_length_follows_the_zoom_and_an_empty_list_only_clears
     const std::pair<double, int> cases[] = {{3, 5261}, {4.28, 3628}, {1, 16184}};
     for (auto [zoom, length] : cases) {
         View_fixture f;
-        f.Vue.Facteur_zoom = zoom;
-        f.Vue.Debut_panneau[3] = 77; // left over from an earlier redraw
+        f.View.Facteur_zoom = zoom;
+        f.View.Debut_panneau[3] = 77; // left over from an earlier redraw
         f.Draw();
-        EXPECT_EQ(f.Vue.Longueur_panneau, length) << zoom;
+        EXPECT_EQ(f.View.Longueur_panneau, length) << zoom;
         for (const Fake_surface &strip : f.Strips) {
             ASSERT_EQ(strip.Calls.size(), 1u);
             EXPECT_EQ(strip.Calls[0].What, Kind::Clear);
             EXPECT_EQ(strip.Calls[0].Couleur, Couleur_fond);
         }
         for (int k = 2; k <= 5; ++k)
-            EXPECT_EQ(f.Vue.Debut_panneau[static_cast<std::size_t>(k)], 0.0);
-        EXPECT_TRUE(f.Vue.Panneau_actif[1]);
+            EXPECT_EQ(f.View.Debut_panneau[static_cast<std::size_t>(k)], 0.0);
+        EXPECT_TRUE(f.View.Panneau_actif[1]);
     }
 }
 
@@ -89,8 +89,8 @@ TEST(Dessine_carton, a_band_past_the_strip_length_starts_strip_2_where_strip_1_e
     f.Draw();
     EXPECT_EQ(f.Fills(1).size(), 2u);
     ASSERT_EQ(f.Fills(2).size(), 1u);
-    EXPECT_DOUBLE_EQ(f.Vue.Debut_panneau[2], 5256);
-    EXPECT_DOUBLE_EQ(f.Vue.Largeur_panneau[1], 3 * 5256.0);
+    EXPECT_DOUBLE_EQ(f.View.Debut_panneau[2], 5256);
+    EXPECT_DOUBLE_EQ(f.View.Largeur_panneau[1], 3 * 5256.0);
     EXPECT_NEAR(f.Fills(2)[0].X1, (5262 - 5256) * 3.0, 1e-9);
     // The travel into the new strip is drawn in both strips, each in its own coordinates.
     ASSERT_EQ(f.Lines(2, Couleur_deplacement).size(), 1u);
@@ -104,7 +104,7 @@ TEST(Dessine_carton, a_band_that_begins_before_the_strip_length_stays_in_strip_1
     f.Draw();
     EXPECT_EQ(f.Fills(1).size(), 3u);
     EXPECT_TRUE(f.Fills(2).empty());
-    EXPECT_DOUBLE_EQ(f.Vue.Debut_panneau[2], 5310);
+    EXPECT_DOUBLE_EQ(f.View.Debut_panneau[2], 5310);
 }
 
 TEST(Dessine_carton, hole_colour_follows_the_marks) {
@@ -200,17 +200,17 @@ TEST(Dessine_carton, a_roll_longer_than_five_nominal_strips_is_drawn_whole_at_an
     for (double zoom : {1.0, 3.0, 24.0}) {
         SCOPED_TRACE(zoom);
         View_fixture f;
-        f.Vue.Facteur_zoom = zoom;
+        f.View.Facteur_zoom = zoom;
         for (int32_t mm = 0; mm < 100000; mm += 500) {
             const int32_t s = Round_to_int32(mm * 1000 / 60.0);
             f.Holes.push_back({s, int16_t(mm / 500 % 29), s + 1000, true});
         }
-        Dessine_carton(f.Vue, f.Dessin.Surfaces(), f.Sources());
+        Dessine_carton(f.View, f.Dessin.Surfaces(), f.Sources());
         const double end = Mm_sur_carton(f.Holes.back().Fin, 60);
-        EXPECT_DOUBLE_EQ(f.Vue.Fin_roll, end);
-        EXPECT_DOUBLE_EQ(Longueur_bande(f.Vue), zoom * end);
+        EXPECT_DOUBLE_EQ(f.View.Fin_roll, end);
+        EXPECT_DOUBLE_EQ(Longueur_bande(f.View), zoom * end);
         Fake_surface band(400);
-        Dessine_bande(f.Dessin, f.Vue, band);
+        Dessine_bande(f.Dessin, f.View, band);
         std::vector<double> starts;
         for (const auto &c : band.Of_kind(Kind::Filled_rectangle))
             if (c.Couleur == Couleur_trou)

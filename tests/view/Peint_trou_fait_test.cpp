@@ -30,7 +30,7 @@ TEST(Peint_trou_fait, paints_each_hole_where_the_redraw_puts_it_and_scrolls_alon
     }
     Roll_view_context ctx = f.Context();
     Redessine(ctx);
-    const auto strip_starts = f.Vue.Debut_panneau;
+    const auto strip_starts = f.View.Debut_panneau;
     std::array<std::vector<Primitive>, 5> drawn;
     for (size_t k = 0; k < 5; ++k)
         drawn[k] = Fills(f.Dessin.Panneaux[k], Couleur_trou);
@@ -38,14 +38,14 @@ TEST(Peint_trou_fait, paints_each_hole_where_the_redraw_puts_it_and_scrolls_alon
     f.Job_actif = true;
     Set_scroll(ctx, 500);
     Debut_job_vue(ctx);
-    EXPECT_EQ(f.Vue.Scroll_value, 0);
-    EXPECT_EQ(f.Vue.Debut_panneau[2], 0.0);
+    EXPECT_EQ(f.View.Scroll_value, 0);
+    EXPECT_EQ(f.View.Debut_panneau[2], 0.0);
     for (size_t i = 0; i < f.Holes.size(); ++i) {
         Peint_trou_fait(ctx, f.Holes[i]);
         const double Y = f.Holes[i].Debut * f.Parametres.Vitesse_carton / 1000;
-        EXPECT_GE(f.Vue.Scroll_value + 32, f.Vue.Facteur_zoom * Y / 4 - 1) << i;
+        EXPECT_GE(f.View.Scroll_value + 32, f.View.Facteur_zoom * Y / 4 - 1) << i;
     }
-    EXPECT_EQ(f.Vue.Debut_panneau, strip_starts);
+    EXPECT_EQ(f.View.Debut_panneau, strip_starts);
     for (size_t k = 0; k < 5; ++k) {
         const std::vector<Primitive> done = Fills(f.Dessin.Panneaux[k], Couleur_trou_fait);
         ASSERT_EQ(done.size(), drawn[k].size()) << "strip " << k + 1;

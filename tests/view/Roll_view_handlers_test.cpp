@@ -18,7 +18,7 @@ struct Placements {
     void Hook(Roll_view_context &ctx) {
         ctx.Hooks.Panneaux_deplaces = [this, &ctx] {
             ++Repaints;
-            Values.push_back(-ctx.Vue.Gauche_panneau[1] / Unites_par_pas);
+            Values.push_back(-ctx.View.Gauche_panneau[1] / Unites_par_pas);
         };
     }
 };
@@ -42,8 +42,8 @@ TEST(Picture_MouseDown, a_left_click_turns_the_strip_position_into_a_mark) {
     const Case cases[] = {{1, false, 100}, {1, true, 100}, {3, false, (300 + 15000 + 12000) / 3.0}};
     for (const Case &c : cases) {
         View_fixture f;
-        f.Vue.Largeur_panneau[1] = 15000;
-        f.Vue.Largeur_panneau[2] = 12000;
+        f.View.Largeur_panneau[1] = 15000;
+        f.View.Largeur_panneau[2] = 12000;
         auto ctx = f.Context();
         Picture_MouseDown(ctx, c.Strip, Bouton_souris::Gauche, c.Modifier, 300);
         const double t = c.Expected_mm * 1000 / 60;
@@ -142,20 +142,20 @@ TEST(Picture_MouseDown, refusals_and_the_right_button) {
 
 TEST(Scroll_changed, places_the_strips_at_four_units_a_step) {
     View_fixture f;
-    f.Vue.Largeur_panneau = {0, 15000, 12000, 9000, 6000};
-    f.Vue.Fin_roll = 20000; // 60000 units at zoom 3
+    f.View.Largeur_panneau = {0, 15000, 12000, 9000, 6000};
+    f.View.Fin_roll = 20000; // 60000 units at zoom 3
     auto ctx = f.Context();
     Set_window_width(ctx, 1200);
     Set_scroll(ctx, 25000); // past the bar's end
-    EXPECT_EQ(f.Vue.Scroll_value, (60000 - 1200) / 4);
-    const double P = 4.0 * f.Vue.Scroll_value;
-    EXPECT_EQ(f.Vue.Gauche_panneau[1], -P);
-    EXPECT_EQ(f.Vue.Gauche_panneau[3], 27000 - P);
-    EXPECT_EQ(f.Vue.Gauche_panneau[5], 42000 - P);
+    EXPECT_EQ(f.View.Scroll_value, (60000 - 1200) / 4);
+    const double P = 4.0 * f.View.Scroll_value;
+    EXPECT_EQ(f.View.Gauche_panneau[1], -P);
+    EXPECT_EQ(f.View.Gauche_panneau[3], 27000 - P);
+    EXPECT_EQ(f.View.Gauche_panneau[5], 42000 - P);
     Set_window_width(ctx, 2000); // a wider window: the value follows the shorter range
-    EXPECT_EQ(f.Vue.Scroll_value, (60000 - 2000) / 4);
+    EXPECT_EQ(f.View.Scroll_value, (60000 - 2000) / 4);
     Set_window_width(ctx, 70000); // wider than the roll: no scrolling at all
-    EXPECT_EQ(f.Vue.Scroll_value, 0);
+    EXPECT_EQ(f.View.Scroll_value, 0);
 }
 
 TEST(Scroll_range, ends_at_the_roll_end_at_every_zoom_and_home_end_go_there) {
@@ -164,23 +164,23 @@ TEST(Scroll_range, ends_at_the_roll_end_at_every_zoom_and_home_end_go_there) {
     auto ctx = f.Context();
     Redessine(ctx);
     Set_window_width(ctx, 1500);
-    const double end_mm = f.Vue.Fin_roll;
+    const double end_mm = f.View.Fin_roll;
     EXPECT_NEAR(end_mm, 199500 * 0.06, 1e-9);
     for (int step = 0; step < 30; ++step) {
-        const double zoom = f.Vue.Facteur_zoom;
+        const double zoom = f.View.Facteur_zoom;
         SCOPED_TRACE(zoom);
         View_key(ctx, Touche_fin);
         // The roll's last hole ends at the window's right edge, within one bar step.
-        const double right_edge = 4.0 * f.Vue.Scroll_value + 1500;
+        const double right_edge = 4.0 * f.View.Scroll_value + 1500;
         EXPECT_GE(right_edge, zoom * end_mm);
         EXPECT_LT(right_edge, zoom * end_mm + Unites_par_pas);
         View_key(ctx, Touche_droite); // nothing beyond it
-        EXPECT_EQ(f.Vue.Scroll_value, Scroll_max(f.Vue));
+        EXPECT_EQ(f.View.Scroll_value, Scroll_max(f.View));
         double x = 0;
-        EXPECT_EQ(Panneau_sous(f.Vue, right_edge - 4.0 * f.Vue.Scroll_value + 10, x), 0); // grey
+        EXPECT_EQ(Panneau_sous(f.View, right_edge - 4.0 * f.View.Scroll_value + 10, x), 0); // grey
         View_key(ctx, Touche_debut);
-        EXPECT_EQ(f.Vue.Scroll_value, 0);
-        EXPECT_EQ(f.Vue.Gauche_panneau[1], 0);
+        EXPECT_EQ(f.View.Scroll_value, 0);
+        EXPECT_EQ(f.View.Gauche_panneau[1], 0);
         View_key(ctx, Touche_fin);
         View_key(ctx, step < 25 ? Touche_H : Touche_G);
     }
@@ -194,9 +194,9 @@ TEST(Scroll_changed, glides_over_the_last_40_steps_during_a_job_a_step_every_10_
     for (const Case c : {Case{100, 300, 260, 300}, Case{300, 100, 140, 100}}) {
         View_fixture f;
         f.Job_actif = true;
-        f.Vue.Fin_roll = 100000; // a long roll: every value lies on it
-        f.Vue.Scroll_value = c.From;
-        f.Vue.Dernier_defilement = int16_t(c.From);
+        f.View.Fin_roll = 100000; // a long roll: every value lies on it
+        f.View.Scroll_value = c.From;
+        f.View.Dernier_defilement = int16_t(c.From);
         auto ctx = f.Context();
         Placements seen;
         seen.Hook(ctx);
@@ -206,9 +206,9 @@ TEST(Scroll_changed, glides_over_the_last_40_steps_during_a_job_a_step_every_10_
         EXPECT_EQ(f.Clock.Elapsed, 0);
         f.Clock.Advance(405);
         EXPECT_EQ(seen.Values.size(), 41u);
-        EXPECT_EQ(f.Vue.Dernier_defilement, c.From); // the last step is still shown 10 ms
+        EXPECT_EQ(f.View.Dernier_defilement, c.From); // the last step is still shown 10 ms
         f.Clock.Advance(5);
-        EXPECT_EQ(f.Vue.Dernier_defilement, c.To);
+        EXPECT_EQ(f.View.Dernier_defilement, c.To);
         ASSERT_EQ(seen.Values.size(), 41u);
         for (std::size_t k = 0; k < 41; ++k)
             EXPECT_EQ(seen.Values[k], c.First + (c.Last > c.First ? 1.0 : -1.0) * double(k));
@@ -219,7 +219,7 @@ TEST(Scroll_changed, glides_over_the_last_40_steps_during_a_job_a_step_every_10_
 TEST(Scroll_changed, a_newer_value_during_a_glide_takes_over) {
     View_fixture f;
     f.Job_actif = true;
-    f.Vue.Fin_roll = 100000;
+    f.View.Fin_roll = 100000;
     auto ctx = f.Context();
     Placements seen;
     seen.Hook(ctx);
@@ -231,8 +231,8 @@ TEST(Scroll_changed, a_newer_value_during_a_glide_takes_over) {
     EXPECT_EQ(seen.Values[5], 960); // the last 40 steps from where the last glide ended
     EXPECT_EQ(seen.Values.size(), 5u + 41u);
     EXPECT_EQ(seen.Values.back(), 1000);
-    EXPECT_EQ(f.Vue.Dernier_defilement, 1000);
-    EXPECT_EQ(f.Vue.Gauche_panneau[1], -4000);
+    EXPECT_EQ(f.View.Dernier_defilement, 1000);
+    EXPECT_EQ(f.View.Gauche_panneau[1], -4000);
 
     // Back to the first value before the older glide's next step: only the newest goes on.
     seen.Values.clear();
@@ -243,28 +243,28 @@ TEST(Scroll_changed, a_newer_value_during_a_glide_takes_over) {
     f.Clock.Advance(1000);
     EXPECT_EQ(seen.Values, (std::vector<double>{1000, 1000, 1000, 999, 998, 997, 996, 995, 994, 993, 992,
                                                  991, 990}));
-    EXPECT_EQ(f.Vue.Dernier_defilement, 990);
+    EXPECT_EQ(f.View.Dernier_defilement, 990);
 }
 
 TEST(Zoom, in_keeps_the_roll_place_and_stops_at_the_largest_zoom_saying_so_once) {
     View_fixture f;
     Long_piece(f); // 12 m: the old limit allowed no zoom in at all on a roll three times longer
-    f.Vue.Scroll_value = 300;
+    f.View.Scroll_value = 300;
     auto ctx = f.Context();
     Placements seen;
     seen.Hook(ctx);
     zoom_plus_Click(ctx);
-    EXPECT_EQ(f.Vue.Facteur_zoom, 4);
-    EXPECT_EQ(f.Vue.Scroll_value, 400);
-    while (f.Vue.Facteur_zoom < Zoom_plus_grand)
+    EXPECT_EQ(f.View.Facteur_zoom, 4);
+    EXPECT_EQ(f.View.Scroll_value, 400);
+    while (f.View.Facteur_zoom < Zoom_plus_grand)
         zoom_plus_Click(ctx);
-    EXPECT_EQ(f.Vue.Scroll_value, 2400); // still the same place at the left edge
+    EXPECT_EQ(f.View.Scroll_value, 2400); // still the same place at the left edge
     EXPECT_EQ(f.Messages.Text, "");
     f.Dessin.Panneaux[0].Clear(Colour{1, 2, 3});
     for (int press = 0; press < 3; ++press)
         zoom_plus_Click(ctx);
-    EXPECT_EQ(f.Vue.Facteur_zoom, 24);
-    EXPECT_EQ(f.Vue.Scroll_value, 2400);
+    EXPECT_EQ(f.View.Facteur_zoom, 24);
+    EXPECT_EQ(f.View.Scroll_value, 2400);
     EXPECT_EQ(f.Dessin.Panneaux[0].Background(), Couleur_fond); // redrawn all the same
     EXPECT_EQ(seen.Values.back(), 2400);
     const std::string largest = "The view cannot zoom in further: 24 is its largest zoom\r\n";
@@ -278,63 +278,63 @@ TEST(Zoom, in_keeps_the_roll_place_and_stops_at_the_largest_zoom_saying_so_once)
 TEST(Zoom, out_stops_at_1_playback_blocks_in_and_out_but_not_default) {
     View_fixture f;
     Long_piece(f);
-    f.Vue.Facteur_zoom = 1;
-    f.Vue.Scroll_value = 300;
+    f.View.Facteur_zoom = 1;
+    f.View.Scroll_value = 300;
     auto ctx = f.Context();
     zoom_moins_Click(ctx);
     zoom_moins_Click(ctx);
-    EXPECT_EQ(f.Vue.Facteur_zoom, 1);
-    EXPECT_EQ(f.Vue.Scroll_value, 300);
+    EXPECT_EQ(f.View.Facteur_zoom, 1);
+    EXPECT_EQ(f.View.Scroll_value, 300);
     EXPECT_EQ(f.Messages.Text, "The view cannot zoom out further: 1 is its smallest zoom\r\n");
 
-    f.Vue.Facteur_zoom = 4.28; // set by the playback
+    f.View.Facteur_zoom = 4.28; // set by the playback
     f.Lecture_en_cours = true;
     Placements seen;
     seen.Hook(ctx);
     zoom_plus_Click(ctx);
     zoom_moins_Click(ctx);
-    EXPECT_EQ(f.Vue.Facteur_zoom, 4.28);
+    EXPECT_EQ(f.View.Facteur_zoom, 4.28);
     EXPECT_EQ(seen.Repaints, 0); // not even redrawn
     zoom_defaut_Click(ctx);
-    EXPECT_EQ(f.Vue.Facteur_zoom, 3);
-    EXPECT_EQ(f.Vue.Scroll_value, 300); // the default zoom keeps the scroll value
+    EXPECT_EQ(f.View.Facteur_zoom, 3);
+    EXPECT_EQ(f.View.Scroll_value, 300); // the default zoom keeps the scroll value
     EXPECT_GT(seen.Repaints, 0);
 }
 
 TEST(Zoom, a_scaled_scroll_value_stays_inside_the_bar) {
     View_fixture f;
     Long_piece(f);
-    f.Vue.Scroll_value = 20000;
+    f.View.Scroll_value = 20000;
     auto ctx = f.Context();
     zoom_plus_Click(ctx); // 20000 x 4 / 3 = 26667, past the roll's end at zoom 4
-    EXPECT_EQ(f.Vue.Scroll_value, Scroll_max(f.Vue));
-    EXPECT_EQ(f.Vue.Gauche_panneau[1], -4.0 * Scroll_max(f.Vue));
+    EXPECT_EQ(f.View.Scroll_value, Scroll_max(f.View));
+    EXPECT_EQ(f.View.Gauche_panneau[1], -4.0 * Scroll_max(f.View));
 }
 
 TEST(Zoom, strips_join_without_gap_or_overlap_after_every_command) {
     View_fixture f;
     Long_piece(f);
-    f.Vue.Scroll_value = 300;
+    f.View.Scroll_value = 300;
     auto ctx = f.Context();
     Redessine(ctx);
-    ASSERT_GT(f.Vue.Largeur_panneau[2], 0.0); // the piece spans three strips at zoom 3
+    ASSERT_GT(f.View.Largeur_panneau[2], 0.0); // the piece spans three strips at zoom 3
     using Command = void (*)(Roll_view_context &);
     const Command commands[] = {zoom_plus_Click, zoom_plus_Click,  zoom_moins_Click, zoom_defaut_Click,
                                 zoom_moins_Click, zoom_moins_Click, zoom_moins_Click};
     for (Command command : commands) {
         command(ctx);
-        const double zoom = f.Vue.Facteur_zoom, P = 4.0 * f.Vue.Scroll_value;
+        const double zoom = f.View.Facteur_zoom, P = 4.0 * f.View.Scroll_value;
         SCOPED_TRACE(zoom);
         // Each strip stands where its roll stretch begins, so every hole of the band is at
         // zoom x its position along the roll, minus the scroll position.
         for (int k = 1; k <= 5; ++k) {
             const auto i = static_cast<std::size_t>(k);
-            if (k == 1 || f.Vue.Debut_panneau[i] > 0) {
-                EXPECT_NEAR(f.Vue.Gauche_panneau[i], zoom * f.Vue.Debut_panneau[i] - P, 1e-6) << k;
+            if (k == 1 || f.View.Debut_panneau[i] > 0) {
+                EXPECT_NEAR(f.View.Gauche_panneau[i], zoom * f.View.Debut_panneau[i] - P, 1e-6) << k;
             }
         }
         Fake_surface band(400);
-        Dessine_bande(f.Dessin, f.Vue, band);
+        Dessine_bande(f.Dessin, f.View, band);
         std::vector<double> starts;
         for (const auto &c : band.Of_kind(Fake_surface::Kind::Filled_rectangle))
             if (c.Couleur == Couleur_trou) {
@@ -344,7 +344,7 @@ TEST(Zoom, strips_join_without_gap_or_overlap_after_every_command) {
         for (std::size_t h = 0; h < f.Holes.size(); ++h)
             EXPECT_NEAR(starts[h], zoom * f.Holes[h].Debut * 0.06, 0.01) << h;
     }
-    EXPECT_EQ(f.Vue.Facteur_zoom, 1);
+    EXPECT_EQ(f.View.Facteur_zoom, 1);
 }
 
 
@@ -353,19 +353,19 @@ TEST(View_key, arrows_scroll_by_the_arrow_step_and_letters_zoom) {
     Long_piece(f);
     auto ctx = f.Context();
     Redessine(ctx);
-    f.Vue.Scroll_value = 5;
+    f.View.Scroll_value = 5;
     View_key(ctx, Touche_gauche); // not below 0
-    EXPECT_EQ(f.Vue.Scroll_value, 5);
-    f.Vue.Scroll_value = 15;
+    EXPECT_EQ(f.View.Scroll_value, 5);
+    f.View.Scroll_value = 15;
     View_key(ctx, Touche_gauche);
-    EXPECT_EQ(f.Vue.Scroll_value, 5);
+    EXPECT_EQ(f.View.Scroll_value, 5);
     View_key(ctx, Touche_droite);
-    EXPECT_EQ(f.Vue.Scroll_value, 15);
-    EXPECT_EQ(f.Vue.Gauche_panneau[1], -4.0 * 15);
+    EXPECT_EQ(f.View.Scroll_value, 15);
+    EXPECT_EQ(f.View.Gauche_panneau[1], -4.0 * 15);
     for (const auto &[key, zoom] : {std::pair{Touche_H, 4.0}, std::pair{Touche_H, 5.0},
                                     std::pair{Touche_G, 4.0}, std::pair{Touche_J, 3.0},
                                     std::pair{Touche_P, 3.0}, std::pair{Touche_Z, 3.0}}) {
         View_key(ctx, key);
-        EXPECT_EQ(f.Vue.Facteur_zoom, zoom) << key;
+        EXPECT_EQ(f.View.Facteur_zoom, zoom) << key;
     }
 }

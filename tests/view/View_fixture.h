@@ -16,7 +16,7 @@ namespace tamvik::test {
 
 struct View_fixture {
     Reglages Record;
-    Scale_record Echelle;
+    Scale_record Scale;
     Layout_parameters Parametres;
     Piece_state Piece;
     List_GC_Finale_t Holes;
@@ -25,7 +25,7 @@ struct View_fixture {
     bool Job_actif = false;
     bool Lecture_en_cours = false;
     Fake_locale Locale;
-    Roll_view Vue;
+    Roll_view View;
     Roll_drawing Dessin;
     std::array<Fake_surface, 5> Strips;
     Fake_clock Clock;
@@ -33,7 +33,7 @@ struct View_fixture {
     Fake_messages Messages;
 
     View_fixture() {
-        Echelle.Echelle_largeur = 3.0;
+        Scale.Echelle_largeur = 3.0;
         Use_settings();
     }
 
@@ -50,22 +50,22 @@ struct View_fixture {
         Use_settings();
     }
     void Kestrow(const char *basses) {
-        Echelle.Standard_KW = true;
-        Echelle.Echelle_largeur = 2.7;
+        Scale.Standard_KW = true;
+        Scale.Echelle_largeur = 2.7;
         Record.BassesKW = basses;
         Use_settings();
     }
 
     Roll_sources Sources() {
-        return {Holes, Parametres, Record, Echelle, Piece, Punch_en_cours, Index_fait};
+        return {Holes, Parametres, Record, Scale, Piece, Punch_en_cours, Index_fait};
     }
     std::array<Surface *, 5> Fakes() {
         return {&Strips[0], &Strips[1], &Strips[2], &Strips[3], &Strips[4]};
     }
-    void Draw() { Dessine_carton(Vue, Fakes(), Sources()); }
+    void Draw() { Dessine_carton(View, Fakes(), Sources()); }
 
     Roll_view_context Context() {
-        return {Vue, Dessin, Sources(), Piece, Job_actif, Lecture_en_cours, Locale, Messages, Clock, Loop, {}};
+        return {View, Dessin, Sources(), Piece, Job_actif, Lecture_en_cours, Locale, Messages, Clock, Loop, {}};
     }
 
     // Filled rectangles of strip k (1..5) in drawing order.

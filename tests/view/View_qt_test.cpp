@@ -43,13 +43,13 @@ bool Travel_near(const QImage &image, int x, double y) {
 TEST(Qt_surface, a_window_of_the_roll_shows_holes_background_and_travel_in_their_colours) {
     View_fixture f;
     Two_holes(f);
-    Dessine_carton(f.Vue, f.Dessin.Surfaces(), f.Sources());
-    Place_panneaux(f.Vue, 0);
+    Dessine_carton(f.View, f.Dessin.Surfaces(), f.Sources());
+    Place_panneaux(f.View, 0);
     QImage image(1200, Hauteur_picture, QImage::Format_RGB32);
     {
         QPainter painter(&image);
         Qt_surface surface(painter, image.width(), image.height());
-        Dessine_fenetre(f.Dessin, f.Vue, surface, 0, image.width());
+        Dessine_fenetre(f.Dessin, f.View, surface, 0, image.width());
     }
     EXPECT_EQ(Pixel(image, 300, 356), Couleur_trou);   // inside the first hole
     EXPECT_EQ(Pixel(image, 180, 352), Couleur_contour); // its outline
@@ -61,11 +61,11 @@ TEST(Qt_surface, a_window_of_the_roll_shows_holes_background_and_travel_in_their
 TEST(Qt_surface, the_band_as_a_png_file) {
     View_fixture f;
     Two_holes(f);
-    Dessine_carton(f.Vue, f.Dessin.Surfaces(), f.Sources());
+    Dessine_carton(f.View, f.Dessin.Surfaces(), f.Sources());
     const auto path = std::filesystem::temp_directory_path() / "tamvik_view_band.png";
     std::string message;
-    const int width = int(Longueur_bande(f.Vue)) + 1;
-    ASSERT_TRUE(Write_png(width, Hauteur_picture, [&](Surface &s) { Dessine_bande(f.Dessin, f.Vue, s); },
+    const int width = int(Longueur_bande(f.View)) + 1;
+    ASSERT_TRUE(Write_png(width, Hauteur_picture, [&](Surface &s) { Dessine_bande(f.Dessin, f.View, s); },
                           path.string(), message))
         << message;
     const QImage image(QString::fromStdString(path.string()));
@@ -100,7 +100,7 @@ TEST(Roll_view_widget, paints_the_strips_scrolls_with_its_bar_and_clicks_set_mar
     EXPECT_EQ(widget.Scroll_bar()->maximum(), (5580 - 1200) / 4);
 
     widget.Scroll_bar()->setValue(50); // 200 drawing units to the left
-    EXPECT_EQ(f.Vue.Scroll_value, 50);
+    EXPECT_EQ(f.View.Scroll_value, 50);
     shown = widget.Roll_picture()->grab().toImage();
     EXPECT_EQ(Pixel(shown, 100, 356), Couleur_trou);
     EXPECT_EQ(widget.Scroll_bar()->singleStep(), Pas_fleche);

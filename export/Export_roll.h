@@ -2,7 +2,7 @@
 // the platform's page writer, or an SVG. The File menu and tamvik-cli export call it.
 #pragma once
 
-#include "export/Geometrie_roll.h"
+#include "export/Roll_geometry.h"
 #include "platform/Page_surface.h"
 
 #include <cstddef>
@@ -32,7 +32,7 @@ struct Export_result {
 // piece is open, for an empty roll, an unknown paper or a roll too wide for it, a roll of
 // more holes or pages than the limits above (before anything is drawn), and when the file
 // cannot be written (an SVG cut short is removed).
-Export_result Exporte_roll(const Export_sources &sources, const Export_choice &choice,
+Export_result Export_roll(const Export_sources &sources, const Export_choice &choice,
                            Page_writer &pdf);
 
 } // namespace tamvik

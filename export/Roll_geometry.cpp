@@ -1,4 +1,4 @@
-#include "export/Geometrie_roll.h"
+#include "export/Roll_geometry.h"
 
 #include "layout/Adjust_notes.h"
 #include "layout/Place_trous.h"
@@ -21,7 +21,7 @@ double Largeur_roll(const Scale_record &scale, const std::vector<double> &axes) 
 
 } // namespace
 
-Roll_geometry Geometrie_roll(const Export_sources &in) {
+Roll_geometry Roll_geometry_of(const Export_sources &in) {
     const Reglages_valeurs v = Lit_valeurs(in.Record);
     Layout_parameters p = in.State.Parametres;
     const double vitesse = p.Vitesse_carton;

@@ -1,4 +1,4 @@
-#include "export/Exporte_roll.h"
+#include "export/Export_roll.h"
 
 #include "common/Atomic_file.h"
 #include "export/Pages_roll.h"
@@ -18,7 +18,7 @@ Export_result Ecrit_svg(const Roll_geometry &roll, const std::string &path) {
 
 } // namespace
 
-Export_result Exporte_roll(const Export_sources &sources, const Export_choice &choice,
+Export_result Export_roll(const Export_sources &sources, const Export_choice &choice,
                            Page_writer &pdf) {
     if (sources.Piece.Longueur_nom == 0)
         return Refus("no piece is open");
@@ -29,7 +29,7 @@ Export_result Exporte_roll(const Export_sources &sources, const Export_choice &c
     if (const std::size_t trous = sources.State.List_GC_Finale.size(); trous > Trous_export_max)
         return Refus("the roll has " + std::to_string(trous) + " holes; an export holds at most " +
                      std::to_string(Trous_export_max));
-    const Roll_geometry roll = Geometrie_roll(sources);
+    const Roll_geometry roll = Roll_geometry_of(sources);
     // No length without a hole on a track, nor without a roll speed to lay them out with.
     if (!(roll.Longueur > 0))
         return Refus("the roll has no hole on any track");

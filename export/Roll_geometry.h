@@ -37,7 +37,7 @@ struct Export_sources {
 inline constexpr double Marge_fin_roll = 10.0;
 
 // The geometry of the last generation's roll with the settings it was made with. Called by
-// the export (Exporte_roll).
-Roll_geometry Geometrie_roll(const Export_sources &sources);
+// the export (Export_roll).
+Roll_geometry Roll_geometry_of(const Export_sources &sources);
 
 } // namespace tamvik
