@@ -74,21 +74,38 @@ int16_t Piste_de(const std::array<int16_t, 1000> &tracks, int16_t note) {
 
 } // namespace
 
-double Compte_trous(const std::vector<Note_record> &notes, bool Avec_ponts,
-                    const Layout_parameters &p, const Reglages_valeurs &valeurs,
-                    const Scale_record &scale) {
+namespace {
+
+// Compte_trous's count, and the notes it cut into pieces: each may make one hole more.
+struct Comptage {
+    double Trous = 0;
+    std::size_t Coupees = 0;
+};
+
+Comptage Compte(const std::vector<Note_record> &notes, bool Avec_ponts, const Layout_parameters &p,
+                const Reglages_valeurs &valeurs, const Scale_record &scale) {
     const Decoupe d = Decoupe_de(Avec_ponts, p, valeurs);
     const std::array<int16_t, 1000> tracks = Pistes_des_notes(scale, valeurs);
-    double count = 0;
+    Comptage count;
     for (const Note_record &n : notes) {
         if (Piste_de(tracks, n.Note) < 0)
             continue;
         const double Duree_ms = static_cast<double>(n.Fin) - n.Debut;
         // The pieces the layout's loop cuts before the last one, give or take one.
         const double avant = (Duree_ms - d.Seuil_dernier_morceau - d.Pas_ponts_ms) / d.Pas;
-        count += d.Ponts && Duree_ms >= d.Pas_ponts_ms && avant > 0 ? std::ceil(avant) + 1 : 1;
+        const bool coupee = d.Ponts && Duree_ms >= d.Pas_ponts_ms && avant > 0;
+        count.Trous += coupee ? std::ceil(avant) + 1 : 1;
+        count.Coupees += coupee;
     }
     return count;
+}
+
+} // namespace
+
+double Compte_trous(const std::vector<Note_record> &notes, bool Avec_ponts,
+                    const Layout_parameters &p, const Reglages_valeurs &valeurs,
+                    const Scale_record &scale) {
+    return Compte(notes, Avec_ponts, p, valeurs, scale).Trous;
 }
 
 std::vector<Hole_record> Place_trous(const std::vector<Note_record> &notes, bool Avec_ponts,
@@ -106,7 +123,9 @@ std::vector<Hole_record> Place_trous(const std::vector<Note_record> &notes, bool
     const double pas = d.Pas;
     const bool ponts = d.Ponts;
     std::vector<Hole_record> holes;
-    holes.reserve(notes.size() * 2);
+    // Room for every hole the notes make, sized by their count: the list never grows.
+    const Comptage count = Compte(notes, Avec_ponts, p, valeurs, scale);
+    holes.reserve(static_cast<std::size_t>(count.Trous) + count.Coupees);
     auto add = [&holes](double debut, int piste, double fin) {
         holes.push_back({Field_value(debut, 7), static_cast<int16_t>(piste), Field_value(fin, 7)});
     };
