@@ -4,7 +4,6 @@
 #include "layout/Notes_piece.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace tamvik {
@@ -58,18 +57,12 @@ Decoupe Decoupe_de(bool Avec_ponts, const Layout_parameters &p, const Reglages_v
     return d;
 }
 
-// The track of every note number a list item can hold (three digits), looked up once.
-std::array<int16_t, 1000> Pistes_des_notes(const Scale_record &scale, const Reglages_valeurs &valeurs) {
-    std::array<int16_t, 1000> tracks;
-    for (int note = 0; note < 1000; ++note)
-        tracks[static_cast<std::size_t>(note)] =
-            static_cast<int16_t>(Track_of_note(scale, valeurs, note).value_or(-1));
-    return tracks;
-}
+// The note numbers a list item can hold (three digits), whose tracks are looked up once.
+constexpr int Notes_des_listes = 1000;
 
-int16_t Piste_de(const std::array<int16_t, 1000> &tracks, int16_t note) {
+int16_t Piste_de(const std::vector<int16_t> &tracks, int16_t note) {
     // A transposed note may lie beyond the three digits a list item holds: no track.
-    return note >= 0 && note < 1000 ? tracks[static_cast<std::size_t>(note)] : -1;
+    return note >= 0 && note < Notes_des_listes ? tracks[static_cast<std::size_t>(note)] : -1;
 }
 
 } // namespace
@@ -85,7 +78,7 @@ struct Comptage {
 Comptage Compte(const std::vector<Note_record> &notes, bool Avec_ponts, const Layout_parameters &p,
                 const Reglages_valeurs &valeurs, const Scale_record &scale) {
     const Decoupe d = Decoupe_de(Avec_ponts, p, valeurs);
-    const std::array<int16_t, 1000> tracks = Pistes_des_notes(scale, valeurs);
+    const std::vector<int16_t> tracks = Tracks_of_notes(scale, valeurs, Notes_des_listes);
     Comptage count;
     for (const Note_record &n : notes) {
         if (Piste_de(tracks, n.Note) < 0)
@@ -129,7 +122,7 @@ std::vector<Hole_record> Place_trous(const std::vector<Note_record> &notes, bool
     auto add = [&holes](double debut, int piste, double fin) {
         holes.push_back({Field_value(debut, 7), static_cast<int16_t>(piste), Field_value(fin, 7)});
     };
-    const std::array<int16_t, 1000> tracks = Pistes_des_notes(scale, valeurs);
+    const std::vector<int16_t> tracks = Tracks_of_notes(scale, valeurs, Notes_des_listes);
     for (std::size_t i = 0; i < notes.size(); ++i) {
         double Debut_ms = notes[i].Debut;
         const double Fin_ms = notes[i].Fin;
