@@ -85,7 +85,8 @@ struct Road {
 };
 
 // The road in this process on `range(0)` copies of music002: its time, and the heap it holds
-// at its peak (the lists, the file bytes, the G-code text) for each note.
+// at its peak (the lists, the file bytes, the block of G-code on its way to the file) for
+// each note.
 void BM_Road_music002_copies(benchmark::State &state) {
     const auto file = bench::Read_bytes(Music002);
     const auto copies = file ? bench::Midi_copies(*file, static_cast<int>(state.range(0))) : std::nullopt;

@@ -1,5 +1,5 @@
-// The subcommands of tamvik-cli. Each Cmd_*.cpp registers one with a static
-// Command_registration, so adding a subcommand touches no other file.
+// The subcommands of tamvik-cli and of its helper tamvik-cli-media. Each Cmd_*.cpp registers
+// one with a static Command_registration, so adding a subcommand touches no other file.
 #pragma once
 
 #include <functional>
@@ -12,7 +12,6 @@ struct Command {
     std::string Name;
     std::string Usage;   // one line for --help
     std::function<int(const std::vector<std::string> &args)> Run; // exit code
-    bool Draws_text = false; // needs fonts, so a GUI application (offscreen): the printed roll
 };
 
 std::vector<Command> &Registered_commands();

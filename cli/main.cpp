@@ -1,38 +1,56 @@
-// tamvik-cli: the program's logic behind a command line, for batch work and tests.
+// tamvik-cli: the program's logic behind a command line, for batch work and tests. It links
+// Qt's core alone; the commands that draw or play are run by its helper tamvik-cli-media.
 #include "cli/Commands.h"
+#include "cli/Media_commands.h"
+#include "common/Program_data.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 
 #include <algorithm>
-#include <memory>
+#include <cerrno>
+#include <cstring>
 #include <iostream>
+#include <unistd.h>
 
-using tamvik::cli::Registered_commands;
+using namespace tamvik;
+using namespace tamvik::cli;
 
 static void Print_help() {
     std::cout << "Usage: tamvik-cli COMMAND [ARGS...]\n       tamvik-cli --version\n\nCommands:\n";
-    auto commands = Registered_commands();
-    std::sort(commands.begin(), commands.end(),
-              [](const auto &a, const auto &b) { return a.Name < b.Name; });
-    for (const auto &command : commands)
-        std::cout << "  " << command.Usage << "\n";
+    std::vector<std::pair<std::string_view, std::string_view>> lines;
+    for (const Command &command : Registered_commands())
+        lines.emplace_back(command.Name, command.Usage);
+    for (const Media_command &command : Media_commands)
+        lines.emplace_back(command.Name, command.Usage);
+    std::sort(lines.begin(), lines.end());
+    for (const auto &line : lines)
+        std::cout << "  " << line.second << "\n";
+}
+
+// Replaces this process by the helper with the same arguments, so its output and exit code
+// are the command's; returns only when the helper cannot be started, saying why.
+static int Run_media_helper(char **argv) {
+    const std::string here = Running_executable_folder();
+    const std::string helper = Find_program_helper(Media_helper, here);
+    if (!helper.empty()) {
+        argv[0] = const_cast<char *>(helper.c_str());
+        ::execv(helper.c_str(), argv);
+        std::cerr << "tamvik-cli: " << helper << " cannot be started (" << std::strerror(errno) << ")\n";
+        return 1;
+    }
+    std::cerr << "tamvik-cli: the helper " << Media_helper << " that draws, prints and plays the roll is "
+              << "not installed (looked in";
+    for (const std::string &folder : Program_helper_folders(here))
+        std::cerr << " " << folder;
+    std::cerr << ")\n";
+    return 1;
 }
 
 int main(int argc, char **argv) {
     const std::string name = argc > 1 ? argv[1] : "";
-    const auto found = std::find_if(Registered_commands().begin(), Registered_commands().end(),
-                                    [&](const auto &c) { return c.Name == name; });
-    std::unique_ptr<QCoreApplication> app;
-    if (found != Registered_commands().end() && found->Draws_text) {
-        // Text needs fonts, so a GUI application; tamvik-cli never shows a window, so
-        // without a display it runs offscreen unless the user chose a platform.
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    } else {
-        app = std::make_unique<QCoreApplication>(argc, argv);
-    }
+    if (Media_command_named(name))
+        return Run_media_helper(argv);
+    QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("Tamvik");
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
@@ -43,6 +61,8 @@ int main(int argc, char **argv) {
         std::cout << "tamvik-cli " << TAMVIK_VERSION << "\n";
         return 0;
     }
+    const auto found = std::find_if(Registered_commands().begin(), Registered_commands().end(),
+                                    [&](const auto &c) { return c.Name == args[0]; });
     if (found != Registered_commands().end())
         return found->Run(std::vector<std::string>(args.begin() + 1, args.end()));
     std::cerr << "tamvik-cli: unknown command '" << args[0] << "' (see tamvik-cli --help)\n";

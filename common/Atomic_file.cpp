@@ -32,31 +32,64 @@ bool Write_all(int fd, std::string_view content) {
 
 } // namespace
 
-std::string Write_file_atomically(const std::string &path, std::string_view content) {
-    const std::filesystem::path target(path);
+Atomic_file_stream::Atomic_file_stream(std::string path) : Path(std::move(path)) {
+    const std::filesystem::path target(Path);
     std::filesystem::path folder = target.parent_path();
     if (folder.empty())
         folder = ".";
-    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        return Failure(path, errno);
+    Temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    Fd = ::mkstemp(Temporary.data());
+    if (Fd < 0) {
+        Error = errno;
+        return;
+    }
     // A new file gets the usual permissions (mkstemp makes it private to the user).
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    if (!Write_all(fd, content) || ::fsync(fd) != 0) {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        return Failure(path, error);
+    ::fchmod(Fd, 0666 & ~mask);
+}
+
+Atomic_file_stream::~Atomic_file_stream() {
+    if (Fd >= 0) {
+        ::close(Fd);
+        ::unlink(Temporary.c_str());
     }
-    if (::close(fd) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        return Failure(path, error);
-    }
-    return {};
+}
+
+void Atomic_file_stream::Write_pending() {
+    if (Fd >= 0 && Error == 0 && !Write_all(Fd, Pending))
+        Error = errno;
+    Pending.clear();
+}
+
+void Atomic_file_stream::Write(std::string_view text) {
+    Write_pending();
+    if (Fd >= 0 && Error == 0 && !Write_all(Fd, text))
+        Error = errno;
+}
+
+std::string Atomic_file_stream::Finish() {
+    if (Fd < 0)
+        return Failure(Path, Error);
+    Write_pending();
+    if (Error == 0 && ::fsync(Fd) != 0)
+        Error = errno;
+    const int fd = Fd;
+    Fd = -1;
+    if (::close(fd) != 0 && Error == 0)
+        Error = errno;
+    if (Error == 0 && ::rename(Temporary.c_str(), Path.c_str()) != 0)
+        Error = errno;
+    if (Error == 0)
+        return {};
+    ::unlink(Temporary.c_str());
+    return Failure(Path, Error);
+}
+
+std::string Write_file_atomically(const std::string &path, std::string_view content) {
+    Atomic_file_stream file(path);
+    file.Write(content);
+    return file.Finish();
 }
 
 } // namespace tamvik

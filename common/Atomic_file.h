@@ -10,7 +10,41 @@ namespace tamvik {
 // Writes `content` as the file `path`. On any failure (full disk, read-only folder) the
 // temporary file is removed, the previous file at `path` stays as it was, and the returned
 // text says what went wrong, naming the path; empty on success. Every writer of a file the
-// user keeps (G-code, resume file, exports, scripts) goes through here.
+// user keeps (G-code, resume file, exports, scripts) goes through here or Atomic_file_stream.
 std::string Write_file_atomically(const std::string &path, std::string_view content);
+
+// The same file written as its text is made, so a long text is never held whole: the writer
+// appends to Pending and calls Spill, which writes it out once it holds a block. Finish
+// writes the rest and renames the file over `path`; a stream dropped unfinished, or one
+// that met a failure, removes its temporary file and leaves `path` as it was.
+class Atomic_file_stream {
+  public:
+    explicit Atomic_file_stream(std::string path);
+    ~Atomic_file_stream();
+    Atomic_file_stream(const Atomic_file_stream &) = delete;
+    Atomic_file_stream &operator=(const Atomic_file_stream &) = delete;
+
+    std::string Pending; // text not yet written
+
+    // Writes Pending once it holds a block or more.
+    void Spill() {
+        if (Pending.size() >= Block)
+            Write_pending();
+    }
+    // Writes what is pending, then `text`, without keeping a copy of it.
+    void Write(std::string_view text);
+    // Writes what is pending, flushes it to the disk and renames the file over the target:
+    // empty on success, else the reason, naming the path (the temporary file removed).
+    std::string Finish();
+
+    static constexpr std::size_t Block = 64 * 1024;
+
+  private:
+    void Write_pending();
+    std::string Path;
+    std::string Temporary;
+    int Fd = -1;
+    int Error = 0; // the first failure's errno
+};
 
 } // namespace tamvik

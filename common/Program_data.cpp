@@ -6,19 +6,43 @@ namespace tamvik {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> Program_data_folders(const std::string &executable_folder) {
-    const fs::path here(executable_folder);
-    return {here.string(), (here / Data_folder_from_executable).lexically_normal().string()};
-}
+namespace {
 
-std::string Find_program_data(const std::string &relative, const std::string &executable_folder) {
-    for (const std::string &folder : Program_data_folders(executable_folder)) {
+// `relative` in the first of `folders` that holds it, or empty.
+std::string First_holding(const std::vector<std::string> &folders, const std::string &relative) {
+    for (const std::string &folder : folders) {
         std::error_code ec;
         const fs::path candidate = fs::path(folder) / relative;
         if (fs::exists(candidate, ec))
             return candidate.lexically_normal().string();
     }
     return {};
+}
+
+} // namespace
+
+std::vector<std::string> Program_data_folders(const std::string &executable_folder) {
+    const fs::path here(executable_folder);
+    return {here.string(), (here / Data_folder_from_executable).lexically_normal().string()};
+}
+
+std::vector<std::string> Program_helper_folders(const std::string &executable_folder) {
+    const fs::path here(executable_folder);
+    return {here.string(), (here / Helper_folder_from_executable).lexically_normal().string()};
+}
+
+std::string Running_executable_folder() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : self.parent_path().string();
+}
+
+std::string Find_program_data(const std::string &relative, const std::string &executable_folder) {
+    return First_holding(Program_data_folders(executable_folder), relative);
+}
+
+std::string Find_program_helper(const std::string &name, const std::string &executable_folder) {
+    return First_holding(Program_helper_folders(executable_folder), name);
 }
 
 } // namespace tamvik

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <optional>
 
 namespace tamvik {
 
@@ -57,8 +58,9 @@ void Header(const Generation_context &c, const Reglages_valeurs &v, std::string 
         out += "M4 S" + P + " ; M4 = Adaptative power according to speed up to " + P + "max\r\n";
 }
 
-// Writes (outside search mode) and measures every hole of the cutting order between marks.
-Mesure Holes(Generation_context &c, const Reglages_valeurs &v, std::string *out) {
+// Writes (outside search mode) and measures every hole of the cutting order between marks;
+// the text goes to the file block by block.
+Mesure Holes(Generation_context &c, const Reglages_valeurs &v, Atomic_file_stream *file) {
     Generation_state &s = c.State;
     const Layout_parameters &p = s.Parametres;
     const bool laser = v.Laser;
@@ -83,6 +85,7 @@ Mesure Holes(Generation_context &c, const Reglages_valeurs &v, std::string *out)
     m.Y_dernier = Mm_sur_carton(c.Piece.Marque_debut, p.Vitesse_carton);
     bool premier_rectangle = true;
     double x_prec = 0.0, y_prec = 0.0;
+    std::string *out = file ? &file->Pending : nullptr;
     for (std::size_t i = 0; i < s.List_GC_Finale.size(); ++i) {
         const Final_hole &h = s.List_GC_Finale[i];
         if (h.Debut < debut || h.Debut >= fin)
@@ -124,6 +127,8 @@ Mesure Holes(Generation_context &c, const Reglages_valeurs &v, std::string *out)
             s.Nb_coups += 1;
             m.Y_max = std::max(m.Y_max, y);
         }
+        if (file)
+            file->Spill();
         s.Distance_totale += std::sqrt((x - x_prec) * (x - x_prec) + (y - y_prec) * (y - y_prec));
         x_prec = x;
         y_prec = y;
@@ -262,24 +267,25 @@ Generation_result Ecrit_gcode(Generation_context &c, Mode_generation mode) {
     s.Longueur_coupes = 0.0;
 
     std::string path;
-    std::string text;
+    std::optional<Atomic_file_stream> file;
     if (ecrit) {
         c.Progress.Set_maximum(static_cast<int>(s.List_GC_Finale.size()));
         c.Progress.Redraw();
         c.Progress.Set_value(0);
         path = Chemin_gcode(c);
-        text.reserve(s.List_GC_Finale.size() * (valeurs.Laser ? 110 : 30) + 256);
-        Header(c, valeurs, text);
-    }
-    const Mesure m = Holes(c, valeurs, ecrit ? &text : nullptr);
-    if (ecrit) {
-        c.Progress.Set_value(static_cast<int>(s.List_GC_Finale.size())); // the bar ends full
-        text += "G0 M5 S0\r\n";
         std::error_code ignored;
         std::filesystem::create_directories(c.Dossier_gcode, ignored);
         // Whole or not at all: a file cut short must never be punched, and the previous
         // good one stays.
-        if (const std::string failure = Write_file_atomically(path, text); !failure.empty())
+        file.emplace(path);
+        file->Pending.reserve(Atomic_file_stream::Block + 1024);
+        Header(c, valeurs, file->Pending);
+    }
+    const Mesure m = Holes(c, valeurs, file ? &*file : nullptr);
+    if (ecrit) {
+        c.Progress.Set_value(static_cast<int>(s.List_GC_Finale.size())); // the bar ends full
+        file->Pending += "G0 M5 S0\r\n";
+        if (const std::string failure = file->Finish(); !failure.empty())
             return Refuse(c, Code_generation::Fichier_refuse, "G-code: " + failure + "; nothing to punch");
     }
 

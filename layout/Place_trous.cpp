@@ -4,7 +4,6 @@
 #include "layout/Notes_piece.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace tamvik {
@@ -58,18 +57,40 @@ Decoupe Decoupe_de(bool Avec_ponts, const Layout_parameters &p, const Reglages_v
     return d;
 }
 
-// The track of every note number a list item can hold (three digits), looked up once.
-std::array<int16_t, 1000> Pistes_des_notes(const Scale_record &scale, const Reglages_valeurs &valeurs) {
-    std::array<int16_t, 1000> tracks;
-    for (int note = 0; note < 1000; ++note)
-        tracks[static_cast<std::size_t>(note)] =
-            static_cast<int16_t>(Track_of_note(scale, valeurs, note).value_or(-1));
-    return tracks;
+// The note numbers a list item can hold (three digits), whose tracks are looked up once.
+constexpr int Notes_des_listes = 1000;
+
+int16_t Piste_de(const std::vector<int16_t> &tracks, int16_t note) {
+    // A transposed note may lie beyond the three digits a list item holds: no track.
+    return note >= 0 && note < Notes_des_listes ? tracks[static_cast<std::size_t>(note)] : -1;
 }
 
-int16_t Piste_de(const std::array<int16_t, 1000> &tracks, int16_t note) {
-    // A transposed note may lie beyond the three digits a list item holds: no track.
-    return note >= 0 && note < 1000 ? tracks[static_cast<std::size_t>(note)] : -1;
+} // namespace
+
+namespace {
+
+// Compte_trous's count, and the notes it cut into pieces: each may make one hole more.
+struct Comptage {
+    double Trous = 0;
+    std::size_t Coupees = 0;
+};
+
+Comptage Compte(const std::vector<Note_record> &notes, bool Avec_ponts, const Layout_parameters &p,
+                const Reglages_valeurs &valeurs, const Scale_record &scale) {
+    const Decoupe d = Decoupe_de(Avec_ponts, p, valeurs);
+    const std::vector<int16_t> tracks = Tracks_of_notes(scale, valeurs, Notes_des_listes);
+    Comptage count;
+    for (const Note_record &n : notes) {
+        if (Piste_de(tracks, n.Note) < 0)
+            continue;
+        const double Duree_ms = static_cast<double>(n.Fin) - n.Debut;
+        // The pieces the layout's loop cuts before the last one, give or take one.
+        const double avant = (Duree_ms - d.Seuil_dernier_morceau - d.Pas_ponts_ms) / d.Pas;
+        const bool coupee = d.Ponts && Duree_ms >= d.Pas_ponts_ms && avant > 0;
+        count.Trous += coupee ? std::ceil(avant) + 1 : 1;
+        count.Coupees += coupee;
+    }
+    return count;
 }
 
 } // namespace
@@ -77,18 +98,7 @@ int16_t Piste_de(const std::array<int16_t, 1000> &tracks, int16_t note) {
 double Compte_trous(const std::vector<Note_record> &notes, bool Avec_ponts,
                     const Layout_parameters &p, const Reglages_valeurs &valeurs,
                     const Scale_record &scale) {
-    const Decoupe d = Decoupe_de(Avec_ponts, p, valeurs);
-    const std::array<int16_t, 1000> tracks = Pistes_des_notes(scale, valeurs);
-    double count = 0;
-    for (const Note_record &n : notes) {
-        if (Piste_de(tracks, n.Note) < 0)
-            continue;
-        const double Duree_ms = static_cast<double>(n.Fin) - n.Debut;
-        // The pieces the layout's loop cuts before the last one, give or take one.
-        const double avant = (Duree_ms - d.Seuil_dernier_morceau - d.Pas_ponts_ms) / d.Pas;
-        count += d.Ponts && Duree_ms >= d.Pas_ponts_ms && avant > 0 ? std::ceil(avant) + 1 : 1;
-    }
-    return count;
+    return Compte(notes, Avec_ponts, p, valeurs, scale).Trous;
 }
 
 std::vector<Hole_record> Place_trous(const std::vector<Note_record> &notes, bool Avec_ponts,
@@ -106,11 +116,13 @@ std::vector<Hole_record> Place_trous(const std::vector<Note_record> &notes, bool
     const double pas = d.Pas;
     const bool ponts = d.Ponts;
     std::vector<Hole_record> holes;
-    holes.reserve(notes.size() * 2);
+    // Room for every hole the notes make, sized by their count: the list never grows.
+    const Comptage count = Compte(notes, Avec_ponts, p, valeurs, scale);
+    holes.reserve(static_cast<std::size_t>(count.Trous) + count.Coupees);
     auto add = [&holes](double debut, int piste, double fin) {
         holes.push_back({Field_value(debut, 7), static_cast<int16_t>(piste), Field_value(fin, 7)});
     };
-    const std::array<int16_t, 1000> tracks = Pistes_des_notes(scale, valeurs);
+    const std::vector<int16_t> tracks = Tracks_of_notes(scale, valeurs, Notes_des_listes);
     for (std::size_t i = 0; i < notes.size(); ++i) {
         double Debut_ms = notes[i].Debut;
         const double Fin_ms = notes[i].Fin;

@@ -63,4 +63,14 @@ std::optional<int> Track_of_note(const Scale_record &scale, const Reglages_valeu
     return std::nullopt;
 }
 
+std::vector<int16_t> Tracks_of_notes(const Scale_record &scale, const Reglages_valeurs &valeurs, int count) {
+    std::vector<int16_t> tracks(static_cast<std::size_t>(std::max(count, 0)), -1);
+    const int16_t *table = scale.Standard_KW ? scale.Notes_KW.data() : scale.Notes_standard.data();
+    // From the last track to the first, so that the first track playing a note keeps it.
+    for (int t = Track_count(scale, valeurs) - 1; t >= 0; --t)
+        if (table[t] >= 0 && table[t] < count)
+            tracks[static_cast<std::size_t>(table[t])] = static_cast<int16_t>(t);
+    return tracks;
+}
+
 } // namespace tamvik

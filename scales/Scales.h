@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 #include <string>
 
 namespace tamvik {
@@ -51,5 +52,9 @@ bool Def_standard(Form2 &dialog, Reglages &record, Scale_record &scale, Message_
 
 // The first track, in track order, whose note equals `note`; none when no track plays it.
 std::optional<int> Track_of_note(const Scale_record &scale, const Reglages_valeurs &valeurs, int note);
+
+// Track_of_note of every note from 0 to `count` - 1 (-1 for none), made in one pass over
+// the tracks: the lookup table of the layout's loops.
+std::vector<int16_t> Tracks_of_notes(const Scale_record &scale, const Reglages_valeurs &valeurs, int count);
 
 } // namespace tamvik

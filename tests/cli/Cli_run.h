@@ -15,14 +15,19 @@ struct Cli_result {
     std::string Out, Err;
 };
 
-inline Cli_result Run_cli(const QString &home, const QStringList &args) {
+// `variable` (NAME=VALUE), when given, is added to the environment; `program` replaces
+// the built tamvik-cli (a copy of it elsewhere).
+inline Cli_result Run_cli(const QString &home, const QStringList &args, const QString &variable = {},
+                          const QString &program = TAMVIK_CLI_PATH) {
     QProcess cli;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", home);
     env.insert("XDG_CONFIG_HOME", home + "/.config");
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    if (!variable.isEmpty())
+        env.insert(variable.section('=', 0, 0), variable.section('=', 1));
     cli.setProcessEnvironment(env);
-    cli.start(TAMVIK_CLI_PATH, args);
+    cli.start(program, args);
     Cli_result result;
     if (cli.waitForFinished(60000) && cli.exitStatus() == QProcess::NormalExit)
         result.Exit = cli.exitCode();

@@ -53,3 +53,47 @@ TEST(Write_file_atomically, a_missing_folder_is_a_message_not_a_file) {
     EXPECT_NE(Write_file_atomically(path.string(), "x"), "");
     EXPECT_FALSE(std::filesystem::exists(path));
 }
+
+TEST(Atomic_file_stream, a_text_written_in_blocks_appears_whole_and_only_when_finished) {
+    Temporary_folder folder;
+    const auto path = folder.Path() / "roll.gcode";
+    std::ofstream(path) << "previous";
+    std::string expected;
+    {
+        Atomic_file_stream file(path.string());
+        for (int i = 0; i < 20000; ++i) { // several blocks
+            file.Pending += "G0 X" + std::to_string(i) + "\r\n";
+            expected += "G0 X" + std::to_string(i) + "\r\n";
+            file.Spill();
+        }
+        file.Write("tail\r\n");
+        expected += "tail\r\n";
+        EXPECT_EQ(Read(path), "previous");
+        EXPECT_EQ(file.Finish(), "");
+    }
+    EXPECT_EQ(Read(path), expected);
+    int entries = 0;
+    for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator(folder.Path()))
+        ++entries;
+    EXPECT_EQ(entries, 1);
+}
+
+TEST(Atomic_file_stream, a_stream_left_unfinished_or_failing_keeps_the_previous_file) {
+    Temporary_folder folder;
+    const auto path = folder.Path() / "roll.gcode";
+    std::ofstream(path) << "previous";
+    {
+        Atomic_file_stream file(path.string());
+        file.Pending = std::string(3 * Atomic_file_stream::Block, 'x');
+        file.Spill();
+    } // dropped, as when the writer gives up
+    EXPECT_EQ(Read(path), "previous");
+    int entries = 0;
+    for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator(folder.Path()))
+        ++entries;
+    EXPECT_EQ(entries, 1);
+    Atomic_file_stream missing((folder.Path() / "no such folder" / "roll.gcode").string());
+    missing.Pending = "x";
+    missing.Spill();
+    EXPECT_NE(missing.Finish().find("no such folder"), std::string::npos);
+}

@@ -40,3 +40,17 @@ TEST(Program_data, an_installed_prefix_is_searched_after_the_executable_folder) 
     EXPECT_EQ(Program_data_folders(bin.string()),
               (std::vector<std::string>{bin.string(), data.string()}));
 }
+
+TEST(Program_data, a_helper_is_found_beside_the_executable_then_in_the_installed_helper_folder) {
+    test::Temporary_folder prefix;
+    const fs::path bin = prefix.Path() / "bin";
+    const fs::path libexec = prefix.Path() / "libexec/tamvik";
+    fs::create_directories(bin);
+    fs::create_directories(libexec);
+    EXPECT_EQ(Find_program_helper("tamvik-cli-media", bin.string()), "");
+    prefix.Write("libexec/tamvik/tamvik-cli-media", {'#'});
+    EXPECT_EQ(Find_program_helper("tamvik-cli-media", bin.string()), (libexec / "tamvik-cli-media").string());
+    prefix.Write("bin/tamvik-cli-media", {'#'}); // the build tree's layout
+    EXPECT_EQ(Find_program_helper("tamvik-cli-media", bin.string()), (bin / "tamvik-cli-media").string());
+    EXPECT_EQ(Running_executable_folder(), fs::canonical("/proc/self/exe").parent_path().string());
+}

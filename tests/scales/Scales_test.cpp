@@ -46,6 +46,28 @@ TEST_F(Scale_fixture, a_note_named_twice_goes_to_the_lower_track_and_unused_entr
     EXPECT_EQ(Track_of_note(scale, Lit_valeurs(record), 12345), std::nullopt);
 }
 
+TEST_F(Scale_fixture, the_table_of_tracks_gives_what_the_lookup_of_each_note_gives) {
+    auto agree = [&] {
+        const std::vector<int16_t> table = Tracks_of_notes(scale, Lit_valeurs(record), 1000);
+        ASSERT_EQ(table.size(), 1000u);
+        for (int note = 0; note < 1000; ++note)
+            ASSERT_EQ(table[static_cast<std::size_t>(note)],
+                      Track_of_note(scale, Lit_valeurs(record), note).value_or(-1))
+                << note;
+    };
+    Pick(Kestrow_name);
+    agree();
+    Pick(Varnel_name);
+    scale.Notes_standard[3] = 60;  // twice: the lower track
+    scale.Notes_standard[30] = 99; // beyond the active tracks
+    scale.Notes_standard[1] = -5;  // no note number
+    agree();
+    record.nb_notes = "200";
+    agree();
+    record.nb_notes = "0";
+    agree();
+}
+
 TEST_F(Scale_fixture, applying_a_scale_again_resets_the_dimensions_edited_since) {
     Pick(Kestrow_name);
     EXPECT_TRUE(scale.Standard_KW);

@@ -2,6 +2,7 @@
 // at true size and/or an SVG in millimetres.
 #include "cli/Cli_session.h"
 #include "cli/Commands.h"
+#include "cli/Media_commands.h"
 #include "cli/Option_values.h"
 #include "export/Export_roll.h"
 #include "export/Pages_roll.h"
@@ -56,8 +57,7 @@ int Run(const std::vector<std::string> &args) {
 }
 
 const Command_registration registration{
-    {"export", "export FILE.mid [--pdf roll.pdf] [--paper a4|letter] [--svg roll.svg]   print or cut the roll elsewhere",
-     Run, true}};
+    {"export", std::string(Media_command_named("export")->Usage), Run}};
 
 } // namespace
 

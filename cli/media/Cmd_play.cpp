@@ -2,6 +2,7 @@
 // marks) rendered through the built-in synthesizer to a WAV file, faster than real time.
 #include "cli/Cli_session.h"
 #include "cli/Commands.h"
+#include "cli/Media_commands.h"
 #include "common/Numbers.h"
 #include "platform/fluidsynth/Wav_render.h"
 #include "preview/Midi_preview.h"
@@ -62,7 +63,7 @@ int Run(const std::vector<std::string> &args) {
 }
 
 const Command_registration registration{
-    {"play", "play FILE.mid --output preview.wav [--from MS] [--to MS]   render the roll's notes to a WAV", Run}};
+    {"play", std::string(Media_command_named("play")->Usage), Run}};
 
 } // namespace
 

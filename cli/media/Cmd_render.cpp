@@ -2,6 +2,7 @@
 // strips joined as the scroll bar places them, written as a PNG.
 #include "cli/Cli_session.h"
 #include "cli/Commands.h"
+#include "cli/Media_commands.h"
 #include "common/Numbers.h"
 #include "platform/qt/Qt_png_writer.h"
 #include "view/Dessine_carton.h"
@@ -56,7 +57,7 @@ int Run(const std::vector<std::string> &args) {
 }
 
 const Command_registration registration{
-    {"render", "render FILE.mid --output roll.png [--zoom Z]   draw the roll as a PNG", Run}};
+    {"render", std::string(Media_command_named("render")->Usage), Run}};
 
 } // namespace
 
