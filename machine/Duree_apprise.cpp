@@ -5,19 +5,19 @@
 
 namespace tamvik {
 
-void Apprend_taux(Reglages &record, const Generation_state &state, double secondes,
+bool Apprend_taux(Reglages &record, const Generation_state &state, double secondes,
                   Settings_store &store) {
     const bool laser = record.Is_laser();
     const double quantite = laser ? state.Distance_totale + state.Longueur_coupes : state.Nb_coups;
     if (!(quantite > 0) || !(secondes > 0))
-        return; // nothing measured: the rate stays as it was
+        return true; // nothing measured: the rate stays as it was
     const double mesure = secondes / quantite;
     std::string &champ = laser ? record.duree_metre_laser : record.duree_trou_poincon;
     const double ancien = Leading_number(champ);
     // Written with "." as the estimate reads it, whatever the user's locale.
     champ = Coordinate_text(ancien == 999 ? mesure : (ancien + mesure) / 2);
     store.Write(Settings_section, laser ? "duree_metre_laser" : "duree_trou_poincon", champ);
-    store.Flush();
+    return store.Flush();
 }
 
 } // namespace tamvik

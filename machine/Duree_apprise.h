@@ -10,8 +10,9 @@ namespace tamvik {
 
 // Refines duree_metre_laser or duree_trou_poincon from a job of `secondes` over the file
 // measured in `state`: the first measure replaces 999, later ones are averaged in. The
-// record takes the new text and the store keeps it at once. Called at the end of a job.
-void Apprend_taux(Reglages &record, const Generation_state &state, double secondes,
+// record takes the new text and the store keeps it at once; false when the store could not
+// keep it (the caller says so). Called at the end of a job.
+bool Apprend_taux(Reglages &record, const Generation_state &state, double secondes,
                   Settings_store &store);
 
 } // namespace tamvik

@@ -822,7 +822,9 @@ Task<void> Punch_job::Fin_normale() {
 void Punch_job::Apprend_duree() {
     const double secondes = std::max(0, Ms_ecoulees(P_.Clock_.Tick_ms(), J_.Debut_job_ms) - J_.Pause_ms) / 1000.0;
     // Measured against the job's own file and machine; the learned rate goes to the record.
-    Apprend_taux(I_.Record, I_.Generation, secondes, P_.Store);
+    if (!Apprend_taux(I_.Record, I_.Generation, secondes, P_.Store))
+        P_.Messages.Append_line("The learned duration rate could not be written to the settings file; "
+                                "it is written again when the program ends");
     if (I_.Record.Is_laser())
         S_.Record.duree_metre_laser = I_.Record.duree_metre_laser;
     else

@@ -18,8 +18,9 @@ class Settings_store {
     // Stores a value; failures are not reported (nothing to do about them at shutdown).
     virtual void Write(const std::string &section, const std::string &key,
                        const std::string &value) = 0;
-    // Makes the written values durable.
-    virtual void Flush() = 0;
+    // Makes the written values durable; false when they could not be (a full disk, a
+    // read-only or damaged settings file).
+    virtual bool Flush() = 0;
     // Empty when the store was read without trouble, else what the user should know
     // (for instance a damaged settings file, which is then left as it is).
     virtual std::string Problem() { return {}; }

@@ -119,7 +119,11 @@ struct Fake_settings_store : Settings_store {
         Values[section + "/" + key] = value;
         Writes.emplace_back(key, value);
     }
-    void Flush() override { ++Flushes; }
+    bool Flush_fails = false; // the disk refuses the settings file
+    bool Flush() override {
+        ++Flushes;
+        return !Flush_fails;
+    }
 };
 
 struct Fake_progress : Progress_gauge {

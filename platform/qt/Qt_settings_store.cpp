@@ -31,9 +31,11 @@ void Qt_settings_store::Write(const std::string &section, const std::string &key
         Settings_->setValue(QString::fromStdString(section + "/" + key), QString::fromStdString(value));
 }
 
-void Qt_settings_store::Flush() {
-    if (!Damaged_)
-        Settings_->sync();
+bool Qt_settings_store::Flush() {
+    if (Damaged_)
+        return false;
+    Settings_->sync();
+    return Settings_->status() == QSettings::NoError;
 }
 
 std::string Qt_settings_store::Problem() {

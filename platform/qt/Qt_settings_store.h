@@ -15,7 +15,7 @@ class Qt_settings_store : public Settings_store {
                                     const std::string &fallback) override;
     void Write(const std::string &section, const std::string &key,
                const std::string &value) override;
-    void Flush() override;
+    bool Flush() override;
     std::string Problem() override;
 
   private:

@@ -354,6 +354,16 @@ TEST(Punch_job, the_first_measure_replaces_999_and_the_next_is_averaged_in) {
     }
 }
 
+TEST(Punch_job, a_learned_rate_the_settings_file_cannot_take_is_said) {
+    Job_rig rig;
+    rig.Piece_of(4);
+    rig.Store.Flush_fails = true;
+    rig.Send();
+    EXPECT_NE(rig.Layout.Record.duree_metre_laser, "999"); // kept in the record for this run
+    EXPECT_TRUE(rig.Shown("The learned duration rate could not be written to the settings file; it is "
+                          "written again when the program ends"));
+}
+
 TEST(Punch_job, a_batch_of_three_jogs_between_rolls_and_asks_for_the_folds_after_the_last) {
     Job_rig rig;
     rig.Piece_of(4);
