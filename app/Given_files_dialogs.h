@@ -17,7 +17,9 @@ class Given_files_dialogs : public Dialogs {
     void Give(std::vector<std::string> paths) { Given_ = std::move(paths); }
 
     void Message_box(const std::string &text) override { Real_.Message_box(text); }
-    bool Yes_no(const std::string &text) override { return Real_.Yes_no(text); }
+    void Yes_no(const std::string &text, std::function<void(bool)> answer) override {
+        Real_.Yes_no(text, std::move(answer));
+    }
     std::string Input_box(const std::string &prompt, const std::string &title,
                           const std::string &default_answer) override {
         return Real_.Input_box(prompt, title, default_answer);

@@ -41,7 +41,7 @@ struct Stderr_dialogs : Dialogs {
     explicit Stderr_dialogs(std::string prefix = {}, bool yes = false)
         : Prefix(std::move(prefix)), Yes(yes) {}
     void Message_box(const std::string &text) override;
-    bool Yes_no(const std::string &) override { return Yes; }
+    void Yes_no(const std::string &, std::function<void(bool)> answer) override { answer(Yes); }
     std::string Input_box(const std::string &, const std::string &, const std::string &) override {
         return {};
     }

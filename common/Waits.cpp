@@ -106,4 +106,19 @@ void Wait_loop::Cancel_all() {
     Roots_.clear(); // destroys each suspended procedure with the ones it awaits
 }
 
+Task<bool> Ask_yes_no(Wait_loop &loop, Dialogs &dialogs, const std::string &text) {
+    struct Answer {
+        bool Given = false, Yes = false;
+    };
+    // Shared with the box, which may answer after this procedure was dropped.
+    auto answer = std::make_shared<Answer>();
+    dialogs.Yes_no(text, [answer, &loop](bool yes) {
+        answer->Given = true;
+        answer->Yes = yes;
+        loop.Notify();
+    });
+    co_await loop.Until([answer] { return answer->Given; });
+    co_return answer->Yes;
+}
+
 } // namespace tamvik

@@ -4,11 +4,14 @@
 
 #include "common/Task.h"
 #include "platform/Clock.h"
+#include "platform/Dialogs.h"
 
 #include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <memory>
+#include <string>
 
 namespace tamvik {
 
@@ -92,5 +95,9 @@ class Wait_loop {
     bool Reap_posted_ = false;
     Clock::Timer_id Reap_timer_ = 0;
 };
+
+// Asks the Yes/No question and waits for the user's answer on the loop; true for Yes.
+// The fold question at the end of a job, the upload's confirmation.
+Task<bool> Ask_yes_no(Wait_loop &loop, Dialogs &dialogs, const std::string &text);
 
 } // namespace tamvik

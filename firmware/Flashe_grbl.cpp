@@ -57,7 +57,8 @@ Task<Issue_upload> Flashe_grbl(Serial_link &link, Upload_platform p, Image_firmw
     if (const std::string problem = Ecrit_script(script, commande); !problem.empty())
         p.Messages.Append_line("Cannot write the uploader script: " + problem);
     Issue_upload upload;
-    if (!p.Boxes.Yes_no(Question_upload))
+    const bool oui = co_await Ask_yes_no(p.Loop, p.Boxes, Question_upload); // awaited apart
+    if (!oui)
         co_return upload;
     if (!link.Port().Is_open()) {
         p.Boxes.Message_box(Message_mauvais_port);

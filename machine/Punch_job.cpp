@@ -809,8 +809,10 @@ Task<void> Punch_job::Fin_normale() {
         J_.Fin = suivant;
         co_return;
     }
-    if (!Annule_par_utilisateur_ && !I_.Scale.Standard_KW && I_.Record.Is_laser() &&
-        P_.Boxes.Yes_no("Cutting folds backwardly ?\r\n")) {
+    bool plis = !Annule_par_utilisateur_ && !I_.Scale.Standard_KW && I_.Record.Is_laser();
+    if (plis)
+        plis = co_await Ask_yes_no(P_.Loop, P_.Boxes, "Cutting folds backwardly ?\r\n"); // awaited apart
+    if (plis) {
         if (Leading_number(S_.Record.longueur_pli) == 0)
             P_.Boxes.Message_box(Message_plis_non_definis);
         else if (H_.Plis_arriere)

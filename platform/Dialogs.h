@@ -1,6 +1,7 @@
 // Modal boxes and the open-file dialog.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,10 @@ class Dialogs {
     virtual ~Dialogs() = default;
     // A message box with an OK button.
     virtual void Message_box(const std::string &text) = 0;
-    // A Yes/No box with No as the default button; true for Yes.
-    virtual bool Yes_no(const std::string &text) = 0;
+    // A Yes/No box with No as the default button. Returns at once; `answer` gets true for
+    // Yes from the event loop once the user chose (a box that answers itself may call it
+    // before returning). Awaited through Ask_yes_no (common/Waits.h).
+    virtual void Yes_no(const std::string &text, std::function<void(bool)> answer) = 0;
     // An input box; returns the typed text (empty when cancelled).
     virtual std::string Input_box(const std::string &prompt, const std::string &title,
                                   const std::string &default_answer) = 0;

@@ -152,13 +152,14 @@ struct Fake_dialogs : Dialogs {
     std::vector<std::vector<File_filter>> Open_filters;
     std::vector<std::string> Open_folders; // the folder each open dialog showed
     void Message_box(const std::string &text) override { Boxes.push_back(text); }
-    bool Yes_no(const std::string &text) override {
+    void Yes_no(const std::string &text, std::function<void(bool)> answer) override {
         Boxes.push_back(text);
-        if (Yes_no_answers.empty())
-            return false;
-        bool a = Yes_no_answers.front();
-        Yes_no_answers.pop_front();
-        return a;
+        bool a = false;
+        if (!Yes_no_answers.empty()) {
+            a = Yes_no_answers.front();
+            Yes_no_answers.pop_front();
+        }
+        answer(a);
     }
     std::string Input_box(const std::string &prompt, const std::string &title,
                           const std::string &) override {

@@ -10,13 +10,26 @@
 namespace tamvik {
 
 void Qt_dialogs::Message_box(const std::string &text) {
-    QMessageBox::information(Parent_, "Tamvik", QString::fromStdString(text));
+    // Shown modal over the window and left to the user: nothing waits for its OK, so no
+    // event loop runs inside the handler that said it.
+    auto *box = new QMessageBox(QMessageBox::Information, "Tamvik", QString::fromStdString(text),
+                                QMessageBox::Ok, Parent_);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Parent_ ? Qt::WindowModal : Qt::ApplicationModal);
+    box->open();
 }
 
-bool Qt_dialogs::Yes_no(const std::string &text) {
-    return QMessageBox::question(Parent_, "Tamvik", QString::fromStdString(text),
-                                 QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+void Qt_dialogs::Yes_no(const std::string &text, std::function<void(bool)> answer) {
+    // Modal over the window, but opened, not run: the answer comes back from the event loop.
+    auto *box = new QMessageBox(QMessageBox::Question, "Tamvik", QString::fromStdString(text),
+                                QMessageBox::Yes | QMessageBox::No, Parent_);
+    box->setDefaultButton(QMessageBox::No);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Parent_ ? Qt::WindowModal : Qt::ApplicationModal);
+    QObject::connect(box, &QMessageBox::finished, box, [box, answer = std::move(answer)] {
+        answer(box->clickedButton() == box->button(QMessageBox::Yes));
+    });
+    box->open();
 }
 
 std::string Qt_dialogs::Input_box(const std::string &prompt, const std::string &title,

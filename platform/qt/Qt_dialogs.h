@@ -11,7 +11,7 @@ class Qt_dialogs : public Dialogs {
   public:
     explicit Qt_dialogs(QWidget *parent) : Parent_(parent) {}
     void Message_box(const std::string &text) override;
-    bool Yes_no(const std::string &text) override;
+    void Yes_no(const std::string &text, std::function<void(bool)> answer) override;
     std::string Input_box(const std::string &prompt, const std::string &title,
                           const std::string &default_answer) override;
     Open_choice Open_files(const std::vector<File_filter> &filters,

@@ -114,6 +114,7 @@ struct Dialogs_gui : ::testing::Test {
         });
         answer.start(20);
         action();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !text.isEmpty(); }, 5000)); // the box outlives the action
         answer.stop();
         return text;
     }

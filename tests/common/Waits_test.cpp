@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -174,4 +176,26 @@ TEST(Waits, thousands_of_tasks_resumed_by_the_clock_one_after_another_do_not_gro
     };
     EXPECT_TRUE(Run_task(rig.Clock, rig.W, many()));
     EXPECT_EQ(count, 100000);
+}
+
+TEST(Waits, a_yes_no_question_waits_on_the_loop_for_the_answer_given_later) {
+    // Answers a little later from the loop, as the window's box does.
+    struct Later_dialogs : Fake_dialogs {
+        Fake_clock &Clock;
+        explicit Later_dialogs(Fake_clock &clock) : Clock(clock) {}
+        void Yes_no(const std::string &text, std::function<void(bool)> answer) override {
+            Boxes.push_back(text);
+            Clock.Start_timer(300, [answer] { answer(true); });
+        }
+    };
+    Waits_rig rig;
+    Later_dialogs dialogs(rig.Clock);
+    std::optional<bool> yes;
+    auto asker = [&]() -> Task<void> { yes = co_await Ask_yes_no(rig.W, dialogs, "Cutting folds backwardly ?"); };
+    rig.W.Spawn(asker());
+    rig.Clock.Advance(299);
+    EXPECT_FALSE(yes.has_value()); // the handler that asked has long returned
+    rig.Clock.Advance(1);
+    EXPECT_EQ(yes, true);
+    EXPECT_EQ(dialogs.Boxes, std::vector<std::string>{"Cutting folds backwardly ?"});
 }
