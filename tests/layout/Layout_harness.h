@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <sstream>
 
@@ -30,7 +31,7 @@ struct Layout_harness {
 
     Layout_harness()
         : Root(std::filesystem::path(testing::TempDir()) /
-               ("tamvik_layout_" +
+               ("tamvik_layout_" + std::to_string(::getpid()) + "_" + // two runs of one test apart
                 std::string(testing::UnitTest::GetInstance()->current_test_info()->name()))),
           Context{Record, Scale,    Piece, Liste_tran, State, Messages, Progress,
                   Locale, (Root / "Tamvik" / "Temp").string() + "/", {}} {
