@@ -117,8 +117,10 @@ Task<bool> Ask_yes_no(Wait_loop &loop, Dialogs &dialogs, const std::string &text
         answer->Yes = yes;
         loop.Notify();
     });
-    co_await loop.Until([answer] { return answer->Given; });
-    co_return answer->Yes;
+    const std::function<bool()> given = [answer] { return answer->Given; };
+    co_await loop.Until(given);
+    const bool yes = answer->Yes; // a plain value: GCC 12 frees what a co_return expression reaches
+    co_return yes;
 }
 
 } // namespace tamvik
