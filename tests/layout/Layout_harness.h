@@ -3,8 +3,7 @@
 #pragma once
 
 #include "common/Numbers.h"
-#include "layout/Generation.h"
-#include "midi/Midi_events.h"
+#include "opening/Open_piece.h"
 #include "platform/fake/Fakes.h"
 #include "scales/Scales.h"
 
@@ -13,27 +12,25 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace tamvik {
 
-struct Layout_harness {
-    Reglages Record;
-    Scale_record Scale;
-    Piece_state Piece;
-    Event_list Liste_tran;
-    Generation_state State;
+struct Layout_harness : Open_piece {
+    Generation_state &State = Generation;
     Fake_messages Messages;
     Fake_progress Progress;
     Fake_locale Locale;
     std::filesystem::path Root;
     Generation_context Context;
 
-    Layout_harness()
-        : Root(std::filesystem::path(testing::TempDir()) /
+    explicit Layout_harness(Form2_hooks hooks = {})
+        : Open_piece(std::move(hooks)),
+          Root(std::filesystem::path(testing::TempDir()) /
                ("tamvik_layout_" +
                 std::string(testing::UnitTest::GetInstance()->current_test_info()->name()))),
-          Context{Record, Scale,    Piece, Liste_tran, State, Messages, Progress,
-                  Locale, (Root / "Tamvik" / "Temp").string() + "/", {}} {
+          Context(Context_for(Piece_services{Messages, Progress, Locale,
+                                             (Root / "Tamvik" / "Temp").string() + "/", {}})) {
         std::filesystem::remove_all(Root);
         Def_notes_Varnel(Scale);
         Piece.Titre_fichier = "piece.mid";
@@ -52,7 +49,7 @@ struct Layout_harness {
     }
     void Tempo(int microseconds) { Liste_tran.Events.push_back({0, 0, Event_kind::Temp, {}, microseconds}); }
 
-    Generation_result Generate() { return Genere_gcode(Context, Mode_generation::Complet); }
+    Generation_result Generate() { return tamvik::Genere_gcode(Context, Mode_generation::Complet); }
 
     std::string File_text() const {
         std::ifstream file(State.Fichier_gcode, std::ios::binary);
