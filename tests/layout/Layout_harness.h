@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 #include <utility>
 
 namespace tamvik {
@@ -21,13 +22,13 @@ struct Layout_harness : Open_piece {
     Fake_messages Messages;
     Fake_progress Progress;
     Fake_locale Locale;
-    std::filesystem::path Root;
+    std::filesystem::path Root; // of this test in this process
     Generation_context Context;
 
     explicit Layout_harness(Form2_hooks hooks = {})
         : Open_piece(std::move(hooks)),
           Root(std::filesystem::path(testing::TempDir()) /
-               ("tamvik_layout_" +
+               ("tamvik_layout_" + std::to_string(::getpid()) + "_" + // test programs run side by side
                 std::string(testing::UnitTest::GetInstance()->current_test_info()->name()))),
           Context(Context_for(Piece_services{Messages, Progress, Locale,
                                              (Root / "Tamvik" / "Temp").string() + "/", {}})) {
