@@ -162,13 +162,7 @@ class Form1 {
     std::string Dossier_programme;
     std::string Dossier_documents;
     bool Demarrage_fini = false;
-    bool Dialogue_ferme = false; // the settings dialog was closed since it was last made
     bool Machine_demarree = false; // Demarrage_machine has run
-    bool Arret_fait = false;
-    bool Choix_en_cours = false; // the open dialog (or the batch's distance box) is up
-    bool Plis_en_cours = false;  // the live or backward fold marks run
-    Idle_generation Regeneration{Platform.Clock_, [this] { return Roll_change_allowed(); },
-                                 [this](Mode_generation mode) { Generation_after_edits(mode); }};
 
     // The punch job's state (its flags are read by the view and the keys) and playback.
     Job_state Job;
@@ -203,6 +197,12 @@ class Form1 {
 
   private:
     bool Demarrage_lance_ = false; // Demarrage_machine has started
+    bool Dialogue_ferme = false; // the settings dialog was closed since it was last made
+    bool Arret_fait = false;
+    bool Choix_en_cours = false; // the open dialog (or the batch's distance box) is up
+    bool Plis_en_cours = false;  // the live or backward fold marks run
+    Idle_generation Regeneration{Platform.Clock_, [this] { return Roll_change_allowed(); },
+                                 [this](Mode_generation mode) { Generation_after_edits(mode); }};
     // What a change of the record starts: wired to the dialog's change rules.
     Form2_hooks Dialog_hooks();
     // A setting of the dialog or the scale changed: the roll waits for its generation, and
