@@ -18,8 +18,7 @@
 namespace tamvik {
 
 Form1::Form1(Form1_platform platform, std::string program_folder)
-    : Platform(platform),
-      Dossier_programme(std::move(program_folder) + "/"),
+    : Platform(platform), Dossier_programme(std::move(program_folder) + "/"),
       Link(Link_status, Record,
            Link_platform{Platform.Port, Platform.Clock_, Loop, Messages, Platform.Pointer}),
       Console_grbl(Link, Record, Platform.Clock_, Loop, Messages),

@@ -197,7 +197,7 @@ class Form1 {
 
   private:
     bool Demarrage_lance_ = false; // Demarrage_machine has started
-    bool Dialogue_ferme = false; // the settings dialog was closed since it was last made
+    bool Dialogue_ferme = false;   // the settings dialog was closed since it was last made
     bool Arret_fait = false;
     bool Choix_en_cours = false; // the open dialog (or the batch's distance box) is up
     bool Plis_en_cours = false;  // the live or backward fold marks run

@@ -44,8 +44,7 @@ void BM_Open_piece_road(benchmark::State &state) {
     Fake_pointer pointer;
     for (auto _ : state) {
         road.Messages.Text.clear();
-        const Piece_result result =
-            road.Prepare_piece(road.Services, pointer);
+        const Piece_result result = road.Prepare_piece(road.Services, pointer);
         if (result.Code_erreur_midi != 0 || result.Generation.Code != Code_generation::Ok)
             state.SkipWithError("the road failed");
     }
@@ -77,8 +76,7 @@ void BM_Open_50_MB_piece(benchmark::State &state) {
     Fake_pointer pointer;
     for (auto _ : state) {
         road.Messages.Text.clear();
-        const Piece_result result =
-            road.Prepare_piece(road.Services, pointer);
+        const Piece_result result = road.Prepare_piece(road.Services, pointer);
         if (result.Code_erreur_midi != 0 || result.Generation.Code != Code_generation::Ok)
             state.SkipWithError("the road failed");
     }

@@ -51,8 +51,8 @@ struct Opened_piece : Open_piece {
         Reglages_valeurs v = Lit_valeurs(Record);
         v.Shortest_order = shortest;
         Travel_figures figures;
-        order = Ordonne_coupe(Generation.List_GC_Ycroissant, Generation.Parametres, v, Scale, nullptr,
-                              false, figures);
+        order = Ordonne_coupe(Generation.List_GC_Ycroissant, Generation.Parametres, v, Scale,
+                              nullptr, false, figures);
         return figures;
     }
 };

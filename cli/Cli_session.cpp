@@ -13,8 +13,9 @@ Cli_session::Cli_session() {
     Dossier_instruments = Platform.Documents.Path() + "/Tamvik/Instruments";
     Opened.Dialog.Form_Load(list_std_perso(Dossier_instruments));
     Charge_reglages(Platform.Store, Opened.Dialog, Record, [this] {
-        const Lecture_standard read = Applique_standard(Dossier_instruments, Opened.Dialog, Record, Scale,
-                                                        Platform.Messages, Platform.Locale.Decimal_separator());
+        const Lecture_standard read =
+            Applique_standard(Dossier_instruments, Opened.Dialog, Record, Scale, Platform.Messages,
+                              Platform.Locale.Decimal_separator());
         if (read.Code != Code_standard_perso::Lu)
             std::cerr << "tamvik-cli: " << read.Message << "\n";
     });
@@ -33,8 +34,9 @@ bool Cli_session::Choose_machine(const std::string &machine) {
 
 bool Cli_session::Choose_scale(const std::string &name) {
     Opened.Dialog.Standard_Change(name);
-    const Lecture_standard read = Applique_standard(Dossier_instruments, Opened.Dialog, Record, Scale,
-                                                    Platform.Messages, Platform.Locale.Decimal_separator());
+    const Lecture_standard read =
+        Applique_standard(Dossier_instruments, Opened.Dialog, Record, Scale, Platform.Messages,
+                          Platform.Locale.Decimal_separator());
     if (read.Code == Code_standard_perso::Lu)
         return true;
     std::cerr << "tamvik-cli: unknown scale '" << name << "': " << read.Message << "\n";
@@ -52,7 +54,8 @@ bool Cli_session::Prepare(const std::string &file) {
                              Platform.Locale.Decimal_separator()) != Choix_morceau::Choisi)
         return false;
     Piece.Longueur_nom = static_cast<int16_t>(std::min<size_t>(Piece.Fichier_midi.size(), 32767));
-    const Piece_services services{Platform.Messages, Platform.Progress, Platform.Locale, Dossier_gcode, {}};
+    const Piece_services services{Platform.Messages, Platform.Progress, Platform.Locale,
+                                  Dossier_gcode, {}};
     const Piece_result result = Opened.Prepare_piece(services, Platform.Pointer);
     Result = result;
     return result.Code_erreur_midi == 0 && result.Generation.Code == Code_generation::Ok;

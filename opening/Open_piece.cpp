@@ -14,12 +14,20 @@ Form2_hooks With_search(Form2_hooks hooks, const Generation_state &generation) {
 
 } // namespace
 
-Open_piece::Open_piece(Form2_hooks hooks) : Dialog(Record, With_search(std::move(hooks), Generation)) {}
+Open_piece::Open_piece(Form2_hooks hooks)
+    : Dialog(Record, With_search(std::move(hooks), Generation)) {}
 
 Generation_context Open_piece::Context_for(const Piece_services &services) {
-    return Generation_context{Record,           Scale,           Piece,          Liste_tran,
-                              Generation,       services.Messages, services.Progress, services.Locale,
-                              services.Dossier_gcode, services.Redessine};
+    return Generation_context{Record,
+                              Scale,
+                              Piece,
+                              Liste_tran,
+                              Generation,
+                              services.Messages,
+                              services.Progress,
+                              services.Locale,
+                              services.Dossier_gcode,
+                              services.Redessine};
 }
 
 Piece_result Open_piece::Prepare_piece(const Piece_services &services, Mouse_pointer &pointer) {

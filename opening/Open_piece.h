@@ -26,7 +26,7 @@ struct Piece_services {
     Message_sink &Messages;
     Progress_gauge &Progress;
     User_locale &Locale;
-    std::string Dossier_gcode; // ending with "/"
+    std::string Dossier_gcode;                      // ending with "/"
     std::function<void(Mode_generation)> Redessine; // after every generation; may be empty
 };
 

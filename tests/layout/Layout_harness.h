@@ -28,7 +28,8 @@ struct Layout_harness : Open_piece {
     explicit Layout_harness(Form2_hooks hooks = {})
         : Open_piece(std::move(hooks)),
           Root(std::filesystem::path(testing::TempDir()) /
-               ("tamvik_layout_" + std::to_string(::getpid()) + "_" + // test programs run side by side
+               // the process id: the test programs of two checkouts may run side by side
+               ("tamvik_layout_" + std::to_string(::getpid()) + "_" +
                 std::string(testing::UnitTest::GetInstance()->current_test_info()->name()))),
           Context(Context_for(Piece_services{Messages, Progress, Locale,
                                              (Root / "Tamvik" / "Temp").string() + "/", {}})) {
