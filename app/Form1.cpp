@@ -7,7 +7,6 @@
 #include "layout/Fichier_pliage.h"
 #include "layout/Verifie_reglages.h"
 #include "opening/Choisit_morceau.h"
-#include "opening/Prepare_piece.h"
 #include "machine/Grbl_comments.h"
 #include "preview/Midi_choice.h"
 #include "scales/Personal_scales.h"
@@ -19,8 +18,7 @@
 namespace tamvik {
 
 Form1::Form1(Form1_platform platform, std::string program_folder)
-    : Platform(platform), Dialogue(Record, Dialog_hooks()),
-      Dossier_programme(std::move(program_folder) + "/"),
+    : Platform(platform), Dossier_programme(std::move(program_folder) + "/"),
       Link(Link_status, Record,
            Link_platform{Platform.Port, Platform.Clock_, Loop, Messages, Platform.Pointer}),
       Console_grbl(Link, Record, Platform.Clock_, Loop, Messages),
@@ -111,14 +109,12 @@ Form2_hooks Form1::Dialog_hooks() {
     hooks.Standard_picked = [this] { Applique_standard(); };
     hooks.Roll_setting_changed = [this] { Setting_edited(Mode_generation::Complet); };
     hooks.Fourchette_changed = [this] { Setting_edited(Mode_generation::Garde_trous); };
-    hooks.Search_running = [this] { return Generation.Recherche_en_cours; };
     return hooks;
 }
 
-Generation_context Form1::Contexte_generation() {
-    return Generation_context{Record,         Scale,         Piece,          Liste_tran,
-                              Generation,     Messages,        Platform.Gauge, Platform.Locale,
-                              Dossier_temp(), [this](Mode_generation mode) { Apres_generation(mode); }};
+Piece_services Form1::Generation_services() {
+    return Piece_services{Messages, Platform.Gauge, Platform.Locale, Dossier_temp(),
+                          [this](Mode_generation mode) { Apres_generation(mode); }};
 }
 
 void Form1::Setting_edited(Mode_generation mode) {
@@ -149,8 +145,7 @@ void Form1::Generation_after_edits(Mode_generation mode) {
 }
 
 Generation_result Form1::Genere_gcode(Mode_generation mode) {
-    Generation_context context = Contexte_generation();
-    return tamvik::Genere_gcode(context, Regeneration.Merge(mode));
+    return Opened.Genere_gcode(Generation_services(), Regeneration.Merge(mode));
 }
 
 void Form1::Ouvre_midi_Click() {
@@ -182,8 +177,7 @@ void Form1::Ouvre_piece() {
     Regeneration.Merge(Mode_generation::Complet); // the opening generates with every edit made
     Platform.Pointer.Show_busy();
     Controls.Punched_file = Piece.Fichier_midi;
-    Generation_context context = Contexte_generation();
-    Prepare_piece(context, Liste_tran, Dialogue, Platform.Pointer);
+    Opened.Prepare_piece(Generation_services(), Platform.Pointer);
     if (Focus_roll_picture)
         Focus_roll_picture();
     Platform.Pointer.Show_default();

@@ -9,11 +9,11 @@
 #include "common/Waits.h"
 #include "firmware/Cartes_upload.h"
 #include "layout/Generation.h"
-#include "layout/Piece_state.h"
 #include "machine/Console.h"
 #include "machine/Fold_marks.h"
 #include "machine/Punch_job.h"
 #include "machine/Serial_link.h"
+#include "opening/Open_piece.h"
 #include "platform/Browser.h"
 #include "platform/Child_process.h"
 #include "platform/Clock.h"
@@ -27,9 +27,7 @@
 #include "platform/Serial_port.h"
 #include "platform/Settings_store.h"
 #include "platform/User_locale.h"
-#include "scales/Scales.h"
 #include "preview/Midi_preview.h"
-#include "settings/Form2.h"
 #include "view/Roll_view_handlers.h"
 
 #include <functional>
@@ -143,8 +141,6 @@ class Form1 {
     // An edit changed what the G-code file is made from: Punch is disabled at once and the
     // roll is generated again once the edits pause (Regeneration), or after the job.
     void Roll_edited(Mode_generation mode);
-    // What the generation reads and writes, by reference into this window's state.
-    Generation_context Contexte_generation();
 
     // Tools > Grbl upload > a board: writes Grbl onto it at its bootloader's speed, with
     // the image of the data folders or, when there is none, a .hex file the user picks.
@@ -153,24 +149,20 @@ class Form1 {
 
     Form1_platform Platform;
     Wait_loop Loop{Platform.Clock_}; // every wait of the window's procedures
-    Reglages Record;
-    Scale_record Scale;
-    Form2 Dialogue;
-    Piece_state Piece;
+    // The open piece: the records, the piece, its events and its generation state.
+    Open_piece Opened{Dialog_hooks()};
+    Reglages &Record = Opened.Record;
+    Scale_record &Scale = Opened.Scale;
+    Form2 &Dialogue = Opened.Dialog;
+    Piece_state &Piece = Opened.Piece;
+    Event_list &Liste_tran = Opened.Liste_tran;
+    Generation_state &Generation = Opened.Generation;
     Message_list Messages;
     Control_state Controls;
     std::string Dossier_programme;
     std::string Dossier_documents;
     bool Demarrage_fini = false;
-    bool Dialogue_ferme = false; // the settings dialog was closed since it was last made
     bool Machine_demarree = false; // Demarrage_machine has run
-    bool Arret_fait = false;
-    bool Choix_en_cours = false; // the open dialog (or the batch's distance box) is up
-    bool Plis_en_cours = false;  // the live or backward fold marks run
-    Event_list Liste_tran; // the events of the piece (converter output)
-    Generation_state Generation;
-    Idle_generation Regeneration{Platform.Clock_, [this] { return Roll_change_allowed(); },
-                                 [this](Mode_generation mode) { Generation_after_edits(mode); }};
 
     // The punch job's state (its flags are read by the view and the keys) and playback.
     Job_state Job;
@@ -205,6 +197,12 @@ class Form1 {
 
   private:
     bool Demarrage_lance_ = false; // Demarrage_machine has started
+    bool Dialogue_ferme = false;   // the settings dialog was closed since it was last made
+    bool Arret_fait = false;
+    bool Choix_en_cours = false; // the open dialog (or the batch's distance box) is up
+    bool Plis_en_cours = false;  // the live or backward fold marks run
+    Idle_generation Regeneration{Platform.Clock_, [this] { return Roll_change_allowed(); },
+                                 [this](Mode_generation mode) { Generation_after_edits(mode); }};
     // What a change of the record starts: wired to the dialog's change rules.
     Form2_hooks Dialog_hooks();
     // A setting of the dialog or the scale changed: the roll waits for its generation, and
@@ -217,6 +215,9 @@ class Form1 {
     Job_hooks Travail_hooks();
     // Runs a fold-mark procedure with Plis_en_cours set while it runs.
     Task<Fin_job> Pendant_plis(Task<Fin_job> plis);
+    // What the generation reaches beyond the open piece: the message list, the gauge, the
+    // locale, the G-code folder and the redraw.
+    Piece_services Generation_services();
     // After every generation: redraw the roll and place it for the scroll value.
     void Apres_generation(Mode_generation mode);
 };

@@ -4,7 +4,7 @@
 #include "tests/support/Long_piece.h"
 #include "layout/Generation.h"
 #include "midi/Midi_conversion.h"
-#include "opening/Prepare_piece.h"
+#include "opening/Open_piece.h"
 #include "platform/fake/Fakes.h"
 #include "scales/Scales.h"
 #include "tests/support/Temporary_folder.h"
@@ -19,19 +19,12 @@ namespace {
 using namespace tamvik;
 
 // The main window's part of the road: settings, scale, piece and lists.
-struct Road {
-    Reglages Record;
-    Scale_record Scale;
-    Piece_state Piece;
-    Event_list Liste_tran;
-    Generation_state State;
+struct Road : Open_piece {
     Fake_messages Messages;
     Fake_progress Progress;
     Fake_locale Locale;
     test::Temporary_folder Folder;
-    Generation_context Context{Record, Scale,    Piece, Liste_tran, State, Messages, Progress,
-                               Locale, Folder.Path().string() + "/", {}};
-    Form2 Dialog{Record, Form2_hooks{{}, {}, {}, [this] { return State.Recherche_en_cours; }}};
+    Piece_services Services{Messages, Progress, Locale, Folder.Path().string() + "/", {}};
 
     Road() {
         Def_notes_Varnel(Scale);
@@ -39,9 +32,9 @@ struct Road {
         Piece.Longueur_nom = 14;
     }
     void Report(benchmark::State &state) {
-        state.counters["holes"] = static_cast<double>(State.List_GC_Finale.size());
+        state.counters["holes"] = static_cast<double>(Generation.List_GC_Finale.size());
         state.counters["gcode_bytes"] =
-            static_cast<double>(std::filesystem::file_size(State.Fichier_gcode));
+            static_cast<double>(std::filesystem::file_size(Generation.Fichier_gcode));
     }
 };
 
@@ -51,8 +44,7 @@ void BM_Open_piece_road(benchmark::State &state) {
     Fake_pointer pointer;
     for (auto _ : state) {
         road.Messages.Text.clear();
-        const Piece_result result =
-            Prepare_piece(road.Context, road.Liste_tran, road.Dialog, pointer);
+        const Piece_result result = road.Prepare_piece(road.Services, pointer);
         if (result.Code_erreur_midi != 0 || result.Generation.Code != Code_generation::Ok)
             state.SkipWithError("the road failed");
     }
@@ -67,7 +59,7 @@ void BM_Genere_gcode_long_piece(benchmark::State &state) {
     Midi_conversion conversion("long piece.mid", road.Liste_tran);
     Convertit_midi_octets(conversion, bytes, road.Progress);
     for (auto _ : state)
-        if (Genere_gcode(road.Context, Mode_generation::Complet).Code != Code_generation::Ok)
+        if (road.Genere_gcode(road.Services, Mode_generation::Complet).Code != Code_generation::Ok)
             state.SkipWithError("generation failed");
     road.Report(state);
 }
@@ -84,8 +76,7 @@ void BM_Open_50_MB_piece(benchmark::State &state) {
     Fake_pointer pointer;
     for (auto _ : state) {
         road.Messages.Text.clear();
-        const Piece_result result =
-            Prepare_piece(road.Context, road.Liste_tran, road.Dialog, pointer);
+        const Piece_result result = road.Prepare_piece(road.Services, pointer);
         if (result.Code_erreur_midi != 0 || result.Generation.Code != Code_generation::Ok)
             state.SkipWithError("the road failed");
     }

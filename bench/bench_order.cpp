@@ -7,7 +7,7 @@
 #include "layout/Optimise_trajet.h"
 #include "layout/Shortest_order.h"
 #include "midi/Midi_conversion.h"
-#include "opening/Prepare_piece.h"
+#include "opening/Open_piece.h"
 #include "platform/fake/Fakes.h"
 #include "scales/Scales.h"
 #include "tests/support/Temporary_folder.h"
@@ -30,19 +30,12 @@ const char *const Corpus_folders[] = {"/usr/share/games/openttd/baseset/openmsx"
 
 // A piece opened as the program opens it (default settings: the laser, the Varnel scale,
 // the width search), leaving its holes to be ordered again and again.
-struct Opened_piece {
-    Reglages Record;
-    Scale_record Scale;
-    Piece_state Piece;
-    Event_list Liste_tran;
-    Generation_state State;
+struct Opened_piece : Open_piece {
     Fake_messages Messages;
     Fake_progress Progress;
     Fake_locale Locale;
     test::Temporary_folder Folder;
-    Generation_context Context{Record, Scale,    Piece, Liste_tran, State, Messages, Progress,
-                               Locale, Folder.Path().string() + "/", {}};
-    Form2 Dialog{Record, Form2_hooks{{}, {}, {}, [this] { return State.Recherche_en_cours; }}};
+    Piece_services Services{Messages, Progress, Locale, Folder.Path().string() + "/", {}};
     bool Opened = false;
 
     explicit Opened_piece(const std::string &path) {
@@ -51,15 +44,15 @@ struct Opened_piece {
         Piece.Titre_fichier = std::filesystem::path(path).filename().string();
         Piece.Longueur_nom = 1;
         Fake_pointer pointer;
-        const Piece_result r = Prepare_piece(Context, Liste_tran, Dialog, pointer);
+        const Piece_result r = Prepare_piece(Services, pointer);
         Opened = r.Code_erreur_midi == 0 && r.Generation.Code == Code_generation::Ok;
     }
     Travel_figures Order(bool shortest, List_GC_Finale_t &order) {
         Reglages_valeurs v = Lit_valeurs(Record);
         v.Shortest_order = shortest;
         Travel_figures figures;
-        order = Ordonne_coupe(State.List_GC_Ycroissant, State.Parametres, v, Scale, nullptr,
-                              false, figures);
+        order = Ordonne_coupe(Generation.List_GC_Ycroissant, Generation.Parametres, v, Scale,
+                              nullptr, false, figures);
         return figures;
     }
 };
@@ -161,7 +154,7 @@ void BM_Shortest_order_corpus(benchmark::State &state) {
             std::vector<Order_node> nodes;
             for (const Final_hole &h : order)
                 nodes.push_back({{}, h.Debut, 0});
-            backward += !Cuts_forward(nodes, piece.State.Parametres.Fourchette_ms);
+            backward += !Cuts_forward(nodes, piece.Generation.Parametres.Fourchette_ms);
             if (file == Music002) {
                 music002_ms = Order_ms(piece, true);
                 music002_bands_ms = Order_ms(piece, false);

@@ -5,7 +5,7 @@
 // time and the heap it holds at its peak, per note. What is not installed is skipped.
 #include "Midi_copies.h"
 #include "layout/Generation.h"
-#include "opening/Prepare_piece.h"
+#include "opening/Open_piece.h"
 #include "platform/fake/Fakes.h"
 #include "scales/Scales.h"
 #include "tests/support/Temporary_folder.h"
@@ -38,7 +38,8 @@ void *operator new(std::size_t size) {
     Heap_peak = std::max(Heap_peak, Heap_now);
     return p;
 }
-void operator delete(void *p) noexcept {
+// Not inlined: GCC 12 would else see its free() meet operator new's pointer and warn.
+[[gnu::noinline]] void operator delete(void *p) noexcept {
     if (p)
         Heap_now -= malloc_usable_size(p);
     std::free(p);
@@ -64,19 +65,12 @@ std::vector<std::string> Openmsx_pieces() {
 }
 
 // The settings, scale, piece and lists the road runs over, as the main window holds them.
-struct Road {
-    Reglages Record;
-    Scale_record Scale;
-    Piece_state Piece;
-    Event_list Liste_tran;
-    Generation_state State;
+struct Road : Open_piece {
     Fake_messages Messages;
     Fake_progress Progress;
     Fake_locale Locale;
     test::Temporary_folder Folder;
-    Generation_context Context{Record, Scale,    Piece, Liste_tran, State, Messages, Progress,
-                               Locale, Folder.Path().string() + "/", {}};
-    Form2 Dialog{Record, Form2_hooks{{}, {}, {}, [this] { return State.Recherche_en_cours; }}};
+    Piece_services Services{Messages, Progress, Locale, Folder.Path().string() + "/", {}};
     Road() {
         Def_notes_Varnel(Scale);
         Piece.Titre_fichier = "piece.mid";
@@ -101,10 +95,10 @@ void BM_Road_music002_copies(benchmark::State &state) {
     for (auto _ : state) {
         road->Messages.Text.clear();
         road->Liste_tran = {};
-        road->State = {};
+        road->Generation = {};
         const std::size_t before = Heap_now;
         Heap_peak = Heap_now;
-        const Piece_result result = Prepare_piece(road->Context, road->Liste_tran, road->Dialog, pointer);
+        const Piece_result result = road->Prepare_piece(road->Services, pointer);
         peak = static_cast<double>(Heap_peak - before);
         if (result.Code_erreur_midi != 0 || result.Generation.Code != Code_generation::Ok)
             state.SkipWithError("the road failed");

@@ -9,22 +9,13 @@
 
 namespace tamvik::cli {
 
-namespace {
-
-Form2_hooks Search_hooks(Generation_state &state) {
-    Form2_hooks hooks;
-    hooks.Search_running = [&state] { return state.Recherche_en_cours; };
-    return hooks;
-}
-
-} // namespace
-
-Cli_session::Cli_session() : Dialog(Record, Search_hooks(State)) {
+Cli_session::Cli_session() {
     Dossier_instruments = Platform.Documents.Path() + "/Tamvik/Instruments";
-    Dialog.Form_Load(list_std_perso(Dossier_instruments));
-    Charge_reglages(Platform.Store, Dialog, Record, [this] {
-        const Lecture_standard read = Applique_standard(Dossier_instruments, Dialog, Record, Scale,
-                                                        Platform.Messages, Platform.Locale.Decimal_separator());
+    Opened.Dialog.Form_Load(list_std_perso(Dossier_instruments));
+    Charge_reglages(Platform.Store, Opened.Dialog, Record, [this] {
+        const Lecture_standard read =
+            Applique_standard(Dossier_instruments, Opened.Dialog, Record, Scale, Platform.Messages,
+                              Platform.Locale.Decimal_separator());
         if (read.Code != Code_standard_perso::Lu)
             std::cerr << "tamvik-cli: " << read.Message << "\n";
     });
@@ -37,14 +28,15 @@ bool Cli_session::Choose_machine(const std::string &machine) {
         std::cerr << "tamvik-cli: unknown machine '" << machine << "' (laser or punch)\n";
         return false;
     }
-    Dialog.Type_machine_Change(machine == "laser" ? "Laser" : "Punch");
+    Opened.Dialog.Type_machine_Change(machine == "laser" ? "Laser" : "Punch");
     return true;
 }
 
 bool Cli_session::Choose_scale(const std::string &name) {
-    Dialog.Standard_Change(name);
-    const Lecture_standard read = Applique_standard(Dossier_instruments, Dialog, Record, Scale,
-                                                    Platform.Messages, Platform.Locale.Decimal_separator());
+    Opened.Dialog.Standard_Change(name);
+    const Lecture_standard read =
+        Applique_standard(Dossier_instruments, Opened.Dialog, Record, Scale, Platform.Messages,
+                          Platform.Locale.Decimal_separator());
     if (read.Code == Code_standard_perso::Lu)
         return true;
     std::cerr << "tamvik-cli: unknown scale '" << name << "': " << read.Message << "\n";
@@ -58,15 +50,13 @@ bool Cli_session::Prepare(const std::string &file) {
     Piece.Index_fichier = 0;
     Piece.Marque_debut = 0;
     Piece.Marque_fin = Marque_fin_unset;
-    if (Prend_fichier_choisi(Piece, Dialog, Platform.Messages,
+    if (Prend_fichier_choisi(Piece, Opened.Dialog, Platform.Messages,
                              Platform.Locale.Decimal_separator()) != Choix_morceau::Choisi)
         return false;
     Piece.Longueur_nom = static_cast<int16_t>(std::min<size_t>(Piece.Fichier_midi.size(), 32767));
-    Generation_context context{Record,          Scale,          Piece,
-                               Liste_tran,      State,          Platform.Messages,
-                               Platform.Progress, Platform.Locale, Dossier_gcode,
-                               {}};
-    const Piece_result result = Prepare_piece(context, Liste_tran, Dialog, Platform.Pointer);
+    const Piece_services services{Platform.Messages, Platform.Progress, Platform.Locale,
+                                  Dossier_gcode, {}};
+    const Piece_result result = Opened.Prepare_piece(services, Platform.Pointer);
     Result = result;
     return result.Code_erreur_midi == 0 && result.Generation.Code == Code_generation::Ok;
 }

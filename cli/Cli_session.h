@@ -3,10 +3,7 @@
 #pragma once
 
 #include "cli/Cli_platform.h"
-#include "layout/Generation.h"
-#include "opening/Prepare_piece.h"
-#include "scales/Scales.h"
-#include "settings/Form2.h"
+#include "opening/Open_piece.h"
 
 #include <string>
 #include <vector>
@@ -17,6 +14,8 @@ class Cli_session {
   public:
     // Loads the stored settings and applies the stored scale; nothing is ever saved back.
     Cli_session();
+    Cli_session(const Cli_session &) = delete;
+    Cli_session &operator=(const Cli_session &) = delete;
 
     // Changes of this run only: "laser" or "punch", and a built-in or personal scale name. False, with
     // the reason on standard error, for a machine or scale that does not exist.
@@ -29,13 +28,14 @@ class Cli_session {
     bool Prepare(const std::string &file);
 
     Cli_platform Platform;
-    Reglages Record;
-    Scale_record Scale;
-    Generation_state State;
+    // The open piece: the records, the piece, its events and its generation state.
+    Open_piece Opened;
+    Reglages &Record = Opened.Record;
+    Scale_record &Scale = Opened.Scale;
+    Piece_state &Piece = Opened.Piece;
+    Event_list &Liste_tran = Opened.Liste_tran;
+    Generation_state &State = Opened.Generation;
     Piece_result Result; // of the last Prepare
-    Piece_state Piece;
-    Event_list Liste_tran;
-    Form2 Dialog;
     std::string Dossier_gcode;
     std::string Dossier_instruments; // the personal scale files
 };

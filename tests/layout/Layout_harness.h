@@ -3,38 +3,36 @@
 #pragma once
 
 #include "common/Numbers.h"
-#include "layout/Generation.h"
-#include "midi/Midi_events.h"
+#include "opening/Open_piece.h"
 #include "platform/fake/Fakes.h"
 #include "scales/Scales.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
+#include <utility>
 
 namespace tamvik {
 
-struct Layout_harness {
-    Reglages Record;
-    Scale_record Scale;
-    Piece_state Piece;
-    Event_list Liste_tran;
-    Generation_state State;
+struct Layout_harness : Open_piece {
+    Generation_state &State = Generation;
     Fake_messages Messages;
     Fake_progress Progress;
     Fake_locale Locale;
-    std::filesystem::path Root;
+    std::filesystem::path Root; // of this test in this process
     Generation_context Context;
 
-    Layout_harness()
-        : Root(std::filesystem::path(testing::TempDir()) /
-               ("tamvik_layout_" + std::to_string(::getpid()) + "_" + // two runs of one test apart
+    explicit Layout_harness(Form2_hooks hooks = {})
+        : Open_piece(std::move(hooks)),
+          Root(std::filesystem::path(testing::TempDir()) /
+               // the process id: the test programs of two checkouts may run side by side
+               ("tamvik_layout_" + std::to_string(::getpid()) + "_" +
                 std::string(testing::UnitTest::GetInstance()->current_test_info()->name()))),
-          Context{Record, Scale,    Piece, Liste_tran, State, Messages, Progress,
-                  Locale, (Root / "Tamvik" / "Temp").string() + "/", {}} {
+          Context(Context_for(Piece_services{Messages, Progress, Locale,
+                                             (Root / "Tamvik" / "Temp").string() + "/", {}})) {
         std::filesystem::remove_all(Root);
         Def_notes_Varnel(Scale);
         Piece.Titre_fichier = "piece.mid";
@@ -53,7 +51,7 @@ struct Layout_harness {
     }
     void Tempo(int microseconds) { Liste_tran.Events.push_back({0, 0, Event_kind::Temp, {}, microseconds}); }
 
-    Generation_result Generate() { return Genere_gcode(Context, Mode_generation::Complet); }
+    Generation_result Generate() { return tamvik::Genere_gcode(Context, Mode_generation::Complet); }
 
     std::string File_text() const {
         std::ifstream file(State.Fichier_gcode, std::ios::binary);

@@ -10,12 +10,10 @@ namespace {
 // The settings dialog wired as the main window wires it.
 struct Search_harness : Layout_harness {
     int Fourchette_changes = 0;
-    Form2 Dialog{Record, Form2_hooks{{}, [this] { ++Fourchette_changes; }, {},
-                                     [this] { return State.Recherche_en_cours; }}};
     std::vector<int> Candidates; // widths (mm) of the trial generations, in order
     std::function<double(int)> Distance; // replaces the measured travel when set
 
-    Search_harness() {
+    Search_harness() : Layout_harness(Form2_hooks{{}, [this] { ++Fourchette_changes; }, {}, {}}) {
         Dialog.Form_Load({});
         Context.Redessine = [this](Mode_generation mode) {
             if (mode != Mode_generation::Essai_largeur)

@@ -10,7 +10,7 @@
 #include "machine/Lignes_job.h"
 #include "machine/Punch_job.h"
 #include "opening/Choisit_morceau.h"
-#include "opening/Prepare_piece.h"
+#include "opening/Open_piece.h"
 #include "platform/fake/Fakes.h"
 #include "platform/qt/Qt_clock.h"
 #include "platform/qt/Qt_serial_port.h"
@@ -62,7 +62,8 @@ struct Counting_port : Serial_port {
     }
 };
 
-struct Qt_job_rig {
+struct Qt_job_rig : Open_piece {
+    Generation_state &State = Generation;
     Temporary_folder Folder;
     Fake_board Board;
     Qt_clock Clock;
@@ -74,12 +75,6 @@ struct Qt_job_rig {
     Fake_dialogs Dialogs;
     Fake_settings_store Store;
     Fake_locale Locale;
-    Reglages Record;
-    Scale_record Scale;
-    Piece_state Piece;
-    Generation_state State;
-    Event_list Liste_tran;
-    Form2 Dialog{Record, Form2_hooks{{}, {}, {}, [this] { return State.Recherche_en_cours; }}};
     Link_state Link_st;
     Serial_link Link{Link_st, Record, {Port, Clock, Loop, Messages, Pointer}};
     Job_state Job;
@@ -112,10 +107,8 @@ struct Qt_job_rig {
         if (Prend_fichier_choisi(Piece, Dialog, Messages, Locale.Decimal_separator()) != Choix_morceau::Choisi)
             return false;
         Piece.Longueur_nom = 1;
-        Generation_context context{Record, Scale,  Piece, Liste_tran,
-                                   State,  Messages, Gauge, Locale,
-                                   Folder.Path().string() + "/", {}};
-        const Piece_result result = Prepare_piece(context, Liste_tran, Dialog, Pointer);
+        const Piece_services services{Messages, Gauge, Locale, Folder.Path().string() + "/", {}};
+        const Piece_result result = Prepare_piece(services, Pointer);
         return result.Code_erreur_midi == 0 && result.Generation.Code == Code_generation::Ok;
     }
     bool Connect() {
