@@ -298,7 +298,6 @@ Task<Fin_job> Punch_job::Envoi_fichier() {
     }
     Trous_finis_ = Trous_peints_ = Trou_reprise_;
 
-    J_.Param_perf_enabled = false;
     J_.Trous_envoyes = 0;
     J_.Ligne_dans_plage = false;
     J_.Job_actif = true;
@@ -725,7 +724,6 @@ void Punch_job::Boutons_au_repos() {
     J_.Pause_demandee = false;
     J_.Pause_caption = "Pause";
     J_.Pause_enabled = J_.Stop_enabled = false;
-    J_.Param_perf_enabled = true;
     S_.Generation.Punch_button_enabled = !S_.Generation.Fichier_gcode.empty();
 }
 
@@ -796,7 +794,6 @@ Task<void> Punch_job::Fin_normale() {
         P_.Messages.Append_line("Grbl rejected " + std::to_string(J_.Lignes_rejetees) +
                                 (J_.Lignes_rejetees == 1 ? " line" : " lines") + " of the file");
     P_.Messages.Append("\r\nEnd of punch\r\n");
-    J_.Param_perf_enabled = true;
     J_.Job_actif = false;
     J_.Temps_restant.clear();
 
