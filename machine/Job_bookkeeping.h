@@ -14,6 +14,7 @@
 #include "platform/Settings_store.h"
 #include "scales/Scales.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>

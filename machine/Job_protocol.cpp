@@ -1,7 +1,6 @@
 #include "machine/Job_protocol.h"
 
 #include "common/Numbers.h"
-#include "machine/Link_state.h"
 
 #include <utility>
 

@@ -7,7 +7,6 @@
 #include "machine/Lignes_job.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <utility>
 
