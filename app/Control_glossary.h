@@ -19,7 +19,7 @@
 //   (other keys)       View_key                                   scrolling and zoom keys
 // Text2                Job_state::Elapsed_time                    a job's elapsed time ("Time")
 // (new) Time_left      Job_state::Temps_restant                   a job's time left
-// Timer3               Job_state::Timer3, Punch_job::Timer3_Timer the painting of a job's last holes
+// Timer3               Job_state::Timer3, Job_bookkeeping::Timer3_Timer the painting of a job's last holes
 // Label4               Control_state::Punched_file                the open MIDI file's name
 // Label8               Main_window, object "Note_on_label"        "Note On en mm"
 // gauge1               Main_window::Progress_bar_, Progress_gauge the progress bar

@@ -48,9 +48,8 @@ int Run(const std::vector<std::string> &args) {
     return 0;
 }
 
-const Command_registration registration{
-    {"advise", "advise FILE.mid   notes off the scale for each transposition and MIDI channel", Run}};
-
 } // namespace
+
+int Run_advise(const std::vector<std::string> &args) { return Run(args); }
 
 } // namespace tamvik::cli

@@ -54,7 +54,7 @@ Task<int> Send_lines(Machine_link &machine, Console &console, Held_messages &mes
 
 } // namespace
 
-static int Run_command(std::vector<std::string> args) {
+static int Command_lines(std::vector<std::string> args) {
     Cli_platform platform;
     Reglages record;
     if (auto stored = Load_port(platform.Store))
@@ -72,8 +72,6 @@ static int Run_command(std::vector<std::string> args) {
     return Run_on_loop(platform.Loop, Send_lines(machine, console, messages, record.AdressePort, device, args));
 }
 
-static Command_registration Command_registration_{
-    {"command", "command [--port N | --device PATH] LINE...   send lines as the console does",
-     [](const std::vector<std::string> &args) { return Run_command(args); }}};
+int Run_command(const std::vector<std::string> &args) { return Command_lines(args); }
 
 } // namespace tamvik::cli

@@ -37,8 +37,7 @@ int Events(const std::vector<std::string> &args) {
     return 0;
 }
 
-const Command_registration registration{
-    {"events", "events FILE   convert a MIDI file and print its event lines", Events}};
-
 } // namespace
+
+int Run_events(const std::vector<std::string> &args) { return Events(args); }
 } // namespace tamvik::cli

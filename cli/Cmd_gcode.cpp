@@ -81,12 +81,8 @@ int Run(const std::vector<std::string> &args) {
     return status;
 }
 
-const Command_registration registration{
-    {"gcode",
-     "gcode [--machine laser|punch] [--scale NAME] [--output FILE] [--merge-overlaps] "
-     "[--min-gap MM] [--order bands|shortest] FILE.mid...",
-     Run}};
-
 } // namespace
+
+int Run_gcode(const std::vector<std::string> &args) { return Run(args); }
 
 } // namespace tamvik::cli

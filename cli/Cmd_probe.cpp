@@ -10,7 +10,7 @@
 
 namespace tamvik::cli {
 
-static int Run_probe(std::vector<std::string> args) {
+static int Probe(std::vector<std::string> args) {
     Cli_platform platform;
     Reglages record;
     if (auto stored = Load_port(platform.Store))
@@ -27,8 +27,6 @@ static int Run_probe(std::vector<std::string> args) {
     return opened == Machine_opened::Grbl ? 0 : 1;
 }
 
-static Command_registration Probe_registration{
-    {"probe", "probe [--port N | --device PATH]   detect a Grbl on the machine's serial port",
-     [](const std::vector<std::string> &args) { return Run_probe(args); }}};
+int Run_probe(const std::vector<std::string> &args) { return Probe(args); }
 
 } // namespace tamvik::cli

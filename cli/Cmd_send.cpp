@@ -171,10 +171,8 @@ int Run(std::vector<std::string> args) {
     return fin == Fin_job::Annule && Interrompu ? 128 + Interrompu : 1; // as a shell reports a signal
 }
 
-const Command_registration registration{
-    {"send", "send [--port N | --device PATH] [--simulate] FILE.mid | FILE.mid.rep   stream a piece to Grbl as Punch does",
-     [](const std::vector<std::string> &args) { return Run(args); }}};
-
 } // namespace
+
+int Run_send(const std::vector<std::string> &args) { return Run(args); }
 
 } // namespace tamvik::cli

@@ -21,12 +21,8 @@ namespace tamvik::cli {
 
 namespace {
 
-const char *Upload_usage =
-    "upload --board uno|nano|nano-old [--port N | --device PATH] [--hex FILE]   write Grbl "
-    "onto the board";
-
 int Usage_error(const std::string &error) {
-    std::cerr << "tamvik-cli upload: " << error << "\nUsage: tamvik-cli " << Upload_usage << "\n";
+    std::cerr << "tamvik-cli upload: " << error << "\nUsage: tamvik-cli " << Command_named("upload")->Usage << "\n";
     return 2;
 }
 
@@ -47,7 +43,7 @@ bool Take_upload_arguments(const std::vector<std::string> &args, std::string &bo
 
 } // namespace
 
-static int Run_upload(std::vector<std::string> args) {
+static int Upload(std::vector<std::string> args) {
     Cli_platform platform;
     Reglages record;
     if (auto stored = Load_port(platform.Store))
@@ -97,7 +93,6 @@ static int Run_upload(std::vector<std::string> args) {
     return upload.Resultat == Resultat_upload::Termine && grbl ? 0 : 1;
 }
 
-static Command_registration Upload_registration{
-    {"upload", Upload_usage, [](const std::vector<std::string> &args) { return Run_upload(args); }}};
+int Run_upload(const std::vector<std::string> &args) { return Upload(args); }
 
 } // namespace tamvik::cli

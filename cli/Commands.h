@@ -1,25 +1,42 @@
-// The subcommands of tamvik-cli and of its helper tamvik-cli-media. Each Cmd_*.cpp registers
-// one with a static Command_registration, so adding a subcommand touches no other file.
+// The commands of tamvik-cli, in one table: each one's name, its --help line and the
+// function that runs it. The commands that draw, print or play the roll are run by the
+// helper tamvik-cli-media, the one program that links the drawing libraries (Qt Gui) and the
+// synthesizer (FluidSynth), so every other command starts on Qt's core alone.
 #pragma once
 
-#include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tamvik::cli {
 
+using Command_run = int (*)(const std::vector<std::string> &args); // exit code
+
 struct Command {
-    std::string Name;
-    std::string Usage;   // one line for --help
-    std::function<int(const std::vector<std::string> &args)> Run; // exit code
+    std::string_view Name;
+    std::string_view Usage; // one line for --help
+    Command_run Run;        // none for the helper's commands: tamvik-cli starts the helper for them
 };
 
-std::vector<Command> &Registered_commands();
+// Every command, in the order of --help.
+std::span<const Command> Commands();
+// The command named `name`, or none.
+const Command *Command_named(std::string_view name);
 
-struct Command_registration {
-    explicit Command_registration(Command command) {
-        Registered_commands().push_back(std::move(command));
-    }
-};
+// The helper's file name; it lives beside tamvik-cli or in its helper folder (Program_data).
+inline constexpr const char *Media_helper = "tamvik-cli-media";
+
+int Run_advise(const std::vector<std::string> &args);
+int Run_command(const std::vector<std::string> &args);
+int Run_events(const std::vector<std::string> &args);
+int Run_gcode(const std::vector<std::string> &args);
+int Run_probe(const std::vector<std::string> &args);
+int Run_send(const std::vector<std::string> &args);
+int Run_upload(const std::vector<std::string> &args);
+// The helper's own (cli/media/main.cpp).
+int Run_export(const std::vector<std::string> &args);
+int Run_play(const std::vector<std::string> &args);
+int Run_render(const std::vector<std::string> &args);
 
 } // namespace tamvik::cli

@@ -1,12 +1,10 @@
 // tamvik-cli: the program's logic behind a command line, for batch work and tests. It links
 // Qt's core alone; the commands that draw or play are run by its helper tamvik-cli-media.
 #include "cli/Commands.h"
-#include "cli/Media_commands.h"
 #include "common/Program_data.h"
 
 #include <QCoreApplication>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
@@ -17,14 +15,8 @@ using namespace tamvik::cli;
 
 static void Print_help() {
     std::cout << "Usage: tamvik-cli COMMAND [ARGS...]\n       tamvik-cli --version\n\nCommands:\n";
-    std::vector<std::pair<std::string_view, std::string_view>> lines;
-    for (const Command &command : Registered_commands())
-        lines.emplace_back(command.Name, command.Usage);
-    for (const Media_command &command : Media_commands)
-        lines.emplace_back(command.Name, command.Usage);
-    std::sort(lines.begin(), lines.end());
-    for (const auto &line : lines)
-        std::cout << "  " << line.second << "\n";
+    for (const Command &command : Commands())
+        std::cout << "  " << command.Usage << "\n";
 }
 
 // Replaces this process by the helper with the same arguments, so its output and exit code
@@ -47,8 +39,8 @@ static int Run_media_helper(char **argv) {
 }
 
 int main(int argc, char **argv) {
-    const std::string name = argc > 1 ? argv[1] : "";
-    if (Media_command_named(name))
+    const Command *command = Command_named(argc > 1 ? argv[1] : "");
+    if (command && !command->Run)
         return Run_media_helper(argv);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("Tamvik");
@@ -61,10 +53,8 @@ int main(int argc, char **argv) {
         std::cout << "tamvik-cli " << TAMVIK_VERSION << "\n";
         return 0;
     }
-    const auto found = std::find_if(Registered_commands().begin(), Registered_commands().end(),
-                                    [&](const auto &c) { return c.Name == args[0]; });
-    if (found != Registered_commands().end())
-        return found->Run(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (command)
+        return command->Run(std::vector<std::string>(args.begin() + 1, args.end()));
     std::cerr << "tamvik-cli: unknown command '" << args[0] << "' (see tamvik-cli --help)\n";
     return 2;
 }

@@ -56,7 +56,6 @@ struct Job_state {
     std::string Pause_caption = "Pause";
     bool Pause_enabled = false;
     bool Stop_enabled = false;
-    bool Param_perf_enabled = true;
 };
 
 } // namespace tamvik

@@ -2,7 +2,6 @@
 // at true size and/or an SVG in millimetres.
 #include "cli/Cli_session.h"
 #include "cli/Commands.h"
-#include "cli/Media_commands.h"
 #include "cli/Option_values.h"
 #include "export/Export_roll.h"
 #include "export/Pages_roll.h"
@@ -56,9 +55,8 @@ int Run(const std::vector<std::string> &args) {
     return status;
 }
 
-const Command_registration registration{
-    {"export", std::string(Media_command_named("export")->Usage), Run}};
-
 } // namespace
+
+int Run_export(const std::vector<std::string> &args) { return Run(args); }
 
 } // namespace tamvik::cli

@@ -2,7 +2,6 @@
 // marks) rendered through the built-in synthesizer to a WAV file, faster than real time.
 #include "cli/Cli_session.h"
 #include "cli/Commands.h"
-#include "cli/Media_commands.h"
 #include "common/Numbers.h"
 #include "platform/fluidsynth/Wav_render.h"
 #include "preview/Midi_preview.h"
@@ -62,9 +61,8 @@ int Run(const std::vector<std::string> &args) {
     return 0;
 }
 
-const Command_registration registration{
-    {"play", std::string(Media_command_named("play")->Usage), Run}};
-
 } // namespace
+
+int Run_play(const std::vector<std::string> &args) { return Run(args); }
 
 } // namespace tamvik::cli

@@ -2,7 +2,6 @@
 // strips joined as the scroll bar places them, written as a PNG.
 #include "cli/Cli_session.h"
 #include "cli/Commands.h"
-#include "cli/Media_commands.h"
 #include "common/Numbers.h"
 #include "platform/qt/Qt_png_writer.h"
 #include "view/Dessine_carton.h"
@@ -56,9 +55,8 @@ int Run(const std::vector<std::string> &args) {
     return 0;
 }
 
-const Command_registration registration{
-    {"render", std::string(Media_command_named("render")->Usage), Run}};
-
 } // namespace
+
+int Run_render(const std::vector<std::string> &args) { return Run(args); }
 
 } // namespace tamvik::cli

@@ -47,6 +47,12 @@ TEST(Cli_helper, help_lists_the_helper_commands_and_a_missing_helper_is_said_not
         EXPECT_TRUE(Has(help, line)) << line << " not in\n" << help;
     EXPECT_LT(help.find("\n  play "), help.find("\n  probe ")); // one list in name order
     EXPECT_LT(help.find("\n  probe "), help.find("\n  render "));
+    // Each command tamvik-cli leaves to its helper is one the helper runs: its own usage line.
+    for (const char *command : {"export", "play", "render"}) {
+        const tamvik::test::Cli_result run = Run_cli(home.path(), {command});
+        EXPECT_EQ(run.Exit, 2) << command;
+        EXPECT_TRUE(Has(run.Err, std::string("usage: tamvik-cli ") + command + " FILE.mid")) << run.Err;
+    }
 
     // tamvik-cli alone in a folder: the drawing commands fail with the reason, the others run.
     const QString lone = home.path() + "/bin/tamvik-cli";

@@ -45,7 +45,6 @@ TEST(Punch_job, whole_piece_sends_every_line_one_at_a_time_and_ends_after_the_la
         EXPECT_TRUE(rig.Shown(">  G0 M5 S0  < ok\r\n"));
         EXPECT_FALSE(rig.Job.Punch_en_cours);
         EXPECT_FALSE(rig.Job.Job_actif);
-        EXPECT_TRUE(rig.Job.Param_perf_enabled);
         EXPECT_EQ(rig.Gauge.Value, static_cast<int>(rig.File_lines().size()));
         // A normal end leaves the buttons as they were during the job.
         EXPECT_FALSE(rig.Layout.State.Punch_button_enabled);

@@ -1,0 +1,262 @@
+#include "machine/Job_bookkeeping.h"
+
+#include "common/Numbers.h"
+#include "layout/Ecrit_gcode.h"
+#include "machine/Duree_apprise.h"
+#include "machine/Job_protocol.h"
+#include "machine/Lignes_job.h"
+#include "opening/Empreinte_rouleau.h"
+#include "opening/Fichier_reprise.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <utility>
+
+namespace tamvik {
+
+namespace {
+
+constexpr double Tolerance_mm = 1e-6;    // coordinates read back from their text
+constexpr int Rapports_manques_max = 25; // Timer3 ticks with no report: Grbl tells no more
+
+} // namespace
+
+Job_bookkeeping::Job_bookkeeping(Job_state &job, Serial_link &link, Job_snapshot &snapshot, Reglages &record,
+                                 Clock &clock, Wait_loop &loop, Message_sink &messages, Settings_store &store,
+                                 const Paint_hole &paint)
+    : J_(job), Link_(link), I_(snapshot), Record_(record), Clock_(clock), Loop_(loop), Messages_(messages),
+      Store_(store), Paint_(paint) {}
+
+Job_bookkeeping::~Job_bookkeeping() { Arrete_timer3(); }
+
+bool Job_bookkeeping::Start() {
+    Repere_trous();
+    Empreinte_ = Empreinte_rouleau(I_.Record, I_.Scale, I_.Generation, I_.Piece);
+    Trou_reprise_ = 0;
+    if (I_.Piece.Reprise && !Place_reprise())
+        return false;
+    Trous_finis_ = Trous_peints_ = Trou_reprise_;
+    Ligne_envoyee_ = false;
+    Sans_rapport_ = 0;
+    Arrete_timer3();
+    return true;
+}
+
+int32_t Job_bookkeeping::Index_avant_reprise() const {
+    return Trou_reprise_ > 0 ? Index_des_trous_[static_cast<size_t>(Trou_reprise_ - 1)] : -1;
+}
+
+void Job_bookkeeping::Machine_ready() { Suivi_.Debut(Link_.State().Reponses); }
+
+void Job_bookkeeping::Line_sent(int64_t numero, size_t i, const std::string &envoyee) {
+    Suivi_.Ecrite(numero, static_cast<int32_t>(i), envoyee);
+    if (!std::exchange(Ligne_envoyee_, true))
+        Ecrit_fichier_reprise(); // whatever happens next, the roll can be resumed
+}
+
+void Job_bookkeeping::Repere_trous() {
+    Trou_de_ligne_.assign(J_.Lignes.size(), -1);
+    Ligne_des_trous_.clear();
+    int32_t courant = -1;
+    bool apres_trou = false;
+    for (size_t i = 0; i < J_.Lignes.size(); ++i) {
+        const std::string &ligne = J_.Lignes[i];
+        if (Est_debut_trou(ligne)) {
+            courant = static_cast<int32_t>(Ligne_des_trous_.size());
+            Ligne_des_trous_.push_back(static_cast<int32_t>(i));
+            apres_trou = false;
+        } else if (courant >= 0 && !ligne.starts_with("G1")) {
+            apres_trou = true; // past the cut of the hole: done once its moves are
+        }
+        Trou_de_ligne_[i] = courant < 0 ? -1 : courant + (apres_trou ? 1 : 0);
+    }
+    // The writer keeps the holes of the cutting order that start inside the marks.
+    const Piece_state &piece = I_.Piece;
+    const double debut = std::floor(piece.Marque_debut);
+    const double fin = piece.Has_end_mark() ? std::floor(piece.Marque_fin) : std::numeric_limits<double>::infinity();
+    const auto &list = I_.Generation.List_GC_Finale;
+    Index_des_trous_.clear();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (debut <= list[i].Debut && list[i].Debut < fin)
+            Index_des_trous_.push_back(static_cast<int32_t>(i));
+    if (Index_des_trous_.size() != Ligne_des_trous_.size()) { // a file not written from this roll
+        Index_des_trous_.resize(Ligne_des_trous_.size());
+        for (size_t k = 0; k < Index_des_trous_.size(); ++k)
+            Index_des_trous_[k] = static_cast<int32_t>(k);
+    }
+}
+
+bool Job_bookkeeping::Place_reprise() {
+    const Piece_state &piece = I_.Piece;
+    const Point_reprise &point = piece.Reprise_point;
+    const std::string fichier = piece.Fichier_midi + ".rep";
+    int32_t index = point.Trou;
+    if (index >= 0) {
+        const std::string why = Difference_rouleau(point, Empreinte_, fichier);
+        if (!why.empty()) {
+            Messages_.Append_line(why);
+            return false;
+        }
+    } else { // the earlier file: the hole that starts at its time on the track at its X
+        const auto &list = I_.Generation.List_GC_Finale;
+        const Reglages_valeurs valeurs = Lit_valeurs(I_.Record);
+        for (size_t i = 0; i < list.size() && index < 0; ++i)
+            if (list[i].Debut == std::floor(point.Temps) &&
+                std::abs(Position_piste(list[i].Piste, I_.Generation.Parametres, valeurs, I_.Scale) -
+                         piece.Reprise_X) < Tolerance_mm)
+                index = static_cast<int32_t>(i);
+        if (index < 0) {
+            Messages_.Append_line("The resume file " + fichier + " resumes at a hole (" +
+                                  Coordinate_text(point.Temps) + " ms, X " + Coordinate_text(piece.Reprise_X) +
+                                  " mm) that is not in the roll: a setting or the piece changed since the stop. "
+                                  "Nothing was sent. Set them back, or punch the roll again from its MIDI file");
+            return false;
+        }
+    }
+    Trou_reprise_ = static_cast<int32_t>(
+        std::lower_bound(Index_des_trous_.begin(), Index_des_trous_.end(), index) - Index_des_trous_.begin());
+    if (Trou_reprise_ >= Nb_trous_fichier()) {
+        Messages_.Append_line("The resume file " + fichier +
+                              " says that every hole of the roll was done: nothing is left to punch");
+        return false;
+    }
+    return true;
+}
+
+void Job_bookkeeping::Avance_peinture() {
+    if (!J_.Simulation && Suivi_.Rapport(Link_.State().Reponses)) {
+        const int32_t ligne = Suivi_.Premiere_non_finie(J_.Ligne_suivante);
+        const int32_t trou = static_cast<size_t>(ligne) < Trou_de_ligne_.size()
+                                 ? Trou_de_ligne_[static_cast<size_t>(ligne)]
+                                 : Nb_trous_fichier();
+        Trous_finis_ = std::max(Trous_finis_, trou);
+    }
+    const auto &list = I_.Generation.List_GC_Finale;
+    while (Trous_peints_ < std::min(Trous_finis_, Nb_trous_fichier())) {
+        const int32_t index = Index_des_trous_[static_cast<size_t>(Trous_peints_++)];
+        --J_.Trous_restants;
+        if (static_cast<size_t>(index) >= list.size())
+            continue;
+        const Final_hole &hole = list[static_cast<size_t>(index)];
+        J_.Index_fait = index;
+        if (Paint_)
+            Paint_(index, hole);
+    }
+    if (J_.Trous_restants <= 0) {
+        Arrete_timer3();
+        J_.Dessin_fini = true;
+    }
+}
+
+void Job_bookkeeping::Fin_peinture() {
+    Avance_peinture();
+    Arrete_timer3();
+    J_.Dessin_fini = true;
+}
+
+void Job_bookkeeping::Affiche_progression() {
+    Avance_peinture();
+    if (J_.Pause_demandee || J_.Fin_demandee)
+        Ecrit_fichier_reprise();
+}
+
+void Job_bookkeeping::Paint_the_rest() {
+    if (J_.Trous_restants <= 0) {
+        J_.Dessin_fini = true;
+        Arrete_timer3();
+    } else if (!J_.Dessin_fini) {
+        Arme_timer3();
+    }
+}
+
+void Job_bookkeeping::Arme_timer3() {
+    Arrete_timer3();
+    J_.Timer3.Interval_ms = Periode_sonde_ms;
+    J_.Timer3.Enabled = true;
+    Lance_timer3();
+}
+
+void Job_bookkeeping::Lance_timer3() {
+    Timer3_attendu_ = true;
+    J_.Timer3.Id = Clock_.Start_timer(J_.Timer3.Interval_ms, [this] {
+        Timer3_attendu_ = false;
+        Timer3_Timer();
+        if (J_.Timer3.Enabled && !Timer3_attendu_) // not stopped nor started afresh by the tick
+            Lance_timer3();
+        Loop_.Notify(); // the painting wait may be over
+    });
+}
+
+void Job_bookkeeping::Arrete_timer3() {
+    if (Timer3_attendu_)
+        Clock_.Stop_timer(J_.Timer3.Id);
+    Timer3_attendu_ = false;
+    J_.Timer3.Enabled = false;
+}
+
+void Job_bookkeeping::Timer3_Timer() {
+    Affiche_progression();
+    if (J_.Dessin_fini)
+        return;
+    const int64_t rapports = Link_.State().Reponses.Rapports;
+    Sans_rapport_ = rapports != Rapports_tick_ ? 0 : Sans_rapport_ + 1;
+    Rapports_tick_ = rapports;
+    // A simulation, or a Grbl that no longer reports: every line was answered.
+    if (J_.Simulation || !Link_.Port().Is_open() || Sans_rapport_ > Rapports_manques_max) {
+        Trous_finis_ = Nb_trous_fichier();
+        Affiche_progression();
+        return;
+    }
+    Link_.Ecrit_temps_reel('?');
+}
+
+void Job_bookkeeping::Affiche_duree() {
+    const int32_t ms = Ms_ecoulees(Clock_.Tick_ms(), J_.Debut_job_ms);
+    J_.Duree_job = std::floor(std::max(ms, 0) / 1000.0);
+    if (J_.Duree_job >= J_.Derniere_seconde + 1) {
+        J_.Elapsed_time = Duree_hhmmss(J_.Duree_job);
+        J_.Derniere_seconde = J_.Duree_job;
+    }
+    if (J_.Job_actif && !J_.Lignes.empty()) {
+        const double fait = double(J_.Ligne_suivante) / double(J_.Lignes.size());
+        J_.Temps_restant = "Time left " + Duree_hhmmss(Duree_estimee(Lit_valeurs(I_.Record), I_.Generation) * (1 - fait));
+    }
+}
+
+void Job_bookkeeping::Ecrit_fichier_reprise() {
+    // Before any line went to the machine there is nothing to resume; a simulation cuts nothing.
+    if (!Ligne_envoyee_ || J_.Simulation)
+        return;
+    Point_reprise point = Empreinte_;
+    point.Trou = Trous_finis_ < Nb_trous_fichier() ? Index_des_trous_[static_cast<size_t>(Trous_finis_)]
+                                                   : point.Nb_trous;
+    const std::string problem = Ecrit_reprise(I_.Piece.Fichier_midi, point, I_.Record.Fourchette);
+    if (!problem.empty())
+        Messages_.Append_line(problem);
+}
+
+void Job_bookkeeping::Roll_over(bool annule) {
+    if (J_.Simulation || !Ligne_envoyee_)
+        return;
+    std::error_code ignored;
+    if (!annule && Trous_finis_ >= Nb_trous_fichier())
+        std::filesystem::remove(I_.Piece.Fichier_midi + ".rep", ignored); // nothing is left to resume
+    else
+        Ecrit_fichier_reprise();
+}
+
+void Job_bookkeeping::Apprend_duree() {
+    const double secondes = std::max(0, Ms_ecoulees(Clock_.Tick_ms(), J_.Debut_job_ms) - J_.Pause_ms) / 1000.0;
+    // Measured against the job's own file and machine; the learned rate goes to the record.
+    if (!Apprend_taux(I_.Record, I_.Generation, secondes, Store_))
+        Messages_.Append_line("The learned duration rate could not be written to the settings file; "
+                              "it is written again when the program ends");
+    if (I_.Record.Is_laser())
+        Record_.duree_metre_laser = I_.Record.duree_metre_laser;
+    else
+        Record_.duree_trou_poincon = I_.Record.duree_trou_poincon;
+}
+
+} // namespace tamvik
