@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include <functional>
+
 namespace tamvik {
 
 namespace {
@@ -86,8 +88,13 @@ QLineEdit *Settings_dialog::Add_field(QGroupBox *group, const char *name, const 
     auto *field = new QLineEdit(group);
     field->setObjectName(name);
     row = Add_row(group, caption, field, unit, tooltip);
-    connect(field, &QLineEdit::textEdited, this, [this, rule](const QString &text) {
-        (Form_.Dialogue.*rule)(text.toStdString());
+    // The rule is bound here, once: a member pointer called through the window's reference
+    // inside Qt's slot trips AddressSanitizer's stack check with GCC 12.
+    std::function<void(const std::string &)> apply = [&dialogue = Form_.Dialogue, rule](const std::string &text) {
+        (dialogue.*rule)(text);
+    };
+    connect(field, &QLineEdit::textEdited, this, [this, apply = std::move(apply)](const QString &text) {
+        apply(text.toStdString());
         Edited();
     });
     return field;

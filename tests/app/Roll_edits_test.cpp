@@ -166,15 +166,16 @@ TEST_F(Without_a_piece, an_impossible_value_is_refused_once_typing_pauses) {
         {&Form2::Laser_power_Change, "abc", "1000",
          "Laser maximum power (Laser_power) is \"abc\": it must be a number from 0 to 1000"},
     };
+    Form2 &dialog = Form.Dialogue; // a member pointer is not called through Form1's reference: GCC 12 misreads it
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Typed);
         Form.Messages.Texte.clear();
-        (Form.Dialogue.*c.Rule)(c.Typed);
+        (dialog.*c.Rule)(c.Typed);
         Clock.Advance(Delai - 1);
         EXPECT_EQ(Form.Messages.Texte, "");
         Clock.Advance(1);
         EXPECT_EQ(Form.Messages.Texte, std::string(c.Says) + "; no roll can be generated with it\r\n");
-        (Form.Dialogue.*c.Rule)(c.Good);
+        (dialog.*c.Rule)(c.Good);
         Clock.Advance(Delai);
         EXPECT_EQ(Form.Messages.Texte, std::string(c.Says) + "; no roll can be generated with it\r\n");
         EXPECT_FALSE(Form.Generation.Punch_button_enabled);
