@@ -208,6 +208,14 @@ void Serial_link::Ecrit_remise_a_zero() {
     State_.Reponses.Remise_a_zero();
 }
 
+void Serial_link::Montre_morceau(const std::function<void(const std::string &)> &montre) {
+    if (!State_.Reponse_grbl.empty() && montre)
+        montre(State_.Reponse_grbl);
+    State_.Reponse_grbl.clear();
+    State_.Donnee_recue = false;
+    Relance_reception(); // then the next chunk comes in
+}
+
 Task<Fin_reponse> Serial_link::Attend_reponse(int64_t ligne, int32_t since_ms,
                                               std::function<void(const std::string &)> montre) {
     Wait_guard guard(Attentes_);
@@ -220,12 +228,8 @@ Task<Fin_reponse> Serial_link::Attend_reponse(int64_t ligne, int32_t since_ms,
     };
     Relance_reception();
     for (;;) {
-        if (State_.Donnee_recue) { // show the chunk, then let the next one in
-            if (!State_.Reponse_grbl.empty() && montre)
-                montre(State_.Reponse_grbl);
-            State_.Reponse_grbl.clear();
-            State_.Donnee_recue = false;
-            Relance_reception();
+        if (State_.Donnee_recue) {
+            Montre_morceau(montre);
             continue;
         }
         if (count.Alarmes != alarmes)
@@ -250,11 +254,7 @@ Task<bool> Serial_link::Attend_condition(std::function<bool()> condition, int ti
     Relance_reception();
     for (;;) {
         if (State_.Donnee_recue) {
-            if (!State_.Reponse_grbl.empty() && montre)
-                montre(State_.Reponse_grbl);
-            State_.Reponse_grbl.clear();
-            State_.Donnee_recue = false;
-            Relance_reception();
+            Montre_morceau(montre);
             continue;
         }
         if (condition())

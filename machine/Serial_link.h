@@ -143,6 +143,8 @@ class Serial_link {
     void Arrete_detection_timer();
     Task<bool> Attente_detection();
     void Relance_reception();
+    // The chunk received goes to `montre` (when there is one) and the next one may come in.
+    void Montre_morceau(const std::function<void(const std::string &)> &montre);
     // Milliseconds left of the reply time-out that started at since_ms (0 once passed).
     int Reste_delai_ms(int32_t since_ms);
     // Sets the port field and runs AdressePort_Change when it changed; the search's and an

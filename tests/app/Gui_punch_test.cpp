@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 
 using namespace tamvik;
 
@@ -33,12 +34,12 @@ namespace {
 
 QTemporaryDir *Home = nullptr;
 
-// A few quarter notes on the Varnel scale's tracks.
-QString Write_short_piece(const QString &name) {
+// A piece of one note after another on the given keys of the Varnel scale, `ticks` each.
+QString Write_piece(const QString &name, std::initializer_list<int> keys, int ticks) {
     test::Midi_track track;
     track.Tempo(0, 500000);
-    for (int key : {60, 62, 64, 65, 67, 69, 71, 72})
-        track.Note_on(0, 0, key, 100).Note_off(480, 0, key);
+    for (int key : keys)
+        track.Note_on(0, 0, key, 100).Note_off(ticks, 0, key);
     track.End();
     const test::Bytes bytes = test::Midi_file(0, 480, {track});
     const QString path = Home->path() + "/" + name;
@@ -48,20 +49,11 @@ QString Write_short_piece(const QString &name) {
     return path;
 }
 
+// A few quarter notes on the Varnel scale's tracks.
+QString Write_short_piece(const QString &name) { return Write_piece(name, {60, 62, 64, 65, 67, 69, 71, 72}, 480); }
+
 // A piece whose notes lie on other tracks than Write_short_piece's, so its file differs.
-QString Write_other_piece(const QString &name) {
-    test::Midi_track track;
-    track.Tempo(0, 500000);
-    for (int key : {74, 76, 77, 79})
-        track.Note_on(0, 0, key, 100).Note_off(960, 0, key);
-    track.End();
-    const test::Bytes bytes = test::Midi_file(0, 480, {track});
-    const QString path = Home->path() + "/" + name;
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(reinterpret_cast<const char *>(bytes.data()), static_cast<qint64>(bytes.size()));
-    return path;
-}
+QString Write_other_piece(const QString &name) { return Write_piece(name, {74, 76, 77, 79}, 960); }
 
 // The lines of a G-code file as the job sends them (the origin line the job's own).
 QStringList Lines_to_send(const QString &gcode_path) {
