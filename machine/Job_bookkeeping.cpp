@@ -226,8 +226,10 @@ void Job_bookkeeping::Affiche_duree() {
 }
 
 void Job_bookkeeping::Ecrit_fichier_reprise() {
-    // Before any line went to the machine there is nothing to resume; a simulation cuts nothing.
-    if (!Ligne_envoyee_ || J_.Simulation)
+    // Before any line went to the machine there is nothing to resume; a simulation cuts
+    // nothing; a roll of no MIDI file has no place for its resume file (".rep" in the folder
+    // the program runs in would be no file a user can open).
+    if (!Ligne_envoyee_ || J_.Simulation || I_.Piece.Fichier_midi.empty())
         return;
     Point_reprise point = Empreinte_;
     point.Trou = Trous_finis_ < Nb_trous_fichier() ? Index_des_trous_[static_cast<size_t>(Trous_finis_)]
