@@ -1,6 +1,7 @@
 // The road a piece takes when it is opened, on the long piece (30 minutes, 50 000 notes):
 // the MIDI file read and converted, the width search, the full generation, the G-code
 // file written; and the generation alone.
+#include "Bench_road.h"
 #include "tests/support/Long_piece.h"
 #include "layout/Generation.h"
 #include "midi/Midi_conversion.h"
@@ -18,19 +19,9 @@ namespace {
 
 using namespace tamvik;
 
-// The main window's part of the road: settings, scale, piece and lists.
-struct Road : Open_piece {
-    Fake_messages Messages;
-    Fake_progress Progress;
-    Fake_locale Locale;
-    test::Temporary_folder Folder;
-    Piece_services Services{Messages, Progress, Locale, Folder.Path().string() + "/", {}};
-
-    Road() {
-        Def_notes_Varnel(Scale);
-        Piece.Titre_fichier = "long piece.mid";
-        Piece.Longueur_nom = 14;
-    }
+// The road on the long piece, with what it made counted.
+struct Road : bench::Road {
+    Road() : bench::Road("long piece.mid") {}
     void Report(benchmark::State &state) {
         state.counters["holes"] = static_cast<double>(Generation.List_GC_Finale.size());
         state.counters["gcode_bytes"] =

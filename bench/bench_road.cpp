@@ -3,6 +3,7 @@
 // (Python), and a program that only starts Qt's core library and reads one setting; and the
 // road in this process on music002 with its tracks played up to 32 times at once, with its
 // time and the heap it holds at its peak, per note. What is not installed is skipped.
+#include "Bench_road.h"
 #include "Midi_copies.h"
 #include "layout/Generation.h"
 #include "opening/Open_piece.h"
@@ -64,20 +65,6 @@ std::vector<std::string> Openmsx_pieces() {
     return pieces;
 }
 
-// The settings, scale, piece and lists the road runs over, as the main window holds them.
-struct Road : Open_piece {
-    Fake_messages Messages;
-    Fake_progress Progress;
-    Fake_locale Locale;
-    test::Temporary_folder Folder;
-    Piece_services Services{Messages, Progress, Locale, Folder.Path().string() + "/", {}};
-    Road() {
-        Def_notes_Varnel(Scale);
-        Piece.Titre_fichier = "piece.mid";
-        Piece.Longueur_nom = 9;
-    }
-};
-
 // The road in this process on `range(0)` copies of music002: its time, and the heap it holds
 // at its peak (the lists, the file bytes, the block of G-code on its way to the file) for
 // each note.
@@ -88,7 +75,7 @@ void BM_Road_music002_copies(benchmark::State &state) {
         state.SkipWithError("music002.mid is not installed (package planetblupi-common)");
         return;
     }
-    auto road = std::make_unique<Road>();
+    auto road = std::make_unique<bench::Road>();
     road->Piece.Fichier_midi = road->Folder.Write("piece.mid", *copies);
     Fake_pointer pointer;
     double peak = 0;
