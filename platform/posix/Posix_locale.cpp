@@ -1,0 +1,30 @@
+#include "platform/posix/Posix_locale.h"
+
+#include <clocale>
+#include <cstdlib>
+#include <langinfo.h>
+#include <locale.h>
+
+namespace tamvik {
+
+std::string Posix_locale::Decimal_separator() {
+    const char *name = nullptr;
+    for (const char *variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+        const char *value = std::getenv(variable);
+        if (value && *value) {
+            name = value;
+            break;
+        }
+    }
+    if (!name)
+        return ".";
+    const locale_t locale = newlocale(LC_NUMERIC_MASK, name, static_cast<locale_t>(0));
+    if (locale == static_cast<locale_t>(0))
+        return ".";
+    const char *radix = nl_langinfo_l(RADIXCHAR, locale);
+    std::string separator = radix && *radix ? radix : ".";
+    freelocale(locale);
+    return separator;
+}
+
+} // namespace tamvik

@@ -1,0 +1,60 @@
+#include "platform/posix/Xdg_documents_folder.h"
+
+#include "platform/posix/Posix_paths.h"
+#include "platform/posix/Qt_text.h"
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+namespace tamvik {
+
+namespace {
+
+// The value of the last line "XDG_<name>_DIR=<value>" naming DOCUMENTS (the name runs to
+// the last "_DIR=" of the line), nothing when no line does or the file cannot be read.
+std::optional<std::string> User_dirs_value(const std::string &file_name) {
+    std::ifstream file(file_name, std::ios::binary);
+    if (!file)
+        return std::nullopt;
+    std::optional<std::string> result;
+    std::string line;
+    while (std::getline(file, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        line = To_utf8(From_utf8(line));
+        const std::size_t marker = line.rfind("_DIR=");
+        if (line.rfind("XDG_", 0) != 0 || marker == std::string::npos || marker < 4 ||
+            line.substr(4, marker - 4) != "DOCUMENTS")
+            continue;
+        std::string value = line.substr(marker + 5);
+        if (value.size() > 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        if (value.rfind("$HOME", 0) == 0)
+            value = Home_path() + value.substr(5);
+        if (value.size() > 1 && value.back() == '/')
+            value.pop_back();
+        result = value;
+    }
+    return result;
+}
+
+} // namespace
+
+std::string Xdg_documents_folder::Path() {
+    std::string path =
+        User_dirs_value(Config_home() + "/user-dirs.dirs").value_or(Home_path() + "/Documents");
+    if (path.empty())
+        path = Home_path();
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+bool Xdg_documents_folder::Ensure_folder(const std::string &path) {
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    return !error && std::filesystem::is_directory(path, error);
+}
+
+} // namespace tamvik
