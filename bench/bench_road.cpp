@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -170,6 +171,44 @@ std::string One_note() {
     return path;
 }
 
+// Each openmsx piece side by side: tamvik-cli gcode and midicsv alternately, the median of
+// their times per piece; the counters give the highest and the median ratio over the pieces.
+void BM_Cli_gcode_over_midicsv_each_openmsx(benchmark::State &state) {
+    const std::vector<std::string> pieces = Openmsx_pieces();
+    if (pieces.empty() || !fs::exists("/usr/bin/midicsv")) {
+        state.SkipWithError("openmsx or midicsv is not installed");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    auto time_of = [](const std::vector<std::string> &command) {
+        const auto start = Clock::now();
+        const bool ran = Run(command);
+        return ran ? std::chrono::duration<double>(Clock::now() - start).count() : -1.0;
+    };
+    auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        ratios.clear();
+        for (const std::string &piece : pieces) {
+            std::vector<double> ours, theirs;
+            for (int run = 0; run < 15; ++run) {
+                ours.push_back(time_of({TAMVIK_CLI, "gcode", "--output", Output(), piece}));
+                theirs.push_back(time_of({"/usr/bin/midicsv", piece}));
+            }
+            if (*std::min_element(ours.begin(), ours.end()) < 0 || *std::min_element(theirs.begin(), theirs.end()) < 0) {
+                state.SkipWithError(("failed on " + piece).c_str());
+                return;
+            }
+            ratios.push_back(median(ours) / median(theirs));
+        }
+    }
+    state.counters["highest_ratio"] = *std::max_element(ratios.begin(), ratios.end());
+    state.counters["median_ratio"] = median(ratios);
+}
+
 void BM_Qt_core_one_setting(benchmark::State &state) { Run_each(state, {{QT_CORE_START}}); }
 void BM_Cli_version(benchmark::State &state) { Run_each(state, {{TAMVIK_CLI, "--version"}}); }
 void BM_Cli_gcode_one_note(benchmark::State &state) {
@@ -202,5 +241,6 @@ BENCHMARK(BM_Cli_gcode_openmsx)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_Cli_events_openmsx)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_Midicsv_openmsx)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_Cat_openmsx)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_Cli_gcode_over_midicsv_each_openmsx)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

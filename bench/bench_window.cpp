@@ -71,7 +71,7 @@ void BM_Open_long_piece_through_the_cli_road(benchmark::State &state) {
         if (!session.Prepare(Home().Piece))
             state.SkipWithError("the road failed");
     std::cout.rdbuf(shown);
-    state.counters["holes"] = static_cast<double>(session.State.List_GC_Finale.size());
+    state.counters["holes"] = static_cast<double>(session.Opened.Generation.List_GC_Finale.size());
 }
 BENCHMARK(BM_Open_long_piece_through_the_cli_road)->Unit(benchmark::kMillisecond);
 

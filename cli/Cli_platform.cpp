@@ -1,22 +1,20 @@
 #include "cli/Cli_platform.h"
 
-#include <QCoreApplication>
-
+#include <cstdio>
 #include <iostream>
 
 namespace tamvik::cli {
 
 void Stdout_messages::Append(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
     for (char c : text)
         if (c != '\r')
-            std::cout << c;
+            out += c;
+    std::cout << out;
     std::cout.flush();
 }
 
 void Stderr_dialogs::Message_box(const std::string &text) { std::cerr << Prefix << text; }
-
-void Exec_loop() { QCoreApplication::exec(); }
-void Quit_loop() { QCoreApplication::exit(0); }
-
 
 } // namespace tamvik::cli

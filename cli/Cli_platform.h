@@ -1,18 +1,15 @@
-// What a tamvik-cli run stands on: the user's real settings store and folders, the
-// real clock, and the message list printed to standard output.
+// What a tamvik-cli run stands on: the user's stored settings, documents folder and locale,
+// read without Qt, and the message list printed to standard output.
 #pragma once
 
-#include "common/Waits.h"
 #include "platform/Dialogs.h"
 #include "platform/Message_sink.h"
 #include "platform/Mouse_pointer.h"
 #include "platform/Progress_gauge.h"
-#include "platform/qt/Qt_clock.h"
-#include "platform/qt/Qt_documents_folder.h"
-#include "platform/qt/Qt_locale.h"
-#include "platform/qt/Qt_settings_store.h"
+#include "platform/posix/Ini_settings_store.h"
+#include "platform/posix/Posix_locale.h"
+#include "platform/posix/Xdg_documents_folder.h"
 
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -52,30 +49,14 @@ struct Stderr_dialogs : Dialogs {
     bool Yes;
 };
 
-// The top-level event loop of a command: started once by Run_on_loop, left when its
-// procedure returned.
-void Exec_loop();
-void Quit_loop();
-
+// The settings are the window's own file, read once; a run never saves them back.
 struct Cli_platform {
-    Qt_settings_store Store;
-    Qt_documents_folder Documents;
-    Qt_locale Locale;
-    Qt_clock Clock;
-    Wait_loop Loop{Clock};
+    Ini_settings_store Store;
+    Xdg_documents_folder Documents;
+    Posix_locale Locale;
     Stdout_messages Messages;
     No_progress Progress;
     No_pointer Pointer;
 };
-
-// Runs `task` on Qt's event loop, as the program's one loop, until it returns.
-template <typename T> T Run_on_loop(Wait_loop &loop, Task<T> task) {
-    std::optional<T> result;
-    auto keep = [](Task<T> inner, std::optional<T> &out) -> Task<void> { out = co_await inner; };
-    loop.Spawn(keep(std::move(task), result), [] { Quit_loop(); });
-    if (loop.Running() > 0)
-        Exec_loop();
-    return std::move(*result);
-}
 
 } // namespace tamvik::cli

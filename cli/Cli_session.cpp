@@ -12,9 +12,9 @@ namespace tamvik::cli {
 Cli_session::Cli_session() {
     Dossier_instruments = Platform.Documents.Path() + "/Tamvik/Instruments";
     Opened.Dialog.Form_Load(list_std_perso(Dossier_instruments));
-    Charge_reglages(Platform.Store, Opened.Dialog, Record, [this] {
+    Charge_reglages(Platform.Store, Opened.Dialog, Opened.Record, [this] {
         const Lecture_standard read =
-            Applique_standard(Dossier_instruments, Opened.Dialog, Record, Scale, Platform.Messages,
+            Applique_standard(Dossier_instruments, Opened.Dialog, Opened.Record, Opened.Scale, Platform.Messages,
                               Platform.Locale.Decimal_separator());
         if (read.Code != Code_standard_perso::Lu)
             std::cerr << "tamvik-cli: " << read.Message << "\n";
@@ -35,7 +35,7 @@ bool Cli_session::Choose_machine(const std::string &machine) {
 bool Cli_session::Choose_scale(const std::string &name) {
     Opened.Dialog.Standard_Change(name);
     const Lecture_standard read =
-        Applique_standard(Dossier_instruments, Opened.Dialog, Record, Scale, Platform.Messages,
+        Applique_standard(Dossier_instruments, Opened.Dialog, Opened.Record, Opened.Scale, Platform.Messages,
                           Platform.Locale.Decimal_separator());
     if (read.Code == Code_standard_perso::Lu)
         return true;
@@ -45,15 +45,15 @@ bool Cli_session::Choose_scale(const std::string &name) {
 
 bool Cli_session::Prepare(const std::string &file) {
     Result = {};
-    Piece.Liste_fichiers = {std::filesystem::absolute(file).string()};
-    Piece.Nb_fichiers = 1;
-    Piece.Index_fichier = 0;
-    Piece.Marque_debut = 0;
-    Piece.Marque_fin = Marque_fin_unset;
-    if (Prend_fichier_choisi(Piece, Opened.Dialog, Platform.Messages,
+    Opened.Piece.Liste_fichiers = {std::filesystem::absolute(file).string()};
+    Opened.Piece.Nb_fichiers = 1;
+    Opened.Piece.Index_fichier = 0;
+    Opened.Piece.Marque_debut = 0;
+    Opened.Piece.Marque_fin = Marque_fin_unset;
+    if (Prend_fichier_choisi(Opened.Piece, Opened.Dialog, Platform.Messages,
                              Platform.Locale.Decimal_separator()) != Choix_morceau::Choisi)
         return false;
-    Piece.Longueur_nom = static_cast<int16_t>(std::min<size_t>(Piece.Fichier_midi.size(), 32767));
+    Opened.Piece.Longueur_nom = static_cast<int16_t>(std::min<size_t>(Opened.Piece.Fichier_midi.size(), 32767));
     const Piece_services services{Platform.Messages, Platform.Progress, Platform.Locale,
                                   Dossier_gcode, {}};
     const Piece_result result = Opened.Prepare_piece(services, Platform.Pointer);

@@ -30,11 +30,6 @@ class Cli_session {
     Cli_platform Platform;
     // The open piece: the records, the piece, its events and its generation state.
     Open_piece Opened;
-    Reglages &Record = Opened.Record;
-    Scale_record &Scale = Opened.Scale;
-    Piece_state &Piece = Opened.Piece;
-    Event_list &Liste_tran = Opened.Liste_tran;
-    Generation_state &State = Opened.Generation;
     Piece_result Result; // of the last Prepare
     std::string Dossier_gcode;
     std::string Dossier_instruments; // the personal scale files

@@ -25,7 +25,7 @@ int Run(const std::vector<std::string> &args) {
                                       session.Result.Generation.Code != Code_generation::Sans_note))
         return 1;
     const Hors_gamme_transpositions counts =
-        Compte_hors_gamme(session.Liste_tran, session.Scale, Lit_valeurs(session.Record));
+        Compte_hors_gamme(session.Opened.Liste_tran, session.Opened.Scale, Lit_valeurs(session.Opened.Record));
     std::cout << "Notes outside the scale for each transposition (semitones) of the "
               << counts.Notes << " notes, in all and per MIDI channel:\n";
     std::string heading = Column("Shift") + Column("All");

@@ -61,7 +61,7 @@ int Run(const std::vector<std::string> &args) {
     if ((!options.Machine.empty() && !session.Choose_machine(options.Machine)) ||
         (!options.Scale.empty() && !session.Choose_scale(options.Scale)))
         return 2;
-    Apply_roll_choices(roll, session.Record);
+    Apply_roll_choices(roll, session.Opened.Record);
     int status = 0;
     for (const std::string &file : options.Files) {
         if (!session.Prepare(file)) {
@@ -72,7 +72,7 @@ int Run(const std::vector<std::string> &args) {
         }
         if (options.Output.empty())
             continue;
-        if (const std::string failure = Move_file(session.State.Fichier_gcode, options.Output);
+        if (const std::string failure = Move_file(session.Opened.Generation.Fichier_gcode, options.Output);
             !failure.empty()) {
             std::cerr << "tamvik-cli: " << failure << "\n";
             status = 1;

@@ -1,7 +1,8 @@
 // The commands of tamvik-cli, in one table: each one's name, its --help line and the
-// function that runs it. The commands that draw, print or play the roll are run by the
-// helper tamvik-cli-media, the one program that links the drawing libraries (Qt Gui) and the
-// synthesizer (FluidSynth), so every other command starts on Qt's core alone.
+// program that runs it; each program maps the names it runs to their functions. tamvik-cli itself links no Qt:
+// the commands that talk to the machine are run by tamvik-cli-machine (Qt's core and serial
+// port), the ones that draw, print or play the roll by tamvik-cli-media (Qt Gui and the
+// synthesizer), so reading a piece and writing its G-code start as a plain program does.
 #pragma once
 
 #include <span>
@@ -13,10 +14,19 @@ namespace tamvik::cli {
 
 using Command_run = int (*)(const std::vector<std::string> &args); // exit code
 
+// A helper program: its file name (beside tamvik-cli or in its helper folder, see
+// Program_data) and what it does, for the message when it is missing.
+struct Helper_program {
+    std::string_view Name;
+    std::string_view Does;
+};
+inline constexpr Helper_program Machine_helper{"tamvik-cli-machine", "talks to the machine"};
+inline constexpr Helper_program Media_helper{"tamvik-cli-media", "draws, prints and plays the roll"};
+
 struct Command {
     std::string_view Name;
-    std::string_view Usage; // one line for --help
-    Command_run Run;        // none for the helper's commands: tamvik-cli starts the helper for them
+    std::string_view Usage;       // one line for --help
+    const Helper_program *Helper; // none: tamvik-cli runs it itself
 };
 
 // Every command, in the order of --help.
@@ -24,17 +34,28 @@ std::span<const Command> Commands();
 // The command named `name`, or none.
 const Command *Command_named(std::string_view name);
 
-// The helper's file name; it lives beside tamvik-cli or in its helper folder (Program_data).
-inline constexpr const char *Media_helper = "tamvik-cli-media";
+// A program's own table: the commands it runs, by name.
+struct Helper_run {
+    std::string_view Name;
+    Command_run Run;
+};
+// The run named `name` in a program's table, or none.
+inline const Helper_run *Run_named(std::span<const Helper_run> runs, std::string_view name) {
+    for (const Helper_run &run : runs)
+        if (run.Name == name)
+            return &run;
+    return nullptr;
+}
 
 int Run_advise(const std::vector<std::string> &args);
-int Run_command(const std::vector<std::string> &args);
 int Run_events(const std::vector<std::string> &args);
 int Run_gcode(const std::vector<std::string> &args);
+// tamvik-cli-machine's (cli/machine/main.cpp).
+int Run_command(const std::vector<std::string> &args);
 int Run_probe(const std::vector<std::string> &args);
 int Run_send(const std::vector<std::string> &args);
 int Run_upload(const std::vector<std::string> &args);
-// The helper's own (cli/media/main.cpp).
+// tamvik-cli-media's (cli/media/main.cpp).
 int Run_export(const std::vector<std::string> &args);
 int Run_play(const std::vector<std::string> &args);
 int Run_render(const std::vector<std::string> &args);

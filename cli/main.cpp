@@ -1,9 +1,7 @@
 // tamvik-cli: the program's logic behind a command line, for batch work and tests. It links
-// Qt's core alone; the commands that draw or play are run by its helper tamvik-cli-media.
+// no Qt; the commands that talk to the machine, draw or play are run by its helpers.
 #include "cli/Commands.h"
 #include "common/Program_data.h"
-
-#include <QCoreApplication>
 
 #include <cerrno>
 #include <cstring>
@@ -13,6 +11,12 @@
 using namespace tamvik;
 using namespace tamvik::cli;
 
+static constexpr Helper_run Own_runs[] = {
+    {"advise", Run_advise},
+    {"events", Run_events},
+    {"gcode", Run_gcode},
+};
+
 static void Print_help() {
     std::cout << "Usage: tamvik-cli COMMAND [ARGS...]\n       tamvik-cli --version\n\nCommands:\n";
     for (const Command &command : Commands())
@@ -21,17 +25,17 @@ static void Print_help() {
 
 // Replaces this process by the helper with the same arguments, so its output and exit code
 // are the command's; returns only when the helper cannot be started, saying why.
-static int Run_media_helper(char **argv) {
+static int Run_helper(const Helper_program &program, char **argv) {
     const std::string here = Running_executable_folder();
-    const std::string helper = Find_program_helper(Media_helper, here);
+    const std::string name(program.Name);
+    const std::string helper = Find_program_helper(name, here);
     if (!helper.empty()) {
         argv[0] = const_cast<char *>(helper.c_str());
         ::execv(helper.c_str(), argv);
         std::cerr << "tamvik-cli: " << helper << " cannot be started (" << std::strerror(errno) << ")\n";
         return 1;
     }
-    std::cerr << "tamvik-cli: the helper " << Media_helper << " that draws, prints and plays the roll is "
-              << "not installed (looked in";
+    std::cerr << "tamvik-cli: the helper " << name << " that " << program.Does << " is not installed (looked in";
     for (const std::string &folder : Program_helper_folders(here))
         std::cerr << " " << folder;
     std::cerr << ")\n";
@@ -40,10 +44,8 @@ static int Run_media_helper(char **argv) {
 
 int main(int argc, char **argv) {
     const Command *command = Command_named(argc > 1 ? argv[1] : "");
-    if (command && !command->Run)
-        return Run_media_helper(argv);
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName("Tamvik");
+    if (command && command->Helper)
+        return Run_helper(*command->Helper, argv);
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
         Print_help();
@@ -53,8 +55,8 @@ int main(int argc, char **argv) {
         std::cout << "tamvik-cli " << TAMVIK_VERSION << "\n";
         return 0;
     }
-    if (command)
-        return command->Run(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (const Helper_run *run = Run_named(Own_runs, args[0]))
+        return run->Run(std::vector<std::string>(args.begin() + 1, args.end()));
     std::cerr << "tamvik-cli: unknown command '" << args[0] << "' (see tamvik-cli --help)\n";
     return 2;
 }

@@ -26,6 +26,12 @@ std::vector<std::string> Program_data_folders(const std::string &executable_fold
     return {here.string(), (here / Data_folder_from_executable).lexically_normal().string()};
 }
 
+std::vector<std::string> Helper_data_folders(const std::string &helper_folder) {
+    std::vector<std::string> folders = Program_data_folders(helper_folder);
+    folders.push_back((fs::path(helper_folder) / Data_folder_from_helper).lexically_normal().string());
+    return folders;
+}
+
 std::vector<std::string> Program_helper_folders(const std::string &executable_folder) {
     const fs::path here(executable_folder);
     return {here.string(), (here / Helper_folder_from_executable).lexically_normal().string()};

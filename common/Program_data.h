@@ -24,6 +24,15 @@ std::vector<std::string> Program_data_folders(const std::string &executable_fold
 // the first folder of Program_data_folders that holds it; empty when none does.
 std::string Find_program_data(const std::string &relative, const std::string &executable_folder);
 
+// The data folder as installed, seen from the helper folder (prefix/libexec/tamvik ->
+// prefix/share/tamvik).
+inline constexpr const char *Data_folder_from_helper = "../../share/tamvik";
+
+// The folders searched, in order, for the data of a helper program living in
+// `helper_folder`: those of an executable there (in the build tree the helpers sit beside
+// the executables), then the data folder as installed.
+std::vector<std::string> Helper_data_folders(const std::string &helper_folder);
+
 // The folders searched, in order, for a helper program of an executable living in
 // `executable_folder`: that folder itself, then its helper folder.
 std::vector<std::string> Program_helper_folders(const std::string &executable_folder);

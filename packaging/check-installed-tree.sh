@@ -23,7 +23,7 @@ fail() {
 }
 
 data=$prefix/share/tamvik
-for file in bin/tamvik bin/tamvik-cli bin/fake-grbl libexec/tamvik/tamvik-cli-media \
+for file in bin/tamvik bin/tamvik-cli bin/fake-grbl libexec/tamvik/tamvik-cli-machine libexec/tamvik/tamvik-cli-media \
     share/tamvik/examples/frere-jacques.mid \
     share/applications/tamvik.desktop share/metainfo/org.tamvik.tamvik.metainfo.xml \
     share/icons/hicolor/scalable/apps/tamvik.svg share/man/man1/tamvik-cli.1.gz; do
@@ -60,9 +60,13 @@ HOME=$home XDG_CONFIG_HOME=$home/.config QT_QPA_PLATFORM=offscreen \
     "$prefix/bin/tamvik-cli" render "$data/examples/frere-jacques.mid" --output "$work/roll.png" \
     >"$work/render.txt" 2>&1 || { cat "$work/render.txt" >&2; fail "the installed tamvik-cli cannot render"; }
 file -b "$work/roll.png" | grep -q "^PNG image data" || fail "tamvik-cli render wrote no PNG"
-# tamvik-cli itself loads neither the drawing and windowing libraries nor the synthesizer.
+# The commands that talk to the machine run in the installed machine helper.
+HOME=$home XDG_CONFIG_HOME=$home/.config "$prefix/bin/tamvik-cli" probe --device "$work/no-such-port" \
+    >"$work/probe.txt" 2>&1 && fail "tamvik-cli probe found a machine on a missing port"
+grep -q "tamvik-cli probe:" "$work/probe.txt" || { cat "$work/probe.txt" >&2; fail "the installed tamvik-cli cannot probe"; }
+# tamvik-cli itself loads no Qt library and not the synthesizer.
 loaded=$(LD_DEBUG=libs "$prefix/bin/tamvik-cli" --version 2>&1 >/dev/null)
-for library in libQt6Gui libQt6Widgets libfluidsynth libasound libX11 libEGL; do
+for library in libQt6Core libQt6Gui libQt6Widgets libfluidsynth libasound libX11 libEGL; do
     ! grep -q "$library" <<<"$loaded" || fail "tamvik-cli loads $library"
 done
 echo "check-installed-tree: $prefix is complete and works"

@@ -36,8 +36,8 @@ int Run(const std::vector<std::string> &args) {
     Cli_session session;
     if (!session.Prepare(options.Files.front()))
         return 1;
-    const Export_sources sources{session.Liste_tran, session.State, session.Record, session.Scale,
-                                 session.Piece};
+    const Export_sources sources{session.Opened.Liste_tran, session.Opened.Generation, session.Opened.Record, session.Opened.Scale,
+                                 session.Opened.Piece};
     Qt_pdf_writer pdf;
     int status = 0;
     auto exporte = [&](Format_export format, const std::string &path) {

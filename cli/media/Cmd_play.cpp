@@ -46,8 +46,8 @@ int Run(const std::vector<std::string> &args) {
     if (!session.Prepare(file))
         return 1;
     std::vector<Play_event> roll;
-    for (const Play_event &e : session.State.Liste_play)
-        if (Track_of_note(session.Scale, Lit_valeurs(session.Record), e.Note))
+    for (const Play_event &e : session.Opened.Generation.Liste_play)
+        if (Track_of_note(session.Opened.Scale, Lit_valeurs(session.Opened.Record), e.Note))
             roll.push_back(e);
     const std::vector<Timed_message> messages = Messages_lecture(roll, from, to);
     const int64_t length = messages.back().Temps_ms + Traine_ms;

@@ -42,8 +42,8 @@ int Run(const std::vector<std::string> &args) {
     const bool Punch_en_cours = false;
     const int32_t Index_fait = 0;
     Dessine_carton(view, drawing.Surfaces(),
-                   Roll_sources{session.State.List_GC_Finale, session.State.Parametres,
-                                session.Record, session.Scale, session.Piece, Punch_en_cours,
+                   Roll_sources{session.Opened.Generation.List_GC_Finale, session.Opened.Generation.Parametres,
+                                session.Opened.Record, session.Opened.Scale, session.Opened.Piece, Punch_en_cours,
                                 Index_fait});
     std::string message;
     if (!Write_png(static_cast<int>(Longueur_bande(view)) + 1, Hauteur_picture,

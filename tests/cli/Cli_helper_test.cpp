@@ -1,5 +1,5 @@
-// tamvik-cli starts on Qt's core alone and hands render, export and play to its helper
-// tamvik-cli-media: what each command loads, and a helper that is missing.
+// tamvik-cli starts without Qt and hands the machine's commands to tamvik-cli-machine and
+// render, export and play to tamvik-cli-media: what each command loads, and a missing helper.
 #include "Cli_run.h"
 
 #include <QDir>
@@ -23,16 +23,22 @@ bool Has(const std::string &text, const std::string &part) { return text.find(pa
 
 } // namespace
 
-TEST(Cli_helper, the_commands_without_drawing_or_sound_load_neither_qt_gui_nor_the_synthesizer) {
+TEST(Cli_helper, each_command_loads_only_the_libraries_it_uses) {
     QTemporaryDir home;
-    const QStringList commands[] = {{"--version"}, {"events", Demo}, {"gcode", Demo}, {"advise", Demo},
-                                    {"probe", "--device", home.path() + "/no such port"}};
-    for (const QStringList &args : commands) {
+    const char *drawing_or_sound[] = {"libQt6Gui", "libQt6Widgets", "libfluidsynth", "libasound", "libX11"};
+    const QStringList plain[] = {{"--version"}, {"events", Demo}, {"gcode", Demo}, {"advise", Demo}};
+    for (const QStringList &args : plain) {
         const std::string loaded = Loaded(home.path(), args);
-        ASSERT_TRUE(Has(loaded, "libQt6Core")) << args.join(' ').toStdString();
-        for (const char *library : {"libQt6Gui", "libQt6Widgets", "libfluidsynth", "libasound", "libX11"})
+        ASSERT_TRUE(Has(loaded, "libc.so")) << args.join(' ').toStdString() << ":\n" << loaded;
+        EXPECT_FALSE(Has(loaded, "libQt6")) << args.join(' ').toStdString() << " loads Qt";
+        for (const char *library : drawing_or_sound)
             EXPECT_FALSE(Has(loaded, library)) << args.join(' ').toStdString() << " loads " << library;
     }
+    // probe runs in the machine helper, on Qt's core and serial port.
+    const std::string probe = Loaded(home.path(), {"probe", "--device", home.path() + "/no such port"});
+    EXPECT_TRUE(Has(probe, "libQt6SerialPort")) << probe;
+    for (const char *library : drawing_or_sound)
+        EXPECT_FALSE(Has(probe, library)) << "probe loads " << library;
     // render runs in the helper, which draws with Qt Gui; its PNG is the command's output.
     const QString png = home.path() + "/roll.png";
     EXPECT_TRUE(Has(Loaded(home.path(), {"render", Demo, "--output", png}), "libQt6Gui"));
@@ -54,7 +60,7 @@ TEST(Cli_helper, help_lists_the_helper_commands_and_a_missing_helper_is_said_not
         EXPECT_TRUE(Has(run.Err, std::string("usage: tamvik-cli ") + command + " FILE.mid")) << run.Err;
     }
 
-    // tamvik-cli alone in a folder: the drawing commands fail with the reason, the others run.
+    // tamvik-cli alone in a folder: the helpers' commands fail with the reason, the others run.
     const QString lone = home.path() + "/bin/tamvik-cli";
     ASSERT_TRUE(QDir().mkpath(home.path() + "/bin"));
     ASSERT_TRUE(QFile::copy(TAMVIK_CLI_PATH, lone));
@@ -64,5 +70,9 @@ TEST(Cli_helper, help_lists_the_helper_commands_and_a_missing_helper_is_said_not
     EXPECT_TRUE(Has(render.Err, "tamvik-cli: the helper tamvik-cli-media")) << render.Err;
     EXPECT_TRUE(Has(render.Err, (home.path() + "/libexec/tamvik").toStdString())) << render.Err;
     EXPECT_FALSE(QFile::exists(png));
+    const tamvik::test::Cli_result probe =
+        Run_cli(home.path(), {"probe", "--device", home.path() + "/no such port"}, {}, lone);
+    EXPECT_EQ(probe.Exit, 1);
+    EXPECT_TRUE(Has(probe.Err, "tamvik-cli: the helper tamvik-cli-machine that talks to the machine")) << probe.Err;
     EXPECT_EQ(Run_cli(home.path(), {"gcode", Demo}, {}, lone).Exit, 0);
 }

@@ -1,6 +1,6 @@
 // tamvik-cli probe and command over fake-grbl, and the port options they share.
 #include "Cli_run.h"
-#include "cli/Port_arguments.h"
+#include "cli/machine/Port_arguments.h"
 #include "tests/support/Fake_board.h"
 
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // The progress line of tamvik-cli send on a terminal: drawn in place, wiped before each
 // message so that the messages scroll above it, and never in the middle of a message line.
-#include "cli/Terminal_progress.h"
+#include "cli/machine/Terminal_progress.h"
 
 #include <gtest/gtest.h>
 

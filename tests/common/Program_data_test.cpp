@@ -54,3 +54,14 @@ TEST(Program_data, a_helper_is_found_beside_the_executable_then_in_the_installed
     EXPECT_EQ(Find_program_helper("tamvik-cli-media", bin.string()), (bin / "tamvik-cli-media").string());
     EXPECT_EQ(Running_executable_folder(), fs::canonical("/proc/self/exe").parent_path().string());
 }
+
+TEST(Program_data, an_installed_helper_finds_the_data_of_its_prefix) {
+    test::Temporary_folder prefix;
+    const fs::path libexec = prefix.Path() / "libexec/tamvik";
+    fs::create_directories(libexec);
+    prefix.Write("share/tamvik/" + Hex, {':'});
+    EXPECT_EQ(Find_program_data(Hex, libexec.string()), ""); // libexec/share is no data folder
+    const std::vector<std::string> folders = Helper_data_folders(libexec.string());
+    EXPECT_EQ(folders, (std::vector<std::string>{libexec.string(), (prefix.Path() / "libexec/share/tamvik").string(),
+                                                 (prefix.Path() / "share/tamvik").string()}));
+}

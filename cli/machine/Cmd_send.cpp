@@ -1,13 +1,15 @@
 // tamvik-cli send: opens a piece (or a resume file) by the program's road and streams its
 // G-code file to Grbl with the punch job, as "Punch" does, without a window. Ctrl-C
 // cancels the way the Stop button does.
-#include "cli/Cli_machine.h"
+#include "cli/machine/Cli_machine.h"
+#include "cli/machine/Machine_loop.h"
 #include "cli/Cli_session.h"
 #include "cli/Commands.h"
-#include "cli/Port_arguments.h"
-#include "cli/Terminal_progress.h"
+#include "cli/machine/Port_arguments.h"
+#include "cli/machine/Terminal_progress.h"
 #include "machine/Grbl_codes.h"
 #include "machine/Punch_job.h"
+#include "platform/qt/Qt_settings_store.h"
 #include "settings/Settings_io.h"
 
 #include <algorithm>
@@ -99,10 +101,10 @@ std::string Raison(Fin_job fin, const Job_state &job, const Link_state &link, co
 int Run(std::vector<std::string> args) {
     Cli_session session;
     if (auto stored = Load_port(session.Platform.Store))
-        session.Record.AdressePort = *stored;
+        session.Opened.Record.AdressePort = *stored;
     Send_options options;
     std::string error;
-    if (!Take_port_arguments(args, session.Record.AdressePort, options.Device, error)) {
+    if (!Take_port_arguments(args, session.Opened.Record.AdressePort, options.Device, error)) {
         std::cerr << "tamvik-cli send: " << error << "\n" << Usage;
         return 2;
     }
@@ -124,11 +126,12 @@ int Run(std::vector<std::string> args) {
     }
 
     Terminal_progress messages(session.Platform.Messages, isatty(STDERR_FILENO) == 1 ? &std::cerr : nullptr);
-    Wait_loop &loop = session.Platform.Loop;
-    Machine_link machine(session.Record, session.Platform.Clock, loop, messages,
+    Machine_loop waits;
+    Wait_loop &loop = waits.Loop;
+    Machine_link machine(session.Opened.Record, waits.Clock, loop, messages,
                          session.Platform.Pointer);
     if (!options.Simulate &&
-        Run_on_loop(loop, Open_machine(machine.Link, "send", session.Record.AdressePort, options.Device)) !=
+        Run_on_loop(loop, Open_machine(machine.Link, "send", session.Opened.Record.AdressePort, options.Device)) !=
             Machine_opened::Grbl)
         return 1;
     if (!session.Prepare(options.File)) {
@@ -139,6 +142,7 @@ int Run(std::vector<std::string> args) {
     Job_state job;
     std::string caption = "Punch";
     Stderr_dialogs dialogs; // the fold question of a laser job is answered No
+    Qt_settings_store rates; // the job learns the machine's rate and stores it, as the window does
     int holes_total = -1;
     Job_hooks hooks;
     hooks.Apres_ligne = [&] {
@@ -153,18 +157,18 @@ int Run(std::vector<std::string> args) {
         messages.Show(Progress_text(figures));
     };
     Punch_job travail(job, machine.Link,
-                      Job_sources{session.Piece, session.State, session.Record, session.Scale, caption},
-                      Job_platform{session.Platform.Clock, loop, messages, session.Platform.Progress,
-                                   dialogs, session.Platform.Store, session.Platform.Locale},
+                      Job_sources{session.Opened.Piece, session.Opened.Generation, session.Opened.Record, session.Opened.Scale, caption},
+                      Job_platform{waits.Clock, loop, messages, session.Platform.Progress,
+                                   dialogs, rates, session.Platform.Locale},
                       std::move(hooks));
     if (options.Simulate)
         travail.mode_simu_Click();
-    Interruption_watch watch(session.Platform.Clock, [&travail] { travail.Stop_button_Click(); });
+    Interruption_watch watch(waits.Clock, [&travail] { travail.Stop_button_Click(); });
     Ecoute_interruptions();
     const Fin_job fin = Run_on_loop(loop, travail.Punch_button_Click());
     messages.Clear();
     const std::string reason =
-        Raison(fin, job, machine.State, Port_name(session.Record.AdressePort, options.Device), session.Piece.Fichier_midi + ".rep");
+        Raison(fin, job, machine.State, Port_name(session.Opened.Record.AdressePort, options.Device), session.Opened.Piece.Fichier_midi + ".rep");
     if (reason.empty())
         return 0;
     std::cerr << "tamvik-cli send: " << reason << "\n";

@@ -1,9 +1,10 @@
 // tamvik-cli probe: opens the machine's port and runs the Grbl detection, printing what
 // the program adds to its messages; exit 0 when a Grbl answered.
-#include "cli/Cli_machine.h"
+#include "cli/machine/Cli_machine.h"
 #include "cli/Cli_platform.h"
+#include "cli/machine/Machine_loop.h"
 #include "cli/Commands.h"
-#include "cli/Port_arguments.h"
+#include "cli/machine/Port_arguments.h"
 #include "settings/Settings_io.h"
 
 #include <iostream>
@@ -12,6 +13,7 @@ namespace tamvik::cli {
 
 static int Probe(std::vector<std::string> args) {
     Cli_platform platform;
+    Machine_loop waits;
     Reglages record;
     if (auto stored = Load_port(platform.Store))
         record.AdressePort = *stored;
@@ -21,9 +23,9 @@ static int Probe(std::vector<std::string> args) {
                   << "\nUsage: tamvik-cli probe [--port N | --device PATH]\n";
         return 2;
     }
-    Machine_link machine(record, platform.Clock, platform.Loop, platform.Messages, platform.Pointer);
+    Machine_link machine(record, waits.Clock, waits.Loop, platform.Messages, platform.Pointer);
     const Machine_opened opened =
-        Run_on_loop(platform.Loop, Open_machine(machine.Link, "probe", record.AdressePort, device));
+        Run_on_loop(waits.Loop, Open_machine(machine.Link, "probe", record.AdressePort, device));
     return opened == Machine_opened::Grbl ? 0 : 1;
 }
 

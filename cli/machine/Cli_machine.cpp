@@ -1,6 +1,6 @@
-#include "cli/Cli_machine.h"
+#include "cli/machine/Cli_machine.h"
 
-#include "cli/Port_arguments.h"
+#include "cli/machine/Port_arguments.h"
 #include "platform/qt/Serial_device_rule.h"
 
 #include <iostream>

@@ -1,4 +1,4 @@
-#include "cli/Terminal_progress.h"
+#include "cli/machine/Terminal_progress.h"
 
 namespace tamvik::cli {
 

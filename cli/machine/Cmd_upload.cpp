@@ -1,10 +1,11 @@
 // tamvik-cli upload: writes Grbl onto the machine's board as the window's upload entries
 // do, with avrdude's output on standard output; exit 0 only when avrdude succeeded and a
 // Grbl answered afterwards.
-#include "cli/Cli_machine.h"
+#include "cli/machine/Cli_machine.h"
 #include "cli/Cli_platform.h"
+#include "cli/machine/Machine_loop.h"
 #include "cli/Commands.h"
-#include "cli/Port_arguments.h"
+#include "cli/machine/Port_arguments.h"
 #include "firmware/Cartes_upload.h"
 #include "common/Program_data.h"
 #include "firmware/Flashe_grbl.h"
@@ -12,7 +13,6 @@
 #include "platform/qt/Serial_device_rule.h"
 #include "settings/Settings_io.h"
 
-#include <QCoreApplication>
 
 #include <filesystem>
 #include <iostream>
@@ -45,6 +45,7 @@ bool Take_upload_arguments(const std::vector<std::string> &args, std::string &bo
 
 static int Upload(std::vector<std::string> args) {
     Cli_platform platform;
+    Machine_loop waits;
     Reglages record;
     if (auto stored = Load_port(platform.Store))
         record.AdressePort = *stored;
@@ -61,19 +62,18 @@ static int Upload(std::vector<std::string> args) {
     if (!hex.empty() && std::filesystem::is_regular_file(hex, ec))
         image = Image_choisie(hex);
     else if (hex.empty())
-        image = Cherche_image(
-            Program_data_folders(QCoreApplication::applicationDirPath().toStdString()));
+        image = Cherche_image(Helper_data_folders(Running_executable_folder()));
     if (!image) {
         std::cerr << "tamvik-cli upload: "
                   << (hex.empty() ? "no firmware image; put the Grbl 1.1 image at " +
-                                        QCoreApplication::applicationDirPath().toStdString() +
+                                        Helper_data_folders(Running_executable_folder()).back() +
                                         "/" + Image_relative + " or give --hex FILE"
                                   : "no such file " + hex)
                   << "\n";
         return 1;
     }
 
-    Machine_link machine(record, platform.Clock, platform.Loop, platform.Messages, platform.Pointer);
+    Machine_link machine(record, waits.Clock, waits.Loop, platform.Messages, platform.Pointer);
     Serial_link &link = machine.Link;
     if (!device.empty())
         Set_serial_device_override(link.Numero_port(), device);
@@ -85,7 +85,7 @@ static int Upload(std::vector<std::string> args) {
     Stderr_dialogs dialogs("tamvik-cli upload: ", true); // running the command is the confirmation
     bool en_cours = false;
     const Issue_upload upload = Run_on_loop(
-        platform.Loop, Flashe_grbl(link, {avrdude, platform.Loop, platform.Messages, dialogs,
+        waits.Loop, Flashe_grbl(link, {avrdude, waits.Loop, platform.Messages, dialogs,
                                           platform.Pointer},
                                    *image, carte->Vitesse, temp + Nom_script, en_cours));
     const bool grbl = upload.Detection && (*upload.Detection == Resultat_detection::Banniere ||

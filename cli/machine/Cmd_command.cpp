@@ -1,9 +1,10 @@
 // tamvik-cli command: sends each line to Grbl the way Enter in the console does (so
 // "$$" comes back annotated) and prints what the console adds to the messages.
-#include "cli/Cli_machine.h"
+#include "cli/machine/Cli_machine.h"
 #include "cli/Cli_platform.h"
+#include "cli/machine/Machine_loop.h"
 #include "cli/Commands.h"
-#include "cli/Port_arguments.h"
+#include "cli/machine/Port_arguments.h"
 #include "machine/Console.h"
 #include "machine/Grbl_comments.h"
 #include "settings/Settings_io.h"
@@ -56,6 +57,7 @@ Task<int> Send_lines(Machine_link &machine, Console &console, Held_messages &mes
 
 static int Command_lines(std::vector<std::string> args) {
     Cli_platform platform;
+    Machine_loop waits;
     Reglages record;
     if (auto stored = Load_port(platform.Store))
         record.AdressePort = *stored;
@@ -66,10 +68,10 @@ static int Command_lines(std::vector<std::string> args) {
         return 2;
     }
     Held_messages messages(platform.Messages);
-    Machine_link machine(record, platform.Clock, platform.Loop, messages, platform.Pointer);
+    Machine_link machine(record, waits.Clock, waits.Loop, messages, platform.Pointer);
     Remplit_commentaires(machine.State.Liste_commentaires_grbl);
-    Console console(machine.Link, record, platform.Clock, platform.Loop, messages);
-    return Run_on_loop(platform.Loop, Send_lines(machine, console, messages, record.AdressePort, device, args));
+    Console console(machine.Link, record, waits.Clock, waits.Loop, messages);
+    return Run_on_loop(waits.Loop, Send_lines(machine, console, messages, record.AdressePort, device, args));
 }
 
 int Run_command(const std::vector<std::string> &args) { return Command_lines(args); }

@@ -1,4 +1,4 @@
-#include "cli/Port_arguments.h"
+#include "cli/machine/Port_arguments.h"
 
 #include "common/Numbers.h"
 

@@ -1,0 +1,32 @@
+// tamvik-cli-machine: the commands of tamvik-cli that talk to the machine over its serial
+// port, started by tamvik-cli with the arguments the user gave it; they wait on Qt's loop.
+#include "cli/Commands.h"
+
+#include <QCoreApplication>
+
+#include <iostream>
+
+using namespace tamvik::cli;
+
+namespace {
+
+constexpr Helper_run Machine_runs[] = {
+    {"command", Run_command},
+    {"probe", Run_probe},
+    {"send", Run_send},
+    {"upload", Run_upload},
+};
+
+} // namespace
+
+int main(int argc, char **argv) {
+    const std::string name = argc > 1 ? argv[1] : "";
+    const Helper_run *run = Run_named(Machine_runs, name);
+    if (!run) {
+        std::cerr << "tamvik-cli-machine: unknown command '" << name << "' (see tamvik-cli --help)\n";
+        return 2;
+    }
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("Tamvik");
+    return run->Run(std::vector<std::string>(argv + 2, argv + argc));
+}
