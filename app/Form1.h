@@ -145,7 +145,7 @@ class Form1 {
     void Play_morceau_Click();
     // The Stop button: ends a playback, else cancels the punch job or the fold marks.
     void Stop_button_Click();
-    // File > Folding marks > Live marks, and Tools > Simulation.
+    // File > Folding marks > Live folding dots, and Tools > Simulate.
     void Marque_plis_Click();
     void mode_simu_Click();
     // The MIDI output menu: closes the current output and uses the device `id` from now on.
