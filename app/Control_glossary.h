@@ -6,7 +6,8 @@
 // AdressePort          Reglages::AdressePort, Main_window         the port number field
 // Label3               Main_window::Search_ports_button_          the "COM" button, click to search
 //                      (object "Search_ports_button")
-// Label3_Click         Serial_link::Search_ports                  the port search, 32 down to 0
+// Label3_Click         Form1::Search_ports_Click, Serial_link::Search_ports
+//                                                                 the port search, 32 down to 0
 // Shape1               Link_state::Link_indicator                 the connection indicator
 // Timer1               Link_state::Detection_timer                the 2500 ms detection time-out
 // Timer1_Timer         Serial_link::Detection_timer_fired         that time-out firing
@@ -36,7 +37,8 @@
 // Form2 (window)        Settings_dialog, object "Form2"            the settings dialog; its inputs
 //                                                                 keep the record fields' names
 // Form4                Folding_dialog, object "Form4"             the folding-file dialog
-// Genere_Click         Folding_dialog::Genere_Click, Genere_pliage writes the folding file
+// Genere_Click         Folding_dialog::Genere_Click, Form1::Genere_pliage_Click, Genere_pliage
+//                                                                 writes the folding file
 // Form2 / Form4 fields Form2_inputs, Champs_pliage                what the dialogs' inputs hold
 // (new) Export_roll    Export_dialog (Export_format, Export_paper, Export_file, Export_browse)
 //                                                                 File > Export roll...: PDF or SVG

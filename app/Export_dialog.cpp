@@ -22,16 +22,16 @@ const char *Extension(Format_export format) { return format == Format_export::Pd
 
 // The piece's own folder and name, with the format's extension instead of ".mid".
 QString Suggested_file(const Form1 &form, Format_export format) {
-    if (form.Piece.Fichier_midi.empty())
-        return QDir(QString::fromStdString(form.Dossier_documents)).filePath(QString("roll") + Extension(format));
-    const QFileInfo midi(QString::fromStdString(form.Piece.Fichier_midi));
+    if (form.Piece().Fichier_midi.empty())
+        return QDir(QString::fromStdString(form.Dossier_documents())).filePath(QString("roll") + Extension(format));
+    const QFileInfo midi(QString::fromStdString(form.Piece().Fichier_midi));
     return midi.dir().filePath(midi.completeBaseName() + Extension(format));
 }
 
 } // namespace
 
 Export_sources Sources_export(const Form1 &form) {
-    return {form.Liste_tran, form.Generation, form.Record, form.Scale, form.Piece};
+    return {form.Events(), form.Generation(), form.Settings(), form.Scale(), form.Piece()};
 }
 
 Export_dialog::Export_dialog(Form1 &form, QWidget *parent) : QDialog(parent), Form_(form) {
@@ -99,7 +99,7 @@ void Export_dialog::Browse() {
 void Export_dialog::accept() {
     Qt_pdf_writer pdf;
     const Export_result result = Export_roll(Sources_export(Form_), Choice(), pdf);
-    Form_.Messages.Append_line(result.Message);
+    Form_.Report(result.Message);
     if (result.Ok)
         QDialog::accept();
 }

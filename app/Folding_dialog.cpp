@@ -25,7 +25,7 @@ QWidget *With_unit(QWidget *parent, QLineEdit *field, const char *unit) {
 
 Folding_dialog::Folding_dialog(QWidget *main_window, Form1 &form, std::function<void()> changed)
     : QDialog(main_window), Form_(form), Changed_(std::move(changed)),
-      Champs_(form.Platform.Locale.Decimal_separator()) {
+      Champs_(form.Decimal_separator()) {
     setObjectName("Form4");
     setWindowTitle("Folding Gcode file figures");
     setModal(false);
@@ -53,7 +53,7 @@ Folding_dialog::Folding_dialog(QWidget *main_window, Form1 &form, std::function<
             [this] { Edited(L_carton_G_, &Champs_pliage::L_carton_G_Change); });
     connect(Genere, &QPushButton::clicked, this, [this] { Genere_Click(); });
 
-    Champs_.Form_Load(Form_.Record.longueur_pli);
+    Champs_.Form_Load(Form_.Settings().longueur_pli);
     Refresh();
 }
 
@@ -75,7 +75,7 @@ void Folding_dialog::Refresh() {
 }
 
 void Folding_dialog::Genere_Click() {
-    Genere_pliage(Champs_, Form_.Record, Form_.Scale, Form_.Dossier_temp(), Form_.Messages);
+    Form_.Genere_pliage_Click(Champs_);
     if (Changed_)
         Changed_();
 }

@@ -1,13 +1,13 @@
 #include "app/Form1.h"
 
 #include "app/Program_state.h"
-#include "common/Waits.h"
 #include "common/Program_data.h"
+#include "common/Waits.h"
 #include "firmware/Flashe_grbl.h"
 #include "layout/Fichier_pliage.h"
 #include "layout/Verifie_reglages.h"
-#include "opening/Choisit_morceau.h"
 #include "machine/Grbl_comments.h"
+#include "opening/Choisit_morceau.h"
 #include "preview/Midi_choice.h"
 #include "scales/Personal_scales.h"
 #include "settings/Settings_io.h"
@@ -18,76 +18,95 @@
 namespace tamvik {
 
 Form1::Form1(Form1_platform platform, std::string program_folder)
-    : Platform(platform), Dossier_programme(std::move(program_folder) + "/"),
-      Link(Link_status, Record,
-           Link_platform{Platform.Port, Platform.Clock_, Loop, Messages, Platform.Pointer}),
-      Console_grbl(Link, Record, Platform.Clock_, Loop, Messages),
-      Contexte_vue{View,
-                   Dessin,
-                   Roll_sources{Generation.List_GC_Finale, Generation.Parametres, Record, Scale,
-                                Piece, Job.Punch_en_cours, Job.Index_fait},
-                   Piece,
-                   Job.Job_actif,
-                   Lecture_en_cours,
-                   Platform.Locale,
-                   Messages,
-                   Platform.Clock_,
-                   Loop,
-                   Roll_view_hooks{[this] { Genere_gcode(Mode_generation::Garde_ordre); }, {}, {}}},
-      Punch(Job, Link,
-              Job_sources{Piece, Generation, Record, Scale, Controls.Punch_button_caption},
-              Job_platform{Platform.Clock_, Loop, Messages, Platform.Gauge, Platform.Boxes,
-                           Platform.Store, Platform.Locale},
-              Travail_hooks()),
-      Plis(Job, Link, Record, Generation, Controls.Punch_button_caption, Platform.Boxes, Messages,
-           Platform.Locale) {
-    Link.Listen_to(Platform.Notifier);
+    : Platform_(platform), Dossier_programme_(std::move(program_folder) + "/"),
+      Link_(Link_status_, Opened_.Record,
+            Link_platform{Platform_.Port, Platform_.Clock_, Loop_, Messages_, Platform_.Pointer}),
+      Console_grbl_(Link_, Opened_.Record, Platform_.Clock_, Loop_, Messages_),
+      Contexte_vue_{
+          View_,
+          Dessin_,
+          Roll_sources{Opened_.Generation.List_GC_Finale, Opened_.Generation.Parametres,
+                       Opened_.Record, Opened_.Scale, Opened_.Piece, Job_.Punch_en_cours,
+                       Job_.Index_fait},
+          Opened_.Piece,
+          Job_.Job_actif,
+          Lecture_en_cours_,
+          Platform_.Locale,
+          Messages_,
+          Platform_.Clock_,
+          Loop_,
+          Roll_view_hooks{[this] { Genere_gcode(Mode_generation::Garde_ordre); }, {}, {}}},
+      Punch_(Job_, Link_,
+             Job_sources{Opened_.Piece, Opened_.Generation, Opened_.Record, Opened_.Scale,
+                         Controls_.Punch_button_caption},
+             Job_platform{Platform_.Clock_, Loop_, Messages_, Platform_.Gauge, Platform_.Boxes,
+                          Platform_.Store, Platform_.Locale},
+             Travail_hooks()),
+      Plis_(Job_, Link_, Opened_.Record, Opened_.Generation, Controls_.Punch_button_caption,
+            Platform_.Boxes, Messages_, Platform_.Locale) {
+    Link_.Listen_to(Platform_.Notifier);
+}
+
+void Form1::Set_window_hooks(Window_hooks hooks) {
+    Hooks_ = std::move(hooks);
+    Messages_.On_change = Hooks_.Messages_changed;
+}
+
+void Form1::Focus_roll_picture() {
+    if (Hooks_.Focus_roll_picture)
+        Hooks_.Focus_roll_picture();
+}
+
+void Form1::Show_state() {
+    if (Hooks_.Show_state)
+        Hooks_.Show_state();
 }
 
 bool Form1::Form_KeyDown(int KeyCode, int Shift, bool text_field_has_focus) {
     // Letters and arrows typed into a text field are its own: "G1 X10" must not zoom.
     if (text_field_has_focus && !(Shift & Bit_alt))
         return false;
-    if (!text_field_has_focus && Focus_roll_picture)
+    if (!text_field_has_focus)
         Focus_roll_picture();
     if (Shift & Bit_alt) {
         if (!Console::Touche_machine(KeyCode) || Accepte(Command::Machine_keys))
-            Console_grbl.Alt_key(KeyCode);
-    }
-    else if (KeyCode == Touche_P)
+            Console_grbl_.Alt_key(KeyCode);
+    } else if (KeyCode == Touche_P)
         Play_morceau_Click();
     else
-        View_key(Contexte_vue, KeyCode);
+        View_key(Contexte_vue_, KeyCode);
     return true;
 }
 
 Job_hooks Form1::Travail_hooks() {
     Job_hooks hooks;
     hooks.Ouvre_midi_Click = [this] { Ouvre_piece(); };
-    hooks.Debut_vue = [this] { Debut_job_vue(Contexte_vue); };
-    hooks.Peint_trou_fait = [this](int32_t, const Final_hole &hole) { Peint_trou_fait(Contexte_vue, hole); };
-    hooks.Plis_direct = [this] { return Pendant_plis(Plis.Plis_direct()); };
-    hooks.Plis_arriere = [this] { return Pendant_plis(Plis.Plis_arriere()); };
+    hooks.Debut_vue = [this] { Debut_job_vue(Contexte_vue_); };
+    hooks.Peint_trou_fait = [this](int32_t, const Final_hole &hole) {
+        Peint_trou_fait(Contexte_vue_, hole);
+    };
+    hooks.Plis_direct = [this] { return Pendant_plis(Plis_.Plis_direct()); };
+    hooks.Plis_arriere = [this] { return Pendant_plis(Plis_.Plis_arriere()); };
     return hooks;
 }
 
 Task<Fin_job> Form1::Pendant_plis(Task<Fin_job> plis) {
-    Plis_en_cours = true;
+    Plis_en_cours_ = true;
     const Fin_job fin = co_await plis;
-    Plis_en_cours = false;
+    Plis_en_cours_ = false;
     co_return fin;
 }
 
 Program_activity Form1::Activity() const {
     Program_activity a;
-    a.Uploading = Upload_en_cours;
-    a.Opening = Choix_en_cours;
-    a.Job_running = Job.Job_actif || Job.Punch_en_cours;
-    a.Stop_requested = Job.Fin_demandee;
-    a.Pause_requested = Job.Pause_demandee;
-    a.Folding = Plis_en_cours;
-    a.Playing = Lecture_en_cours;
-    a.Connecting = Link.Detecting();
+    a.Uploading = Upload_en_cours_;
+    a.Opening = Choix_en_cours_;
+    a.Job_running = Job_.Job_actif || Job_.Punch_en_cours;
+    a.Stop_requested = Job_.Fin_demandee;
+    a.Pause_requested = Job_.Pause_demandee;
+    a.Folding = Plis_en_cours_;
+    a.Playing = Lecture_en_cours_;
+    a.Connecting = Link_.Detecting();
     return a;
 }
 
@@ -95,13 +114,13 @@ bool Form1::Accepte(Command command) {
     const Program_state state = State();
     if (Allows(state, command))
         return true;
-    Messages.Append_line(Refusal(state, command));
+    Messages_.Append_line(Refusal(state, command));
     return false;
 }
 
 void Form1::Apres_generation(Mode_generation) {
-    Redessine(Contexte_vue);
-    Scroll_changed(Contexte_vue);
+    Redessine(Contexte_vue_);
+    Scroll_changed(Contexte_vue_);
 }
 
 Form2_hooks Form1::Dialog_hooks() {
@@ -113,39 +132,39 @@ Form2_hooks Form1::Dialog_hooks() {
 }
 
 Piece_services Form1::Generation_services() {
-    return Piece_services{Messages, Platform.Gauge, Platform.Locale, Dossier_temp(),
+    return Piece_services{Messages_, Platform_.Gauge, Platform_.Locale, Dossier_temp(),
                           [this](Mode_generation mode) { Apres_generation(mode); }};
 }
 
 void Form1::Setting_edited(Mode_generation mode) {
-    if (!Demarrage_fini)
+    if (!Demarrage_fini_)
         return; // the stored settings being loaded: Form_Load generates after them
-    if (!Roll_change_allowed() && !Regeneration.Pending())
-        Messages.Append_line("Settings changed while a punch job or a playback runs: the roll will be "
-                             "generated again when it ends");
+    if (!Roll_change_allowed() && !Regeneration_.Pending())
+        Messages_.Append_line(
+            "Settings changed while a punch job or a playback runs: the roll will be "
+            "generated again when it ends");
     Roll_edited(mode);
 }
 
 void Form1::Roll_edited(Mode_generation mode) {
     // The file on disk stays, but it no longer matches the settings: nothing may send it.
     // Without a piece there is no roll (Punch may be the fold marks' button).
-    if (Piece.Longueur_nom != 0) {
-        Generation.Punch_button_enabled = false;
-        Generation.Fichier_gcode.clear();
+    if (Opened_.Piece.Longueur_nom != 0) {
+        Opened_.Generation.Punch_button_enabled = false;
+        Opened_.Generation.Fichier_gcode.clear();
     }
-    Regeneration.Ask(mode);
+    Regeneration_.Ask(mode);
 }
 
 void Form1::Generation_after_edits(Mode_generation mode) {
     if (Genere_gcode(mode).Code == Code_generation::Sans_piece)
-        if (const auto refus = Verifie_reglages(Record, Scale))
-            Messages.Append_line(refus->Message + "; no roll can be generated with it");
-    if (Show_state)
-        Show_state();
+        if (const auto refus = Verifie_reglages(Opened_.Record, Opened_.Scale))
+            Messages_.Append_line(refus->Message + "; no roll can be generated with it");
+    Show_state();
 }
 
 Generation_result Form1::Genere_gcode(Mode_generation mode) {
-    return Opened.Genere_gcode(Generation_services(), Regeneration.Merge(mode));
+    return Opened_.Genere_gcode(Generation_services(), Regeneration_.Merge(mode));
 }
 
 void Form1::Ouvre_midi_Click() {
@@ -155,177 +174,217 @@ void Form1::Ouvre_midi_Click() {
 
 void Form1::Punch_button_Click(std::function<void()> fini) {
     if (Accepte(Command::Punch))
-        Spawn(Punch.Punch_button_Click(), std::move(fini));
+        Spawn(Punch_.Punch_button_Click(), std::move(fini));
 }
 
 void Form1::Pause_button_Click() {
     if (Accepte(Command::Pause))
-        Punch.Pause_button_Click();
+        Punch_.Pause_button_Click();
 }
 
 void Form1::Ouvre_piece() {
-    Controls.Punch_button_caption = "Punch";
-    Piece.Marque_debut = 0;
-    Piece.Marque_fin = Marque_fin_unset;
-    Choix_en_cours = true;
-    const Choix_morceau choix = Choisit_morceau(Piece, Platform.Boxes, Dialogue, Messages,
-                                                Platform.Locale.Decimal_separator(), Dossier_documents);
-    Choix_en_cours = false;
+    Controls_.Punch_button_caption = "Punch";
+    Opened_.Piece.Marque_debut = 0;
+    Opened_.Piece.Marque_fin = Marque_fin_unset;
+    Choix_en_cours_ = true;
+    const Choix_morceau choix =
+        Choisit_morceau(Opened_.Piece, Platform_.Boxes, Opened_.Dialog, Messages_,
+                        Platform_.Locale.Decimal_separator(), Dossier_documents_);
+    Choix_en_cours_ = false;
     if (choix != Choix_morceau::Choisi)
         return;
-    Piece.Longueur_nom = static_cast<int16_t>(std::min<size_t>(Piece.Fichier_midi.size(), 32767));
-    Regeneration.Merge(Mode_generation::Complet); // the opening generates with every edit made
-    Platform.Pointer.Show_busy();
-    Controls.Punched_file = Piece.Fichier_midi;
-    Opened.Prepare_piece(Generation_services(), Platform.Pointer);
-    if (Focus_roll_picture)
-        Focus_roll_picture();
-    Platform.Pointer.Show_default();
-    Set_scroll(Contexte_vue, 0);
+    Opened_.Piece.Longueur_nom =
+        static_cast<int16_t>(std::min<size_t>(Opened_.Piece.Fichier_midi.size(), 32767));
+    Regeneration_.Merge(Mode_generation::Complet); // the opening generates with every edit made
+    Platform_.Pointer.Show_busy();
+    Controls_.Punched_file = Opened_.Piece.Fichier_midi;
+    Opened_.Prepare_piece(Generation_services(), Platform_.Pointer);
+    Focus_roll_picture();
+    Platform_.Pointer.Show_default();
+    Set_scroll(Contexte_vue_, 0);
 }
 
-namespace {
-
-// The upload with the notifier's arrivals unheard: a board plugged in meanwhile must not
-// have its port opened under avrdude.
-Task<void> Upload_sans_arrivees(Form1 &form, Image_firmware image, std::string vitesse) {
-    auto arrival = std::exchange(form.Platform.Notifier.On_arrival, nullptr);
+// A board plugged in during the upload must not have its port opened under avrdude.
+Task<void> Form1::Upload_sans_arrivees(Image_firmware image, std::string vitesse) {
+    auto arrival = std::exchange(Platform_.Notifier.On_arrival, nullptr);
     // Named, not a braced temporary in the co_await: GCC 12 frees those too early.
-    const Upload_platform platform{form.Platform.Processes, form.Loop, form.Messages,
-                                   form.Platform.Boxes, form.Platform.Pointer};
-    co_await tamvik::Flashe_grbl(form.Link, platform, std::move(image), std::move(vitesse),
-                                 form.Dossier_temp() + Nom_script, form.Upload_en_cours);
-    form.Platform.Notifier.On_arrival = std::move(arrival);
+    const Upload_platform platform{Platform_.Processes, Loop_, Messages_, Platform_.Boxes,
+                                   Platform_.Pointer};
+    co_await tamvik::Flashe_grbl(Link_, platform, std::move(image), std::move(vitesse),
+                                 Dossier_temp() + Nom_script, Upload_en_cours_);
+    Platform_.Notifier.On_arrival = std::move(arrival);
 }
-
-} // namespace
 
 void Form1::Prog_carte_Click(const Carte_upload &carte, std::function<void()> fini) {
     if (!Accepte(Command::Upload)) // the entries are greyed then; a shortcut is refused
         return;
-    std::optional<Image_firmware> image = Cherche_image(Program_data_folders(Dossier_programme));
+    std::optional<Image_firmware> image = Cherche_image(Program_data_folders(Dossier_programme_));
     if (!image)
-        image = Choisit_image(Platform.Boxes);
+        image = Choisit_image(Platform_.Boxes);
     if (!image) {
-        Messages.Append_line(std::string("No firmware image chosen; the Grbl 1.1 image belongs in ") +
-                             Dossier_programme + Image_relative);
+        Messages_.Append_line(
+            std::string("No firmware image chosen; the Grbl 1.1 image belongs in ") +
+            Dossier_programme_ + Image_relative);
         return;
     }
-    Loop.Spawn(Upload_sans_arrivees(*this, std::move(*image), carte.Vitesse), std::move(fini));
+    Loop_.Spawn(Upload_sans_arrivees(std::move(*image), carte.Vitesse), std::move(fini));
 }
 
 Preview_context Form1::Contexte_lecture() {
-    return Preview_context{Lecture,     Platform.Midi.Output(Sortie_midi), Generation.Liste_play,
-                           Generation.Parametres, Contexte_vue, Lecture_en_cours};
+    return Preview_context{Lecture_,
+                           Platform_.Midi.Output(Sortie_midi_),
+                           Opened_.Generation.Liste_play,
+                           Opened_.Generation.Parametres,
+                           Contexte_vue_,
+                           Lecture_en_cours_};
 }
 
 void Form1::Play_morceau_Click() {
     if (!Accepte(Command::Play))
         return; // a job's roll view follows the job, not the music
     Preview_context context = Contexte_lecture();
-    tamvik::Play_morceau_Click(context, [this] {
-        if (Show_state)
-            Show_state();
-    });
+    tamvik::Play_morceau_Click(context, [this] { Show_state(); });
 }
 
 void Form1::Stop_button_Click() {
     if (!Accepte(Command::Stop))
         return;
-    if (Lecture.Timer2_enabled) {
+    if (Lecture_.Timer2_enabled) {
         Preview_context context = Contexte_lecture();
         Arret_lecture_Click(context);
         return;
     }
-    Punch.Stop_button_Click();
+    Punch_.Stop_button_Click();
+}
+
+void Form1::Marque_plis_Click() {
+    if (Accepte(Command::Live_folds))
+        Plis_.Marque_plis_Click();
+}
+
+void Form1::mode_simu_Click() {
+    if (Accepte(Command::Simulate))
+        Punch_.mode_simu_Click();
+}
+
+void Form1::AdressePort_Change(const std::string &text, std::function<void()> fini) {
+    if (Accepte(Command::Port))
+        Spawn(Link_.Change_AdressePort(text), std::move(fini));
+}
+
+void Form1::Search_ports_Click(std::function<void()> fini) {
+    if (!Accepte(Command::Port))
+        return;
+    Link_.Oublie_refus();
+    Spawn(Link_.Search_ports(), std::move(fini));
+}
+
+void Form1::Console_mouse_down(const std::string &text, int button) {
+    Link_status_.Console_text = text;
+    Console_grbl_.Console_mouse_down(button);
+}
+
+void Form1::Console_key_press(int character) {
+    if (Accepte(Command::Console))
+        Console_grbl_.Console_key_press(character);
+}
+
+std::string Form1::Console_text_change(const std::string &edited) {
+    return Accepte(Command::Console) ? Console_grbl_.Console_text_change(edited)
+                                     : Link_status_.Console_text;
 }
 
 void Form1::Choisit_sortie_midi(const std::string &id) {
-    if (Lecture_en_cours || id == Sortie_midi)
+    if (Lecture_en_cours_ || id == Sortie_midi_)
         return;
-    Platform.Midi.Output(Sortie_midi).Close();
-    Sortie_midi = id;
+    Platform_.Midi.Output(Sortie_midi_).Close();
+    Sortie_midi_ = id;
 }
 
 void Form1::Lit_dossier_documents() {
-    Dossier_documents = Platform.Documents.Path();
+    Dossier_documents_ = Platform_.Documents.Path();
     // The program's own folders: without them every G-code write would fail.
     for (const std::string &folder : {Dossier_temp(), Dossier_instruments()})
-        if (!Platform.Documents.Ensure_folder(folder))
-            Messages.Append_line("Cannot create the folder " + folder);
+        if (!Platform_.Documents.Ensure_folder(folder))
+            Messages_.Append_line("Cannot create the folder " + folder);
 }
 
 void Form1::Applique_standard() {
-    tamvik::Applique_standard(Dossier_instruments(), Dialogue, Record, Scale, Messages,
-                              Platform.Locale.Decimal_separator());
+    tamvik::Applique_standard(Dossier_instruments(), Opened_.Dialog, Opened_.Record, Opened_.Scale,
+                              Messages_, Platform_.Locale.Decimal_separator());
     Setting_edited(Mode_generation::Complet); // the tracks of the roll may have changed
 }
 
 void Form1::Param_perf_Click() {
-    if (!Dialogue_ferme)
+    if (!Dialogue_ferme_)
         return;
-    Dialogue_ferme = false;
+    Dialogue_ferme_ = false;
     Lit_dossier_documents();
-    Dialogue.Form_Load(list_std_perso(Dossier_instruments()));
+    Opened_.Dialog.Form_Load(list_std_perso(Dossier_instruments()));
+}
+
+void Form1::Genere_pliage_Click(const Champs_pliage &champs) {
+    Genere_pliage(champs, Opened_.Record, Opened_.Scale, Dossier_temp(), Messages_);
 }
 
 bool Form1::fich_GC_pliage_Click() {
     if (!Accepte(Command::Export))
         return false;
-    const std::string refus = Refus_pliage(Record, Platform.Locale.Decimal_separator());
+    const std::string refus = Refus_pliage(Opened_.Record, Platform_.Locale.Decimal_separator());
     if (!refus.empty())
-        Platform.Boxes.Message_box(refus);
+        Platform_.Boxes.Message_box(refus);
     return refus.empty();
 }
 
 void Form1::Form_Load() {
     // The stored port number; the board is asked once the window is shown.
-    if (auto port = Load_port(Platform.Store))
-        Record.AdressePort = *port;
+    if (auto port = Load_port(Platform_.Store))
+        Opened_.Record.AdressePort = *port;
     Lit_dossier_documents();
-    Dialogue.Form_Load(list_std_perso(Dossier_instruments()));
-    Charge_reglages(Platform.Store, Dialogue, Record, [this] { Applique_standard(); });
+    Opened_.Dialog.Form_Load(list_std_perso(Dossier_instruments()));
+    Charge_reglages(Platform_.Store, Opened_.Dialog, Opened_.Record,
+                    [this] { Applique_standard(); });
     // No piece yet: stores the layout parameters the search uses.
     Genere_gcode(Mode_generation::Garde_trous);
-    if (const std::string problem = Platform.Store.Problem(); !problem.empty())
-        Messages.Append_line(problem);
-    Redessine(Contexte_vue); // five empty strips in the background colour, at zoom 3
-    if (auto sortie = Load_sortie_midi(Platform.Store))
-        Sortie_midi = *sortie;
-    Demarrage_fini = true;
-    Remplit_commentaires(Link_status.Liste_commentaires_grbl);
+    if (const std::string problem = Platform_.Store.Problem(); !problem.empty())
+        Messages_.Append_line(problem);
+    Redessine(Contexte_vue_); // five empty strips in the background colour, at zoom 3
+    if (auto sortie = Load_sortie_midi(Platform_.Store))
+        Sortie_midi_ = *sortie;
+    Demarrage_fini_ = true;
+    Remplit_commentaires(Link_status_.Liste_commentaires_grbl);
 }
 
 Task<void> Form1::Demarrage_machine() {
     if (std::exchange(Demarrage_lance_, true))
         co_return;
-    Platform.Pointer.Show_busy();
-    co_await Link.AdressePort_Change(); // the stored port opened and Grbl detected
-    co_await Link.Ouvre_et_detecte();
-    if (!Platform.Port.Is_open())
-        co_await Link.Search_ports();
-    Platform.Pointer.Show_default();
-    Machine_demarree = true;
+    Platform_.Pointer.Show_busy();
+    co_await Link_.AdressePort_Change(); // the stored port opened and Grbl detected
+    co_await Link_.Ouvre_et_detecte();
+    if (!Platform_.Port.Is_open())
+        co_await Link_.Search_ports();
+    Platform_.Pointer.Show_default();
+    Machine_demarree_ = true;
 }
 
 void Form1::quitter_Click() {
-    if (Arret_fait)
+    if (Arret_fait_)
         return;
-    Arret_fait = true;
-    Save_settings(Platform.Store, Record, Dialogue, Scale.Standard_KW);
-    Save_sortie_midi(Platform.Store, Sortie_midi);
+    Arret_fait_ = true;
+    Save_settings(Platform_.Store, Opened_.Record, Opened_.Dialog, Opened_.Scale.Standard_KW);
+    Save_sortie_midi(Platform_.Store, Sortie_midi_);
     Preview_context lecture = Contexte_lecture();
     Arret_lecture_Click(lecture); // a playback under way ends with the program, not after it
     Ferme_midi(lecture);
-    if (Platform.Port.Is_open())
-        Platform.Port.Close();
-    Platform.Terminator.Terminate_other_copies();
+    if (Platform_.Port.Is_open())
+        Platform_.Port.Close();
+    Platform_.Terminator.Terminate_other_copies();
 }
 
 void Form1::Open_maker_page() {
-    if (!Platform.Web_browser.Open_url(Maker_web_page))
-        Messages.Append_line(std::string("No web browser could be started; the maker's page is ") +
-                             Maker_web_page);
+    if (!Platform_.Web_browser.Open_url(Maker_web_page))
+        Messages_.Append_line(std::string("No web browser could be started; the maker's page is ") +
+                              Maker_web_page);
 }
 
 } // namespace tamvik

@@ -5,9 +5,12 @@
 
 #include "app/Idle_generation.h"
 #include "app/Message_list.h"
+#include "app/Note_choices.h"
 #include "app/Program_state.h"
 #include "common/Waits.h"
 #include "firmware/Cartes_upload.h"
+#include "firmware/Image_firmware.h"
+#include "layout/Fichier_pliage.h"
 #include "layout/Generation.h"
 #include "machine/Console.h"
 #include "machine/Fold_marks.h"
@@ -62,13 +65,25 @@ struct Control_state {
     std::string Punch_button_caption = "Punch";
 };
 
+// What the window gives Form1 to reach it: the keyboard focus for the roll picture, and
+// showing again what changed between the user's events (the state after a procedure on
+// the loop or a timer changed it, the message list's new text).
+struct Window_hooks {
+    std::function<void()> Focus_roll_picture = {};
+    std::function<void()> Show_state = {};
+    std::function<void()> Messages_changed = {};
+};
+
 class Form1 {
   public:
     Form1(Form1_platform platform, std::string program_folder);
     // Procedures still waiting are dropped before the state they use goes.
-    ~Form1() { Loop.Cancel_all(); }
+    ~Form1() { Loop_.Cancel_all(); }
     Form1(const Form1 &) = delete;
     Form1 &operator=(const Form1 &) = delete;
+
+    // Set once by the window, before it is shown.
+    void Set_window_hooks(Window_hooks hooks);
 
     // The start-up steps that need no board; run once, before the window is first shown.
     void Form_Load();
@@ -87,12 +102,14 @@ class Form1 {
     // port field) has the focus, plain keys are the field's own: false, nothing done.
     // Otherwise true. No key waits: what a key starts that takes time runs on the loop.
     bool Form_KeyDown(int KeyCode, int Shift, bool text_field_has_focus);
+    // Gives the keyboard focus to the roll picture, as the key table and an opening do.
+    void Focus_roll_picture();
 
     // Asks the documents folder and creates the program's folders below it.
     void Lit_dossier_documents();
     // The folder of the G-code and other working files, with a trailing "/".
-    std::string Dossier_temp() const { return Dossier_documents + "/Tamvik/Temp/"; }
-    std::string Dossier_instruments() const { return Dossier_documents + "/Tamvik/Instruments"; }
+    std::string Dossier_temp() const { return Dossier_documents_ + "/Tamvik/Temp/"; }
+    std::string Dossier_instruments() const { return Dossier_documents_ + "/Tamvik/Instruments"; }
 
     // Applies the scale named in the dialog: a built-in one, or a personal scale file.
     void Applique_standard();
@@ -100,10 +117,18 @@ class Form1 {
     // from the record, with the personal scales now in their folder. Then the window shows it.
     void Param_perf_Click();
     // The settings dialog was closed by the user.
-    void Form2_Unload() { Dialogue_ferme = true; }
+    void Form2_Unload() { Dialogue_ferme_ = true; }
     // File > Folding marks > Generate folding file: true when the folding dialog may open;
     // else a message box says why not.
     bool fich_GC_pliage_Click();
+    // The folding dialog's Generate: writes the folding file with its figures into the
+    // G-code folder; the message list says what came of it.
+    void Genere_pliage_Click(const Champs_pliage &champs);
+    // Tools > Transpose...: stores the note and roll choices in the record (saved at
+    // shutdown with the other settings); when they change and a piece is open, generates it
+    // again; while a job or a playback runs, as the message list says, Punch waits for the
+    // generation that follows its end.
+    void Applique_choix_notes(const Choix_notes &choix);
 
     // File > "Open midi file...": choose one or several MIDI files or a resume file, then
     // convert, search the optimising width, generate. Also opens the next roll of a batch.
@@ -120,10 +145,29 @@ class Form1 {
     void Play_morceau_Click();
     // The Stop button: ends a playback, else cancels the punch job or the fold marks.
     void Stop_button_Click();
+    // File > Folding marks > Live folding dots, and Tools > Simulate.
+    void Marque_plis_Click();
+    void mode_simu_Click();
     // The MIDI output menu: closes the current output and uses the device `id` from now on.
     void Choisit_sortie_midi(const std::string &id);
-    // What the playback reads and changes, by reference into this window's state.
-    Preview_context Contexte_lecture();
+
+    // The port field edited: the new port opened and Grbl detected, on the loop; `fini`
+    // runs at its end. The COM button: the port search, the refused ports asked again.
+    void AdressePort_Change(const std::string &text, std::function<void()> fini = {});
+    void Search_ports_Click(std::function<void()> fini = {});
+    // The console: a click with its text as shown, a character typed or Enter (13), and
+    // an edit of its text, which gives back the text the field keeps.
+    void Console_mouse_down(const std::string &text, int button);
+    void Console_key_press(int character);
+    std::string Console_text_change(const std::string &edited);
+
+    // Tools > Grbl upload > a board: writes Grbl onto it at its bootloader's speed, with
+    // the image of the data folders or, when there is none, a .hex file the user picks.
+    // The upload goes on from the event loop after the click returns; `fini` runs at its end.
+    void Prog_carte_Click(const Carte_upload &carte, std::function<void()> fini = {});
+
+    // A line the window itself adds to the message list (a file it cannot open, an export).
+    void Report(const std::string &line) { Messages_.Append_line(line); }
 
     // The whole generation over the open piece (the settings changes and the marks call it);
     // it also does what the edits waiting for Regeneration asked.
@@ -135,74 +179,107 @@ class Form1 {
     // True when the state lets `command` run now; else the message list says why and the
     // caller does nothing. Every command of the window asks it first.
     bool Accepte(Command command);
+
+    // The open piece's records, and the settings dialog's inputs with their change rules.
+    const Reglages &Settings() const { return Opened_.Record; }
+    const Scale_record &Scale() const { return Opened_.Scale; }
+    const Piece_state &Piece() const { return Opened_.Piece; }
+    const Event_list &Events() const { return Opened_.Liste_tran; }
+    const Generation_state &Generation() const { return Opened_.Generation; }
+    Form2 &Dialogue() { return Opened_.Dialog; }
+    const Form2 &Dialogue() const { return Opened_.Dialog; }
+
+    // What the window shows; the roll view's handlers run over View_context.
+    const Message_list &Messages() const { return Messages_; }
+    const Control_state &Controls() const { return Controls_; }
+    const Link_state &Link_status() const { return Link_status_; }
+    const Job_state &Job() const { return Job_; }
+    const Roll_view &View() const { return View_; }
+    const Roll_drawing &Drawing() const { return Dessin_; }
+    const Preview_state &Preview() const { return Lecture_; }
+    Roll_view_context &View_context() { return Contexte_vue_; }
+
+    // The folders, the chosen MIDI output ("" is the built-in synthesizer), the platform's.
+    const std::string &Dossier_programme() const { return Dossier_programme_; }
+    const std::string &Dossier_documents() const { return Dossier_documents_; }
+    const std::string &Sortie_midi() const { return Sortie_midi_; }
+    std::vector<Midi_device> Midi_outputs() const { return Platform_.Midi.List(); }
+    bool Port_open() const { return Platform_.Port.Is_open(); }
+    std::string Decimal_separator() const { return Platform_.Locale.Decimal_separator(); }
+
+    // Where the program is: start-up done, the board asked, a playback or an upload running.
+    bool Demarrage_fini() const { return Demarrage_fini_; }
+    bool Machine_demarree() const { return Machine_demarree_; }
+    bool Lecture_en_cours() const { return Lecture_en_cours_; }
+    bool Upload_en_cours() const { return Upload_en_cours_; }
+
+    // The loop every procedure of the window waits on; Spawn starts one nobody awaits, and
+    // `done` runs after it returned.
+    Wait_loop &Loop() { return Loop_; }
+    template <typename T> void Spawn(Task<T> task, std::function<void()> done = {}) {
+        Loop_.Spawn([](Task<T> inner) -> Task<void> { co_await inner; }(std::move(task)),
+                    std::move(done));
+    }
+
+  private:
+    // What the tests and benchmarks set up that no user action makes directly.
+    friend struct Form1_arrangements;
+
+    // Members are built in their order here, several over the ones before them.
+    Form1_platform Platform_;
+    Wait_loop Loop_{Platform_.Clock_}; // over the platform's clock
+    Open_piece Opened_{Dialog_hooks()};
+    Message_list Messages_;
+    Control_state Controls_;
+    std::string Dossier_programme_;
+    std::string Dossier_documents_;
+    bool Demarrage_fini_ = false;
+    bool Machine_demarree_ = false; // Demarrage_machine has run
+    bool Demarrage_lance_ = false;  // Demarrage_machine has started
+    bool Dialogue_ferme_ = false;   // the settings dialog was closed since it was last made
+    bool Arret_fait_ = false;
+    bool Choix_en_cours_ = false; // the open dialog (or the batch's distance box) is up
+    bool Plis_en_cours_ = false;  // the live or backward fold marks run
+
+    // The punch job's state (its flags are read by the view and the keys) and playback.
+    Job_state Job_;
+    bool Lecture_en_cours_ = false;
+    // The firmware upload holds the link down: the window greys what would interfere.
+    bool Upload_en_cours_ = false;
+
+    // The link over its status and the record, the console over the link; the view's
+    // context and the two jobs over the open piece, the job state and the link.
+    Link_state Link_status_;
+    Serial_link Link_;
+    Console Console_grbl_;
+
+    Roll_view View_;
+    Roll_drawing Dessin_;
+    Roll_view_context Contexte_vue_;
+
+    Punch_job Punch_;
+    Fold_marks Plis_;
+
+    Preview_state Lecture_;
+    std::string Sortie_midi_; // the chosen MIDI device; "" is the built-in synthesizer
+
+    Window_hooks Hooks_;
+    // Last, so that it goes first: its timer calls back into everything above.
+    Idle_generation Regeneration_{Platform_.Clock_, [this] { return Roll_change_allowed(); },
+                                  [this](Mode_generation mode) { Generation_after_edits(mode); }};
+
     // False while a punch job, the fold marks or a playback uses the roll, the open dialog
     // is up or an upload runs: an edit's generation then waits for its end.
     bool Roll_change_allowed() const { return Allows(State(), Command::Settings); }
     // An edit changed what the G-code file is made from: Punch is disabled at once and the
     // roll is generated again once the edits pause (Regeneration), or after the job.
     void Roll_edited(Mode_generation mode);
-
-    // Tools > Grbl upload > a board: writes Grbl onto it at its bootloader's speed, with
-    // the image of the data folders or, when there is none, a .hex file the user picks.
-    // The upload goes on from the event loop after the click returns; `fini` runs at its end.
-    void Prog_carte_Click(const Carte_upload &carte, std::function<void()> fini = {});
-
-    Form1_platform Platform;
-    Wait_loop Loop{Platform.Clock_}; // every wait of the window's procedures
-    // The open piece: the records, the piece, its events and its generation state.
-    Open_piece Opened{Dialog_hooks()};
-    Reglages &Record = Opened.Record;
-    Scale_record &Scale = Opened.Scale;
-    Form2 &Dialogue = Opened.Dialog;
-    Piece_state &Piece = Opened.Piece;
-    Event_list &Liste_tran = Opened.Liste_tran;
-    Generation_state &Generation = Opened.Generation;
-    Message_list Messages;
-    Control_state Controls;
-    std::string Dossier_programme;
-    std::string Dossier_documents;
-    bool Demarrage_fini = false;
-    bool Machine_demarree = false; // Demarrage_machine has run
-
-    // The punch job's state (its flags are read by the view and the keys) and playback.
-    Job_state Job;
-    bool Lecture_en_cours = false;
-    // The firmware upload holds the link down: the window greys what would interfere.
-    bool Upload_en_cours = false;
-
-    Link_state Link_status;
-    Serial_link Link;
-    Console Console_grbl;
-
-    Roll_view View;
-    Roll_drawing Dessin;
-    Roll_view_context Contexte_vue;
-
-    Punch_job Punch;
-    Fold_marks Plis;
-
-    Preview_state Lecture;
-    std::string Sortie_midi; // the chosen MIDI device; "" is the built-in synthesizer
-
-    // Set by the window: gives the keyboard focus to the roll picture.
-    std::function<void()> Focus_roll_picture;
-    // Set by the window: shows the state that a procedure on the loop or a timer changed
-    // after the handler that started it had returned (a playback that ended, a generation).
-    std::function<void()> Show_state;
-
-    // Starts a procedure of the window that nobody awaits; `done` runs after it returned.
-    template <typename T> void Spawn(Task<T> task, std::function<void()> done = {}) {
-        Loop.Spawn([](Task<T> inner) -> Task<void> { co_await inner; }(std::move(task)), std::move(done));
-    }
-
-  private:
-    bool Demarrage_lance_ = false; // Demarrage_machine has started
-    bool Dialogue_ferme = false;   // the settings dialog was closed since it was last made
-    bool Arret_fait = false;
-    bool Choix_en_cours = false; // the open dialog (or the batch's distance box) is up
-    bool Plis_en_cours = false;  // the live or backward fold marks run
-    Idle_generation Regeneration{Platform.Clock_, [this] { return Roll_change_allowed(); },
-                                 [this](Mode_generation mode) { Generation_after_edits(mode); }};
+    // Shows the state again, when the window has asked for it.
+    void Show_state();
+    // What the playback reads and changes, by reference into this window's state.
+    Preview_context Contexte_lecture();
+    // The upload with the notifier's arrivals unheard.
+    Task<void> Upload_sans_arrivees(Image_firmware image, std::string vitesse);
     // What a change of the record starts: wired to the dialog's change rules.
     Form2_hooks Dialog_hooks();
     // A setting of the dialog or the scale changed: the roll waits for its generation, and

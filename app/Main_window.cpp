@@ -112,18 +112,18 @@ Main_window::Main_window(Process_terminator *terminator) {
                             Port_,      Notifier_,
                             Midi_,      Process_};
     Form_ = std::make_unique<Form1>(platform, QCoreApplication::applicationDirPath().toStdString());
-    Form_->Messages.On_change = [this] { Refresh(); };
-    Form_->Focus_roll_picture = [this] { Roll_->Roll_picture()->setFocus(); };
-    Form_->Show_state = [this] { Refresh(); };
+    Form_->Set_window_hooks({.Focus_roll_picture = [this] { Roll_->Roll_picture()->setFocus(); },
+                             .Show_state = [this] { Refresh(); },
+                             .Messages_changed = [this] { Refresh(); }});
     Build_menus();
-    Roll_->Attach(Form_->Contexte_vue);
+    Roll_->Attach(Form_->View_context());
     Roll_->Zoom_menu_requested = [this](const QPoint &where) { zoom_->popup(where); };
 
     // The console edits its text as any field does; the result is checked after each edit.
     connect(Console_text_, &QLineEdit::textEdited, this, &Main_window::Console_text_change);
     connect(AdressePort_, &QLineEdit::textEdited, this, [this](const QString &text) {
-        if (Form_->Accepte(Command::Port)) // else Refresh puts the port number back
-            Form_->Spawn(Form_->Link.Change_AdressePort(text.toStdString()), [this] { Refresh(); });
+        // Refused, the port number is put back by Refresh.
+        Form_->AdressePort_Change(text.toStdString(), [this] { Refresh(); });
         Refresh();
     });
     // Procedures on the loop change what the window shows between the user's events.
@@ -143,10 +143,7 @@ void Main_window::Build_left_panel(QWidget *panel) {
     Search_ports_button_->setObjectName("Search_ports_button");
     Search_ports_button_->setToolTip("Search the serial ports from 32 down to 0 for the machine");
     connect(Search_ports_button_, &QToolButton::clicked, this, [this] {
-        if (Form_->Accepte(Command::Port)) {
-            Form_->Link.Oublie_refus();
-            Form_->Spawn(Form_->Link.Search_ports(), [this] { Refresh(); });
-        }
+        Form_->Search_ports_Click([this] { Refresh(); });
         Refresh();
     });
     AdressePort_ = new QLineEdit("3", panel);
@@ -242,8 +239,7 @@ void Main_window::Build_menus() {
     folds->menuAction()->setObjectName("Genere_plis");
     connect(Add_entry(folds, "Marque_plis", "&Live folding dots"), &QAction::triggered, this,
             [this] {
-                if (Form_->Accepte(Command::Live_folds))
-                    Form_->Plis.Marque_plis_Click();
+                Form_->Marque_plis_Click();
                 Refresh();
             });
     connect(Add_entry(folds, "fich_GC_pliage", "&Generate folding file"), &QAction::triggered, this,
@@ -272,8 +268,7 @@ void Main_window::Build_menus() {
     mode_simu_ = Add_entry(tools, "mode_simu", "Si&mulate");
     mode_simu_->setCheckable(true);
     connect(mode_simu_, &QAction::triggered, this, [this] {
-        if (Form_->Accepte(Command::Simulate))
-            Form_->Punch.mode_simu_Click();
+        Form_->mode_simu_Click();
         Refresh();
     });
     connect(Add_entry(tools, "Transpose", "&Transpose..."), &QAction::triggered, this, [this] {
@@ -295,7 +290,7 @@ void Main_window::Build_menus() {
     // The roll view's context menu; the letters are the keys that do the same.
     zoom_ = new QMenu("Zoom", this);
     zoom_->setObjectName("zoom");
-    Roll_view_context &view = Form_->Contexte_vue;
+    Roll_view_context &view = Form_->View_context();
     connect(Add_entry(zoom_, "zoom_plus", "&Zoom + (h)"), &QAction::triggered, this,
             [&view] { zoom_plus_Click(view); });
     connect(Add_entry(zoom_, "zoom_moins", "Zoom &- (g)"), &QAction::triggered, this,
@@ -316,11 +311,11 @@ void Main_window::Build_menus() {
 void Main_window::Fill_midi_menu() {
     Midi_menu_->clear();
     auto *group = new QActionGroup(Midi_menu_);
-    for (const Midi_device &device : Form_->Platform.Midi.List()) {
+    for (const Midi_device &device : Form_->Midi_outputs()) {
         QAction *entry = Midi_menu_->addAction(Q(device.Nom));
         entry->setCheckable(true);
-        entry->setChecked(device.Id == Form_->Sortie_midi);
-        entry->setEnabled(!Form_->Lecture_en_cours);
+        entry->setChecked(device.Id == Form_->Sortie_midi());
+        entry->setEnabled(!Form_->Lecture_en_cours());
         group->addAction(entry);
         connect(entry, &QAction::triggered, this, [this, id = device.Id] {
             Form_->Choisit_sortie_midi(id);
@@ -340,8 +335,8 @@ bool Main_window::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::MouseButtonPress) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (watched == Console_text_) {
-            Form_->Link_status.Console_text = Console_text_->text().toStdString();
-            Form_->Console_grbl.Console_mouse_down(mouse->button() == Qt::LeftButton ? 1 : 2);
+            Form_->Console_mouse_down(Console_text_->text().toStdString(),
+                                      mouse->button() == Qt::LeftButton ? 1 : 2);
             Refresh();
         }
     }
@@ -379,16 +374,14 @@ bool Main_window::Key_pressed(QObject *receiver, QKeyEvent *event) {
     const bool in_field = focus == Console_text_ || focus == AdressePort_;
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     // Without a machine the console takes no character; it says so once.
-    if (receiver == Console_text_ && !alt && !Form_->Platform.Port.Is_open() && !event->text().isEmpty() &&
+    if (receiver == Console_text_ && !alt && !Form_->Port_open() && !event->text().isEmpty() &&
         event->text().front().isPrint()) {
-        if (Form_->Accepte(Command::Console))
-            Form_->Console_grbl.Console_key_press(event->text().front().unicode());
+        Form_->Console_key_press(event->text().front().unicode());
         Refresh();
         return true;
     }
     if (receiver == Console_text_ && enter && !alt) {
-        if (Form_->Accepte(Command::Console))
-            Form_->Console_grbl.Console_key_press(13); // sends the command and shows the replies
+        Form_->Console_key_press(13); // sends the command and shows the replies
         Refresh();
         return true;
     }
@@ -401,9 +394,7 @@ bool Main_window::Key_pressed(QObject *receiver, QKeyEvent *event) {
 }
 
 void Main_window::Console_text_change(const QString &edited) {
-    const QString kept = Form_->Accepte(Command::Console)
-                             ? Q(Form_->Console_grbl.Console_text_change(edited.toStdString()))
-                             : Q(Form_->Link_status.Console_text);
+    const QString kept = Q(Form_->Console_text_change(edited.toStdString()));
     if (kept != edited) {
         const QSignalBlocker quiet(Console_text_);
         Console_text_->setText(kept);
@@ -477,7 +468,7 @@ void Main_window::Open_given_files(const QStringList &paths) {
         if (file.isFile())
             found.push_back(file.absoluteFilePath().toStdString());
         else
-            Form_->Messages.Append_line("Cannot open " + path.toStdString() + ": no such file");
+            Form_->Report("Cannot open " + path.toStdString() + ": no such file");
     }
     if (found.empty())
         return;
@@ -498,29 +489,29 @@ void Main_window::Open_found_files(std::vector<std::string> found) {
 
 void Main_window::Refresh() {
     // The message list only grows (new text is appended to what is shown) unless it was cut.
-    const std::string &text = Form_->Messages.Texte;
-    if (text.size() != Shown_message_length_ || Form_->Messages.Coupures != Shown_cuts_) {
+    const std::string &text = Form_->Messages().Texte;
+    if (text.size() != Shown_message_length_ || Form_->Messages().Coupures != Shown_cuts_) {
         if (text.size() > Shown_message_length_ && Shown_message_length_ > 0 &&
-            Form_->Messages.Coupures == Shown_cuts_) {
+            Form_->Messages().Coupures == Shown_cuts_) {
             user_msg_list_->moveCursor(QTextCursor::End);
             user_msg_list_->insertPlainText(Q(text.substr(Shown_message_length_)));
         } else {
             user_msg_list_->setPlainText(Q(text));
         }
         Shown_message_length_ = text.size();
-        Shown_cuts_ = Form_->Messages.Coupures;
+        Shown_cuts_ = Form_->Messages().Coupures;
         QTextCursor caret = user_msg_list_->textCursor();
         caret.setPosition(static_cast<int>(std::min<size_t>(
-            Form_->Messages.Caret, user_msg_list_->document()->characterCount() - 1)));
+            Form_->Messages().Caret, user_msg_list_->document()->characterCount() - 1)));
         user_msg_list_->setTextCursor(caret);
         user_msg_list_->ensureCursorVisible();
     }
 
-    const Control_state &c = Form_->Controls;
-    const Link_state &link = Form_->Link_status;
-    if (AdressePort_->text().toStdString() != Form_->Record.AdressePort) {
+    const Control_state &c = Form_->Controls();
+    const Link_state &link = Form_->Link_status();
+    if (AdressePort_->text().toStdString() != Form_->Settings().AdressePort) {
         const QSignalBlocker quiet(AdressePort_);
-        AdressePort_->setText(Q(Form_->Record.AdressePort));
+        AdressePort_->setText(Q(Form_->Settings().AdressePort));
     }
     if (!(link.Link_indicator == Shown_shape_)) {
         Shown_shape_ = link.Link_indicator;
@@ -541,7 +532,7 @@ void Main_window::Refresh() {
                                                          QPalette::Text));
         Console_text_->setPalette(console);
     }
-    const Job_state &job = Form_->Job;
+    const Job_state &job = Form_->Job();
     if (Elapsed_time_->text() != Q(job.Elapsed_time))
         Elapsed_time_->setText(Q(job.Elapsed_time));
     const QString time_left = job.Job_actif ? Q(job.Temps_restant) : QString(); // cleared after a job
@@ -561,7 +552,7 @@ void Main_window::Refresh() {
     if (Punch_button_->text() != Q(c.Punch_button_caption))
         Punch_button_->setText(Q(c.Punch_button_caption));
     // Every control is enabled from the one table of what the program's state allows.
-    Punch_button_->setEnabled(Form_->Generation.Punch_button_enabled && Allows(state, Command::Punch));
+    Punch_button_->setEnabled(Form_->Generation().Punch_button_enabled && Allows(state, Command::Punch));
     Stop_button_->setEnabled(Allows(state, Command::Stop));
     Ouvre_midi_->setEnabled(Allows(state, Command::Open));
     Atmega328_->setEnabled(Allows(state, Command::Upload));

@@ -1,5 +1,4 @@
-#include "app/Note_choices.h"
-
+#include "app/Form1.h"
 #include "common/Numbers.h"
 #include "layout/Conseil_transposition.h"
 
@@ -7,8 +6,9 @@
 
 namespace tamvik {
 
-void Applique_choix_notes(Form1 &form, const Choix_notes &choix) {
-    Reglages &r = form.Record;
+// Form1's own procedure, in the file of the choices it stores.
+void Form1::Applique_choix_notes(const Choix_notes &choix) {
+    Reglages &r = Opened_.Record;
     auto fields = [&r] {
         return std::tie(r.Transposition, r.Sans_percussions, r.Merge_overlaps, r.Min_gap,
                         r.Cutting_order);
@@ -22,16 +22,16 @@ void Applique_choix_notes(Form1 &form, const Choix_notes &choix) {
     r.Cutting_order = choix.Shortest_order ? "shortest" : "bands";
     if (fields() == before)
         return;
-    if (form.Piece.Longueur_nom == 0)
+    if (Opened_.Piece.Longueur_nom == 0)
         return;
-    if (!form.Roll_change_allowed()) {
-        form.Messages.Append_line("Transposition " + Texte_transposition(choix.Transposition) +
-                                  (choix.Sans_percussions ? ", channel 10 left out" : "") +
-                                  ": applies to the next roll generated (a job or a playback runs)");
-        form.Roll_edited(Mode_generation::Complet); // generated once they end
+    if (!Roll_change_allowed()) {
+        Messages_.Append_line("Transposition " + Texte_transposition(choix.Transposition) +
+                              (choix.Sans_percussions ? ", channel 10 left out" : "") +
+                              ": applies to the next roll generated (a job or a playback runs)");
+        Roll_edited(Mode_generation::Complet); // generated once they end
         return;
     }
-    form.Genere_gcode(Mode_generation::Complet);
+    Genere_gcode(Mode_generation::Complet);
 }
 
 } // namespace tamvik

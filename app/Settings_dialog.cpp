@@ -90,7 +90,7 @@ QLineEdit *Settings_dialog::Add_field(QGroupBox *group, const char *name, const 
     row = Add_row(group, caption, field, unit, tooltip);
     // The rule is bound here, once: a member pointer called through the window's reference
     // inside Qt's slot trips AddressSanitizer's stack check with GCC 12.
-    std::function<void(const std::string &)> apply = [&dialogue = Form_.Dialogue, rule](const std::string &text) {
+    std::function<void(const std::string &)> apply = [&dialogue = Form_.Dialogue(), rule](const std::string &text) {
         (dialogue.*rule)(text);
     };
     connect(field, &QLineEdit::textEdited, this, [this, apply = std::move(apply)](const QString &text) {
@@ -126,23 +126,23 @@ Settings_dialog::Settings_dialog(QWidget *main_window, Form1 &form, std::functio
     Type_machine_list_ = Add_list(Machine_, "Type_machine", "Perforator system", "Type of the machine",
                                   {"Laser", "Punch"}, Type_machine_);
     connect(Type_machine_list_, &QComboBox::currentTextChanged, this, [this](const QString &text) {
-        Form_.Dialogue.Type_machine_Change(text.toStdString());
+        Form_.Dialogue().Type_machine_Change(text.toStdString());
         Edited();
     });
     Laser_mode_list_ = Add_list(Machine_, "Laser_mode", "Laser power control mode",
                                 "Laser control mode : M3 = Constant power - M4 = Adaptative power",
                                 {"M3", "M4"}, Laser_mode_);
     connect(Laser_mode_list_, &QComboBox::currentTextChanged, this, [this](const QString &text) {
-        Form_.Dialogue.Laser_mode_Change(text.toStdString());
+        Form_.Dialogue().Laser_mode_Change(text.toStdString());
         Edited();
     });
     Standard_list_ = Add_list(Punch_, "Standard", "Standard", "Punch standard", {}, Standard_);
     connect(Standard_list_, &QComboBox::editTextChanged, this, [this](const QString &text) {
-        Form_.Dialogue.Standard_Change(text.toStdString());
+        Form_.Dialogue().Standard_Change(text.toStdString());
         Edited();
     });
     connect(Standard_list_, &QComboBox::activated, this, [this](int index) {
-        Form_.Dialogue.Standard_Pick(Standard_list_->itemText(index).toStdString());
+        Form_.Dialogue().Standard_Pick(Standard_list_->itemText(index).toStdString());
         Edited();
     });
     Gen_entete_box_ = new QCheckBox(Gcode_);
@@ -150,7 +150,7 @@ Settings_dialog::Settings_dialog(QWidget *main_window, Form1 &form, std::functio
     Gen_entete_ = Add_row(Gcode_, "Generate homing header", Gen_entete_box_, "",
                           "Including of homing header in Gcode file");
     connect(Gen_entete_box_, &QCheckBox::clicked, this, [this](bool ticked) {
-        Form_.Dialogue.Gen_entete_Click(ticked);
+        Form_.Dialogue().Gen_entete_Click(ticked);
         Edited();
     });
 
@@ -204,12 +204,12 @@ void Settings_dialog::Edited() {
 }
 
 void Settings_dialog::Refresh() {
-    const Form2_inputs &in = Form_.Dialogue.Inputs();
+    const Form2_inputs &in = Form_.Dialogue().Inputs();
     for (const auto &[field, text] : Fields_)
         Set_text(field, in.*text);
     Set_text(Type_machine_list_, in.Type_machine);
     Set_text(Laser_mode_list_, in.Laser_mode);
-    const std::vector<std::string> &scales = Form_.Dialogue.Scale_list();
+    const std::vector<std::string> &scales = Form_.Dialogue().Scale_list();
     bool same_list = Standard_list_->count() == static_cast<int>(scales.size());
     for (int i = 0; same_list && i < Standard_list_->count(); ++i)
         same_list = Standard_list_->itemText(i).toStdString() == scales[static_cast<std::size_t>(i)];
@@ -229,8 +229,8 @@ void Settings_dialog::Refresh() {
 }
 
 void Settings_dialog::Relayout() {
-    const bool laser = Form_.Dialogue.Is_laser();
-    const bool kestrow = Form_.Dialogue.Inputs().Standard == Kestrow_name;
+    const bool laser = Form_.Dialogue().Is_laser();
+    const bool kestrow = Form_.Dialogue().Inputs().Standard == Kestrow_name;
     const int layout = (laser ? 1 : 0) + (kestrow ? 2 : 0);
     if (layout == Shown_layout_)
         return; // the main window refreshes often: lay out only what changed

@@ -20,7 +20,7 @@ constexpr int Transposition_max = 48; // four octaves either way
 Transpose_dialog::Transpose_dialog(Form1 &form, QWidget *parent) : QDialog(parent), Form_(form) {
     setWindowTitle("Transpose");
     setObjectName("Transpose_dialog");
-    const Reglages_valeurs valeurs = Lit_valeurs(form.Record);
+    const Reglages_valeurs valeurs = Lit_valeurs(form.Settings());
     auto *column = new QVBoxLayout(this);
     auto *fields = new QFormLayout();
     Transposition_ = new QSpinBox(this);
@@ -69,9 +69,9 @@ Transpose_dialog::Transpose_dialog(Form1 &form, QWidget *parent) : QDialog(paren
 }
 
 void Transpose_dialog::accept() {
-    Applique_choix_notes(Form_, {Transposition_->value(), Sans_percussions_->isChecked(),
-                                 Merge_overlaps_->isChecked(), Min_gap_->value(),
-                                 Cutting_order_->currentIndex() == 1});
+    Form_.Applique_choix_notes({Transposition_->value(), Sans_percussions_->isChecked(),
+                                Merge_overlaps_->isChecked(), Min_gap_->value(),
+                                Cutting_order_->currentIndex() == 1});
     QDialog::accept();
 }
 

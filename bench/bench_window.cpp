@@ -2,6 +2,7 @@
 // offscreen platform, until its G-code file is written, Punch is enabled and the window
 // has painted; and the same piece through tamvik-cli's road, side by side.
 #include "app/Main_window.h"
+#include "tests/support/Form1_arrangements.h"
 #include "tests/support/Long_piece.h"
 #include "cli/Cli_session.h"
 #include "platform/fake/Fakes.h"
@@ -44,22 +45,23 @@ void BM_Open_long_piece_in_the_window(benchmark::State &state) {
     window.Start();
     Form1 &form = window.Form();
     // The start-up steps that ask the board run from the event loop, before the timing.
-    for (int pass = 0; pass < 1000 && !form.Machine_demarree; ++pass)
+    for (int pass = 0; pass < 1000 && !form.Machine_demarree(); ++pass)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     auto *punch = window.findChild<QPushButton *>("Punch_button");
     for (auto _ : state) {
         // The road after the open dialog: the roll of a batch opens the same way.
-        form.Piece.Liste_fichiers = {Home().Piece};
-        form.Piece.Titre_fichier = "long piece.mid";
-        form.Piece.Index_fichier = 0;
-        form.Piece.Fichier_suivant = true;
+        Piece_state &piece = Form1_arrangements::Opened(form).Piece;
+        piece.Liste_fichiers = {Home().Piece};
+        piece.Titre_fichier = "long piece.mid";
+        piece.Index_fichier = 0;
+        piece.Fichier_suivant = true;
         form.Ouvre_midi_Click();
         window.Refresh();
         QApplication::processEvents(); // the roll and the report painted
         if (!punch->isEnabled())
             state.SkipWithError("Punch is not enabled");
     }
-    state.counters["holes"] = static_cast<double>(form.Generation.List_GC_Finale.size());
+    state.counters["holes"] = static_cast<double>(form.Generation().List_GC_Finale.size());
     window.close();
 }
 BENCHMARK(BM_Open_long_piece_in_the_window)->Unit(benchmark::kMillisecond);

@@ -129,7 +129,7 @@ TEST_F(Dialogs_gui, settings_open_beside_the_window_and_every_edit_reaches_the_r
     EXPECT_FALSE(dialog->isModal());
     EXPECT_EQ(dialog->windowTitle(), "Settings");
     EXPECT_GT(dialog->x(), window->frameGeometry().right());
-    const Reglages &record = window->Form().Record;
+    const Reglages &record = window->Form().Settings();
     EXPECT_EQ(In<QLineEdit>(dialog, "VitesseF")->text().toStdString(), record.VitesseF);
     EXPECT_EQ(In<QLineEdit>(dialog, "VitesseF")->toolTip(),
               "Cutting speed for laser or speed between hole for punch");
@@ -149,7 +149,7 @@ TEST_F(Dialogs_gui, settings_open_beside_the_window_and_every_edit_reaches_the_r
 TEST_F(Dialogs_gui, laser_to_punch_swaps_the_speed_and_origin_and_the_rows) {
     QDialog *dialog = Open("Param_perf", "Form2");
     ASSERT_NE(dialog, nullptr);
-    const Reglages &record = window->Form().Record;
+    const Reglages &record = window->Form().Settings();
     const int laser_height = dialog->height();
     EXPECT_TRUE(Shown(dialog, "Laser_mode") && Shown(dialog, "Laser_power") && Shown(dialog, "Dist_ponts"));
     EXPECT_FALSE(Shown(dialog, "L_poincon"));
@@ -187,13 +187,13 @@ TEST_F(Dialogs_gui, picking_kestrow_fills_its_values_and_picking_it_again_resets
     const char *values[] = {"4", "60", "4", "6", "10"};
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(In<QLineEdit>(dialog, fields[i])->text(), values[i]) << fields[i];
-    EXPECT_EQ(window->Form().Record.Talon, "10");
-    EXPECT_TRUE(window->Form().Scale.Standard_KW);
+    EXPECT_EQ(window->Form().Settings().Talon, "10");
+    EXPECT_TRUE(window->Form().Scale().Standard_KW);
     const int kestrow_height = dialog->height();
     EXPECT_GT(kestrow_height, varnel_height);
 
     Type(In<QLineEdit>(dialog, "Talon"), "12");
-    EXPECT_EQ(window->Form().Record.Talon, "12");
+    EXPECT_EQ(window->Form().Settings().Talon, "12");
     Pick(scale, "Kestrow 20"); // the same scale: applied again, no relayout
     EXPECT_EQ(In<QLineEdit>(dialog, "Talon")->text(), "10");
     EXPECT_EQ(dialog->height(), kestrow_height);
@@ -234,7 +234,7 @@ TEST_F(Dialogs_gui, closing_and_reopening_shows_the_same_values_and_new_personal
     EXPECT_EQ(scale->itemText(2), "Orgue 26");
     Pick(scale, "Orgue 26");
     EXPECT_EQ(In<QLineEdit>(dialog, "Vitcarton")->text(), "50");
-    EXPECT_EQ(window->Form().Record.longueur_pli, "120");
+    EXPECT_EQ(window->Form().Settings().longueur_pli, "120");
     EXPECT_NE(Messages().find("Standard : Orgue 26"), std::string::npos);
 }
 
@@ -331,7 +331,7 @@ TEST_F(Dialogs_gui, a_bridge_length_typed_fast_into_a_refused_value_leaves_punch
         EXPECT_EQ(Count("Ready to punch"), ready);
         EXPECT_FALSE(punch->isEnabled());
         EXPECT_TRUE(Gcode() == good) << "the refused value changed the file on disk";
-        EXPECT_EQ(window->Form().Record.Lgponts, "-5");
+        EXPECT_EQ(window->Form().Settings().Lgponts, "-5");
     }
 }
 

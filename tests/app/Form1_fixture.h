@@ -6,6 +6,7 @@
 #include "platform/fake/Fake_child_process.h"
 #include "platform/fake/Fake_serial.h"
 #include "platform/fake/Fakes.h"
+#include "tests/support/Form1_arrangements.h"
 #include "tests/support/Run_task.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 namespace tamvik::testing {
 
 struct Form1_fixture : ::testing::Test {
+    using Arrange = Form1_arrangements;
     std::filesystem::path Home =
         std::filesystem::temp_directory_path() /
         ("tamvik-test-" + std::to_string(::getpid()) + "-" +
@@ -43,7 +45,7 @@ struct Form1_fixture : ::testing::Test {
     std::string Written(const std::string &key) { return Store.Values["Startup/" + key]; }
     // Runs a procedure of the window to its end on the fake clock.
     template <typename T> auto Run(Task<T> task, int64_t limit_ms = 3'600'000) {
-        return Run_task(Clock, Form.Loop, std::move(task), limit_ms);
+        return Run_task(Clock, Form.Loop(), std::move(task), limit_ms);
     }
     void TearDown() override { std::filesystem::remove_all(Home); }
 };

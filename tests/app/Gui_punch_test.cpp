@@ -129,7 +129,7 @@ TEST(Punching_in_the_window, punch_sends_every_line_and_pause_holds_until_resume
 
     bool paused = false, resumed = false;
     User user([&] {
-        if (!paused && window.Form().Job.Trous_envoyes >= 2 && pause->isEnabled()) {
+        if (!paused && window.Form().Job().Trous_envoyes >= 2 && pause->isEnabled()) {
             QTest::mouseClick(pause, Qt::LeftButton);
             paused = true;
         } else if (paused && !resumed && Messages(window).contains("Hit Continue to resume")) {
@@ -177,7 +177,7 @@ TEST(Punching_in_the_window, stop_cancels_the_job_and_leaves_a_resume_file) {
 
     bool stopped = false;
     User user([&] {
-        if (!stopped && window.Form().Job.Trous_envoyes >= 5 && stop->isEnabled()) {
+        if (!stopped && window.Form().Job().Trous_envoyes >= 5 && stop->isEnabled()) {
             QTest::mouseClick(stop, Qt::LeftButton);
             stopped = true;
         }
@@ -241,7 +241,7 @@ TEST(Punching_in_the_window, while_a_job_runs_the_controls_follow_its_state_and_
 
     User user([] {}); // answers No to the fold question
     QTest::mouseClick(punch, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.Form().Job.Trous_envoyes >= 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.Form().Job().Trous_envoyes >= 2; }, 10000));
     EXPECT_TRUE(pause->isEnabled());
     EXPECT_TRUE(stop->isEnabled());
     EXPECT_FALSE(punch->isEnabled());
@@ -276,10 +276,10 @@ TEST(Punching_in_the_window, a_piece_named_at_start_is_drawn_while_the_board_is_
     window.Open_given_files({Write_short_piece("at_start.mid")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return Messages(window).contains("Ready to punch"); }, 1000))
         << Messages(window).toStdString();
-    EXPECT_FALSE(window.Form().Machine_demarree); // the detection goes on beside it
+    EXPECT_FALSE(window.Form().Machine_demarree()); // the detection goes on beside it
     EXPECT_TRUE(window.findChild<QPushButton *>("Punch_button")->isEnabled());
     ASSERT_TRUE(test::Wait_for_the_board_steps(window));
-    EXPECT_TRUE(window.Form().Link_status.Connecte);
+    EXPECT_TRUE(window.Form().Link_status().Connecte);
     window.close();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/fake/Fakes.h"
 #include "Open_dialog.h"
 #include "platform/qt/Serial_device_rule.h"
+#include "tests/support/Form1_arrangements.h"
 
 #include <QAction>
 #include <QApplication>
@@ -81,7 +82,7 @@ TEST(Main_window, opens_the_demo_piece_through_the_file_dialog_and_is_ready_to_p
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     for (const auto &[key, zoom] : {std::pair{Qt::Key_H, 4.0}, std::pair{Qt::Key_J, 3.0}}) {
         QTest::keyClick(QApplication::focusWidget(), key);
-        EXPECT_EQ(window.Form().View.Facteur_zoom, zoom);
+        EXPECT_EQ(window.Form().View().Facteur_zoom, zoom);
     }
 
     // "p" plays the piece through the built-in synthesizer (without a sound device the
@@ -92,20 +93,20 @@ TEST(Main_window, opens_the_demo_piece_through_the_file_dialog_and_is_ready_to_p
     double view_mm = 0, music_mm = 0; // where the view and the music are when Stop is clicked
     QElapsedTimer playing;
     QTimer::singleShot(300, [&] {
-        held = !punch->isEnabled() && stop->isEnabled() && window.Form().Lecture_en_cours;
+        held = !punch->isEnabled() && stop->isEnabled() && window.Form().Lecture_en_cours();
         Form1 &form = window.Form();
-        view_mm = form.View.Scroll_value * Unites_par_pas / form.View.Facteur_zoom;
-        music_mm = (form.Generation.Liste_play.front().Temps + double(playing.elapsed())) *
-                   form.Generation.Parametres.Vitesse_carton / 1000;
+        view_mm = form.View().Scroll_value * Unites_par_pas / form.View().Facteur_zoom;
+        music_mm = (form.Generation().Liste_play.front().Temps + double(playing.elapsed())) *
+                   form.Generation().Parametres.Vitesse_carton / 1000;
         QTest::mouseClick(stop, Qt::LeftButton);
     });
     playing.start();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_P);
-    EXPECT_TRUE(window.Form().Lecture_en_cours); // the key returned; the playback runs on the loop
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.Form().Lecture_en_cours; }, 10000));
+    EXPECT_TRUE(window.Form().Lecture_en_cours()); // the key returned; the playback runs on the loop
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.Form().Lecture_en_cours(); }, 10000));
     EXPECT_TRUE(held);
     EXPECT_LE(view_mm, music_mm + 1); // the view runs no faster than the music
-    EXPECT_EQ(window.Form().View.Facteur_zoom, 3.0); // the zoom before the playback is given back
+    EXPECT_EQ(window.Form().View().Facteur_zoom, 3.0); // the zoom before the playback is given back
     EXPECT_TRUE(punch->isEnabled());
     EXPECT_FALSE(stop->isEnabled());
     EXPECT_TRUE(window.findChild<QAction *>("Play_morceau")->isEnabled());
@@ -148,7 +149,7 @@ TEST(Main_window, opens_at_a_size_that_fits_and_its_roll_view_grows_scrolls_and_
     window.Form().Focus_roll_picture();
     const double pixels_per_unit = picture->height() / 400.0;
     QTest::mouseClick(picture, Qt::LeftButton, Qt::NoModifier, QPoint(int(300 * pixels_per_unit), 10));
-    EXPECT_NEAR(window.Form().Piece.Marque_debut, 100.0 * 1000 / 60, 1000.0 / 60 / pixels_per_unit);
+    EXPECT_NEAR(window.Form().Piece().Marque_debut, 100.0 * 1000 / 60, 1000.0 / 60 / pixels_per_unit);
 
     // The wheel scrolls the roll, Ctrl and the wheel zoom.
     auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers) {
@@ -163,9 +164,9 @@ TEST(Main_window, opens_at_a_size_that_fits_and_its_roll_view_grows_scrolls_and_
     wheel(120, Qt::NoModifier);
     EXPECT_EQ(scroll->value(), value);
     wheel(120, Qt::ControlModifier);
-    EXPECT_EQ(window.Form().View.Facteur_zoom, 4.0);
+    EXPECT_EQ(window.Form().View().Facteur_zoom, 4.0);
     wheel(-120, Qt::ControlModifier);
-    EXPECT_EQ(window.Form().View.Facteur_zoom, 3.0);
+    EXPECT_EQ(window.Form().View().Facteur_zoom, 3.0);
     window.close();
 }
 
@@ -238,13 +239,13 @@ TEST(Main_window, opens_the_files_named_on_its_command_line) {
     const QString messages = window.findChild<QPlainTextEdit *>("user_msg_list")->toPlainText();
     EXPECT_TRUE(messages.contains("Cannot open examples/missing.mid: no such file"));
     EXPECT_TRUE(messages.contains("Ready to punch"));
-    EXPECT_EQ(window.Form().Controls.Punched_file,
+    EXPECT_EQ(window.Form().Controls().Punched_file,
               std::string(TAMVIK_SOURCE_DIR) + "/examples/frere-jacques.mid");
     EXPECT_TRUE(QFile::exists(Home->path() + "/Documents/Tamvik/Temp/frere-jacques.mid.gcode"));
 
-    window.Form().Messages.Texte.clear();
+    Form1_arrangements::Forget_messages(window.Form());
     window.Open_given_files({"/nowhere/at-all.mid"});
-    EXPECT_EQ(window.Form().Messages.Texte, "Cannot open /nowhere/at-all.mid: no such file\r\n");
+    EXPECT_EQ(window.Form().Messages().Texte, "Cannot open /nowhere/at-all.mid: no such file\r\n");
     window.close();
 }
 
@@ -286,7 +287,7 @@ TEST(Main_window, stays_alive_during_an_upload_with_the_busy_pointer_and_the_men
             if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible())
                 QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
         }
-        if (window.Form().Upload_en_cours) {
+        if (window.Form().Upload_en_cours()) {
             ++upload_ticks; // avrdude, then the detection of the new Grbl
             busy_ticks += QApplication::overrideCursor() &&
                           QApplication::overrideCursor()->shape() == Qt::WaitCursor;
@@ -296,7 +297,7 @@ TEST(Main_window, stays_alive_during_an_upload_with_the_busy_pointer_and_the_men
     user.start(50);
     window.findChild<QAction *>("Prog_uno")->trigger();
     // The click returns at once; the upload goes on from the window's loop.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.Form().Loop.Running() == 0; }, 60000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.Form().Loop().Running() == 0; }, 60000));
     user.stop();
     qputenv("PATH", path);
     const QString messages = window.findChild<QPlainTextEdit *>("user_msg_list")->toPlainText();

@@ -31,10 +31,10 @@ struct Note_dialogs : tamvik::testing::Form1_fixture {
         fs::copy_file(Demo, Home / "music/song.mid");
         Boxes.Open_answers.push_back({{(Home / "music/song.mid").string()}, "song.mid"});
         Form.Ouvre_midi_Click();
-        ASSERT_TRUE(Form.Generation.Punch_button_enabled);
-        Form.Messages.Texte.clear();
+        ASSERT_TRUE(Form.Generation().Punch_button_enabled);
+        Arrange::Forget_messages(Form);
     }
-    bool Said(const std::string &text) const { return Form.Messages.Texte.find(text) != std::string::npos; }
+    bool Said(const std::string &text) const { return Form.Messages().Texte.find(text) != std::string::npos; }
 
     template <class T> static T *Child(QWidget &dialog, const char *name) {
         T *child = dialog.findChild<T *>(name);
@@ -111,13 +111,13 @@ TEST_F(Note_dialogs, transpose_stores_the_choices_and_generates_the_piece_again)
     QTest::keyClicks(shift, "-12");
     QTest::mouseClick(percussion, Qt::LeftButton);
     Click_ok(dialog, "Transpose_buttons");
-    EXPECT_EQ(Form.Record.Transposition, "-12");
-    EXPECT_EQ(Form.Record.Sans_percussions, "1");
+    EXPECT_EQ(Form.Settings().Transposition, "-12");
+    EXPECT_EQ(Form.Settings().Sans_percussions, "1");
     EXPECT_TRUE(Said("Transposition : -12 semitones\r\nMIDI channel 10 (percussion) left out\r\n"));
     EXPECT_TRUE(Said("Ready to punch"));
 
     // The same choices again generate nothing; the shutdown saves them.
-    Form.Messages.Texte.clear();
+    Arrange::Forget_messages(Form);
     Transpose_dialog again(Form, nullptr);
     Show(again);
     EXPECT_EQ(Child<QSpinBox>(again, "Transposition")->value(), -12);
@@ -129,7 +129,7 @@ TEST_F(Note_dialogs, transpose_stores_the_choices_and_generates_the_piece_again)
 }
 
 TEST_F(Note_dialogs, the_roll_choices_merge_the_notes_the_playback_plays_and_order_the_cutting) {
-    const std::size_t events = Form.Generation.Liste_play.size();
+    const std::size_t events = Form.Generation().Liste_play.size();
     Transpose_dialog dialog(Form, nullptr);
     Show(dialog);
     auto *merge = Child<QCheckBox>(dialog, "Merge_overlaps");
@@ -145,15 +145,15 @@ TEST_F(Note_dialogs, the_roll_choices_merge_the_notes_the_playback_plays_and_ord
     order->setFocus();
     QTest::keyClick(order, Qt::Key_Down);
     Click_ok(dialog, "Transpose_buttons");
-    EXPECT_EQ(Form.Record.Merge_overlaps, "1");
-    EXPECT_EQ(Form.Record.Min_gap, "1.5");
-    EXPECT_EQ(Form.Record.Cutting_order, "shortest");
+    EXPECT_EQ(Form.Settings().Merge_overlaps, "1");
+    EXPECT_EQ(Form.Settings().Min_gap, "1.5");
+    EXPECT_EQ(Form.Settings().Cutting_order, "shortest");
     EXPECT_TRUE(Said("   - Overlapping notes merged : 12 notes into 6, "));
     EXPECT_TRUE(Said("   - Cardboard kept between repeats (1.50 mm) : "));
     EXPECT_TRUE(Said("   - Cutting order shortest : travel "));
     EXPECT_TRUE(Said("Ready to punch"));
     // Six notes fewer, each a NOTE and a NOOF event: the playback plays the roll's notes.
-    EXPECT_EQ(Form.Generation.Liste_play.size(), events - 12);
+    EXPECT_EQ(Form.Generation().Liste_play.size(), events - 12);
 
     Transpose_dialog again(Form, nullptr);
     Show(again);

@@ -16,13 +16,13 @@ namespace tamvik::test {
 
 // Lets the window run its start-up steps that talk to the board (they follow its showing).
 inline bool Wait_for_the_board_steps(Main_window &window) {
-    return QTest::qWaitFor([&] { return window.Form().Machine_demarree; }, 30000);
+    return QTest::qWaitFor([&] { return window.Form().Machine_demarree(); }, 30000);
 }
 
 // Waits until every procedure a click or a key started (a command, a job, an upload) has
 // returned to the window.
 inline bool Wait_for_the_procedures(Main_window &window, int limit_ms = 60000) {
-    return QTest::qWaitFor([&] { return window.Form().Loop.Running() == 0; }, limit_ms);
+    return QTest::qWaitFor([&] { return window.Form().Loop().Running() == 0; }, limit_ms);
 }
 
 // Puts a path into a shown file dialog's file name field and accepts it. The field is Qt's

@@ -22,7 +22,7 @@ struct Opening : tamvik::testing::Form1_fixture {
     void SetUp() override {
         fs::create_directories(Music);
         Form.Form_Load();
-        Form.Messages.Texte.clear();
+        Arrange::Forget_messages(Form);
     }
     std::string Copy_demo(const std::string &name) {
         fs::copy_file(Demo, Music / name, fs::copy_options::overwrite_existing);
@@ -33,9 +33,9 @@ struct Opening : tamvik::testing::Form1_fixture {
         Form.Ouvre_midi_Click();
     }
     bool Said(const std::string &text) const {
-        return Form.Messages.Texte.find(text) != std::string::npos;
+        return Form.Messages().Texte.find(text) != std::string::npos;
     }
-    size_t Position_of(const std::string &text) const { return Form.Messages.Texte.find(text); }
+    size_t Position_of(const std::string &text) const { return Form.Messages().Texte.find(text); }
 };
 
 } // namespace
@@ -44,13 +44,13 @@ TEST_F(Opening, one_file_gives_its_gcode_file_a_report_and_the_punch_button) {
     const std::string song = Copy_demo("song.mid");
     Choose({song});
     EXPECT_TRUE(Boxes.Input_prompts.empty());
-    EXPECT_EQ(Form.Piece.Liste_fichiers, std::vector<std::string>{song});
-    EXPECT_EQ(Form.Piece.Nb_fichiers, 1);
-    EXPECT_EQ(Form.Controls.Punched_file, song);
-    EXPECT_EQ(Form.Piece.Longueur_nom, static_cast<int16_t>(song.size()));
+    EXPECT_EQ(Form.Piece().Liste_fichiers, std::vector<std::string>{song});
+    EXPECT_EQ(Form.Piece().Nb_fichiers, 1);
+    EXPECT_EQ(Form.Controls().Punched_file, song);
+    EXPECT_EQ(Form.Piece().Longueur_nom, static_cast<int16_t>(song.size()));
     EXPECT_TRUE(fs::exists(Form.Dossier_temp() + "song.mid.gcode"));
-    EXPECT_EQ(Form.Generation.Fichier_gcode, Form.Dossier_temp() + "song.mid.gcode");
-    EXPECT_TRUE(Form.Generation.Punch_button_enabled);
+    EXPECT_EQ(Form.Generation().Fichier_gcode, Form.Dossier_temp() + "song.mid.gcode");
+    EXPECT_TRUE(Form.Generation().Punch_button_enabled);
     EXPECT_LT(Position_of("Gcode generation for laser perforator\r\n"),
               Position_of("Midi file de-assembling\r\n"));
     EXPECT_LT(Position_of("Midi file de-assembling\r\n"),
@@ -62,7 +62,7 @@ TEST_F(Opening, one_file_gives_its_gcode_file_a_report_and_the_punch_button) {
 TEST_F(Opening, the_dialog_opens_in_the_documents_folder_then_where_the_last_piece_was) {
     Choose({Copy_demo("song.mid")});
     Form.Ouvre_midi_Click(); // cancelled
-    EXPECT_EQ(Boxes.Open_folders, (std::vector<std::string>{Form.Dossier_documents, Music.string()}));
+    EXPECT_EQ(Boxes.Open_folders, (std::vector<std::string>{Form.Dossier_documents(), Music.string()}));
 }
 
 TEST_F(Opening, several_files_ask_the_distance_once_and_each_roll_is_named_after_its_file) {
@@ -73,17 +73,17 @@ TEST_F(Opening, several_files_ask_the_distance_once_and_each_roll_is_named_after
     EXPECT_EQ(Boxes.Input_prompts,
               std::vector<std::string>{
                   "Distance between rolls: Define the distance between successive rolls (in mm)"});
-    EXPECT_EQ(Form.Piece.Distance_rouleaux, 250);
-    EXPECT_EQ(Form.Piece.Liste_fichiers, rolls);
-    EXPECT_EQ(Form.Piece.Nb_fichiers, 3);
-    EXPECT_EQ(Form.Piece.Index_fichier, 0);
+    EXPECT_EQ(Form.Piece().Distance_rouleaux, 250);
+    EXPECT_EQ(Form.Piece().Liste_fichiers, rolls);
+    EXPECT_EQ(Form.Piece().Nb_fichiers, 3);
+    EXPECT_EQ(Form.Piece().Index_fichier, 0);
     // The next roll of the batch opens without a dialog, into its own file.
-    Form.Piece.Fichier_suivant = true;
-    Form.Piece.Index_fichier = 1;
+    Arrange::Opened(Form).Piece.Fichier_suivant = true;
+    Arrange::Opened(Form).Piece.Index_fichier = 1;
     Form.Ouvre_midi_Click();
     EXPECT_EQ(Boxes.Open_filters.size(), 1u);
-    EXPECT_EQ(Form.Piece.Fichier_midi, rolls[1]);
-    EXPECT_EQ(Form.Generation.Fichier_gcode, Form.Dossier_temp() + "b.mid.gcode");
+    EXPECT_EQ(Form.Piece().Fichier_midi, rolls[1]);
+    EXPECT_EQ(Form.Generation().Fichier_gcode, Form.Dossier_temp() + "b.mid.gcode");
     EXPECT_TRUE(fs::exists(Form.Dossier_temp() + "b.mid.gcode"));
 }
 
@@ -97,7 +97,7 @@ TEST_F(Opening, the_distance_answer_reads_its_leading_number_and_refuses_what_do
         Boxes.Boxes.clear();
         Boxes.Input_answers = {c.answers.begin(), c.answers.end()};
         Choose({Copy_demo("a.mid"), Copy_demo("b.mid")});
-        EXPECT_EQ(Form.Piece.Distance_rouleaux, c.distance) << c.answers.front();
+        EXPECT_EQ(Form.Piece().Distance_rouleaux, c.distance) << c.answers.front();
         EXPECT_EQ(Boxes.Boxes.size(), c.refusals) << c.answers.front();
     }
 }
@@ -114,15 +114,15 @@ TEST_F(Opening, an_earlier_resume_file_reopens_its_whole_piece_without_a_search_
     const std::string song = Copy_demo("song.mid");
     Ecrit_ancienne_reprise(song, 5000, 40.5, "33", Locale.Separator);
     Choose({song + ".rep"});
-    EXPECT_TRUE(Form.Piece.Reprise);
-    EXPECT_EQ(Form.Piece.Fichier_midi, song);
-    EXPECT_DOUBLE_EQ(Form.Piece.Reprise_point.Temps, 5000);
-    EXPECT_EQ(Form.Piece.Reprise_point.Trou, -1);
-    EXPECT_DOUBLE_EQ(Form.Piece.Reprise_X, 40.5);
-    EXPECT_EQ(Form.Record.Fourchette, "33");
-    EXPECT_EQ(Form.Dialogue.Inputs().Fourchette, "33");
+    EXPECT_TRUE(Form.Piece().Reprise);
+    EXPECT_EQ(Form.Piece().Fichier_midi, song);
+    EXPECT_DOUBLE_EQ(Form.Piece().Reprise_point.Temps, 5000);
+    EXPECT_EQ(Form.Piece().Reprise_point.Trou, -1);
+    EXPECT_DOUBLE_EQ(Form.Piece().Reprise_X, 40.5);
+    EXPECT_EQ(Form.Settings().Fourchette, "33");
+    EXPECT_EQ(Form.Dialogue().Inputs().Fourchette, "33");
     // The job finds its hole in the whole cutting order, the earlier holes of its band too.
-    EXPECT_DOUBLE_EQ(Form.Piece.Marque_debut, 0);
+    EXPECT_DOUBLE_EQ(Form.Piece().Marque_debut, 0);
     EXPECT_TRUE(Said("holes of the interrupted band may be missed"));
     EXPECT_FALSE(Said("Seeking for best optimizing width"));
     EXPECT_TRUE(fs::exists(Form.Dossier_temp() + "song.mid.gcode"));
@@ -131,20 +131,20 @@ TEST_F(Opening, an_earlier_resume_file_reopens_its_whole_piece_without_a_search_
 TEST_F(Opening, a_resume_file_shows_its_roll_with_the_holes_done_before_its_resume_hole) {
     const std::string song = Copy_demo("song.mid");
     Choose({song});
-    Point_reprise point = Empreinte_rouleau(Form.Record, Form.Scale, Form.Generation, Form.Piece);
+    Point_reprise point = Empreinte_rouleau(Form.Settings(), Form.Scale(), Form.Generation(), Form.Piece());
     point.Trou = 6;
-    ASSERT_EQ(Ecrit_reprise(song, point, Form.Record.Fourchette), "");
-    Form.Messages.Texte.clear();
+    ASSERT_EQ(Ecrit_reprise(song, point, Form.Settings().Fourchette), "");
+    Arrange::Forget_messages(Form);
     Choose({song + ".rep"});
-    EXPECT_TRUE(Form.Piece.Reprise);
-    EXPECT_EQ(Form.Piece.Reprise_point.Trou, 6);
-    EXPECT_EQ(Form.Piece.Reprise_point.Reglages, point.Reglages);
+    EXPECT_TRUE(Form.Piece().Reprise);
+    EXPECT_EQ(Form.Piece().Reprise_point.Trou, 6);
+    EXPECT_EQ(Form.Piece().Reprise_point.Reglages, point.Reglages);
     EXPECT_FALSE(Said("earlier version"));
     EXPECT_TRUE(Said("Ready to punch"));
-    EXPECT_DOUBLE_EQ(Form.Piece.Marque_debut, 0);
+    EXPECT_DOUBLE_EQ(Form.Piece().Marque_debut, 0);
     // The whole roll again, the six holes done before in the done colour.
     size_t done = 0;
-    for (const Display_list &strip : Form.Dessin.Panneaux)
+    for (const Display_list &strip : Form.Drawing().Panneaux)
         for (const Primitive &item : strip.Items())
             done += item.Kind == Primitive_kind::Filled_rectangle && item.Couleur == Couleur_trou_fait;
     EXPECT_EQ(done, 6u);
@@ -154,45 +154,45 @@ TEST_F(Opening, a_resume_file_opened_over_a_loaded_piece_generates_only_its_own_
     const std::string first = Copy_demo("first.mid");
     const std::string second = Copy_demo("second.mid");
     Choose({first});
-    ASSERT_NE(Form.Record.Fourchette, "45"); // the resume file brings a width change
+    ASSERT_NE(Form.Settings().Fourchette, "45"); // the resume file brings a width change
     Ecrit_ancienne_reprise(second, 5000, 40.5, "45", Locale.Separator);
-    Form.Messages.Texte.clear();
+    Arrange::Forget_messages(Form);
     Choose({second + ".rep"});
     // One report, the resumed piece's own; the piece loaded before gets no file of its own.
-    const std::string &said = Form.Messages.Texte;
+    const std::string &said = Form.Messages().Texte;
     const size_t first_report = said.find("Ready to punch");
     ASSERT_NE(first_report, std::string::npos);
     EXPECT_EQ(said.find("Ready to punch", first_report + 1), std::string::npos) << said;
     EXPECT_EQ(said.find("Travel optimizing"), said.rfind("Travel optimizing")) << said;
     EXPECT_FALSE(fs::exists(Form.Dossier_temp() + "first.mid_between marks.gcode"));
     EXPECT_TRUE(fs::exists(Form.Dossier_temp() + "second.mid.gcode"));
-    EXPECT_EQ(Form.Record.Fourchette, "45");
-    EXPECT_EQ(Form.Generation.Parametres.Fourchette_ms, Round_to_int32(45 * 1000.0 / 60));
+    EXPECT_EQ(Form.Settings().Fourchette, "45");
+    EXPECT_EQ(Form.Generation().Parametres.Fourchette_ms, Round_to_int32(45 * 1000.0 / 60));
 }
 
 TEST_F(Opening, an_upper_case_rep_file_is_converted_as_midi_and_its_fault_reported) {
     std::ofstream(Music / "SONG.REP", std::ios::binary) << "song.mid\r\n1\r\n2\r\n3\r\n";
     Choose({(Music / "SONG.REP").string()});
-    EXPECT_FALSE(Form.Piece.Reprise);
+    EXPECT_FALSE(Form.Piece().Reprise);
     EXPECT_TRUE(Said("Midifile corrupt: header MThd not in file.\r\n"));
 }
 
 TEST_F(Opening, a_damaged_resume_file_is_refused_and_the_loaded_piece_stays) {
     const std::string song = Copy_demo("song.mid");
     Choose({song});
-    const auto holes = Form.Generation.List_GC_Finale.size();
+    const auto holes = Form.Generation().List_GC_Finale.size();
     std::ofstream(Music / "other.mid.rep", std::ios::binary) << "other.mid\r\n100\r\n";
     Choose({(Music / "other.mid.rep").string()});
     EXPECT_TRUE(Said("incomplete"));
-    EXPECT_EQ(Form.Piece.Fichier_midi, song);
-    EXPECT_FALSE(Form.Piece.Reprise);
-    EXPECT_EQ(Form.Generation.List_GC_Finale.size(), holes);
+    EXPECT_EQ(Form.Piece().Fichier_midi, song);
+    EXPECT_FALSE(Form.Piece().Reprise);
+    EXPECT_EQ(Form.Generation().List_GC_Finale.size(), holes);
 }
 
 TEST_F(Opening, a_resume_point_outside_the_piece_is_refused_and_nothing_is_punched) {
     const std::string song = Copy_demo("song.mid");
     Choose({song});
-    const auto holes = Form.Generation.List_GC_Finale.size();
+    const auto holes = Form.Generation().List_GC_Finale.size();
     const struct {
         double Temps;
         bool Converted; // the piece is opened, but generates nothing
@@ -203,17 +203,17 @@ TEST_F(Opening, a_resume_point_outside_the_piece_is_refused_and_nothing_is_punch
         {9999999, true, "resumes at 9999999 ms, outside the piece (0 to "},
     };
     for (const auto &c : cases) {
-        Form.Messages.Texte.clear();
+        Arrange::Forget_messages(Form);
         Ecrit_ancienne_reprise(song, c.Temps, 40.5, "33", Locale.Separator);
         Choose({song + ".rep"});
-        EXPECT_TRUE(Said(c.Says)) << c.Temps << ": " << Form.Messages.Texte;
+        EXPECT_TRUE(Said(c.Says)) << c.Temps << ": " << Form.Messages().Texte;
         EXPECT_FALSE(Said("Ready to punch")) << c.Temps;
-        EXPECT_EQ(Form.Piece.Fichier_midi, song);
-        EXPECT_EQ(Form.Piece.Reprise, c.Converted) << c.Temps;
-        EXPECT_EQ(Form.Generation.Punch_button_enabled, !c.Converted) << c.Temps;
+        EXPECT_EQ(Form.Piece().Fichier_midi, song);
+        EXPECT_EQ(Form.Piece().Reprise, c.Converted) << c.Temps;
+        EXPECT_EQ(Form.Generation().Punch_button_enabled, !c.Converted) << c.Temps;
         // A refused resume file leaves the piece as it was; a refused generation leaves no roll.
-        EXPECT_EQ(Form.Generation.List_GC_Finale.size(), c.Converted ? 0u : holes) << c.Temps;
-        EXPECT_EQ(Form.View.Fin_roll > 0, !c.Converted) << c.Temps; // nothing stays drawn
+        EXPECT_EQ(Form.Generation().List_GC_Finale.size(), c.Converted ? 0u : holes) << c.Temps;
+        EXPECT_EQ(Form.View().Fin_roll > 0, !c.Converted) << c.Temps; // nothing stays drawn
         EXPECT_FALSE(fs::exists(Form.Dossier_temp() + "song.mid_between marks.gcode")) << c.Temps;
         Choose({song}); // back to the plain piece
     }
@@ -222,35 +222,35 @@ TEST_F(Opening, a_resume_point_outside_the_piece_is_refused_and_nothing_is_punch
 TEST_F(Opening, cancelling_the_dialog_clears_the_marks_and_keeps_the_piece) {
     const std::string song = Copy_demo("song.mid");
     Choose({song});
-    const auto lines = Form.Liste_tran;
-    Form.Piece.Marque_debut = 1000;
-    Form.Piece.Marque_fin = 2000;
+    const auto lines = Form.Events();
+    Arrange::Opened(Form).Piece.Marque_debut = 1000;
+    Arrange::Opened(Form).Piece.Marque_fin = 2000;
     Form.Ouvre_midi_Click(); // no answer queued: cancelled
-    EXPECT_EQ(Form.Piece.Marque_debut, 0);
-    EXPECT_EQ(Form.Piece.Marque_fin, Marque_fin_unset);
-    EXPECT_EQ(Form.Piece.Fichier_midi, song);
-    EXPECT_EQ(Form.Liste_tran, lines);
+    EXPECT_EQ(Form.Piece().Marque_debut, 0);
+    EXPECT_EQ(Form.Piece().Marque_fin, Marque_fin_unset);
+    EXPECT_EQ(Form.Piece().Fichier_midi, song);
+    EXPECT_EQ(Form.Events(), lines);
 }
 
 TEST_F(Opening, a_truncated_midi_file_gives_a_partial_roll_and_says_so_before_and_after_the_report) {
     Choose({Copy_demo("whole.mid")});
-    const auto whole_holes = Form.Generation.List_GC_Finale.size();
+    const auto whole_holes = Form.Generation().List_GC_Finale.size();
     std::ifstream in(Demo, std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
     const std::string half = bytes.str().substr(0, bytes.str().size() * 2 / 3);
     std::ofstream(Music / "half.mid", std::ios::binary) << half;
-    Form.Messages.Texte.clear();
+    Arrange::Forget_messages(Form);
     Choose({(Music / "half.mid").string()});
     ASSERT_TRUE(Said("*** Midifile corrupt, unexpected EOF.\r\n"));
     EXPECT_LT(Position_of("unexpected EOF"), Position_of("Ready to punch"));
-    EXPECT_GT(Form.Generation.List_GC_Finale.size(), 0u);
-    EXPECT_LT(Form.Generation.List_GC_Finale.size(), whole_holes);
+    EXPECT_GT(Form.Generation().List_GC_Finale.size(), 0u);
+    EXPECT_LT(Form.Generation().List_GC_Finale.size(), whole_holes);
     const std::string last =
         "Ready to punch\r\n\r\nDamaged MIDI file: the roll holds only the part read before the damage\r\n";
-    ASSERT_GT(Form.Messages.Texte.size(), last.size());
-    EXPECT_EQ(Form.Messages.Texte.substr(Form.Messages.Texte.size() - last.size()), last);
-    EXPECT_TRUE(Form.Generation.Punch_button_enabled);
+    ASSERT_GT(Form.Messages().Texte.size(), last.size());
+    EXPECT_EQ(Form.Messages().Texte.substr(Form.Messages().Texte.size() - last.size()), last);
+    EXPECT_TRUE(Form.Generation().Punch_button_enabled);
 }
 
 TEST_F(Opening, a_file_without_a_note_leaves_nothing_to_punch) {
@@ -269,28 +269,28 @@ TEST_F(Opening, a_file_without_a_note_leaves_nothing_to_punch) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
         Choose({Copy_demo("song.mid")}); // a good roll first: its file must not stay punchable
-        ASSERT_TRUE(Form.Generation.Punch_button_enabled);
-        const std::string width = Form.Record.Fourchette;
+        ASSERT_TRUE(Form.Generation().Punch_button_enabled);
+        const std::string width = Form.Settings().Fourchette;
         std::ofstream(Music / c.Name, std::ios::binary) << c.Bytes;
-        Form.Messages.Texte.clear();
-        Form.Record.Fourchette = "37"; // a width the failed opening must leave alone
+        Arrange::Forget_messages(Form);
+        Arrange::Opened(Form).Record.Fourchette = "37"; // a width the failed opening must leave alone
         Choose({(Music / c.Name).string()});
         const std::string last = c.Last_line;
         if (last.empty()) {
             EXPECT_TRUE(Said("Nothing to punch: no note was read from " + (Music / c.Name).string() + "\r\n"));
-            EXPECT_NE(Form.Piece.Longueur_nom, 0);
+            EXPECT_NE(Form.Piece().Longueur_nom, 0);
         } else {
-            EXPECT_EQ(Form.Messages.Texte, "Gcode generation for laser perforator\r\n" + last);
-            EXPECT_EQ(Form.Record.Fourchette, "37");
-            EXPECT_EQ(Form.Piece.Longueur_nom, 0); // no piece is open
+            EXPECT_EQ(Form.Messages().Texte, "Gcode generation for laser perforator\r\n" + last);
+            EXPECT_EQ(Form.Settings().Fourchette, "37");
+            EXPECT_EQ(Form.Piece().Longueur_nom, 0); // no piece is open
         }
-        Form.Record.Fourchette = width;
-        EXPECT_EQ(Form.View.Fin_roll, 0.0); // the previous roll is not drawn any more
+        Arrange::Opened(Form).Record.Fourchette = width;
+        EXPECT_EQ(Form.View().Fin_roll, 0.0); // the previous roll is not drawn any more
         EXPECT_FALSE(Said("Ready to punch"));
         EXPECT_FALSE(Said("Roll length"));
-        EXPECT_FALSE(Form.Generation.Punch_button_enabled);
-        EXPECT_EQ(Form.Generation.Fichier_gcode, "");
-        EXPECT_TRUE(Form.Generation.List_GC_Finale.empty());
+        EXPECT_FALSE(Form.Generation().Punch_button_enabled);
+        EXPECT_EQ(Form.Generation().Fichier_gcode, "");
+        EXPECT_TRUE(Form.Generation().List_GC_Finale.empty());
         EXPECT_FALSE(fs::exists(Form.Dossier_temp() + c.Name + ".gcode"));
     }
 }

@@ -14,28 +14,29 @@ struct Preview : Form1_fixture {
     void Piece_with(std::vector<Play_event> list) {
         Port.Existing = {3};
         Form.Form_Load();
-        Form.Piece.Longueur_nom = 5;
-        Form.Generation.Parametres.Vitesse_carton = 60;
-        Form.Generation.Liste_play = std::move(list);
+        Open_piece &opened = Arrange::Opened(Form);
+        opened.Piece.Longueur_nom = 5;
+        opened.Generation.Parametres.Vitesse_carton = 60;
+        opened.Generation.Liste_play = std::move(list);
     }
     // Runs the window's loop on the fake clock until the playback has ended.
     bool Until_the_end(int64_t limit_ms = 600'000) {
-        return Clock.Run_until([&] { return !Form.Lecture_en_cours; }, limit_ms);
+        return Clock.Run_until([&] { return !Form.Lecture_en_cours(); }, limit_ms);
     }
 };
 
 TEST_F(Preview, the_key_p_plays_the_piece_and_the_stop_button_ends_it) {
     Piece_with({{0, 60, true}, {30000, 60, false}});
     int shown = 0;
-    Form.Show_state = [&] { ++shown; };
+    Form.Set_window_hooks({.Show_state = [&] { ++shown; }});
     Clock.Start_timer(20, [&] {
-        EXPECT_TRUE(Form.Lecture.Timer2_enabled);
+        EXPECT_TRUE(Form.Preview().Timer2_enabled);
         Form.Stop_button_Click();
     });
     const int32_t start = Clock.Now;
     Form.Form_KeyDown(Touche_P, 0, false);
     EXPECT_EQ(Clock.Now, start); // the key returns at once, the playback runs on the loop
-    EXPECT_TRUE(Form.Lecture_en_cours);
+    EXPECT_TRUE(Form.Lecture_en_cours());
     ASSERT_TRUE(Until_the_end());
     EXPECT_EQ(Clock.Now - start, 20); // not the 30 s of the note
     const auto heard = Midi.Heard();
@@ -44,7 +45,7 @@ TEST_F(Preview, the_key_p_plays_the_piece_and_the_stop_button_ends_it) {
     EXPECT_EQ(heard[1].Message, Message_note_on(0, 60, 127));
     EXPECT_FALSE(Midi.Ouvert);
     EXPECT_EQ(shown, 1); // the window is told the playback ended
-    EXPECT_EQ(Form.View.Facteur_zoom, 3); // and the zoom is given back
+    EXPECT_EQ(Form.View().Facteur_zoom, 3); // and the zoom is given back
     Form.Stop_button_Click(); // no playback: the playback branch does nothing
     EXPECT_EQ(Midi.Journal.back().Quoi, Fake_midi_output::Kind::Close);
 }
@@ -66,7 +67,7 @@ TEST_F(Preview, an_open_or_another_play_during_a_playback_runs_outside_it) {
     ASSERT_TRUE(Until_the_end());
     EXPECT_EQ(nested, (std::vector<bool>{false, false}));
     EXPECT_TRUE(Boxes.Open_folders.empty());
-    EXPECT_NE(Form.Messages.Texte.find("Open midi file...: not while the piece is playing"), std::string::npos);
+    EXPECT_NE(Form.Messages().Texte.find("Open midi file...: not while the piece is playing"), std::string::npos);
     const auto heard = Midi.Heard();
     ASSERT_EQ(heard.size(), 5u); // the second play was ignored, the first went on to the end
     EXPECT_EQ(heard[4].Temps - heard[0].Temps, 1000);
@@ -77,10 +78,10 @@ TEST_F(Preview, the_view_follows_the_demo_piece_at_the_roll_speed_on_the_roll_an
     const std::string demo = std::string(TAMVIK_SOURCE_DIR) + "/examples/frere-jacques.mid";
     Boxes.Open_answers.push_back({{demo}, "frere-jacques.mid"});
     Form.Ouvre_midi_Click();
-    const std::vector<Play_event> &list = Form.Generation.Liste_play;
+    const std::vector<Play_event> &list = Form.Generation().Liste_play;
     ASSERT_GT(list.size(), 100u);
-    const double speed = Form.Generation.Parametres.Vitesse_carton; // mm/s
-    const double zoom = Form.View.Facteur_zoom;
+    const double speed = Form.Generation().Parametres.Vitesse_carton; // mm/s
+    const double zoom = Form.View().Facteur_zoom;
     struct Sample {
         double Music_ms; // list time of the music heard now
         int32_t View;
@@ -89,10 +90,10 @@ TEST_F(Preview, the_view_follows_the_demo_piece_at_the_roll_speed_on_the_roll_an
     std::vector<Sample> samples;
     const int64_t start = Clock.Elapsed;
     std::function<void()> sample = [&] {
-        if (!Form.Lecture_en_cours)
+        if (!Form.Lecture_en_cours())
             return;
-        samples.push_back({list.front().Temps + double(Clock.Elapsed - start), Form.View.Scroll_value,
-                           Longueur_bande(Form.View)});
+        samples.push_back({list.front().Temps + double(Clock.Elapsed - start), Form.View().Scroll_value,
+                           Longueur_bande(Form.View())});
         Clock.Start_timer(50, sample);
     };
     Clock.Start_timer(50, sample);
@@ -109,13 +110,13 @@ TEST_F(Preview, the_view_follows_the_demo_piece_at_the_roll_speed_on_the_roll_an
         EXPECT_NEAR(p.View * mm_per_unit, music_mm, std::max(0.02 * music_mm, one_step)) << p.Music_ms;
         EXPECT_LE(p.View * Unites_par_pas, p.Band) << p.Music_ms; // the left edge is on the roll
     }
-    EXPECT_EQ(Form.View.Facteur_zoom, zoom);
+    EXPECT_EQ(Form.View().Facteur_zoom, zoom);
 }
 
 TEST_F(Preview, the_chosen_output_is_kept_in_the_store_and_closed_at_shutdown) {
     Stored(Cle_sortie_midi, "USB MIDI:Port 1");
     Piece_with({{0, 60, true}, {500, 60, false}});
-    EXPECT_EQ(Form.Sortie_midi, "USB MIDI:Port 1");
+    EXPECT_EQ(Form.Sortie_midi(), "USB MIDI:Port 1");
     Form.Play_morceau_Click();
     ASSERT_TRUE(Until_the_end());
     EXPECT_EQ(Midi.Choisi, "USB MIDI:Port 1");

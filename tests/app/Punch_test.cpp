@@ -20,7 +20,7 @@ struct Punching : tamvik::testing::Form1_fixture {
         Port.Existing.insert(3);
         Port.Set_port_number(3);
         Port.Open();
-        Form.Link_status.Connecte = true;
+        Arrange::Board_detected(Form);
         Port.Peer = [this](const std::string &written) {
             if (written == "\x18")
                 Port.Send("\r\nGrbl 1.1h ['$' for help]\r\n", 2);
@@ -33,7 +33,7 @@ struct Punching : tamvik::testing::Form1_fixture {
         fs::copy_file(fs::path(TAMVIK_SOURCE_DIR) / "examples/frere-jacques.mid", music / "song.mid");
         Boxes.Open_answers.push_back({{(music / "song.mid").string()}, "song.mid"});
         Form.Ouvre_midi_Click();
-        ASSERT_TRUE(Form.Generation.Punch_button_enabled);
+        ASSERT_TRUE(Form.Generation().Punch_button_enabled);
     }
     // `During` looks at the window every millisecond, from the event loop.
     void Look() {
@@ -45,7 +45,7 @@ struct Punching : tamvik::testing::Form1_fixture {
     }
     size_t Done_fills() const {
         size_t count = 0;
-        for (const Display_list &strip : Form.Dessin.Panneaux)
+        for (const Display_list &strip : Form.Drawing().Panneaux)
             for (const Primitive &p : strip.Items())
                 count += p.Kind == Primitive_kind::Filled_rectangle && p.Couleur == Couleur_trou_fait;
         return count;
@@ -58,31 +58,31 @@ TEST_F(Punching, the_demo_roll_is_painted_as_it_goes_and_a_redraw_keeps_the_done
     size_t after_redraw = 0;
     int32_t fait = -1;
     During = [&] {
-        if (fait < 0 && Form.Job.Index_fait > 10) {
-            fait = Form.Job.Index_fait;
-            Redessine(Form.Contexte_vue);
+        if (fait < 0 && Form.Job().Index_fait > 10) {
+            fait = Form.Job().Index_fait;
+            Redessine(Form.View_context());
             after_redraw = Done_fills();
         }
     };
-    EXPECT_EQ(Run(Form.Punch.Punch_button_Click()), Fin_job::Termine);
+    EXPECT_EQ(Run(Arrange::Punch(Form).Punch_button_Click()), Fin_job::Termine);
     EXPECT_EQ(after_redraw, static_cast<size_t>(fait + 1));
-    EXPECT_GE(Done_fills(), Form.Generation.List_GC_Finale.size());
-    EXPECT_GT(Form.View.Scroll_value, 0); // the view followed the holes
-    EXPECT_TRUE(Form.Messages.Texte.ends_with("End of punch\r\n"));
-    EXPECT_EQ(Form.Job.Elapsed_time.size(), 8u); // hh:mm:ss
+    EXPECT_GE(Done_fills(), Form.Generation().List_GC_Finale.size());
+    EXPECT_GT(Form.View().Scroll_value, 0); // the view followed the holes
+    EXPECT_TRUE(Form.Messages().Texte.ends_with("End of punch\r\n"));
+    EXPECT_EQ(Form.Job().Elapsed_time.size(), 8u); // hh:mm:ss
 }
 
 TEST_F(Punching, the_event_lines_survive_a_job_so_a_setting_change_regenerates_the_same_roll) {
-    const Event_list events = Form.Liste_tran;
-    const size_t holes = Form.Generation.List_GC_Finale.size();
-    Run(Form.Punch.Punch_button_Click());
-    EXPECT_EQ(Form.Liste_tran, events);
-    Form.Dialogue.Lgponts_Change("2"); // a bridge change regenerates the roll once typing pauses
+    const Event_list events = Form.Events();
+    const size_t holes = Form.Generation().List_GC_Finale.size();
+    Run(Arrange::Punch(Form).Punch_button_Click());
+    EXPECT_EQ(Form.Events(), events);
+    Form.Dialogue().Lgponts_Change("2"); // a bridge change regenerates the roll once typing pauses
     Clock.Advance(Idle_generation::Delai_ms);
-    EXPECT_GT(Form.Generation.List_GC_Finale.size(), holes / 2);
-    Form.Punch.Stop_button_Click(); // after a normal end, Stop gives Punch back
-    EXPECT_TRUE(Clock.Run_until([&] { return Form.Loop.Running() == 0; }, 60000)); // its tool-off
+    EXPECT_GT(Form.Generation().List_GC_Finale.size(), holes / 2);
+    Arrange::Punch(Form).Stop_button_Click(); // after a normal end, Stop gives Punch back
+    EXPECT_TRUE(Clock.Run_until([&] { return Form.Loop().Running() == 0; }, 60000)); // its tool-off
     Lines = 0;
-    EXPECT_EQ(Run(Form.Punch.Punch_button_Click()), Fin_job::Termine);
+    EXPECT_EQ(Run(Arrange::Punch(Form).Punch_button_Click()), Fin_job::Termine);
     EXPECT_GT(Lines, static_cast<int>(holes));
 }

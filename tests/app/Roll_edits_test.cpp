@@ -25,9 +25,9 @@ struct Roll_edits : tamvik::testing::Form1_fixture {
         fs::copy_file(fs::path(TAMVIK_SOURCE_DIR) / "examples/frere-jacques.mid", Home / "music/song.mid");
         Boxes.Open_answers.push_back({{(Home / "music/song.mid").string()}, "song.mid"});
         Form.Ouvre_midi_Click();
-        ASSERT_TRUE(Form.Generation.Punch_button_enabled);
-        Gcode_path = Form.Generation.Fichier_gcode;
-        Form.Messages.Texte.clear();
+        ASSERT_TRUE(Form.Generation().Punch_button_enabled);
+        Gcode_path = Form.Generation().Fichier_gcode;
+        Arrange::Forget_messages(Form);
     }
     std::string Gcode() const {
         std::ifstream in(Gcode_path, std::ios::binary);
@@ -37,12 +37,12 @@ struct Roll_edits : tamvik::testing::Form1_fixture {
     }
     int Count(const std::string &text) const {
         int n = 0;
-        for (size_t at = Form.Messages.Texte.find(text); at != std::string::npos;
-             at = Form.Messages.Texte.find(text, at + 1))
+        for (size_t at = Form.Messages().Texte.find(text); at != std::string::npos;
+             at = Form.Messages().Texte.find(text, at + 1))
             ++n;
         return n;
     }
-    bool Stale() const { return !Form.Generation.Punch_button_enabled && Form.Generation.Fichier_gcode.empty(); }
+    bool Stale() const { return !Form.Generation().Punch_button_enabled && Form.Generation().Fichier_gcode.empty(); }
 };
 
 const std::string Bridges_refused = "Bridges length (Lgponts) is \"-5\": it must be a number from 0 to 100 mm";
@@ -56,13 +56,13 @@ TEST_F(Roll_edits, keys_closer_than_the_pause_give_one_generation_after_the_last
     } cases[] = {{0, 0}, {1, 0}, {12, 0}, {Delai - 1, 0}, {Delai, 1}, {2000, 1}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Gap_ms);
-        Form.Dialogue.Lgponts_Change("1.5");
+        Form.Dialogue().Lgponts_Change("1.5");
         Clock.Advance(Delai);
-        ASSERT_TRUE(Form.Generation.Punch_button_enabled);
+        ASSERT_TRUE(Form.Generation().Punch_button_enabled);
         const std::string good = Gcode();
-        Form.Messages.Texte.clear();
+        Arrange::Forget_messages(Form);
 
-        Form.Dialogue.Lgponts_Change("-");
+        Form.Dialogue().Lgponts_Change("-");
         EXPECT_TRUE(Stale()); // at once: no click may send the file of the previous value
         Clock.Advance(c.Gap_ms);
         EXPECT_EQ(Count("Ready to punch"), c.Alone_generated);
@@ -70,7 +70,7 @@ TEST_F(Roll_edits, keys_closer_than_the_pause_give_one_generation_after_the_last
             EXPECT_TRUE(Stale());
         }
         const std::string before_five = Gcode();
-        Form.Dialogue.Lgponts_Change("-5");
+        Form.Dialogue().Lgponts_Change("-5");
         EXPECT_TRUE(Stale());
         Clock.Advance(Delai - 1);
         EXPECT_EQ(Count(Bridges_refused), 0);
@@ -88,22 +88,22 @@ TEST_F(Roll_edits, keys_closer_than_the_pause_give_one_generation_after_the_last
 }
 
 TEST_F(Roll_edits, a_generation_asked_meanwhile_also_does_what_the_pending_edits_asked) {
-    const auto holes = Form.Generation.List_GC_Ycroissant;
+    const auto holes = Form.Generation().List_GC_Ycroissant;
     // A width alone re-orders the holes; a bridge change with it lays them out again.
-    Form.Dialogue.Fourchette_Change("12");
-    Form.Dialogue.Lgponts_Change("4");
+    Form.Dialogue().Fourchette_Change("12");
+    Form.Dialogue().Lgponts_Change("4");
     Clock.Advance(Delai);
     EXPECT_EQ(Count("Ready to punch"), 1);
-    EXPECT_NE(Form.Generation.List_GC_Ycroissant, holes);
-    EXPECT_EQ(Form.Generation.Parametres.Fourchette_ms, Round_to_int32(12 * 1000.0 / 60));
+    EXPECT_NE(Form.Generation().List_GC_Ycroissant, holes);
+    EXPECT_EQ(Form.Generation().Parametres.Fourchette_ms, Round_to_int32(12 * 1000.0 / 60));
 
     // A mark click writes the file between marks at once; it also lays out the bridges typed.
-    const auto four_mm = Form.Generation.List_GC_Ycroissant;
-    Form.Dialogue.Lgponts_Change("1.5");
+    const auto four_mm = Form.Generation().List_GC_Ycroissant;
+    Form.Dialogue().Lgponts_Change("1.5");
     Form.Genere_gcode(Mode_generation::Garde_ordre);
-    EXPECT_EQ(Form.Generation.List_GC_Ycroissant, holes);
+    EXPECT_EQ(Form.Generation().List_GC_Ycroissant, holes);
     EXPECT_NE(four_mm, holes);
-    EXPECT_TRUE(Form.Generation.Punch_button_enabled);
+    EXPECT_TRUE(Form.Generation().Punch_button_enabled);
     Clock.Advance(10 * Delai);
     EXPECT_EQ(Count("Ready to punch"), 2);
 }
@@ -115,26 +115,27 @@ TEST_F(Roll_edits, a_scale_picked_gives_a_roll_on_its_own_tracks) {
     for (const char *scale : {"Kestrow 20", "Orgue 26", "Varnel 27-29"}) {
         SCOPED_TRACE(scale);
         const std::string before = Gcode();
-        Form.Messages.Texte.clear();
-        Form.Dialogue.Standard_Pick(scale);
+        Arrange::Forget_messages(Form);
+        Form.Dialogue().Standard_Pick(scale);
         EXPECT_TRUE(Stale());
         Clock.Advance(Delai);
-        EXPECT_EQ(Count("Ready to punch"), 1) << Form.Messages.Texte;
-        EXPECT_EQ(Form.Generation.Fichier_gcode, Gcode_path);
+        EXPECT_EQ(Count("Ready to punch"), 1) << Form.Messages().Texte;
+        EXPECT_EQ(Form.Generation().Fichier_gcode, Gcode_path);
         EXPECT_NE(Gcode(), before);
     }
 }
 
 TEST_F(Roll_edits, while_a_job_or_a_playback_holds_the_roll_edits_wait_for_its_end) {
-    bool *const holders[] = {&Form.Job.Job_actif, &Form.Job.Punch_en_cours, &Form.Lecture_en_cours};
+    bool *const holders[] = {&Arrange::Job(Form).Job_actif, &Arrange::Job(Form).Punch_en_cours,
+                             &Arrange::Lecture_en_cours(Form)};
     int speed = 50;
     for (bool *holder : holders) {
-        Form.Messages.Texte.clear();
+        Arrange::Forget_messages(Form);
         *holder = true;
-        Form.Dialogue.Vitcarton_Change(std::to_string(speed));
+        Form.Dialogue().Vitcarton_Change(std::to_string(speed));
         Clock.Advance(Delai);
-        Form.Dialogue.Talon_Change("7");
-        Applique_choix_notes(Form, Choix_notes{.Transposition = 2});
+        Form.Dialogue().Talon_Change("7");
+        Form.Applique_choix_notes(Choix_notes{.Transposition = 2});
         Clock.Advance(20 * Delai);
         EXPECT_EQ(Count("Ready to punch"), 0);
         EXPECT_TRUE(Stale());
@@ -146,9 +147,9 @@ TEST_F(Roll_edits, while_a_job_or_a_playback_holds_the_roll_edits_wait_for_its_e
         Clock.Advance(Delai);
         EXPECT_EQ(Count("Ready to punch"), 1);
         EXPECT_EQ(Count("Transposition : +2 semitones"), 1);
-        EXPECT_TRUE(Form.Generation.Punch_button_enabled);
-        EXPECT_EQ(Form.Generation.Parametres.Vitesse_carton, speed);
-        Applique_choix_notes(Form, Choix_notes{});
+        EXPECT_TRUE(Form.Generation().Punch_button_enabled);
+        EXPECT_EQ(Form.Generation().Parametres.Vitesse_carton, speed);
+        Form.Applique_choix_notes(Choix_notes{});
         ++speed;
     }
 }
@@ -166,18 +167,18 @@ TEST_F(Without_a_piece, an_impossible_value_is_refused_once_typing_pauses) {
         {&Form2::Laser_power_Change, "abc", "1000",
          "Laser maximum power (Laser_power) is \"abc\": it must be a number from 0 to 1000"},
     };
-    Form2 &dialog = Form.Dialogue; // a member pointer is not called through Form1's reference: GCC 12 misreads it
+    Form2 &dialog = Form.Dialogue(); // a member pointer is not called through Form1's reference: GCC 12 misreads it
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Typed);
-        Form.Messages.Texte.clear();
+        Arrange::Forget_messages(Form);
         (dialog.*c.Rule)(c.Typed);
         Clock.Advance(Delai - 1);
-        EXPECT_EQ(Form.Messages.Texte, "");
+        EXPECT_EQ(Form.Messages().Texte, "");
         Clock.Advance(1);
-        EXPECT_EQ(Form.Messages.Texte, std::string(c.Says) + "; no roll can be generated with it\r\n");
+        EXPECT_EQ(Form.Messages().Texte, std::string(c.Says) + "; no roll can be generated with it\r\n");
         (dialog.*c.Rule)(c.Good);
         Clock.Advance(Delai);
-        EXPECT_EQ(Form.Messages.Texte, std::string(c.Says) + "; no roll can be generated with it\r\n");
-        EXPECT_FALSE(Form.Generation.Punch_button_enabled);
+        EXPECT_EQ(Form.Messages().Texte, std::string(c.Says) + "; no roll can be generated with it\r\n");
+        EXPECT_FALSE(Form.Generation().Punch_button_enabled);
     }
 }

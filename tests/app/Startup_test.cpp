@@ -10,7 +10,7 @@ namespace {
 
 // What a first run starts with: every default and the Varnel scale.
 void Expect_first_run(const Form1 &form) {
-    const Reglages &r = form.Record;
+    const Reglages &r = form.Settings();
     EXPECT_EQ(r.Type_machine, "Laser");
     EXPECT_EQ(r.VitesseF, "800");
     EXPECT_EQ(r.OrigineX, "5");
@@ -21,10 +21,10 @@ void Expect_first_run(const Form1 &form) {
     EXPECT_EQ(r.BassesKW, "3");
     EXPECT_EQ(r.Standard, "Varnel 27-29");
     EXPECT_EQ(r.nb_notes, "29");
-    EXPECT_EQ(form.Scale.Notes_standard[28], 68);
-    EXPECT_EQ(form.Messages.Texte, "Standard 27-29 notes Varnel\r\n");
-    EXPECT_EQ(form.Messages.Caret, form.Messages.Texte.size() - 1);
-    EXPECT_TRUE(form.Demarrage_fini);
+    EXPECT_EQ(form.Scale().Notes_standard[28], 68);
+    EXPECT_EQ(form.Messages().Texte, "Standard 27-29 notes Varnel\r\n");
+    EXPECT_EQ(form.Messages().Caret, form.Messages().Texte.size() - 1);
+    EXPECT_TRUE(form.Demarrage_fini());
 }
 
 } // namespace
@@ -42,20 +42,20 @@ TEST_F(Startup, an_unreadable_store_starts_as_a_first_run_does) {
 
 TEST_F(Startup, the_programs_folders_are_created_when_missing) {
     Form.Form_Load();
-    EXPECT_EQ(Form.Dossier_documents, (Home / "Documents").string());
+    EXPECT_EQ(Form.Dossier_documents(), (Home / "Documents").string());
     EXPECT_TRUE(std::filesystem::is_directory(Home / "Documents/Tamvik/Temp"));
     EXPECT_TRUE(std::filesystem::is_directory(Home / "Documents/Tamvik/Instruments"));
     EXPECT_EQ(Form.Dossier_temp(), (Home / "Documents/Tamvik/Temp/").string());
-    EXPECT_EQ(Form.Dossier_programme, "/opt/tamvik/");
+    EXPECT_EQ(Form.Dossier_programme(), "/opt/tamvik/");
 }
 
 TEST_F(Startup, a_punch_machine_shows_its_own_speed_and_keeps_the_laser_speed) {
     Stored("Type_machine", "Punch");
     Form.Form_Load();
-    EXPECT_EQ(Form.Dialogue.Inputs().VitesseF, "8000");
-    EXPECT_EQ(Form.Dialogue.Inputs().OrigineX, "10.5");
-    EXPECT_EQ(Form.Record.VitesseF, "800");
-    EXPECT_EQ(Form.Record.VitesseF_poin, "8000");
+    EXPECT_EQ(Form.Dialogue().Inputs().VitesseF, "8000");
+    EXPECT_EQ(Form.Dialogue().Inputs().OrigineX, "10.5");
+    EXPECT_EQ(Form.Settings().VitesseF, "800");
+    EXPECT_EQ(Form.Settings().VitesseF_poin, "8000");
 }
 
 TEST_F(Startup, stored_values_pass_the_dialog_rules_and_are_written_back_as_held) {
@@ -63,9 +63,9 @@ TEST_F(Startup, stored_values_pass_the_dialog_rules_and_are_written_back_as_held
     Stored("Laser_mode", "M4");
     Stored("Dist_notes", "4,2"); // typed with a comma: kept as typed
     Form.Form_Load();
-    EXPECT_EQ(Form.Record.Laser_power, "1000");
-    EXPECT_EQ(Form.Record.Laser_mode, "M4");
-    EXPECT_EQ(Form.Dialogue.Inputs().Laser_mode, "M4");
+    EXPECT_EQ(Form.Settings().Laser_power, "1000");
+    EXPECT_EQ(Form.Settings().Laser_mode, "M4");
+    EXPECT_EQ(Form.Dialogue().Inputs().Laser_mode, "M4");
     Form.quitter_Click();
     EXPECT_EQ(Written("Laser_mode"), "M4");
     EXPECT_EQ(Written("Laser_power"), "1000");
@@ -76,21 +76,21 @@ TEST_F(Startup, the_kestrow_scale_reads_its_own_keys_with_their_defaults) {
     Stored("Standard", "Kestrow 20");
     Stored("Vitcarton", "75"); // a plain key belongs to the other scales
     Form.Form_Load();
-    const Reglages &r = Form.Record;
+    const Reglages &r = Form.Settings();
     EXPECT_EQ(r.Vitcarton, "60");
     EXPECT_EQ(r.Ldecoupe, "4");
     EXPECT_EQ(r.Dist_notes, "6");
     EXPECT_EQ(r.Talon, "10");
     EXPECT_EQ(r.BassesKW, "4");
-    EXPECT_TRUE(Form.Scale.Standard_KW);
-    EXPECT_EQ(Form.Messages.Texte, "Standard Kestrow 20 notes\r\n");
+    EXPECT_TRUE(Form.Scale().Standard_KW);
+    EXPECT_EQ(Form.Messages().Texte, "Standard Kestrow 20 notes\r\n");
 }
 
 TEST_F(Startup, switching_from_kestrow_to_varnel_saves_the_plain_keys_only) {
     Stored("Standard", "Kestrow 20");
     Stored("TalonKW", "11");
     Form.Form_Load();
-    Form.Dialogue.Standard_Pick("Varnel 27-29");
+    Form.Dialogue().Standard_Pick("Varnel 27-29");
     Form.quitter_Click();
     EXPECT_EQ(Written("Standard"), "Varnel 27-29");
     EXPECT_EQ(Written("Talon"), "6.3");
@@ -129,17 +129,17 @@ TEST_F(Startup, garbage_in_the_store_still_starts_with_a_scale_and_the_other_set
     Stored("L_poincon", "2.5");
     Store.Unreadable.insert("Startup/Fourchette");
     Form.Form_Load();
-    EXPECT_EQ(Form.Record.Gen_entete, "1");
-    EXPECT_EQ(Form.Record.Lgponts, "abc");
-    EXPECT_EQ(Form.Record.Fourchette, "7");
-    EXPECT_EQ(Form.Record.L_poincon, "2.5");
-    EXPECT_EQ(Form.Record.Standard, "Lost scale");
-    EXPECT_EQ(Form.Messages.Texte.find("Standard"), std::string::npos);
+    EXPECT_EQ(Form.Settings().Gen_entete, "1");
+    EXPECT_EQ(Form.Settings().Lgponts, "abc");
+    EXPECT_EQ(Form.Settings().Fourchette, "7");
+    EXPECT_EQ(Form.Settings().L_poincon, "2.5");
+    EXPECT_EQ(Form.Settings().Standard, "Lost scale");
+    EXPECT_EQ(Form.Messages().Texte.find("Standard"), std::string::npos);
     // No scale could be applied: said, naming the file, and the name stays for the next start.
-    EXPECT_NE(Form.Messages.Texte.find("The scale file " + Form.Dossier_instruments() +
+    EXPECT_NE(Form.Messages().Texte.find("The scale file " + Form.Dossier_instruments() +
                                        "/Lost scale.txt cannot be opened: no such file\r\n"),
               std::string::npos);
-    EXPECT_TRUE(Form.Demarrage_fini);
+    EXPECT_TRUE(Form.Demarrage_fini());
 }
 
 TEST_F(Startup, a_stored_personal_scale_is_read_from_its_file_and_listed) {
@@ -149,14 +149,14 @@ TEST_F(Startup, a_stored_personal_scale_is_read_from_its_file_and_listed) {
     Stored("Standard", "Orgue 31");
     Stored("Vitcarton", "45"); // the plain keys are Varnel's: a personal scale reads none
     Form.Form_Load();
-    EXPECT_EQ(Form.Record.Vitcarton, "58");
-    EXPECT_EQ(Form.Record.Talon, "7");
-    EXPECT_EQ(Form.Record.nb_notes, "3");
-    EXPECT_EQ(Form.Record.longueur_pli, "200");
-    EXPECT_EQ(Form.Scale.Notes_standard[2], 64);
-    EXPECT_DOUBLE_EQ(Form.Scale.Echelle_largeur, 382.0 / 90);
-    EXPECT_NE(Form.Messages.Texte.find("Standard : Orgue 31\r\n"), std::string::npos);
-    EXPECT_EQ(Form.Dialogue.Scale_list(),
+    EXPECT_EQ(Form.Settings().Vitcarton, "58");
+    EXPECT_EQ(Form.Settings().Talon, "7");
+    EXPECT_EQ(Form.Settings().nb_notes, "3");
+    EXPECT_EQ(Form.Settings().longueur_pli, "200");
+    EXPECT_EQ(Form.Scale().Notes_standard[2], 64);
+    EXPECT_DOUBLE_EQ(Form.Scale().Echelle_largeur, 382.0 / 90);
+    EXPECT_NE(Form.Messages().Texte.find("Standard : Orgue 31\r\n"), std::string::npos);
+    EXPECT_EQ(Form.Dialogue().Scale_list(),
               (std::vector<std::string>{"Varnel 27-29", "Kestrow 20", "Orgue 31"}));
 }
 
@@ -164,7 +164,7 @@ TEST_F(Startup, the_about_box_link_says_so_when_no_browser_starts) {
     Browser.Starts = false;
     Form.Open_maker_page();
     ASSERT_EQ(Browser.Urls.size(), 1u);
-    EXPECT_NE(Form.Messages.Texte.find("No web browser could be started"), std::string::npos);
+    EXPECT_NE(Form.Messages().Texte.find("No web browser could be started"), std::string::npos);
 }
 
 TEST_F(Startup, opens_the_stored_port_and_searches_from_32_when_it_does_not_open) {
@@ -174,16 +174,16 @@ TEST_F(Startup, opens_the_stored_port_and_searches_from_32_when_it_does_not_open
     Form.Form_Load();
     EXPECT_TRUE(Port.Open_attempts.empty()); // the board is asked once the window is shown
     EXPECT_TRUE(Run(Form.Demarrage_machine()));
-    EXPECT_TRUE(Form.Machine_demarree);
+    EXPECT_TRUE(Form.Machine_demarree());
     EXPECT_FALSE(Pointer.Busy);
     ASSERT_FALSE(Port.Open_attempts.empty());
     EXPECT_EQ(Port.Open_attempts.front(), 7);
     EXPECT_TRUE(Port.Is_open());
     EXPECT_EQ(Port.Port_number(), 5);
-    EXPECT_EQ(Form.Record.AdressePort, "5");
-    EXPECT_TRUE(Form.Link_status.Connecte);
-    EXPECT_EQ(Form.Link_status.Liste_commentaires_grbl.size(), 35u);
+    EXPECT_EQ(Form.Settings().AdressePort, "5");
+    EXPECT_TRUE(Form.Link_status().Connecte);
+    EXPECT_EQ(Form.Link_status().Liste_commentaires_grbl.size(), 35u);
     // The scale message comes before what the link reported at the end of start-up.
-    EXPECT_LT(Form.Messages.Texte.find("Standard 27-29 notes Varnel"),
-              Form.Messages.Texte.find(" < ok"));
+    EXPECT_LT(Form.Messages().Texte.find("Standard 27-29 notes Varnel"),
+              Form.Messages().Texte.find(" < ok"));
 }

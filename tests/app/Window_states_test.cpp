@@ -61,15 +61,15 @@ TEST(Window_without_machine, says_once_that_none_was_found_keeps_the_port_and_th
     Started_window shown;
     EXPECT_EQ(shown.Messages().count("No machine found"), 1) << shown.Messages().toStdString();
     EXPECT_EQ(shown.Get<QLineEdit>("AdressePort")->text(), "3"); // not the 0 the search ended on
-    EXPECT_EQ(shown.Window.Form().Record.AdressePort, "3");
+    EXPECT_EQ(shown.Window.Form().Settings().AdressePort, "3");
     EXPECT_EQ(shown.Indicator(), "No machine connected");
 
     // The keys reach the roll at once: h zooms, and the port field is left alone.
     QWidget *picture = shown.Get<QWidget>("Roll_picture");
     EXPECT_EQ(QApplication::focusWidget(), picture);
-    const double zoom = shown.Window.Form().View.Facteur_zoom;
+    const double zoom = shown.Window.Form().View().Facteur_zoom;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_H);
-    EXPECT_GT(shown.Window.Form().View.Facteur_zoom, zoom);
+    EXPECT_GT(shown.Window.Form().View().Facteur_zoom, zoom);
     EXPECT_EQ(shown.Get<QLineEdit>("AdressePort")->text(), "3");
 
     // The elapsed time cannot be typed into.
@@ -202,7 +202,7 @@ TEST(Window_board, a_long_quoted_file_name_opens_and_leaves_the_buttons_where_th
     look.stop();
     ASSERT_FALSE(filters.isEmpty());
     EXPECT_EQ(filters.front(), "MIDI and resume files (*.mid *.MID *.rep)");
-    EXPECT_EQ(shown.Window.Form().Piece.Fichier_midi, piece.toStdString()) << shown.Messages().toStdString();
+    EXPECT_EQ(shown.Window.Form().Piece().Fichier_midi, piece.toStdString()) << shown.Messages().toStdString();
     EXPECT_TRUE(punch->isEnabled());
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown.Get<QLabel>("Punched_file")->toolTip() == piece; }, 1000));
     EXPECT_EQ(punch->geometry(), where);

@@ -46,7 +46,7 @@ struct Shown_window : ::testing::Test {
         Console = Window.findChild<QLineEdit *>("Console_text");
         Port_field = Window.findChild<QLineEdit *>("AdressePort");
         ASSERT_TRUE(Console && Port_field);
-        ASSERT_TRUE(Window.Form().Link_status.Connecte) << "fake-grbl was not detected on port 3";
+        ASSERT_TRUE(Window.Form().Link_status().Connecte) << "fake-grbl was not detected on port 3";
     }
     void TearDown() override { Window.close(); }
 
@@ -74,7 +74,7 @@ struct Shown_window : ::testing::Test {
 TEST_F(Shown_window, the_console_takes_what_is_typed_and_enter_sends_it) {
     Click_into(Console);
     EXPECT_EQ(Console->text().toStdString(), ""); // the click removed the hint
-    const double zoom = Window.Form().View.Facteur_zoom;
+    const double zoom = Window.Form().View().Facteur_zoom;
     QTest::keyClicks(Console, "G1 X10");
     EXPECT_EQ(Console->text().toStdString(), "G1 X10");
     QTest::keyClick(Console, Qt::Key_Return);
@@ -101,14 +101,14 @@ TEST_F(Shown_window, the_console_takes_what_is_typed_and_enter_sends_it) {
     QTest::keyClick(Console, Qt::Key_Home);
     QTest::keyClicks(Console, "G4 P1 ");
     EXPECT_EQ(Console->text().toStdString(), "G4 P1 $J=G91X+5?!");
-    EXPECT_EQ(Window.Form().View.Facteur_zoom, zoom); // g, h, j and p did not reach the view
+    EXPECT_EQ(Window.Form().View().Facteur_zoom, zoom); // g, h, j and p did not reach the view
 
     // A paste through the clipboard arrives.
     Erase(Console);
     QApplication::clipboard()->setText("G0 X5 Y5");
     QTest::keyClick(Console, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Console->text().toStdString(), "G0 X5 Y5");
-    EXPECT_EQ(Window.Form().Link_status.Console_text, "G0 X5 Y5");
+    EXPECT_EQ(Window.Form().Link_status().Console_text, "G0 X5 Y5");
 }
 
 TEST_F(Shown_window, plain_keys_in_a_text_field_stay_there_and_alt_keys_still_act) {
@@ -118,7 +118,7 @@ TEST_F(Shown_window, plain_keys_in_a_text_field_stay_there_and_alt_keys_still_ac
     Window.activateWindow(); // back from the dialog
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
     scroll->setValue(100); // a roll to scroll on
-    const double zoom = Window.Form().View.Facteur_zoom;
+    const double zoom = Window.Form().View().Facteur_zoom;
     Click_into(Console);
     QTest::keyClicks(Console, "G1 X10");
     QTest::keyClick(Console, Qt::Key_Left);
@@ -127,7 +127,7 @@ TEST_F(Shown_window, plain_keys_in_a_text_field_stay_there_and_alt_keys_still_ac
     EXPECT_EQ(Console->text().toStdString(), "G1 X510");
     QTest::keyClick(Console, Qt::Key_Right);
     EXPECT_EQ(scroll->value(), 100);
-    EXPECT_EQ(Window.Form().View.Facteur_zoom, zoom);
+    EXPECT_EQ(Window.Form().View().Facteur_zoom, zoom);
     EXPECT_EQ(QApplication::focusWidget(), Console);
 
     // Alt+Z homes X from inside the console; the field keeps its text and the focus.
@@ -146,14 +146,14 @@ TEST_F(Shown_window, plain_keys_in_a_text_field_stay_there_and_alt_keys_still_ac
     QTest::keyClick(Port_field, Qt::Key_End);
     QTest::keyClicks(Port_field, "h");
     EXPECT_EQ(Port_field->text().toStdString(), "3h");
-    EXPECT_EQ(Window.Form().View.Facteur_zoom, zoom);
+    EXPECT_EQ(Window.Form().View().Facteur_zoom, zoom);
 }
 
 TEST_F(Shown_window, a_file_that_is_no_midi_file_stops_at_its_error_and_leaves_nothing_ready) {
     auto *punch = Window.findChild<QPushButton *>("Punch_button");
     test::Open_through_dialog(Window, QString(TAMVIK_SOURCE_DIR) + "/examples/frere-jacques.mid");
     ASSERT_TRUE(punch->isEnabled());
-    const std::string width = Window.Form().Record.Fourchette;
+    const std::string width = Window.Form().Settings().Fourchette;
     QTemporaryDir folder;
     const QString letter = folder.path() + "/letter.mid";
     QFile file(letter);
@@ -165,8 +165,8 @@ TEST_F(Shown_window, a_file_that_is_no_midi_file_stops_at_its_error_and_leaves_n
                                     "Midifile corrupt: header MThd not in file.\n"))
         << Messages().toStdString();
     EXPECT_FALSE(punch->isEnabled());
-    EXPECT_EQ(Window.Form().Generation.Fichier_gcode, "");
-    EXPECT_EQ(Window.Form().Record.Fourchette, width); // no width searched or stored
+    EXPECT_EQ(Window.Form().Generation().Fichier_gcode, "");
+    EXPECT_EQ(Window.Form().Settings().Fourchette, width); // no width searched or stored
     // The demo's roll is gone from the view: grey, and no scrolling.
     auto *picture = Window.findChild<QWidget *>("Roll_picture");
     const QImage shown = picture->grab().toImage();
@@ -187,7 +187,7 @@ TEST_F(Shown_window, a_mark_click_says_what_it_does_and_delete_or_the_zoom_menu_
     Open_and_leave_the_focus_in(Window, QString(TAMVIK_SOURCE_DIR) + "/examples/frere-jacques.mid",
                                 Console);
     Form1 &form = Window.Form();
-    const std::string whole = form.Generation.Fichier_gcode;
+    const std::string whole = form.Generation().Fichier_gcode;
     ASSERT_TRUE(whole.ends_with("/frere-jacques.mid.gcode"));
     auto *picture = Window.findChild<QWidget *>("Roll_picture");
     const double pixels_per_unit = picture->height() / 400.0;
@@ -195,7 +195,7 @@ TEST_F(Shown_window, a_mark_click_says_what_it_does_and_delete_or_the_zoom_menu_
     const QString before = Messages();
     QTest::mouseClick(picture, Qt::LeftButton, Qt::NoModifier, at_mm(100));
     EXPECT_EQ(QApplication::focusWidget(), picture);
-    EXPECT_FALSE(form.Piece.Has_marks()); // the click gave the focus, nothing else
+    EXPECT_FALSE(form.Piece().Has_marks()); // the click gave the focus, nothing else
     EXPECT_EQ(Messages(), before);
 
     QTest::mouseClick(picture, Qt::LeftButton, Qt::NoModifier, at_mm(100));
@@ -204,18 +204,18 @@ TEST_F(Shown_window, a_mark_click_says_what_it_does_and_delete_or_the_zoom_menu_
         "punched and played; Delete clears the marks\nGcode writing between marks\n")));
     QTest::mouseClick(picture, Qt::LeftButton, Qt::ShiftModifier, at_mm(300));
     EXPECT_TRUE(Messages().contains(QRegularExpression("End mark at 0[.,]\\d\\d m: only the roll")));
-    EXPECT_TRUE(form.Generation.Fichier_gcode.ends_with("/frere-jacques.mid_between marks.gcode"));
+    EXPECT_TRUE(form.Generation().Fichier_gcode.ends_with("/frere-jacques.mid_between marks.gcode"));
     EXPECT_TRUE(Window.findChild<QPushButton *>("Punch_button")->isEnabled());
 
     QTest::keyClick(picture, Qt::Key_Delete);
-    EXPECT_FALSE(form.Piece.Has_marks());
+    EXPECT_FALSE(form.Piece().Has_marks());
     EXPECT_TRUE(Messages().contains("Marks cleared: the whole roll is generated again\n"));
-    EXPECT_EQ(form.Generation.Fichier_gcode, whole);
+    EXPECT_EQ(form.Generation().Fichier_gcode, whole);
     EXPECT_TRUE(Window.findChild<QPushButton *>("Punch_button")->isEnabled());
 
     // The same from the roll's context menu.
     QTest::mouseClick(picture, Qt::LeftButton, Qt::ControlModifier, at_mm(200));
-    ASSERT_TRUE(form.Piece.Has_end_mark());
+    ASSERT_TRUE(form.Piece().Has_end_mark());
     QTest::mouseClick(picture, Qt::RightButton, Qt::NoModifier, at_mm(50));
     auto *menu = Window.findChild<QMenu *>("zoom");
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
@@ -223,8 +223,8 @@ TEST_F(Shown_window, a_mark_click_says_what_it_does_and_delete_or_the_zoom_menu_
     ASSERT_NE(clear, nullptr);
     EXPECT_EQ(QString(clear->text()).remove('&').toStdString(), "Clear marks (Delete)");
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(clear).center());
-    EXPECT_FALSE(form.Piece.Has_marks());
-    EXPECT_EQ(form.Generation.Fichier_gcode, whole);
+    EXPECT_FALSE(form.Piece().Has_marks());
+    EXPECT_EQ(form.Generation().Fichier_gcode, whole);
 }
 
 TEST_F(Shown_window, home_end_and_the_zoom_keys_keep_the_view_on_the_roll) {
@@ -235,30 +235,30 @@ TEST_F(Shown_window, home_end_and_the_zoom_keys_keep_the_view_on_the_roll) {
     auto *scroll = Window.findChild<QScrollBar *>("Scroll_bar");
     QTest::mouseClick(picture, Qt::MiddleButton); // the focus, and no mark
     ASSERT_EQ(QApplication::focusWidget(), picture);
-    EXPECT_FALSE(form.Piece.Has_marks());
+    EXPECT_FALSE(form.Piece().Has_marks());
     const double window_units = picture->width() * 400.0 / picture->height();
     // The roll's end at the window's right edge, within one bar step.
     const auto end_at_right_edge = [&] {
-        const double end = form.View.Facteur_zoom * form.View.Fin_roll - 4.0 * scroll->value();
+        const double end = form.View().Facteur_zoom * form.View().Fin_roll - 4.0 * scroll->value();
         return end <= window_units && end > window_units - 4;
     };
     for (int press = 0; press < 24; ++press) {
         QTest::keyClick(picture, Qt::Key_End);
         EXPECT_EQ(scroll->value(), scroll->maximum());
-        EXPECT_TRUE(end_at_right_edge()) << form.View.Facteur_zoom;
+        EXPECT_TRUE(end_at_right_edge()) << form.View().Facteur_zoom;
         QTest::keyClick(picture, Qt::Key_Right); // no further
         EXPECT_EQ(scroll->value(), scroll->maximum());
         QTest::keyClick(picture, Qt::Key_Home);
         EXPECT_EQ(scroll->value(), 0);
         QTest::keyClick(picture, Qt::Key_H);
     }
-    EXPECT_EQ(form.View.Facteur_zoom, 24);
+    EXPECT_EQ(form.View().Facteur_zoom, 24);
     EXPECT_EQ(Messages().count("The view cannot zoom in further: 24 is its largest zoom"), 1);
     QTest::keyClick(picture, Qt::Key_J);
-    EXPECT_EQ(form.View.Facteur_zoom, 3);
+    EXPECT_EQ(form.View().Facteur_zoom, 3);
     for (int press = 0; press < 4; ++press)
         QTest::keyClick(picture, Qt::Key_G);
-    EXPECT_EQ(form.View.Facteur_zoom, 1);
+    EXPECT_EQ(form.View().Facteur_zoom, 1);
     EXPECT_EQ(Messages().count("The view cannot zoom out further: 1 is its smallest zoom"), 1);
     QTest::keyClick(picture, Qt::Key_End);
     EXPECT_TRUE(end_at_right_edge()); // at zoom 1 too
@@ -280,7 +280,7 @@ TEST_F(Shown_window, a_36_m_roll_is_shown_whole_and_zooms_in_on_the_part_shown) 
     midi.close();
     Open_and_leave_the_focus_in(Window, piece, Console);
     Form1 &form = Window.Form();
-    EXPECT_GT(form.View.Fin_roll, 35000);
+    EXPECT_GT(form.View().Fin_roll, 35000);
     EXPECT_FALSE(Messages().contains("past its end"));
     auto *picture = Window.findChild<QWidget *>("Roll_picture");
     auto *scroll = Window.findChild<QScrollBar *>("Scroll_bar");
@@ -288,7 +288,7 @@ TEST_F(Shown_window, a_36_m_roll_is_shown_whole_and_zooms_in_on_the_part_shown) 
     QTest::keyClick(picture, Qt::Key_End);
     const double left_mm = 4.0 * scroll->value() / 3;
     QTest::keyClick(picture, Qt::Key_H); // at the roll's end, zoomed in on it
-    EXPECT_EQ(form.View.Facteur_zoom, 4);
+    EXPECT_EQ(form.View().Facteur_zoom, 4);
     EXPECT_NEAR(4.0 * scroll->value() / 4, left_mm, 1);
     // What the window shows there is cardboard with holes, not the grey beyond the roll.
     const QImage shown = picture->grab().toImage();
@@ -305,18 +305,18 @@ TEST(Window_start, the_window_appears_first_then_the_board_is_asked_with_the_bus
     Main_window window(&terminator);
     window.Start();
     EXPECT_TRUE(window.isVisible());
-    EXPECT_FALSE(window.Form().Machine_demarree);
+    EXPECT_FALSE(window.Form().Machine_demarree());
     bool busy_while_asking = false;
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, [&] {
-        if (!window.Form().Machine_demarree && QApplication::overrideCursor())
+        if (!window.Form().Machine_demarree() && QApplication::overrideCursor())
             busy_while_asking |= QApplication::overrideCursor()->shape() == Qt::WaitCursor;
     });
     look.start(20);
     ASSERT_TRUE(test::Wait_for_the_board_steps(window));
     EXPECT_TRUE(busy_while_asking);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_TRUE(window.Form().Link_status.Connecte);
+    EXPECT_TRUE(window.Form().Link_status().Connecte);
     // The scale message of the settings comes first, then what the board answered.
     const QString text = window.findChild<QPlainTextEdit *>("user_msg_list")->toPlainText();
     const qsizetype scale = text.indexOf("Standard 27-29 notes Varnel");
@@ -343,7 +343,7 @@ TEST(Window_scale, a_scale_picked_then_punch_sends_the_roll_of_the_new_scale) {
     Main_window window(&terminator);
     window.Start();
     ASSERT_TRUE(test::Wait_for_the_board_steps(window));
-    ASSERT_TRUE(window.Form().Link_status.Connecte);
+    ASSERT_TRUE(window.Form().Link_status().Connecte);
     // Notes on tracks of both scales.
     test::Midi_track track;
     track.Tempo(0, 500000);
@@ -359,7 +359,7 @@ TEST(Window_scale, a_scale_picked_then_punch_sends_the_roll_of_the_new_scale) {
     test::Open_through_dialog(window, piece);
     auto *punch = window.findChild<QPushButton *>("Punch_button");
     ASSERT_TRUE(punch->isEnabled());
-    QFile gcode(QString::fromStdString(window.Form().Generation.Fichier_gcode));
+    QFile gcode(QString::fromStdString(window.Form().Generation().Fichier_gcode));
     ASSERT_TRUE(gcode.open(QIODevice::ReadOnly));
     const QStringList varnel = Hole_moves(gcode.readAll());
     gcode.close();
@@ -376,7 +376,7 @@ TEST(Window_scale, a_scale_picked_then_punch_sends_the_roll_of_the_new_scale) {
     pick("Kestrow 20");
     EXPECT_FALSE(punch->isEnabled()); // the roll of the previous scale cannot be sent
     QTest::mouseClick(punch, Qt::LeftButton);
-    EXPECT_FALSE(window.Form().Job.Job_actif);
+    EXPECT_FALSE(window.Form().Job().Job_actif);
     ASSERT_TRUE(QTest::qWaitFor([&] { return punch->isEnabled(); }, 5000));
     ASSERT_TRUE(gcode.open(QIODevice::ReadOnly));
     const QStringList kestrow = Hole_moves(gcode.readAll());
