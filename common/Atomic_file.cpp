@@ -32,7 +32,8 @@ bool Write_all(int fd, std::string_view content) {
 
 } // namespace
 
-Atomic_file_stream::Atomic_file_stream(std::string path) : Path(std::move(path)) {
+Atomic_file_stream::Atomic_file_stream(std::string path, Durability durability)
+    : Path(std::move(path)), Durability_(durability) {
     const std::filesystem::path target(Path);
     std::filesystem::path folder = target.parent_path();
     if (folder.empty())
@@ -72,7 +73,7 @@ std::string Atomic_file_stream::Finish() {
     if (Fd < 0)
         return Failure(Path, Error);
     Write_pending();
-    if (Error == 0 && ::fsync(Fd) != 0)
+    if (Error == 0 && Durability_ == Durability::Flushed && ::fsync(Fd) != 0)
         Error = errno;
     const int fd = Fd;
     Fd = -1;

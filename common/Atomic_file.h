@@ -13,13 +13,20 @@ namespace tamvik {
 // user keeps (G-code, resume file, exports, scripts) goes through here or Atomic_file_stream.
 std::string Write_file_atomically(const std::string &path, std::string_view content);
 
+// How a finished file is made to last. A flushed file reaches the disk before it is renamed
+// over the target, so even a power cut leaves the old file or the new one. A file the
+// program makes again from the piece whenever it needs it (the G-code) is renamed without
+// that wait (a third of a millisecond to several): a crash still leaves it whole or absent,
+// and what a power cut may cost is made again at the next opening.
+enum class Durability { Flushed, Regenerable };
+
 // The same file written as its text is made, so a long text is never held whole: the writer
 // appends to Pending and calls Spill, which writes it out once it holds a block. Finish
 // writes the rest and renames the file over `path`; a stream dropped unfinished, or one
 // that met a failure, removes its temporary file and leaves `path` as it was.
 class Atomic_file_stream {
   public:
-    explicit Atomic_file_stream(std::string path);
+    explicit Atomic_file_stream(std::string path, Durability durability = Durability::Flushed);
     ~Atomic_file_stream();
     Atomic_file_stream(const Atomic_file_stream &) = delete;
     Atomic_file_stream &operator=(const Atomic_file_stream &) = delete;
@@ -33,7 +40,7 @@ class Atomic_file_stream {
     }
     // Writes what is pending, then `text`, without keeping a copy of it.
     void Write(std::string_view text);
-    // Writes what is pending, flushes it to the disk and renames the file over the target:
+    // Writes what is pending, flushes a Flushed file to the disk and renames the file over the target:
     // empty on success, else the reason, naming the path (the temporary file removed).
     std::string Finish();
 
@@ -43,6 +50,7 @@ class Atomic_file_stream {
     void Write_pending();
     std::string Path;
     std::string Temporary;
+    Durability Durability_;
     int Fd = -1;
     int Error = 0; // the first failure's errno
 };

@@ -54,13 +54,18 @@ TEST(Write_file_atomically, a_missing_folder_is_a_message_not_a_file) {
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
-TEST(Atomic_file_stream, a_text_written_in_blocks_appears_whole_and_only_when_finished) {
+// A regenerable file skips only the wait for the disk: it too appears whole, when finished.
+class Atomic_file_stream_durability : public testing::TestWithParam<Durability> {};
+INSTANTIATE_TEST_SUITE_P(Both, Atomic_file_stream_durability,
+                         testing::Values(Durability::Flushed, Durability::Regenerable));
+
+TEST_P(Atomic_file_stream_durability, a_text_written_in_blocks_appears_whole_and_only_when_finished) {
     Temporary_folder folder;
     const auto path = folder.Path() / "roll.gcode";
     std::ofstream(path) << "previous";
     std::string expected;
     {
-        Atomic_file_stream file(path.string());
+        Atomic_file_stream file(path.string(), GetParam());
         for (int i = 0; i < 20000; ++i) { // several blocks
             file.Pending += "G0 X" + std::to_string(i) + "\r\n";
             expected += "G0 X" + std::to_string(i) + "\r\n";
@@ -78,12 +83,12 @@ TEST(Atomic_file_stream, a_text_written_in_blocks_appears_whole_and_only_when_fi
     EXPECT_EQ(entries, 1);
 }
 
-TEST(Atomic_file_stream, a_stream_left_unfinished_or_failing_keeps_the_previous_file) {
+TEST_P(Atomic_file_stream_durability, a_stream_left_unfinished_or_failing_keeps_the_previous_file) {
     Temporary_folder folder;
     const auto path = folder.Path() / "roll.gcode";
     std::ofstream(path) << "previous";
     {
-        Atomic_file_stream file(path.string());
+        Atomic_file_stream file(path.string(), GetParam());
         file.Pending = std::string(3 * Atomic_file_stream::Block, 'x');
         file.Spill();
     } // dropped, as when the writer gives up
@@ -92,7 +97,7 @@ TEST(Atomic_file_stream, a_stream_left_unfinished_or_failing_keeps_the_previous_
     for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator(folder.Path()))
         ++entries;
     EXPECT_EQ(entries, 1);
-    Atomic_file_stream missing((folder.Path() / "no such folder" / "roll.gcode").string());
+    Atomic_file_stream missing((folder.Path() / "no such folder" / "roll.gcode").string(), GetParam());
     missing.Pending = "x";
     missing.Spill();
     EXPECT_NE(missing.Finish().find("no such folder"), std::string::npos);
