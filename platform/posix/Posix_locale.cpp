@@ -7,7 +7,9 @@
 
 namespace tamvik {
 
-std::string Posix_locale::Decimal_separator() {
+namespace {
+
+std::string Separator_of_environment() {
     const char *name = nullptr;
     for (const char *variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
         const char *value = std::getenv(variable);
@@ -25,6 +27,14 @@ std::string Posix_locale::Decimal_separator() {
     std::string separator = radix && *radix ? radix : ".";
     freelocale(locale);
     return separator;
+}
+
+} // namespace
+
+std::string Posix_locale::Decimal_separator() {
+    if (Separator_.empty())
+        Separator_ = Separator_of_environment();
+    return Separator_;
 }
 
 } // namespace tamvik

@@ -8,11 +8,17 @@
 
 #include "platform/User_locale.h"
 
+#include <string>
+
 namespace tamvik {
 
+// Asked once, at the first call, as Qt reads the system locale once a process.
 class Posix_locale : public User_locale {
   public:
     std::string Decimal_separator() override;
+
+  private:
+    std::string Separator_;
 };
 
 } // namespace tamvik
