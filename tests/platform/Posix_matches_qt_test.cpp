@@ -172,3 +172,24 @@ TEST(Posix_matches_qt, decimal_separator_is_the_same_for_the_machines_locales) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name;
     }
 }
+
+// A locale whose separator is a comma, compiled into a folder of the test's own (skipped
+// where the system's locale sources are not installed): both read "," for it.
+TEST(Posix_matches_qt, decimal_separator_of_a_comma_locale_is_the_same) {
+    const test::Temporary_folder folder;
+    const std::string compiled = (folder.Path() / "de_DE.UTF-8").string();
+    const std::string command = "localedef -i de_DE -f UTF-8 '" + compiled + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0 || !fs::exists(compiled))
+        GTEST_SKIP() << "the locale sources (package locales) are not installed";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setenv("LOCPATH", folder.Path().c_str(), 1);
+        setenv("LC_ALL", "de_DE.UTF-8", 1);
+        const std::string ours = Posix_locale().Decimal_separator();
+        _exit(ours == "," && ours == Qt_locale().Decimal_separator() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
