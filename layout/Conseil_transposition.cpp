@@ -32,8 +32,8 @@ Hors_gamme_transpositions Compte_hors_gamme(const Event_list &Liste_tran,
     Pour_chaque_note(Liste_tran, All_lines, [&](const Note_lue &lue) {
         if (valeurs.Sans_percussions && lue.Canal == Canal_percussions)
             return;
-        const int canal = lue.Canal >= 1 && lue.Canal <= Nb_canaux_midi ? static_cast<int>(lue.Canal) : 0;
-        ++par_touche[static_cast<std::size_t>(canal * Touches + Field_value(lue.Touche, 3))];
+        const int canal = lue.Canal >= 1 && lue.Canal <= Nb_canaux_midi ? lue.Canal : 0;
+        ++par_touche[static_cast<std::size_t>(canal * Touches + Whole_field_value(lue.Touche, 3))];
     });
     // Whether a track plays each key a shift can reach, looked up once.
     std::vector<bool> joue(Touches + 2 * Transposition_conseil_max);

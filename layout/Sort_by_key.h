@@ -1,0 +1,60 @@
+// A stable sort of records by a 64-bit key, for the hidden lists of a generation: tens of
+// thousands of items sorted in a few linear passes instead of n log n comparisons.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <vector>
+
+namespace tamvik {
+
+// Sorts `items` by `key(item)` (a uint64_t), equal keys keeping their order: least
+// significant digit first, 11 bits a pass, a pass skipped where every item has the same
+// digit (the keys' unused high bits cost nothing). A short list is sorted in place.
+template <class T, class Key> void Sort_by_key(std::span<T> items, Key key) {
+    constexpr int Bits = 11;
+    constexpr int Passes = (64 + Bits - 1) / Bits;
+    constexpr uint64_t Mask = (uint64_t{1} << Bits) - 1;
+    const std::size_t n = items.size();
+    if (n < 256 || n > std::numeric_limits<uint32_t>::max()) {
+        std::stable_sort(items.begin(), items.end(),
+                         [&key](const T &a, const T &b) { return key(a) < key(b); });
+        return;
+    }
+    std::array<std::array<uint32_t, Mask + 1>, Passes> counts{};
+    for (const T &item : items) {
+        const uint64_t k = key(item);
+        for (int p = 0; p < Passes; ++p)
+            ++counts[static_cast<std::size_t>(p)][(k >> (Bits * p)) & Mask];
+    }
+    std::vector<T> scratch(n);
+    T *from = items.data(), *to = scratch.data();
+    for (int p = 0; p < Passes; ++p) {
+        const int shift = Bits * p;
+        auto &count = counts[static_cast<std::size_t>(p)];
+        if (count[(key(from[0]) >> shift) & Mask] == n)
+            continue;
+        uint32_t sum = 0;
+        for (uint32_t &c : count) {
+            const uint32_t here = c;
+            c = sum;
+            sum += here;
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            to[count[(key(from[i]) >> shift) & Mask]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != items.data())
+        std::copy(from, from + n, items.data());
+}
+
+// Sorts a hidden list into the order of its items' text (their Sort_key).
+template <class T> void Sort_by_key(std::vector<T> &items) {
+    Sort_by_key(std::span<T>(items), [](const T &item) { return Sort_key_of(item); });
+}
+
+} // namespace tamvik
