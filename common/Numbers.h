@@ -2,6 +2,7 @@
 // for settings and list items, rounding, fixed-width fields and the G-code coordinate text.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,8 +33,13 @@ char *Put_fixed_digits(char *out, int64_t value, int width);
 // separator, never in exponent form (Grbl cannot read exponents): at most 18 characters
 // for any value below 1e15, so 1e-300 is "0".
 std::string Coordinate_text(double value);
-// Appends Coordinate_text(value) without allocating; the G-code writer's inner loop.
+// Appends Coordinate_text(value) without allocating.
 void Append_coordinate(std::string &out, double value);
+// The room Coordinate_text takes at most: a sign and the 309 digits of the largest double.
+inline constexpr std::size_t Coordinate_room = 320;
+// Writes Coordinate_text(value) at `out`, which has Coordinate_room bytes of room; returns
+// the end. The G-code writer's inner loop.
+char *Put_coordinate(char *out, double value);
 
 // The same text with the user's decimal separator: how numbers are written where the
 // user's locale applies both ways (resume file, fold length).
