@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <limits>
 
 // Every conversion here uses from_chars/to_chars: they ignore the C locale, which Qt
 // sets from the environment, so a decimal comma can never leak into G-code.
@@ -94,23 +93,6 @@ bool Leading_number_too_large(std::string_view text) {
     Read_leading(text, too_large);
     return too_large;
 }
-
-double Round_half_even(double value) { return std::nearbyint(value); }
-
-template <typename T> static T Round_clamped(double value) {
-    if (std::isnan(value))
-        return 0;
-    double r = std::nearbyint(value);
-    if (r <= static_cast<double>(std::numeric_limits<T>::min()))
-        return std::numeric_limits<T>::min();
-    if (r >= static_cast<double>(std::numeric_limits<T>::max()))
-        return std::numeric_limits<T>::max();
-    return static_cast<T>(r);
-}
-
-int64_t Round_to_int64(double value) { return Round_clamped<int64_t>(value); }
-int32_t Round_to_int32(double value) { return Round_clamped<int32_t>(value); }
-int16_t Round_to_int16(double value) { return Round_clamped<int16_t>(value); }
 
 char *Put_fixed_digits(char *out, int64_t value, int width) {
     static constexpr char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"

@@ -2,8 +2,10 @@
 // for settings and list items, rounding, fixed-width fields and the G-code coordinate text.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -17,12 +19,28 @@ double Leading_number(std::string_view text);
 bool Leading_number_too_large(std::string_view text);
 
 // Rounds to the nearest whole number, halves to the even neighbour.
-double Round_half_even(double value);
+inline double Round_half_even(double value) {
+    // Below 2^52, adding 2^52 leaves no fraction: the addition rounds half to even (the
+    // program never leaves the default rounding mode), and taking 2^52 away is exact.
+    constexpr double Two_52 = 4503599627370496.0;
+    const double a = std::fabs(value);
+    return a < Two_52 ? std::copysign((a + Two_52) - Two_52, value) : value; // NaN stays NaN
+}
 
 // Round_half_even, then clamped into the range of the integer type (no overflow trap).
-int64_t Round_to_int64(double value);
-int32_t Round_to_int32(double value);
-int16_t Round_to_int16(double value);
+template <typename T> T Round_clamped(double value) {
+    if (std::isnan(value))
+        return 0;
+    const double r = Round_half_even(value);
+    if (r <= static_cast<double>(std::numeric_limits<T>::min()))
+        return std::numeric_limits<T>::min();
+    if (r >= static_cast<double>(std::numeric_limits<T>::max()))
+        return std::numeric_limits<T>::max();
+    return static_cast<T>(r);
+}
+inline int64_t Round_to_int64(double value) { return Round_clamped<int64_t>(value); }
+inline int32_t Round_to_int32(double value) { return Round_clamped<int32_t>(value); }
+inline int16_t Round_to_int16(double value) { return Round_clamped<int16_t>(value); }
 
 // The `width` low-order decimal digits of a non-negative value, zero-padded on the left.
 std::string Fixed_digits(int64_t value, int width);
