@@ -25,8 +25,7 @@ void Remplit_liste_play(const std::vector<Note_record> &notes, Joue &&joue, std:
     for (const Note_record &n : notes)
         if (joue(n))
             Liste_play[off++] = {n.Fin, n.Note, false};
-    Sort_by_key(std::span<Play_event>(Liste_play).subspan(m),
-                [](const Play_event &e) { return Sort_key_of(e); });
+    Sort_by_key(std::span<Play_event>(Liste_play).subspan(m));
     std::size_t out = 0;
     off = m;
     for (const Note_record &n : notes) {

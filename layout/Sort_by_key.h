@@ -13,11 +13,11 @@
 namespace tamvik {
 
 // Sorts `items` by `key(item)` (a uint64_t), equal keys keeping their order: least
-// significant digit first, 11 bits a pass, a pass skipped where every item has the same
-// digit (the keys' unused high bits cost nothing). A short list is sorted in place.
+// significant digit first, 11 bits a pass, over the bits some key has, a pass skipped where
+// every item has the same digit. A short list is sorted in place.
 template <class T, class Key> void Sort_by_key(std::span<T> items, Key key) {
     constexpr int Bits = 11;
-    constexpr int Passes = (64 + Bits - 1) / Bits;
+    constexpr int Max_passes = (64 + Bits - 1) / Bits;
     constexpr uint64_t Mask = (uint64_t{1} << Bits) - 1;
     const std::size_t n = items.size();
     if (n < 256 || n > std::numeric_limits<uint32_t>::max()) {
@@ -25,15 +25,23 @@ template <class T, class Key> void Sort_by_key(std::span<T> items, Key key) {
                          [&key](const T &a, const T &b) { return key(a) < key(b); });
         return;
     }
-    std::array<std::array<uint32_t, Mask + 1>, Passes> counts{};
+    uint64_t used = 0; // the bits any key has
+    for (const T &item : items)
+        used |= key(item);
+    int passes = 0;
+    while (passes < Max_passes && (used >> (Bits * passes)) != 0)
+        ++passes;
+    std::array<std::array<uint32_t, Mask + 1>, Max_passes> counts;
+    for (int p = 0; p < passes; ++p)
+        counts[static_cast<std::size_t>(p)].fill(0);
     for (const T &item : items) {
         const uint64_t k = key(item);
-        for (int p = 0; p < Passes; ++p)
+        for (int p = 0; p < passes; ++p)
             ++counts[static_cast<std::size_t>(p)][(k >> (Bits * p)) & Mask];
     }
     std::vector<T> scratch(n);
     T *from = items.data(), *to = scratch.data();
-    for (int p = 0; p < Passes; ++p) {
+    for (int p = 0; p < passes; ++p) {
         const int shift = Bits * p;
         auto &count = counts[static_cast<std::size_t>(p)];
         if (count[(key(from[0]) >> shift) & Mask] == n)
@@ -52,9 +60,21 @@ template <class T, class Key> void Sort_by_key(std::span<T> items, Key key) {
         std::copy(from, from + n, items.data());
 }
 
-// Sorts a hidden list into the order of its items' text (their Sort_key).
-template <class T> void Sort_by_key(std::vector<T> &items) {
-    Sort_by_key(std::span<T>(items), [](const T &item) { return Sort_key_of(item); });
+// Sorts a hidden list into the order of its items' text (their Sort_key): the passes go
+// over the first two fields, then each run alike in both is sorted by the third, which
+// seldom differs there.
+template <class T> void Sort_by_key(std::span<T> items) {
+    constexpr int Third = 24; // the bits of the third field in a Sort_key
+    auto first_two = [](const T &item) { return Sort_key_of(item) >> Third; };
+    Sort_by_key(items, first_two);
+    for (auto run = items.begin(); run != items.end();) {
+        const uint64_t head = first_two(*run);
+        const auto end = std::find_if(run + 1, items.end(), [&](const T &item) { return first_two(item) != head; });
+        if (end - run > 1)
+            std::sort(run, end);
+        run = end;
+    }
 }
+template <class T> void Sort_by_key(std::vector<T> &items) { Sort_by_key(std::span<T>(items)); }
 
 } // namespace tamvik
