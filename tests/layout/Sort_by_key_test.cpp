@@ -39,21 +39,25 @@ TEST(Sort_by_key, orders_hidden_lists_as_their_text_sorts) {
 }
 
 TEST(Sort_by_key, keeps_items_of_equal_keys_in_their_order) {
-    // Keys in the high bits only, and keys of all 64 bits: the passes skipped and all made.
-    for (const uint64_t spread : {uint64_t{7} << 58, ~uint64_t{0}}) {
+    // A few hundred keys among thousands of items: their bits in the high digit only (the
+    // other passes skipped), or one bit in every byte (every pass made).
+    for (const int step : {64, 8}) {
         struct Item {
             uint64_t Key;
             std::size_t Index;
         };
         std::mt19937_64 random(3);
         std::vector<Item> items(3000);
-        for (std::size_t i = 0; i < items.size(); ++i)
-            items[i] = {random() & spread & ~(random() & random()), i};
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            uint64_t key = step == 64 ? (random() % 64) << 58 : 0;
+            for (int bit = 0; step < 64 && bit < 64; bit += step)
+                key |= (random() % 2) << bit;
+            items[i] = {key, i};
+        }
         std::vector<Item> expected = items;
-        auto by_key = [](const Item &a, const Item &b) { return a.Key < b.Key; };
-        std::stable_sort(expected.begin(), expected.end(), by_key);
+        std::stable_sort(expected.begin(), expected.end(), [](const Item &a, const Item &b) { return a.Key < b.Key; });
         Sort_by_key(std::span<Item>(items), [](const Item &item) { return item.Key; });
         for (std::size_t i = 0; i < items.size(); ++i)
-            ASSERT_TRUE(items[i].Key == expected[i].Key && items[i].Index == expected[i].Index) << i;
+            ASSERT_TRUE(items[i].Key == expected[i].Key && items[i].Index == expected[i].Index) << step << ": " << i;
     }
 }
