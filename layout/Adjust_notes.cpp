@@ -23,14 +23,9 @@ struct On_track {
 // order in `notes`).
 std::vector<On_track> By_track(const std::vector<Note_record> &notes, const Scale_record &scale,
                                const Reglages_valeurs &v) {
-    std::vector<int16_t> track_of(1000, -2); // -2: not looked up yet
+    const std::vector<int16_t> track_of = Tracks_of_notes(scale, v, 1000);
     auto track = [&](int16_t key) -> int16_t {
-        if (key < 0 || key >= 1000)
-            return -1;
-        int16_t &t = track_of[static_cast<std::size_t>(key)];
-        if (t == -2)
-            t = static_cast<int16_t>(Track_of_note(scale, v, key).value_or(-1));
-        return t;
+        return key >= 0 && key < 1000 ? track_of[static_cast<std::size_t>(key)] : int16_t{-1};
     };
     std::size_t count = 0;
     for (const Note_record &n : notes)

@@ -86,8 +86,11 @@ Mesure Holes(Generation_context &c, const Reglages_valeurs &v, Atomic_file_strea
     auto track_text = [&](int piste) -> const Track_text & {
         for (int t = static_cast<int>(tracks.size()); t <= piste; ++t) {
             const double x1 = Position_piste(t, p, v, c.Scale);
+            Track_text &text = tracks.emplace_back(Track_text{x1, "", "", ""});
+            if (!file) // measured only
+                continue;
             const std::string x1t = Coordinate_text(x1);
-            Track_text &text = tracks.emplace_back(Track_text{x1, "G0 X" + x1t + " Y", "", ""});
+            text.Before_y1 = "G0 X" + x1t + " Y";
             if (laser) {
                 text.After_y1 = "\r\nG1 X" + Coordinate_text(x1 + Largeur_trou(t, v, c.Scale)) + F + "G1 Y";
                 text.After_y2 = F + "G1 X" + x1t + F + "G1 Y";

@@ -2,7 +2,6 @@
 
 #include "common/Numbers.h"
 
-
 namespace tamvik {
 
 int32_t Field_value(double value, int width) { return Whole_field_value(Round_to_int64(value), width); }

@@ -20,7 +20,18 @@ template <class T, class Key> void Sort_by_key(std::span<T> items, Key key) {
     constexpr int Max_passes = (64 + Bits - 1) / Bits;
     constexpr uint64_t Mask = (uint64_t{1} << Bits) - 1;
     const std::size_t n = items.size();
-    if (n < 256 || n > std::numeric_limits<uint32_t>::max()) {
+    if (n < 64) { // by insertion
+        for (std::size_t i = 1; i < n; ++i) {
+            const T item = items[i];
+            const uint64_t k = key(item);
+            std::size_t j = i;
+            for (; j > 0 && k < key(items[j - 1]); --j)
+                items[j] = items[j - 1];
+            items[j] = item;
+        }
+        return;
+    }
+    if (n > std::numeric_limits<uint32_t>::max()) {
         std::stable_sort(items.begin(), items.end(),
                          [&key](const T &a, const T &b) { return key(a) < key(b); });
         return;
