@@ -35,11 +35,13 @@ Hors_gamme_transpositions Compte_hors_gamme(const Event_list &Liste_tran,
         const int canal = lue.Canal >= 1 && lue.Canal <= Nb_canaux_midi ? lue.Canal : 0;
         ++par_touche[static_cast<std::size_t>(canal * Touches + Whole_field_value(lue.Touche, 3))];
     });
-    // Whether a track plays each key a shift can reach, looked up once.
+    // Whether a track plays each key a shift can reach, looked up once: the keys from 0 in
+    // one table of the scale.
     std::vector<bool> joue(Touches + 2 * Transposition_conseil_max);
+    const std::vector<int16_t> pistes = Tracks_of_notes(scale, valeurs, Touches + Transposition_conseil_max);
     for (int note = -Transposition_conseil_max; note < Touches + Transposition_conseil_max; ++note)
         joue[static_cast<std::size_t>(note + Transposition_conseil_max)] =
-            Track_of_note(scale, valeurs, note).has_value();
+            note < 0 ? Track_of_note(scale, valeurs, note).has_value() : pistes[static_cast<std::size_t>(note)] >= 0;
     for (std::size_t cellule = 0; cellule < par_touche.size(); ++cellule) {
         const int nombre = par_touche[cellule];
         if (nombre == 0)
