@@ -13,11 +13,10 @@
 namespace tamvik {
 
 // Sorts `items` by `key(item)` (a uint64_t), equal keys keeping their order: least
-// significant digit first, 11 bits a pass, over the bits some key has, a pass skipped where
-// every item has the same digit. A short list is sorted in place.
+// significant digit first, a pass for each digit where some key has a bit. A short list
+// is sorted in place.
 template <class T, class Key> void Sort_by_key(std::span<T> items, Key key) {
     constexpr int Bits = 11;
-    constexpr int Max_passes = (64 + Bits - 1) / Bits;
     constexpr uint64_t Mask = (uint64_t{1} << Bits) - 1;
     const std::size_t n = items.size();
     if (n < 64) { // by insertion
@@ -39,24 +38,15 @@ template <class T, class Key> void Sort_by_key(std::span<T> items, Key key) {
     uint64_t used = 0; // the bits any key has
     for (const T &item : items)
         used |= key(item);
-    int passes = 0;
-    while (passes < Max_passes && (used >> (Bits * passes)) != 0)
-        ++passes;
-    std::array<std::array<uint32_t, Mask + 1>, Max_passes> counts;
-    for (int p = 0; p < passes; ++p)
-        counts[static_cast<std::size_t>(p)].fill(0);
-    for (const T &item : items) {
-        const uint64_t k = key(item);
-        for (int p = 0; p < passes; ++p)
-            ++counts[static_cast<std::size_t>(p)][(k >> (Bits * p)) & Mask];
-    }
     std::vector<T> scratch(n);
     T *from = items.data(), *to = scratch.data();
-    for (int p = 0; p < passes; ++p) {
-        const int shift = Bits * p;
-        auto &count = counts[static_cast<std::size_t>(p)];
-        if (count[(key(from[0]) >> shift) & Mask] == n)
-            continue;
+    std::array<uint32_t, Mask + 1> count;
+    for (int shift = 0; shift < 64 && (used >> shift) != 0; shift += Bits) {
+        if (((used >> shift) & Mask) == 0)
+            continue; // the same digit everywhere
+        count.fill(0);
+        for (std::size_t i = 0; i < n; ++i)
+            ++count[(key(from[i]) >> shift) & Mask];
         uint32_t sum = 0;
         for (uint32_t &c : count) {
             const uint32_t here = c;
