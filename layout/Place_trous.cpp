@@ -130,7 +130,8 @@ std::vector<Hole_record> Place_trous(const std::vector<Note_record> &notes, bool
         if (track < 0) {
             ++Nb_hors_gamme;
         } else if (!ponts || Duree_ms < p.Pas_ponts_ms) {
-            add(Debut_ms, track, Fin_ms);
+            // Whole times already: no rounding.
+            holes.push_back({Whole_field_value(notes[i].Debut, 7), track, Whole_field_value(notes[i].Fin, 7)});
         } else {
             double Reste = Duree_ms;
             while (Reste > p.Seuil_dernier_morceau + p.Pas_ponts_ms) {
