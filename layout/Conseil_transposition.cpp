@@ -1,7 +1,6 @@
 #include "layout/Conseil_transposition.h"
 
 #include "common/Numbers.h"
-#include "layout/Hole_lists.h"
 #include "layout/Notes_piece.h"
 
 #include <cstdlib>
@@ -25,15 +24,15 @@ std::string Texte_transposition(int shift) {
 Hors_gamme_transpositions Compte_hors_gamme(const Event_list &Liste_tran,
                                             const Scale_record &scale,
                                             const Reglages_valeurs &valeurs) {
-    // How many notes each channel has on each key; a key is a list item's three digits.
-    constexpr int Touches = 1000;
+    // How many notes each channel has on each key; a key is the NOTE line's key byte.
+    constexpr int Touches = 256;
     std::vector<int> par_touche((Nb_canaux_midi + 1) * Touches);
     Hors_gamme_transpositions comptes;
     Pour_chaque_note(Liste_tran, All_lines, [&](const Note_lue &lue) {
         if (valeurs.Sans_percussions && lue.Canal == Canal_percussions)
             return;
         const int canal = lue.Canal >= 1 && lue.Canal <= Nb_canaux_midi ? lue.Canal : 0;
-        ++par_touche[static_cast<std::size_t>(canal * Touches + Whole_field_value(lue.Touche, 3))];
+        ++par_touche[static_cast<std::size_t>(canal * Touches + lue.Touche)];
     });
     // Whether a track plays each key a shift can reach, looked up once: the keys from 0 in
     // one table of the scale.
