@@ -40,7 +40,7 @@ std::vector<On_track> By_track(const std::vector<Note_record> &notes, const Scal
                                  static_cast<uint64_t>(n.Fin),
                              static_cast<uint32_t>(i)});
     }
-    Sort_by_key(std::span<On_track>(order), [](const On_track &o) { return o.Key; });
+    Sort_by_key_high<24>(std::span<On_track>(order), [](const On_track &o) { return o.Key; }); // ends seldom decide
     return order;
 }
 

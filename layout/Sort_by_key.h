@@ -61,20 +61,25 @@ template <class T, class Key> void Sort_by_key(std::span<T> items, Key key) {
         std::copy(from, from + n, items.data());
 }
 
-// Sorts a hidden list into the order of its items' text (their Sort_key): the passes go
-// over the first two fields, then each run alike in both is sorted by the third, which
-// seldom differs there.
-template <class T> void Sort_by_key(std::span<T> items) {
-    constexpr int Third = 24; // the bits of the third field in a Sort_key
-    auto first_two = [](const T &item) { return Sort_key_of(item) >> Third; };
-    Sort_by_key(items, first_two);
+// The same sort with the passes over the high part of the keys only (key >> Low_bits), for
+// keys whose low bits seldom decide: each run alike in the high part is then sorted on its own.
+template <int Low_bits, class T, class Key> void Sort_by_key_high(std::span<T> items, Key key) {
+    auto high = [&key](const T &item) { return key(item) >> Low_bits; };
+    Sort_by_key(items, high);
     for (auto run = items.begin(); run != items.end();) {
-        const uint64_t head = first_two(*run);
-        const auto end = std::find_if(run + 1, items.end(), [&](const T &item) { return first_two(item) != head; });
+        const uint64_t head = high(*run);
+        const auto end = std::find_if(run + 1, items.end(), [&](const T &item) { return high(item) != head; });
         if (end - run > 1)
-            std::sort(run, end);
+            Sort_by_key(std::span<T>(run, end), key);
         run = end;
     }
+}
+
+// Sorts a hidden list into the order of its items' text (their Sort_key): the passes go
+// over the first two fields; the third seldom decides.
+template <class T> void Sort_by_key(std::span<T> items) {
+    constexpr int Third = 24; // the bits of the third field in a Sort_key
+    Sort_by_key_high<Third>(items, [](const T &item) { return Sort_key_of(item); });
 }
 template <class T> void Sort_by_key(std::vector<T> &items) { Sort_by_key(std::span<T>(items)); }
 

@@ -56,8 +56,13 @@ TEST(Sort_by_key, keeps_items_of_equal_keys_in_their_order) {
         }
         std::vector<Item> expected = items;
         std::stable_sort(expected.begin(), expected.end(), [](const Item &a, const Item &b) { return a.Key < b.Key; });
+        // The passes over all the key, and over its high part with the runs sorted after.
+        std::vector<Item> high = items;
         Sort_by_key(std::span<Item>(items), [](const Item &item) { return item.Key; });
-        for (std::size_t i = 0; i < items.size(); ++i)
+        Sort_by_key_high<20>(std::span<Item>(high), [](const Item &item) { return item.Key; });
+        for (std::size_t i = 0; i < items.size(); ++i) {
             ASSERT_TRUE(items[i].Key == expected[i].Key && items[i].Index == expected[i].Index) << step << ": " << i;
+            ASSERT_TRUE(high[i].Key == expected[i].Key && high[i].Index == expected[i].Index) << step << ": " << i;
+        }
     }
 }
