@@ -2,7 +2,8 @@
 // files in one run: tamvik-cli's commands as the user starts them, midicsv (C), mido's parse
 // (Python), and a program that only starts Qt's core library and reads one setting; and the
 // road in this process on music002 with its tracks played up to 32 times at once, with its
-// time and the heap it holds at its peak, per note. What is not installed is skipped.
+// time and the heap it holds at its peak, per note; and the road in this process on each
+// openmsx piece. What is not installed is skipped.
 #include "Bench_road.h"
 #include "Midi_copies.h"
 #include "layout/Generation.h"
@@ -100,6 +101,36 @@ void BM_Road_music002_copies(benchmark::State &state) {
         static_cast<double>(notes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Road_music002_copies)->RangeMultiplier(2)->Range(1, 32)->Unit(benchmark::kMillisecond);
+
+// The road in this process on each of the 31 short openmsx pieces in turn, each opened from
+// its installed file: the time of all of them, and of one on average.
+void BM_Road_openmsx(benchmark::State &state) {
+    const std::vector<std::string> pieces = Openmsx_pieces();
+    if (pieces.empty()) {
+        state.SkipWithError("the openmsx pieces are not installed (package openttd-openmsx)");
+        return;
+    }
+    std::vector<std::unique_ptr<bench::Road>> roads;
+    for (const std::string &piece : pieces) {
+        const std::string title = fs::path(piece).filename().string();
+        roads.push_back(std::make_unique<bench::Road>(title));
+        roads.back()->Piece.Fichier_midi = piece;
+    }
+    Fake_pointer pointer;
+    for (auto _ : state)
+        for (const auto &road : roads) {
+            road->Messages.Text.clear();
+            road->Liste_tran = {};
+            road->Generation = {};
+            const Piece_result result = road->Prepare_piece(road->Services, pointer);
+            if (result.Code_erreur_midi != 0 || result.Generation.Code != Code_generation::Ok)
+                state.SkipWithError(("the road failed on " + road->Piece.Fichier_midi).c_str());
+        }
+    state.counters["pieces"] = static_cast<double>(roads.size());
+    state.counters["time_per_piece"] = benchmark::Counter(
+        static_cast<double>(roads.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Road_openmsx)->Unit(benchmark::kMillisecond);
 
 // Runs a program with its output thrown away and waits for it; false when it cannot start
 // or fails.

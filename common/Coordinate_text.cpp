@@ -66,13 +66,14 @@ bool Fast_15_digits(double value, uint64_t &digits, int &exponent) {
 }
 
 // The same digits and exponent from the exactly rounded scientific text.
-void Exact_15_digits(double value, char *digits, int &exponent) {
+void Exact_15_digits(double value, uint64_t &digits, int &exponent) {
     // d.dddddddddddddde±x..
     char sci[32];
     const char *end =
         std::to_chars(sci, sci + sizeof sci, std::fabs(value), std::chars_format::scientific, 14).ptr;
-    digits[0] = sci[0];
-    std::memcpy(digits + 1, sci + 2, 14);
+    digits = static_cast<uint64_t>(sci[0] - '0');
+    for (int i = 2; i < 16; ++i)
+        digits = digits * 10 + static_cast<uint64_t>(sci[i] - '0');
     const char *e = sci + 17; // the exponent's sign
     const bool negative = *e == '-';
     exponent = 0;
@@ -82,38 +83,48 @@ void Exact_15_digits(double value, char *digits, int &exponent) {
         exponent = -exponent;
 }
 
-// Writes n significant digits, the first at 10^exponent, in plain notation at o; returns the
-// end. `digits` and `o` have 16 bytes of room past what is written: the common case copies
-// constant sizes.
-char *Lay_out(const char *digits, int n, int exponent, char *o) {
-    if (exponent >= 0 && exponent < 15) {
-        std::memcpy(o, digits, 16);
-        if (exponent + 1 >= n) { // a whole number
-            std::memset(o + n, '0', 16);
-            return o + exponent + 1;
+// Takes a power of ten off `digits` when it divides them; a constant divisor, so no division
+// instruction is spent.
+template <uint64_t Power, int Zeros> void Drop_zeros(uint64_t &digits, int &n) {
+    if (digits % Power == 0) {
+        digits /= Power;
+        n -= Zeros;
+    }
+}
+
+// The significant digits of 15 digits without their trailing zeros: how many are left.
+int Without_trailing_zeros(uint64_t &digits) {
+    // The first digit is not 0: at most 14 go, and at least one digit stays.
+    int n = 15;
+    Drop_zeros<100'000'000, 8>(digits, n);
+    Drop_zeros<10'000, 4>(digits, n);
+    Drop_zeros<100, 2>(digits, n);
+    Drop_zeros<10, 1>(digits, n);
+    return n;
+}
+
+// Writes the n significant digits of `digits`, the first at 10^exponent, in plain notation
+// at o; returns the end. Each digit is written once, where it stands.
+char *Lay_out(uint64_t digits, int n, int exponent, char *o) {
+    if (exponent >= 0) {
+        const int whole = exponent + 1; // digits before the point
+        if (whole >= n) {
+            o = Put_fixed_digits(o, static_cast<int64_t>(digits), n);
+            std::memset(o, '0', static_cast<size_t>(whole - n));
+            return o + whole - n;
         }
-        o[exponent + 1] = '.';
-        std::memcpy(o + exponent + 2, digits + exponent + 1, 16);
+        // All the digits one place on, then those before the point back in front of it.
+        Put_fixed_digits(o + 1, static_cast<int64_t>(digits), n);
+        for (int i = 0; i < whole; ++i)
+            o[i] = o[i + 1];
+        o[whole] = '.';
         return o + n + 1;
     }
-    if (exponent < 0 && exponent >= -6) {
-        std::memcpy(o, "0.00000", 8);
-        o += 1 - exponent;
-        std::memcpy(o, digits, 16);
-        return o + n;
-    }
-    if (exponent < 0) {
-        *o++ = '0';
-        *o++ = '.';
-        std::memset(o, '0', static_cast<size_t>(-exponent - 1));
-        o += -exponent - 1;
-        std::memcpy(o, digits, static_cast<size_t>(n));
-        return o + n;
-    }
-    std::memcpy(o, digits, static_cast<size_t>(n));
-    o += n;
-    std::memset(o, '0', static_cast<size_t>(exponent + 1 - n));
-    return o + exponent + 1 - n;
+    *o++ = '0';
+    *o++ = '.';
+    std::memset(o, '0', static_cast<size_t>(-exponent - 1));
+    o += -exponent - 1;
+    return Put_fixed_digits(o, static_cast<int64_t>(digits), n);
 }
 
 // No digit is written below this decimal place: the longest coordinate text stays 18
@@ -123,7 +134,7 @@ constexpr int Decimales_max = 15;
 
 // A small value whose 15 significant digits would pass the 15th decimal: rounded there
 // instead, without "-0".
-void Append_15_decimals(std::string &out, double value) {
+char *Put_15_decimals(char *out, double value) {
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, Decimales_max);
     char *last = res.ptr;
@@ -132,38 +143,36 @@ void Append_15_decimals(std::string &out, double value) {
     if (last[-1] == '.')
         --last;
     const bool negative = buf[0] == '-';
-    if (last - buf == (negative ? 2 : 1) && last[-1] == '0')
-        out += '0';
-    else
-        out.append(buf, static_cast<std::size_t>(last - buf));
+    if (last - buf == (negative ? 2 : 1) && last[-1] == '0') {
+        *out = '0';
+        return out + 1;
+    }
+    std::memcpy(out, buf, static_cast<std::size_t>(last - buf));
+    return out + (last - buf);
 }
 
 } // namespace
 
-void Append_coordinate(std::string &out, double value) {
+char *Put_coordinate(char *out, double value) {
     if (!std::isfinite(value) || value == 0.0) {
-        out += '0';
-        return;
+        *out = '0';
+        return out + 1;
     }
-    char digits[32];
+    uint64_t digits = 0;
     int exponent = 0;
-    uint64_t whole = 0;
-    if (Fast_15_digits(value, whole, exponent))
-        Put_fixed_digits(digits, static_cast<int64_t>(whole), 15);
-    else
+    if (!Fast_15_digits(value, digits, exponent))
         Exact_15_digits(value, digits, exponent);
-    int n = 15;
-    while (n > 1 && digits[n - 1] == '0')
-        --n;
-    if (exponent < 0 && n - exponent - 1 > Decimales_max) {
-        Append_15_decimals(out, value);
-        return;
-    }
-    char text[400]; // a sign, "0." and 323 zeros before the digits of the smallest value
-    char *o = text;
+    const int n = Without_trailing_zeros(digits);
+    if (exponent < 0 && n - exponent - 1 > Decimales_max)
+        return Put_15_decimals(out, value);
     if (std::signbit(value))
-        *o++ = '-';
-    out.append(text, Lay_out(digits, n, exponent, o));
+        *out++ = '-';
+    return Lay_out(digits, n, exponent, out);
+}
+
+void Append_coordinate(std::string &out, double value) {
+    char text[Coordinate_room];
+    out.append(text, Put_coordinate(text, value));
 }
 
 std::string Coordinate_text(double value) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <limits>
+#include <cstdint>
 
 // Every conversion here uses from_chars/to_chars: they ignore the C locale, which Qt
 // sets from the environment, so a decimal comma can never leak into G-code.
@@ -95,37 +95,33 @@ bool Leading_number_too_large(std::string_view text) {
     return too_large;
 }
 
-double Round_half_even(double value) { return std::nearbyint(value); }
-
-template <typename T> static T Round_clamped(double value) {
-    if (std::isnan(value))
-        return 0;
-    double r = std::nearbyint(value);
-    if (r <= static_cast<double>(std::numeric_limits<T>::min()))
-        return std::numeric_limits<T>::min();
-    if (r >= static_cast<double>(std::numeric_limits<T>::max()))
-        return std::numeric_limits<T>::max();
-    return static_cast<T>(r);
-}
-
-int64_t Round_to_int64(double value) { return Round_clamped<int64_t>(value); }
-int32_t Round_to_int32(double value) { return Round_clamped<int32_t>(value); }
-int16_t Round_to_int16(double value) { return Round_clamped<int16_t>(value); }
-
 char *Put_fixed_digits(char *out, int64_t value, int width) {
     static constexpr char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                                     "8081828384858687888990919293949596979899";
     uint64_t v = value < 0 ? 0 : static_cast<uint64_t>(value);
     char *p = out + width;
-    while (p - out >= 2) {
-        const size_t pair = static_cast<size_t>(v % 100) * 2;
+    auto put_pair = [&p](std::size_t pair) {
+        *--p = pairs[2 * pair + 1];
+        *--p = pairs[2 * pair];
+    };
+    // Wide steps while the value needs them, then narrow ones, which cost less.
+    while (p - out >= 2 && v > UINT32_MAX) {
+        put_pair(static_cast<std::size_t>(v % 100));
         v /= 100;
-        *--p = pairs[pair + 1];
-        *--p = pairs[pair];
+    }
+    if (v > UINT32_MAX) { // one digit left to write
+        if (p > out)
+            *--p = static_cast<char>('0' + v % 10);
+        return out + width;
+    }
+    auto w = static_cast<uint32_t>(v);
+    while (p - out >= 2) {
+        put_pair(w % 100);
+        w /= 100;
     }
     if (p > out)
-        *--p = static_cast<char>('0' + v % 10);
+        *--p = static_cast<char>('0' + w % 10);
     return out + width;
 }
 

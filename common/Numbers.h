@@ -2,7 +2,10 @@
 // for settings and list items, rounding, fixed-width fields and the G-code coordinate text.
 #pragma once
 
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -16,12 +19,28 @@ double Leading_number(std::string_view text);
 bool Leading_number_too_large(std::string_view text);
 
 // Rounds to the nearest whole number, halves to the even neighbour.
-double Round_half_even(double value);
+inline double Round_half_even(double value) {
+    // Below 2^52, adding 2^52 leaves no fraction: the addition rounds half to even (the
+    // program never leaves the default rounding mode), and taking 2^52 away is exact.
+    constexpr double Two_52 = 4503599627370496.0;
+    const double a = std::fabs(value);
+    return a < Two_52 ? std::copysign((a + Two_52) - Two_52, value) : value; // NaN stays NaN
+}
 
 // Round_half_even, then clamped into the range of the integer type (no overflow trap).
-int64_t Round_to_int64(double value);
-int32_t Round_to_int32(double value);
-int16_t Round_to_int16(double value);
+template <typename T> T Round_clamped(double value) {
+    if (std::isnan(value))
+        return 0;
+    const double r = Round_half_even(value);
+    if (r <= static_cast<double>(std::numeric_limits<T>::min()))
+        return std::numeric_limits<T>::min();
+    if (r >= static_cast<double>(std::numeric_limits<T>::max()))
+        return std::numeric_limits<T>::max();
+    return static_cast<T>(r);
+}
+inline int64_t Round_to_int64(double value) { return Round_clamped<int64_t>(value); }
+inline int32_t Round_to_int32(double value) { return Round_clamped<int32_t>(value); }
+inline int16_t Round_to_int16(double value) { return Round_clamped<int16_t>(value); }
 
 // The `width` low-order decimal digits of a non-negative value, zero-padded on the left.
 std::string Fixed_digits(int64_t value, int width);
@@ -32,8 +51,13 @@ char *Put_fixed_digits(char *out, int64_t value, int width);
 // separator, never in exponent form (Grbl cannot read exponents): at most 18 characters
 // for any value below 1e15, so 1e-300 is "0".
 std::string Coordinate_text(double value);
-// Appends Coordinate_text(value) without allocating; the G-code writer's inner loop.
+// Appends Coordinate_text(value) without allocating.
 void Append_coordinate(std::string &out, double value);
+// The room Coordinate_text takes at most: a sign and the 309 digits of the largest double.
+inline constexpr std::size_t Coordinate_room = 320;
+// Writes Coordinate_text(value) at `out`, which has Coordinate_room bytes of room; returns
+// the end. The G-code writer's inner loop.
+char *Put_coordinate(char *out, double value);
 
 // The same text with the user's decimal separator: how numbers are written where the
 // user's locale applies both ways (resume file, fold length).

@@ -1,42 +1,46 @@
 #include "layout/Adjust_notes.h"
 
+#include "layout/Liste_play.h"
 #include "layout/Place_trous.h"
+#include "layout/Sort_by_key.h"
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
+#include <span>
 
 namespace tamvik {
 
 namespace {
 
-// A note on a track: its index in the notes and the track.
+// A note on a track: its index in the notes, and its track, start and end in one key.
 struct On_track {
-    int16_t Piste;
-    std::size_t Index;
+    uint64_t Key;
+    uint32_t Index;
+    int16_t Piste() const { return static_cast<int16_t>(Key >> 48); }
 };
 
-// The notes on a track, by track then start then end.
+// The notes on a track, by track then start then end (notes alike in all three keep their
+// order in `notes`).
 std::vector<On_track> By_track(const std::vector<Note_record> &notes, const Scale_record &scale,
                                const Reglages_valeurs &v) {
+    const std::vector<int16_t> track_of = Tracks_of_notes(scale, v, 1000);
+    auto track = [&](int16_t key) -> int16_t {
+        return key >= 0 && key < 1000 ? track_of[static_cast<std::size_t>(key)] : int16_t{-1};
+    };
+    std::size_t count = 0;
+    for (const Note_record &n : notes)
+        count += track(n.Note) >= 0;
     std::vector<On_track> order;
-    order.reserve(notes.size());
-    std::vector<int16_t> track_of(1000, -2); // -2: not looked up yet
+    order.reserve(count);
     for (std::size_t i = 0; i < notes.size(); ++i) {
-        const int16_t key = notes[i].Note;
-        if (key < 0 || key >= 1000)
-            continue;
-        int16_t &track = track_of[static_cast<std::size_t>(key)];
-        if (track == -2)
-            track = static_cast<int16_t>(Track_of_note(scale, v, key).value_or(-1));
-        if (track >= 0)
-            order.push_back({track, i});
+        const Note_record &n = notes[i];
+        // Start and end are list fields of 7 digits: 24 bits each.
+        if (const int16_t t = track(n.Note); t >= 0)
+            order.push_back({static_cast<uint64_t>(t) << 48 | static_cast<uint64_t>(n.Debut) << 24 |
+                                 static_cast<uint64_t>(n.Fin),
+                             static_cast<uint32_t>(i)});
     }
-    std::sort(order.begin(), order.end(), [&notes](const On_track &a, const On_track &b) {
-        const Note_record &na = notes[a.Index];
-        const Note_record &nb = notes[b.Index];
-        return std::tie(a.Piste, na.Debut, na.Fin) < std::tie(b.Piste, nb.Debut, nb.Fin);
-    });
+    Sort_by_key_high<24>(std::span<On_track>(order), [](const On_track &o) { return o.Key; }); // ends seldom decide
     return order;
 }
 
@@ -57,7 +61,7 @@ void Merge_runs(std::vector<Note_record> &notes, const std::vector<On_track> &or
     };
     for (std::size_t k = 0; k < order.size(); ++k) {
         const Note_record &n = notes[order[k].Index];
-        if (k > 0 && order[k].Piste == order[head].Piste && n.Debut <= end) {
+        if (k > 0 && order[k].Piste() == order[head].Piste() && n.Debut <= end) {
             end = std::max(end, n.Fin);
             ++length;
             if (merge)
@@ -82,7 +86,7 @@ void Keep_gaps(std::vector<Note_record> &notes, const std::vector<On_track> &ord
         if (gone[o.Index])
             continue;
         Note_record &next = notes[o.Index];
-        if (before && o.Piste == track && next.Debut - before->Fin < gap) {
+        if (before && o.Piste() == track && next.Debut - before->Fin < gap) {
             const auto wanted = static_cast<int32_t>(std::floor(next.Debut - gap));
             const int32_t shortest =
                 std::min(before->Fin, static_cast<int32_t>(std::ceil(before->Debut + minimum)));
@@ -97,7 +101,7 @@ void Keep_gaps(std::vector<Note_record> &notes, const std::vector<On_track> &ord
             }
         }
         before = &next;
-        track = o.Piste;
+        track = o.Piste();
     }
 }
 
@@ -108,7 +112,7 @@ std::vector<Note_record> Kept(const std::vector<Note_record> &notes, const std::
     for (std::size_t i = 0; i < notes.size(); ++i)
         if (!gone[i])
             kept.push_back(notes[i]);
-    std::sort(kept.begin(), kept.end());
+    Sort_by_key(kept);
     return kept;
 }
 
@@ -160,17 +164,11 @@ std::vector<Note_record> Adjust_notes(std::vector<Note_record> notes,
     std::vector<bool> on_track(1000, false);
     for (const On_track &o : order)
         on_track[static_cast<std::size_t>(notes[o.Index].Note)] = true;
-    std::erase_if(Liste_play, [&on_track](const Play_event &e) {
-        return e.Note >= 0 && e.Note < 1000 && on_track[static_cast<std::size_t>(e.Note)];
-    });
-    for (const On_track &o : order)
-        if (!gone[o.Index]) {
-            const Note_record &n = notes[o.Index];
-            Liste_play.push_back({n.Debut, n.Note, true});
-            Liste_play.push_back({n.Fin, n.Note, false});
-        }
-    std::sort(Liste_play.begin(), Liste_play.end());
-    return Kept(notes, gone);
+    std::vector<Note_record> kept = Kept(notes, gone);
+    Remplit_liste_play(kept, [&](const Note_record &n) {
+        return (n.Note >= 0 && n.Note < 1000 && on_track[static_cast<std::size_t>(n.Note)]) || Est_joue(n, v);
+    }, Liste_play);
+    return kept;
 }
 
 } // namespace tamvik

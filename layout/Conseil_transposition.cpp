@@ -1,7 +1,6 @@
 #include "layout/Conseil_transposition.h"
 
 #include "common/Numbers.h"
-#include "layout/Hole_lists.h"
 #include "layout/Notes_piece.h"
 
 #include <cstdlib>
@@ -25,21 +24,23 @@ std::string Texte_transposition(int shift) {
 Hors_gamme_transpositions Compte_hors_gamme(const Event_list &Liste_tran,
                                             const Scale_record &scale,
                                             const Reglages_valeurs &valeurs) {
-    // How many notes each channel has on each key; a key is a list item's three digits.
-    constexpr int Touches = 1000;
+    // How many notes each channel has on each key; a key is the NOTE line's key byte.
+    constexpr int Touches = 256;
     std::vector<int> par_touche((Nb_canaux_midi + 1) * Touches);
     Hors_gamme_transpositions comptes;
     Pour_chaque_note(Liste_tran, All_lines, [&](const Note_lue &lue) {
         if (valeurs.Sans_percussions && lue.Canal == Canal_percussions)
             return;
-        const int canal = lue.Canal >= 1 && lue.Canal <= Nb_canaux_midi ? static_cast<int>(lue.Canal) : 0;
-        ++par_touche[static_cast<std::size_t>(canal * Touches + Field_value(lue.Touche, 3))];
+        const int canal = lue.Canal >= 1 && lue.Canal <= Nb_canaux_midi ? lue.Canal : 0;
+        ++par_touche[static_cast<std::size_t>(canal * Touches + lue.Touche)];
     });
-    // Whether a track plays each key a shift can reach, looked up once.
+    // Whether a track plays each key a shift can reach, looked up once: the keys from 0 in
+    // one table of the scale.
     std::vector<bool> joue(Touches + 2 * Transposition_conseil_max);
+    const std::vector<int16_t> pistes = Tracks_of_notes(scale, valeurs, Touches + Transposition_conseil_max);
     for (int note = -Transposition_conseil_max; note < Touches + Transposition_conseil_max; ++note)
         joue[static_cast<std::size_t>(note + Transposition_conseil_max)] =
-            Track_of_note(scale, valeurs, note).has_value();
+            note < 0 ? Track_of_note(scale, valeurs, note).has_value() : pistes[static_cast<std::size_t>(note)] >= 0;
     for (std::size_t cellule = 0; cellule < par_touche.size(); ++cellule) {
         const int nombre = par_touche[cellule];
         if (nombre == 0)

@@ -6,10 +6,14 @@
 #include "layout/Conseil_transposition.h"
 #include "layout/Roll_choices_report.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace tamvik {
 
@@ -69,18 +73,38 @@ Mesure Holes(Generation_context &c, const Reglages_valeurs &v, Atomic_file_strea
     const double fin = c.Piece.Has_end_mark() ? std::floor(c.Piece.Marque_fin)
                                               : std::numeric_limits<double>::infinity();
     const std::string F = " F" + Coordinate_text(p.Vitesse_F) + "\r\n";
-    // X texts of each track, made once: the writer's hot loop only formats the Y values.
-    std::vector<std::string> x1_text, x2_text;
-    std::vector<double> x1_value;
-    auto track_x = [&](int piste) {
-        for (int t = static_cast<int>(x1_value.size()); t <= piste; ++t) {
-            const double x1 = Position_piste(t, p, v, c.Scale);
-            x1_value.push_back(x1);
-            x1_text.push_back(Coordinate_text(x1));
-            x2_text.push_back(Coordinate_text(x1 + Largeur_trou(t, v, c.Scale)));
-        }
+    // The text of a hole on each track around its Y values, made once: the writer's hot
+    // loop only formats the Y values, into one line buffer appended whole.
+    struct Track_text {
+        double X1;
+        std::string Before_y1; // "G0 X<x1> Y"
+        std::string After_y1;  // laser: the line's end, the cut across, the move down
+        std::string After_y2;  // laser: the cut back across and the move up
     };
-    std::string y1_text;
+    std::vector<Track_text> tracks;
+    std::vector<char> line;
+    auto track_text = [&](int piste) -> const Track_text & {
+        for (int t = static_cast<int>(tracks.size()); t <= piste; ++t) {
+            const double x1 = Position_piste(t, p, v, c.Scale);
+            Track_text &text = tracks.emplace_back(Track_text{x1, "", "", ""});
+            if (!file) // measured only
+                continue;
+            const std::string x1t = Coordinate_text(x1);
+            text.Before_y1 = "G0 X" + x1t + " Y";
+            if (laser) {
+                text.After_y1 = "\r\nG1 X" + Coordinate_text(x1 + Largeur_trou(t, v, c.Scale)) + F + "G1 Y";
+                text.After_y2 = F + "G1 X" + x1t + F + "G1 Y";
+            }
+            const std::size_t room = text.Before_y1.size() + text.After_y1.size() + text.After_y2.size() +
+                                     F.size() + 3 * Coordinate_room + 16;
+            line.resize(std::max(line.size(), room));
+        }
+        return tracks[static_cast<std::size_t>(piste)];
+    };
+    auto put = [](char *o, std::string_view text) {
+        std::memcpy(o, text.data(), text.size());
+        return o + text.size();
+    };
     Mesure m;
     m.Y_dernier = Mm_sur_carton(c.Piece.Marque_debut, p.Vitesse_carton);
     bool premier_rectangle = true;
@@ -90,22 +114,20 @@ Mesure Holes(Generation_context &c, const Reglages_valeurs &v, Atomic_file_strea
         const Final_hole &h = s.List_GC_Finale[i];
         if (h.Debut < debut || h.Debut >= fin)
             continue;
-        track_x(h.Piste);
-        const double x = x1_value[static_cast<std::size_t>(h.Piste)];
+        const Track_text &text = track_text(h.Piste);
+        const double x = text.X1;
         double y;
         if (laser) {
             y = Mm_sur_carton(h.Debut, p.Vitesse_carton);
             const double y2 = Mm_sur_carton(h.Fin, p.Vitesse_carton);
             if (out) {
-                const std::string &x1t = x1_text[static_cast<std::size_t>(h.Piste)];
-                y1_text.clear();
-                Append_coordinate(y1_text, y);
-                out->append("G0 X").append(x1t).append(" Y").append(y1_text);
-                out->append("\r\nG1 X").append(x2_text[static_cast<std::size_t>(h.Piste)]);
-                out->append(F).append("G1 Y");
-                Append_coordinate(*out, y2);
-                out->append(F).append("G1 X").append(x1t).append(F).append("G1 Y");
-                out->append(y1_text).append(F);
+                char *o = put(line.data(), text.Before_y1);
+                char *const y1_text = o;
+                o = Put_coordinate(o, y);
+                const std::string_view y1(y1_text, static_cast<std::size_t>(o - y1_text));
+                o = Put_coordinate(put(o, text.After_y1), y2);
+                o = put(put(put(o, text.After_y2), y1), F);
+                out->append(line.data(), o);
                 c.Progress.Set_value(static_cast<int>(i));
             }
             if (premier_rectangle) {
@@ -117,12 +139,10 @@ Mesure Holes(Generation_context &c, const Reglages_valeurs &v, Atomic_file_strea
         } else {
             y = Mm_sur_carton(h.Debut, p.Vitesse_carton) + v.L_poincon / 2;
             if (out) {
-                out->append("G0 X").append(x1_text[static_cast<std::size_t>(h.Piste)]);
-                out->append(" Y");
-                Append_coordinate(*out, y);
-                out->append("\r\n");
+                char *o = Put_coordinate(put(line.data(), text.Before_y1), y);
                 // The strike alternates its Z direction over the whole file.
-                *out += std::fmod(s.Nb_coups, 2) == 0 ? "G1 Z1\r\n" : "G1 Z-1\r\n";
+                o = put(o, std::fmod(s.Nb_coups, 2) == 0 ? "\r\nG1 Z1\r\n" : "\r\nG1 Z-1\r\n");
+                out->append(line.data(), o);
             }
             s.Nb_coups += 1;
             m.Y_max = std::max(m.Y_max, y);

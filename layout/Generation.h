@@ -95,4 +95,9 @@ struct Generation_result {
 // Punch_button is disabled, so no stale file can be punched.
 Generation_result Genere_gcode(Generation_context &context, Mode_generation mode);
 
+// A later trial of the width search, after a first one that succeeded: what that trial read,
+// checked and laid out is the same for every width, so only the cutting order is made again
+// with the width now in Parametres, and measured. Called by Recherche_largeur.
+Generation_result Essai_suivant(Generation_context &context);
+
 } // namespace tamvik

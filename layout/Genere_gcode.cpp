@@ -6,19 +6,24 @@
 #include "layout/Verifie_reglages.h"
 #include "layout/Work_bound.h"
 
+#include <optional>
+
 namespace tamvik {
 
 // The search mode lays out the start of the piece only.
 static constexpr std::size_t Lignes_recherche = 100;
 
-Generation_result Genere_gcode(Generation_context &c, Mode_generation mode) {
+namespace {
+
+// Reads the layout parameters, checks the settings and the resume point, and lays out the
+// notes when the mode asks it: the refusal, or nothing when the generation goes on.
+std::optional<Generation_result> Prepare(Generation_context &c, Mode_generation mode,
+                                         const Reglages_valeurs &valeurs) {
     Generation_state &s = c.State;
     const bool recherche = mode == Mode_generation::Essai_largeur;
-    s.Nb_coups = 0;
-    const Reglages_valeurs valeurs = Lit_valeurs(c.Record);
     Lit_parametres(valeurs, recherche, s.Parametres);
     if (c.Piece.Longueur_nom == 0)
-        return {Code_generation::Sans_piece, ""};
+        return Generation_result{Code_generation::Sans_piece, ""};
     auto refus = Verifie_reglages(c.Record, c.Scale);
     if (!refus)
         refus = Verifie_reprise(c.Piece, c.Liste_tran);
@@ -50,6 +55,14 @@ Generation_result Genere_gcode(Generation_context &c, Mode_generation mode) {
         s.List_GC_Ycroissant = Place_trous(notes, Avec_ponts, s.Parametres, valeurs, c.Scale,
                                            s.Nb_hors_gamme, recherche ? nullptr : &c.Progress);
     }
+    return std::nullopt;
+}
+
+// The cutting order of the holes laid out (unless the mode keeps it) and the file.
+Generation_result Ordonne_et_ecrit(Generation_context &c, Mode_generation mode,
+                                   const Reglages_valeurs &valeurs) {
+    Generation_state &s = c.State;
+    const bool recherche = mode == Mode_generation::Essai_largeur;
     if (mode != Mode_generation::Garde_ordre) {
         if (!recherche) {
             c.Progress.Set_maximum(static_cast<int>(s.List_GC_Ycroissant.size()));
@@ -61,6 +74,21 @@ Generation_result Genere_gcode(Generation_context &c, Mode_generation mode) {
                                          recherche ? nullptr : &c.Progress, recherche, s.Trajet);
     }
     return Ecrit_gcode(c, mode);
+}
+
+} // namespace
+
+Generation_result Genere_gcode(Generation_context &c, Mode_generation mode) {
+    c.State.Nb_coups = 0;
+    const Reglages_valeurs valeurs = Lit_valeurs(c.Record);
+    if (auto refus = Prepare(c, mode, valeurs))
+        return *refus;
+    return Ordonne_et_ecrit(c, mode, valeurs);
+}
+
+Generation_result Essai_suivant(Generation_context &c) {
+    c.State.Nb_coups = 0;
+    return Ordonne_et_ecrit(c, Mode_generation::Essai_largeur, Lit_valeurs(c.Record));
 }
 
 } // namespace tamvik

@@ -2,15 +2,9 @@
 
 #include "common/Numbers.h"
 
-#include <algorithm>
-
 namespace tamvik {
 
-int32_t Field_value(double value, int width) {
-    static constexpr int64_t modulus[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
-    const int64_t v = Round_to_int64(value);
-    return static_cast<int32_t>(v < 0 ? 0 : v % modulus[std::clamp(width, 0, 7)]);
-}
+int32_t Field_value(double value, int width) { return Whole_field_value(Round_to_int64(value), width); }
 
 static std::string Three_fields(int64_t first, int first_width, int64_t second,
                                 int second_width, int64_t third) {

@@ -4,6 +4,7 @@
 
 #include "layout/Layout_parameters.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <tuple>
@@ -24,9 +25,8 @@ struct Play_event {
     int32_t Temps = 0;
     int16_t Note = 0;
     bool Note_on = false; // "NOOF" sorts before "NOTE"
-    friend bool operator<(const Play_event &a, const Play_event &b) {
-        return Sort_key(a.Temps, a.Note, a.Note_on) < Sort_key(b.Temps, b.Note, b.Note_on);
-    }
+    friend uint64_t Sort_key_of(const Play_event &e) { return Sort_key(e.Temps, e.Note, e.Note_on); }
+    friend bool operator<(const Play_event &a, const Play_event &b) { return Sort_key_of(a) < Sort_key_of(b); }
     friend bool operator==(const Play_event &, const Play_event &) = default;
 };
 
@@ -35,9 +35,8 @@ struct Note_record {
     int32_t Debut = 0;
     int16_t Note = 0;
     int32_t Fin = 0;
-    friend bool operator<(const Note_record &a, const Note_record &b) {
-        return Sort_key(a.Debut, a.Note, a.Fin) < Sort_key(b.Debut, b.Note, b.Fin);
-    }
+    friend uint64_t Sort_key_of(const Note_record &n) { return Sort_key(n.Debut, n.Note, n.Fin); }
+    friend bool operator<(const Note_record &a, const Note_record &b) { return Sort_key_of(a) < Sort_key_of(b); }
 };
 
 // One hole record, "SSSSSSS TTT EEEEEEE": a laser rectangle or a punch strike on a track.
@@ -45,9 +44,8 @@ struct Hole_record {
     int32_t Debut = 0;
     int16_t Piste = 0;
     int32_t Fin = 0;
-    friend bool operator<(const Hole_record &a, const Hole_record &b) {
-        return Sort_key(a.Debut, a.Piste, a.Fin) < Sort_key(b.Debut, b.Piste, b.Fin);
-    }
+    friend uint64_t Sort_key_of(const Hole_record &h) { return Sort_key(h.Debut, h.Piste, h.Fin); }
+    friend bool operator<(const Hole_record &a, const Hole_record &b) { return Sort_key_of(a) < Sort_key_of(b); }
     friend bool operator==(const Hole_record &, const Hole_record &) = default;
 };
 
@@ -56,8 +54,13 @@ inline bool Par_piste(const Hole_record &a, const Hole_record &b) {
     return std::tie(a.Piste, a.Debut, a.Fin) < std::tie(b.Piste, b.Debut, b.Fin);
 }
 
-// The value a number takes once written as a zero-padded field of `width` digits and read
-// back: rounded half to even, negatives as 0, only the low-order digits kept (width 0 to 7).
+// The value a whole number takes once written as a zero-padded field of `width` digits and
+// read back: negatives as 0, only the low-order digits kept (width 0 to 7).
+inline int32_t Whole_field_value(int64_t value, int width) {
+    static constexpr int64_t modulus[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+    return static_cast<int32_t>(value < 0 ? 0 : value % modulus[std::clamp(width, 0, 7)]);
+}
+// The same for any number, rounded half to even first.
 int32_t Field_value(double value, int width);
 
 // Text forms of the items, as the lists hold them (tests, roll drawing, punch job).

@@ -5,6 +5,7 @@
 #include "midi/Midi_events.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace tamvik {
 
@@ -12,10 +13,10 @@ namespace tamvik {
 inline constexpr int Canal_percussions = 10;
 
 struct Note_lue {
-    double Debut_ms = 0; // the NOTE line's time
-    double Fin_ms = 0;   // the NOOF line's time
-    double Canal = 0;    // as the NOTE line gives it, 1 .. 16
-    double Touche = 0;   // the NOTE line's key
+    int32_t Debut_ms = 0; // the NOTE line's time
+    int32_t Fin_ms = 0;   // the NOOF line's time
+    int Canal = 0;        // as the NOTE line gives it, 1 .. 16
+    int Touche = 0;       // the NOTE line's key
 };
 
 // Calls `note` for every note whose NOTE and NOOF lines both lie among the first
@@ -27,8 +28,7 @@ void Pour_chaque_note(const Event_list &Liste_tran, std::size_t Nb_lignes, Visit
         if (ligne >= Nb_lignes)
             break;
         if (event.Kind == Event_kind::Note && ligne + 1 < Nb_lignes)
-            note(Note_lue{static_cast<double>(event.Temps_ms), static_cast<double>(Fin_de(event)),
-                          static_cast<double>(Canal_de(event)), static_cast<double>(Touche_de(event))});
+            note(Note_lue{event.Temps_ms, Fin_de(event), Canal_de(event), Touche_de(event)});
         ligne += Lignes_de(event);
     }
 }

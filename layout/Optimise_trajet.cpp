@@ -17,48 +17,53 @@ double distF(const Hole_record *a, const Hole_record *b, const Layout_parameters
     return dx * dx + dy * dy;
 }
 
-std::vector<Hole_record> Ordonne_bande(const std::vector<Hole_record> &band, bool Depuis_le_haut,
-                                       const Layout_parameters &p) {
-    // Blocks of one track each, as [first, last) index ranges, lowest track first.
-    std::vector<std::pair<std::size_t, std::size_t>> blocks;
-    for (std::size_t i = 0; i < band.size(); ++i)
-        if (i == 0 || band[i].Piste != band[i - 1].Piste)
-            blocks.emplace_back(i, i + 1);
-        else
-            blocks.back().second = i + 1;
-    if (Depuis_le_haut)
-        std::reverse(blocks.begin(), blocks.end());
-
-    std::vector<Hole_record> ordered;
-    ordered.reserve(band.size());
+void Ordonne_bande(const std::vector<Hole_record> &band, bool Depuis_le_haut, const Layout_parameters &p,
+                   std::vector<Hole_record> &ordered) {
+    // Blocks of one track each, as [first, last) index ranges, taken lowest track first or,
+    // from the top, highest first.
+    const std::size_t n = band.size();
+    std::size_t at = Depuis_le_haut ? n : 0; // where the next block starts (from the top: ends)
     const Hole_record *previous = nullptr;
-    for (std::size_t k = 0; k < blocks.size(); ++k) {
-        const auto [first, last] = blocks[k];
+    while (Depuis_le_haut ? at > 0 : at < n) {
+        std::size_t first, last;
+        if (Depuis_le_haut) {
+            last = at;
+            first = last - 1;
+            while (first > 0 && band[first - 1].Piste == band[last - 1].Piste)
+                --first;
+            at = first;
+        } else {
+            first = at;
+            last = first + 1;
+            while (last < n && band[last].Piste == band[first].Piste)
+                ++last;
+            at = last;
+        }
+        const bool another = Depuis_le_haut ? at > 0 : at < n;
         const Hole_record &e1 = band[first];
         const Hole_record &en = band[last - 1];
         bool forward = true;
-        if (last - first > 1 && k + 1 < blocks.size()) {
+        if (last - first > 1 && another) {
             const double d1 = distF(previous, &e1, p);
             const double dn = distF(previous, &en, p);
             forward = Depuis_le_haut ? !(dn <= d1) : d1 <= dn;
         }
         if (forward) {
-            ordered.insert(ordered.end(), band.begin() + first, band.begin() + last);
+            ordered.insert(ordered.end(), band.begin() + static_cast<long>(first), band.begin() + static_cast<long>(last));
             previous = &en;
         } else {
-            ordered.insert(ordered.end(), band.rbegin() + (band.size() - last),
-                           band.rbegin() + (band.size() - first));
+            ordered.insert(ordered.end(), band.rbegin() + static_cast<long>(n - last),
+                           band.rbegin() + static_cast<long>(n - first));
             previous = &e1;
         }
     }
-    return ordered;
 }
 
 List_GC_Finale_t Optimise_trajet(const std::vector<Hole_record> &holes,
                                  const Layout_parameters &p, Progress_gauge *gauge) {
     List_GC_Finale_t finale;
     finale.reserve(holes.size());
-    std::vector<Hole_record> band;
+    std::vector<Hole_record> band, ordered;
     int64_t band_start = 0;
     int32_t previous_end = 0;
     int previous_track = 0;
@@ -67,8 +72,8 @@ List_GC_Finale_t Optimise_trajet(const std::vector<Hole_record> &holes,
         const int L = band.front().Piste;
         const int H = band.back().Piste;
         const int P = previous_track;
-        const std::vector<Hole_record> ordered =
-            Ordonne_bande(band, !(std::abs(H - P) > std::abs(L - P)), p);
+        ordered.clear();
+        Ordonne_bande(band, !(std::abs(H - P) > std::abs(L - P)), p, ordered);
         int32_t earliest = ordered.front().Debut;
         int32_t latest = ordered.front().Fin;
         for (const Hole_record &h : ordered) {

@@ -1,7 +1,9 @@
 #include "layout/Place_trous.h"
 
 #include "common/Numbers.h"
+#include "layout/Liste_play.h"
 #include "layout/Notes_piece.h"
+#include "layout/Sort_by_key.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,27 +14,24 @@ std::vector<Note_record> Liste_notes(const Event_list &Liste_tran,
                                      std::size_t Nb_lignes, std::vector<Play_event> &Liste_play,
                                      const Reglages_valeurs &valeurs) {
     std::vector<Note_record> notes;
-    Liste_play.clear();
     std::size_t count = 0;
     Pour_chaque_note(Liste_tran, Nb_lignes, [&count](const Note_lue &) { ++count; });
     notes.reserve(count);
-    Liste_play.reserve(2 * count);
     Pour_chaque_note(Liste_tran, Nb_lignes, [&](const Note_lue &lue) {
         if (valeurs.Sans_percussions && lue.Canal == Canal_percussions)
             return;
-        const int key = Field_value(lue.Touche, 3) + valeurs.Transposition;
-        const Note_record note{Field_value(lue.Debut_ms, 7), static_cast<int16_t>(key),
-                               Field_value(lue.Fin_ms, 7)};
-        notes.push_back(note);
-        // A note shifted out of the MIDI range stays off the scale and is not played.
-        if (valeurs.Transposition == 0 || (key >= 0 && key <= 127)) {
-            Liste_play.push_back({note.Debut, note.Note, true});
-            Liste_play.push_back({note.Fin, note.Note, false});
-        }
+        const int key = Whole_field_value(lue.Touche, 3) + valeurs.Transposition;
+        notes.push_back({Whole_field_value(lue.Debut_ms, 7), static_cast<int16_t>(key),
+                         Whole_field_value(lue.Fin_ms, 7)});
     });
-    std::sort(notes.begin(), notes.end());
-    std::sort(Liste_play.begin(), Liste_play.end());
+    Sort_by_key(notes);
+    Remplit_liste_play(notes, [&valeurs](const Note_record &n) { return Est_joue(n, valeurs); }, Liste_play);
     return notes;
+}
+
+bool Est_joue(const Note_record &note, const Reglages_valeurs &valeurs) {
+    // A note shifted out of the MIDI range stays off the scale and is not played.
+    return valeurs.Transposition == 0 || (note.Note >= 0 && note.Note <= 127);
 }
 
 namespace {
@@ -131,7 +130,8 @@ std::vector<Hole_record> Place_trous(const std::vector<Note_record> &notes, bool
         if (track < 0) {
             ++Nb_hors_gamme;
         } else if (!ponts || Duree_ms < p.Pas_ponts_ms) {
-            add(Debut_ms, track, Fin_ms);
+            // Whole times already: no rounding.
+            holes.push_back({Whole_field_value(notes[i].Debut, 7), track, Whole_field_value(notes[i].Fin, 7)});
         } else {
             double Reste = Duree_ms;
             while (Reste > p.Seuil_dernier_morceau + p.Pas_ponts_ms) {
@@ -147,7 +147,7 @@ std::vector<Hole_record> Place_trous(const std::vector<Note_record> &notes, bool
         if (gauge)
             gauge->Set_value(static_cast<int>(i));
     }
-    std::sort(holes.begin(), holes.end());
+    Sort_by_key(holes);
     return holes;
 }
 

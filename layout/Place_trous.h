@@ -22,6 +22,9 @@ std::vector<Note_record> Liste_notes(const Event_list &Liste_tran,
                                      std::size_t Nb_lignes, std::vector<Play_event> &Liste_play,
                                      const Reglages_valeurs &valeurs);
 
+// Whether Liste_notes puts a note of its list into Liste_play.
+bool Est_joue(const Note_record &note, const Reglages_valeurs &valeurs);
+
 // The number of hole records Place_trous makes of these notes, give or take one a note,
 // counted without laying anything out: the work bound reads it before the layout.
 double Compte_trous(const std::vector<Note_record> &notes, bool Avec_ponts,

@@ -58,9 +58,11 @@ Recherche_result Recherche_largeur(Generation_context &c, Form2 &dialog) {
     bool kept = false;
     int64_t best = W0, base = W0, w = W0;
     bool base_moved = false;
+    bool laid_out = false; // the first trial laid the holes out: the others reuse them
     for (int j = 1; j <= 13; ++j) {
         s.Parametres.Fourchette_ms = Round_to_int32(Ms_sur_carton(static_cast<double>(w), Vitcarton));
-        const Generation_result trial = Genere_gcode(c, Mode_generation::Essai_largeur);
+        const Generation_result trial = laid_out ? Essai_suivant(c) : Genere_gcode(c, Mode_generation::Essai_largeur);
+        laid_out = laid_out || (j == 1 && trial.Code == Code_generation::Ok);
         if (trial.Code == Code_generation::Ok && s.Distance_totale < best_distance) {
             best = w;
             best_distance = s.Distance_totale;

@@ -11,13 +11,6 @@ float Ms_per_tick(int32_t tempo, int32_t division) {
     return per_tick;
 }
 
-float Ms_since(float ms_per_tick, int64_t tick, int64_t from, float base) {
-    float ticks = static_cast<float>(tick - from);
-    float product = ms_per_tick * ticks;
-    float sum = product + base;
-    return sum;
-}
-
 void Note_table::Start(int channel, int key, int64_t tick, float velocity) {
     Note_cell &cell = At(channel, key);
     cell.Start_tick = tick;
@@ -49,7 +42,7 @@ void Start_track(Track_clock &clock, const Tempo_map &map) {
     clock.Ms_per_tick = Ms_per_tick(clock.Tempo, division);
 }
 
-void Reach_tempo_entries(Track_clock &clock, const Tempo_map &map, Note_table &notes) {
+void Cross_tempo_entries(Track_clock &clock, const Tempo_map &map, Note_table &notes) {
     while (clock.Next_entry < map.Count && map.Entries[clock.Next_entry].Tick <= clock.Tick) {
         const Tempo_entry &entry = map.Entries[clock.Next_entry];
         for (uint16_t index : notes.Sounding) {

@@ -60,15 +60,27 @@ struct Note_table {
 float Ms_per_tick(int32_t tempo, int32_t division);
 
 // ms_per_tick × (tick − from) + base, each step stored in single precision: the time of a
-// tick counted from a point whose time is base.
-float Ms_since(float ms_per_tick, int64_t tick, int64_t from, float base);
+// tick counted from a point whose time is base. Inline in the converter's loop: every file
+// that includes this header is built with -ffp-contract=off, so no step is fused.
+inline float Ms_since(float ms_per_tick, int64_t tick, int64_t from, float base) {
+    float ticks = static_cast<float>(tick - from);
+    float product = ms_per_tick * ticks;
+    float sum = product + base;
+    return sum;
+}
 
 // Resets the clock at the start of a track; the track starts with tempo entry 0.
 void Start_track(Track_clock &clock, const Tempo_map &map);
 
+// Reaches the tempo entries at or before the clock's tick that Reach_tempo_entries found.
+void Cross_tempo_entries(Track_clock &clock, const Tempo_map &map, Note_table &notes);
+
 // Reaches every tempo entry at or before the clock's tick, carrying the sounding notes
 // across each change; called after each delta time.
-void Reach_tempo_entries(Track_clock &clock, const Tempo_map &map, Note_table &notes);
+inline void Reach_tempo_entries(Track_clock &clock, const Tempo_map &map, Note_table &notes) {
+    if (clock.Next_entry < map.Count && map.Entries[static_cast<size_t>(clock.Next_entry)].Tick <= clock.Tick)
+        Cross_tempo_entries(clock, map, notes);
+}
 
 // Time in ms of the clock's current tick, not yet rounded.
 inline float Event_ms(const Track_clock &clock) {

@@ -48,6 +48,11 @@ TEST(Fixed_digits, keeps_the_low_order_digits) {
     EXPECT_EQ(Fixed_digits(500000, 7), "0500000");
     EXPECT_EQ(Fixed_digits(123456, 5), "23456");
     EXPECT_EQ(Fixed_digits(0, 3), "000");
+    // Beyond 32 bits: the low digits of a wide value, down to its last one.
+    EXPECT_EQ(Fixed_digits(987654321012345, 15), "987654321012345");
+    EXPECT_EQ(Fixed_digits(987654321012345, 9), "321012345");
+    EXPECT_EQ(Fixed_digits(98765432101, 1), "1");
+    EXPECT_EQ(Fixed_digits(4294967296, 10), "4294967296");
 }
 
 TEST(Coordinate_text, is_shortest_plain_decimal_with_a_point_in_any_locale) {
