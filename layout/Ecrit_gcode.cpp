@@ -296,8 +296,8 @@ Generation_result Ecrit_gcode(Generation_context &c, Mode_generation mode) {
         std::error_code ignored;
         std::filesystem::create_directories(c.Dossier_gcode, ignored);
         // Whole or not at all: a file cut short must never be punched, and the previous
-        // good one stays.
-        file.emplace(path);
+        // good one stays. Every opening makes it again, so it need not wait for the disk.
+        file.emplace(path, Durability::Regenerable);
         file->Pending.reserve(Atomic_file_stream::Block + 1024);
         Header(c, valeurs, file->Pending);
     }
