@@ -1,6 +1,7 @@
 #include "common/Atomic_file.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,6 +29,22 @@ bool Write_all(int fd, std::string_view content) {
         content.remove_prefix(static_cast<size_t>(n));
     }
     return true;
+}
+
+// Puts the finished temporary file in the target's place. A regenerable file that replaces
+// a regular file is swapped with it, and the old one, now under the temporary name, removed:
+// the target is never missing, and ext4 does not write the new file out, as it does at a
+// rename over an existing file (a millisecond for a long roll), the wait the choice avoids.
+// Anything else, or where the swap is not possible, is renamed.
+bool Put_in_place(const std::string &temporary, const std::string &path, Durability durability) {
+    struct stat target {};
+    if (durability == Durability::Regenerable && ::lstat(path.c_str(), &target) == 0 &&
+        S_ISREG(target.st_mode) &&
+        ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
+        ::unlink(temporary.c_str());
+        return true;
+    }
+    return ::rename(temporary.c_str(), path.c_str()) == 0;
 }
 
 } // namespace
@@ -79,7 +96,7 @@ std::string Atomic_file_stream::Finish() {
     Fd = -1;
     if (::close(fd) != 0 && Error == 0)
         Error = errno;
-    if (Error == 0 && ::rename(Temporary.c_str(), Path.c_str()) != 0)
+    if (Error == 0 && !Put_in_place(Temporary, Path, Durability_))
         Error = errno;
     if (Error == 0)
         return {};

@@ -102,3 +102,28 @@ TEST_P(Atomic_file_stream_durability, a_stream_left_unfinished_or_failing_keeps_
     missing.Spill();
     EXPECT_NE(missing.Finish().find("no such folder"), std::string::npos);
 }
+
+TEST_P(Atomic_file_stream_durability, a_folder_or_a_link_in_the_target_s_place_is_treated_as_a_rename_treats_it) {
+    Temporary_folder folder;
+    const auto in_the_way = folder.Path() / "roll.gcode";
+    std::filesystem::create_directory(in_the_way);
+    std::ofstream(in_the_way / "kept") << "kept";
+    Atomic_file_stream onto_folder(in_the_way.string(), GetParam());
+    onto_folder.Write("new");
+    EXPECT_NE(onto_folder.Finish(), "");
+    EXPECT_EQ(Read(in_the_way / "kept"), "kept");
+
+    const auto link = folder.Path() / "link.gcode";
+    std::ofstream(folder.Path() / "pointed") << "pointed";
+    std::filesystem::create_symlink(folder.Path() / "pointed", link);
+    Atomic_file_stream onto_link(link.string(), GetParam());
+    onto_link.Write("new");
+    EXPECT_EQ(onto_link.Finish(), "");
+    EXPECT_FALSE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(Read(link), "new");
+    EXPECT_EQ(Read(folder.Path() / "pointed"), "pointed");
+    int entries = 0;
+    for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator(folder.Path()))
+        ++entries;
+    EXPECT_EQ(entries, 3); // the folder, the link's new file and the file it pointed at
+}
