@@ -30,18 +30,17 @@ bool Parse(const std::vector<std::string> &args, Gcode_options &options) {
     return !options.Files.empty() && (options.Output.empty() || options.Files.size() == 1);
 }
 
-// Moves the written file to the user's --output: a rename on the same file system, else the
-// text written whole beside the target and renamed over it; the reason when it fails.
+// Moves the written file to the user's --output: put in its place on the same file system,
+// else the text written whole beside the target and put over it; the reason when it fails.
 std::string Move_file(const std::string &from, const std::string &to) {
-    std::error_code ec;
-    std::filesystem::rename(from, to, ec);
-    if (!ec)
+    if (Put_in_place(from, to, Durability::Regenerable))
         return {};
+    std::error_code ec;
     std::ifstream in(from, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof())
         return "The file " + from + " cannot be read again";
-    std::string failure = Write_file_atomically(to, text);
+    std::string failure = Write_file_atomically(to, text, Durability::Regenerable);
     if (failure.empty())
         std::filesystem::remove(from, ec);
     return failure;

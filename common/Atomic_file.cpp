@@ -31,11 +31,8 @@ bool Write_all(int fd, std::string_view content) {
     return true;
 }
 
-// Puts the finished temporary file in the target's place. A regenerable file that replaces
-// a regular file is swapped with it, and the old one, now under the temporary name, removed:
-// the target is never missing, and ext4 does not write the new file out, as it does at a
-// rename over an existing file (a millisecond for a long roll), the wait the choice avoids.
-// Anything else, or where the swap is not possible, is renamed.
+} // namespace
+
 bool Put_in_place(const std::string &temporary, const std::string &path, Durability durability) {
     struct stat target {};
     if (durability == Durability::Regenerable && ::lstat(path.c_str(), &target) == 0 &&
@@ -46,8 +43,6 @@ bool Put_in_place(const std::string &temporary, const std::string &path, Durabil
     }
     return ::rename(temporary.c_str(), path.c_str()) == 0;
 }
-
-} // namespace
 
 Atomic_file_stream::Atomic_file_stream(std::string path, Durability durability)
     : Path(std::move(path)), Durability_(durability) {
@@ -104,8 +99,9 @@ std::string Atomic_file_stream::Finish() {
     return Failure(Path, Error);
 }
 
-std::string Write_file_atomically(const std::string &path, std::string_view content) {
-    Atomic_file_stream file(path);
+std::string Write_file_atomically(const std::string &path, std::string_view content,
+                                  Durability durability) {
+    Atomic_file_stream file(path, durability);
     file.Write(content);
     return file.Finish();
 }

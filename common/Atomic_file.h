@@ -1,5 +1,6 @@
 // Files written whole or not at all: the text goes to a temporary file in the target's own
-// folder, is flushed to the disk, and only then renamed over the target.
+// folder, is flushed to the disk (unless the program can make it again), and only then put
+// in the target's place.
 #pragma once
 
 #include <string>
@@ -7,18 +8,27 @@
 
 namespace tamvik {
 
-// Writes `content` as the file `path`. On any failure (full disk, read-only folder) the
-// temporary file is removed, the previous file at `path` stays as it was, and the returned
-// text says what went wrong, naming the path; empty on success. Every writer of a file the
-// user keeps (G-code, resume file, exports, scripts) goes through here or Atomic_file_stream.
-std::string Write_file_atomically(const std::string &path, std::string_view content);
-
 // How a finished file is made to last. A flushed file reaches the disk before it is renamed
 // over the target, so even a power cut leaves the old file or the new one. A file the
 // program makes again from the piece whenever it needs it (the G-code) is renamed without
 // that wait (a third of a millisecond to several): a crash still leaves it whole or absent,
 // and what a power cut may cost is made again at the next opening.
 enum class Durability { Flushed, Regenerable };
+
+// Writes `content` as the file `path`. On any failure (full disk, read-only folder) the
+// temporary file is removed, the previous file at `path` stays as it was, and the returned
+// text says what went wrong, naming the path; empty on success. Every writer of a file the
+// user keeps (G-code, resume file, exports, scripts) goes through here or Atomic_file_stream.
+std::string Write_file_atomically(const std::string &path, std::string_view content,
+                                  Durability durability = Durability::Flushed);
+
+// Puts the finished file `temporary` in the place of `path` (on the same file system). A
+// regenerable file that replaces a regular file is swapped with it, and the old one, now
+// under the temporary name, removed: the target is never missing, and ext4 does not write
+// the new file out, as it does at a rename over an existing file (a millisecond for a long
+// roll), the wait the choice avoids. Anything else, or where the swap is not possible, is
+// renamed. False, with errno set, when it could not be done.
+bool Put_in_place(const std::string &temporary, const std::string &path, Durability durability);
 
 // The same file written as its text is made, so a long text is never held whole: the writer
 // appends to Pending and calls Spill, which writes it out once it holds a block. Finish
