@@ -15,6 +15,8 @@ void Stdout_messages::Append(std::string_view text) {
     std::cout.flush();
 }
 
-void Stderr_dialogs::Message_box(const std::string &text) { std::cerr << Prefix << text; }
+void Stderr_dialogs::Message_box(const std::string &text) {
+    std::cerr << Prefix << text;
+}
 
 } // namespace tamvik::cli

@@ -1,8 +1,8 @@
 #include "cli/Cli_session.h"
 
-#include "settings/Settings_io.h"
 #include "opening/Choisit_morceau.h"
 #include "scales/Personal_scales.h"
+#include "settings/Settings_io.h"
 
 #include <filesystem>
 #include <iostream>
@@ -14,8 +14,8 @@ Cli_session::Cli_session() {
     Opened.Dialog.Form_Load(list_std_perso(Dossier_instruments));
     Charge_reglages(Platform.Store, Opened.Dialog, Opened.Record, [this] {
         const Lecture_standard read =
-            Applique_standard(Dossier_instruments, Opened.Dialog, Opened.Record, Opened.Scale, Platform.Messages,
-                              Platform.Locale.Decimal_separator());
+            Applique_standard(Dossier_instruments, Opened.Dialog, Opened.Record, Opened.Scale,
+                              Platform.Messages, Platform.Locale.Decimal_separator());
         if (read.Code != Code_standard_perso::Lu)
             std::cerr << "tamvik-cli: " << read.Message << "\n";
     });
@@ -35,8 +35,8 @@ bool Cli_session::Choose_machine(const std::string &machine) {
 bool Cli_session::Choose_scale(const std::string &name) {
     Opened.Dialog.Standard_Change(name);
     const Lecture_standard read =
-        Applique_standard(Dossier_instruments, Opened.Dialog, Opened.Record, Opened.Scale, Platform.Messages,
-                          Platform.Locale.Decimal_separator());
+        Applique_standard(Dossier_instruments, Opened.Dialog, Opened.Record, Opened.Scale,
+                          Platform.Messages, Platform.Locale.Decimal_separator());
     if (read.Code == Code_standard_perso::Lu)
         return true;
     std::cerr << "tamvik-cli: unknown scale '" << name << "': " << read.Message << "\n";
@@ -53,9 +53,10 @@ bool Cli_session::Prepare(const std::string &file) {
     if (Prend_fichier_choisi(Opened.Piece, Opened.Dialog, Platform.Messages,
                              Platform.Locale.Decimal_separator()) != Choix_morceau::Choisi)
         return false;
-    Opened.Piece.Longueur_nom = static_cast<int16_t>(std::min<size_t>(Opened.Piece.Fichier_midi.size(), 32767));
-    const Piece_services services{Platform.Messages, Platform.Progress, Platform.Locale,
-                                  Dossier_gcode, {}};
+    Opened.Piece.Longueur_nom =
+        static_cast<int16_t>(std::min<size_t>(Opened.Piece.Fichier_midi.size(), 32767));
+    const Piece_services services{
+        Platform.Messages, Platform.Progress, Platform.Locale, Dossier_gcode, {}};
     const Piece_result result = Opened.Prepare_piece(services, Platform.Pointer);
     Result = result;
     return result.Code_erreur_midi == 0 && result.Generation.Code == Code_generation::Ok;

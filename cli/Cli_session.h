@@ -17,8 +17,8 @@ class Cli_session {
     Cli_session(const Cli_session &) = delete;
     Cli_session &operator=(const Cli_session &) = delete;
 
-    // Changes of this run only: "laser" or "punch", and a built-in or personal scale name. False, with
-    // the reason on standard error, for a machine or scale that does not exist.
+    // Changes of this run only: "laser" or "punch", and a built-in or personal scale name. False,
+    // with the reason on standard error, for a machine or scale that does not exist.
     bool Choose_machine(const std::string &machine);
     bool Choose_scale(const std::string &name);
 

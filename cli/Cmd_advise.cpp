@@ -24,8 +24,8 @@ int Run(const std::vector<std::string> &args) {
     if (!session.Prepare(args[0]) && (session.Result.Code_erreur_midi != 0 ||
                                       session.Result.Generation.Code != Code_generation::Sans_note))
         return 1;
-    const Hors_gamme_transpositions counts =
-        Compte_hors_gamme(session.Opened.Liste_tran, session.Opened.Scale, Lit_valeurs(session.Opened.Record));
+    const Hors_gamme_transpositions counts = Compte_hors_gamme(
+        session.Opened.Liste_tran, session.Opened.Scale, Lit_valeurs(session.Opened.Record));
     std::cout << "Notes outside the scale for each transposition (semitones) of the "
               << counts.Notes << " notes, in all and per MIDI channel:\n";
     std::string heading = Column("Shift") + Column("All");
@@ -37,10 +37,12 @@ int Run(const std::vector<std::string> &args) {
     std::cout << heading << "\n";
     for (int shift = -Transposition_conseil_max; shift <= Transposition_conseil_max; ++shift) {
         const auto index = static_cast<std::size_t>(shift + Transposition_conseil_max);
-        std::string row = Column(Texte_transposition(shift)) + Column(std::to_string(counts.Total[index]));
+        std::string row =
+            Column(Texte_transposition(shift)) + Column(std::to_string(counts.Total[index]));
         for (int canal = 1; canal <= Nb_canaux_midi; ++canal)
             if (counts.Notes_par_canal[static_cast<std::size_t>(canal)] > 0)
-                row += Column(std::to_string(counts.Par_canal[static_cast<std::size_t>(canal)][index]));
+                row += Column(
+                    std::to_string(counts.Par_canal[static_cast<std::size_t>(canal)][index]));
         if (counts.Notes_par_canal[0] > 0)
             row += Column(std::to_string(counts.Par_canal[0][index]));
         std::cout << row << "\n";
@@ -50,6 +52,8 @@ int Run(const std::vector<std::string> &args) {
 
 } // namespace
 
-int Run_advise(const std::vector<std::string> &args) { return Run(args); }
+int Run_advise(const std::vector<std::string> &args) {
+    return Run(args);
+}
 
 } // namespace tamvik::cli

@@ -39,5 +39,7 @@ int Events(const std::vector<std::string> &args) {
 
 } // namespace
 
-int Run_events(const std::vector<std::string> &args) { return Events(args); }
+int Run_events(const std::vector<std::string> &args) {
+    return Events(args);
+}
 } // namespace tamvik::cli

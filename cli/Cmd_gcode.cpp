@@ -23,7 +23,8 @@ struct Gcode_options {
 
 bool Parse(const std::vector<std::string> &args, Gcode_options &options) {
     if (!Read_options(args,
-                      {{"--machine", &options.Machine}, {"--scale", &options.Scale},
+                      {{"--machine", &options.Machine},
+                       {"--scale", &options.Scale},
                        {"--output", &options.Output}},
                       options.Files))
         return false;
@@ -71,7 +72,8 @@ int Run(const std::vector<std::string> &args) {
         }
         if (options.Output.empty())
             continue;
-        if (const std::string failure = Move_file(session.Opened.Generation.Fichier_gcode, options.Output);
+        if (const std::string failure =
+                Move_file(session.Opened.Generation.Fichier_gcode, options.Output);
             !failure.empty()) {
             std::cerr << "tamvik-cli: " << failure << "\n";
             status = 1;
@@ -82,6 +84,8 @@ int Run(const std::vector<std::string> &args) {
 
 } // namespace
 
-int Run_gcode(const std::vector<std::string> &args) { return Run(args); }
+int Run_gcode(const std::vector<std::string> &args) {
+    return Run(args);
+}
 
 } // namespace tamvik::cli

@@ -1,7 +1,7 @@
 // The commands of tamvik-cli, in one table: each one's name, its --help line and the
-// program that runs it; each program maps the names it runs to their functions. tamvik-cli itself links no Qt:
-// the commands that talk to the machine are run by tamvik-cli-machine (Qt's core and serial
-// port), the ones that draw, print or play the roll by tamvik-cli-media (Qt Gui and the
+// program that runs it; each program maps the names it runs to their functions. tamvik-cli itself
+// links no Qt: the commands that talk to the machine are run by tamvik-cli-machine (Qt's core and
+// serial port), the ones that draw, print or play the roll by tamvik-cli-media (Qt Gui and the
 // synthesizer), so reading a piece and writing its G-code start as a plain program does.
 #pragma once
 
@@ -21,7 +21,8 @@ struct Helper_program {
     std::string_view Does;
 };
 inline constexpr Helper_program Machine_helper{"tamvik-cli-machine", "talks to the machine"};
-inline constexpr Helper_program Media_helper{"tamvik-cli-media", "draws, prints and plays the roll"};
+inline constexpr Helper_program Media_helper{"tamvik-cli-media",
+                                             "draws, prints and plays the roll"};
 
 struct Command {
     std::string_view Name;

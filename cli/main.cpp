@@ -32,10 +32,12 @@ static int Run_helper(const Helper_program &program, char **argv) {
     if (!helper.empty()) {
         argv[0] = const_cast<char *>(helper.c_str());
         ::execv(helper.c_str(), argv);
-        std::cerr << "tamvik-cli: " << helper << " cannot be started (" << std::strerror(errno) << ")\n";
+        std::cerr << "tamvik-cli: " << helper << " cannot be started (" << std::strerror(errno)
+                  << ")\n";
         return 1;
     }
-    std::cerr << "tamvik-cli: the helper " << name << " that " << program.Does << " is not installed (looked in";
+    std::cerr << "tamvik-cli: the helper " << name << " that " << program.Does
+              << " is not installed (looked in";
     for (const std::string &folder : Program_helper_folders(here))
         std::cerr << " " << folder;
     std::cerr << ")\n";

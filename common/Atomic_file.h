@@ -50,8 +50,8 @@ class Atomic_file_stream {
     }
     // Writes what is pending, then `text`, without keeping a copy of it.
     void Write(std::string_view text);
-    // Writes what is pending, flushes a Flushed file to the disk and renames the file over the target:
-    // empty on success, else the reason, naming the path (the temporary file removed).
+    // Writes what is pending, flushes a Flushed file to the disk and renames the file over the
+    // target: empty on success, else the reason, naming the path (the temporary file removed).
     std::string Finish();
 
     static constexpr std::size_t Block = 64 * 1024;

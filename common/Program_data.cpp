@@ -28,7 +28,8 @@ std::vector<std::string> Program_data_folders(const std::string &executable_fold
 
 std::vector<std::string> Helper_data_folders(const std::string &helper_folder) {
     std::vector<std::string> folders = Program_data_folders(helper_folder);
-    folders.push_back((fs::path(helper_folder) / Data_folder_from_helper).lexically_normal().string());
+    folders.push_back(
+        (fs::path(helper_folder) / Data_folder_from_helper).lexically_normal().string());
     return folders;
 }
 

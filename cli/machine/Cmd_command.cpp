@@ -1,9 +1,9 @@
 // tamvik-cli command: sends each line to Grbl the way Enter in the console does (so
 // "$$" comes back annotated) and prints what the console adds to the messages.
-#include "cli/machine/Cli_machine.h"
 #include "cli/Cli_platform.h"
-#include "cli/machine/Machine_loop.h"
 #include "cli/Commands.h"
+#include "cli/machine/Cli_machine.h"
+#include "cli/machine/Machine_loop.h"
 #include "cli/machine/Port_arguments.h"
 #include "machine/Console.h"
 #include "machine/Grbl_comments.h"
@@ -33,15 +33,18 @@ struct Held_messages : Message_sink {
 // Opens the machine, then sends each line after the reply to the one before; the exit code.
 Task<int> Send_lines(Machine_link &machine, Console &console, Held_messages &messages,
                      std::string AdressePort, std::string device, std::vector<std::string> lines) {
-    const Machine_opened opened = co_await Open_machine(machine.Link, "command", AdressePort, device);
+    const Machine_opened opened =
+        co_await Open_machine(machine.Link, "command", AdressePort, device);
     switch (opened) {
-    case Machine_opened::Grbl: break;
+    case Machine_opened::Grbl:
+        break;
     case Machine_opened::No_grbl:
         for (char c : messages.Held) // what the board said instead
             if (c != '\r')
                 std::cerr << c;
         co_return 1;
-    case Machine_opened::No_port: co_return 1;
+    case Machine_opened::No_port:
+        co_return 1;
     }
     messages.Holding = false;
     for (const auto &line : lines) {
@@ -71,9 +74,12 @@ static int Command_lines(std::vector<std::string> args) {
     Machine_link machine(record, waits.Clock, waits.Loop, messages, platform.Pointer);
     Remplit_commentaires(machine.State.Liste_commentaires_grbl);
     Console console(machine.Link, record, waits.Clock, waits.Loop, messages);
-    return Run_on_loop(waits.Loop, Send_lines(machine, console, messages, record.AdressePort, device, args));
+    return Run_on_loop(waits.Loop,
+                       Send_lines(machine, console, messages, record.AdressePort, device, args));
 }
 
-int Run_command(const std::vector<std::string> &args) { return Command_lines(args); }
+int Run_command(const std::vector<std::string> &args) {
+    return Command_lines(args);
+}
 
 } // namespace tamvik::cli

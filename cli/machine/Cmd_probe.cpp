@@ -1,9 +1,9 @@
 // tamvik-cli probe: opens the machine's port and runs the Grbl detection, printing what
 // the program adds to its messages; exit 0 when a Grbl answered.
-#include "cli/machine/Cli_machine.h"
 #include "cli/Cli_platform.h"
-#include "cli/machine/Machine_loop.h"
 #include "cli/Commands.h"
+#include "cli/machine/Cli_machine.h"
+#include "cli/machine/Machine_loop.h"
 #include "cli/machine/Port_arguments.h"
 #include "settings/Settings_io.h"
 
@@ -29,6 +29,8 @@ static int Probe(std::vector<std::string> args) {
     return opened == Machine_opened::Grbl ? 0 : 1;
 }
 
-int Run_probe(const std::vector<std::string> &args) { return Probe(args); }
+int Run_probe(const std::vector<std::string> &args) {
+    return Probe(args);
+}
 
 } // namespace tamvik::cli

@@ -1,10 +1,10 @@
 // tamvik-cli send: opens a piece (or a resume file) by the program's road and streams its
 // G-code file to Grbl with the punch job, as "Punch" does, without a window. Ctrl-C
 // cancels the way the Stop button does.
-#include "cli/machine/Cli_machine.h"
-#include "cli/machine/Machine_loop.h"
 #include "cli/Cli_session.h"
 #include "cli/Commands.h"
+#include "cli/machine/Cli_machine.h"
+#include "cli/machine/Machine_loop.h"
 #include "cli/machine/Port_arguments.h"
 #include "cli/machine/Terminal_progress.h"
 #include "machine/Grbl_codes.h"
@@ -25,7 +25,9 @@ namespace {
 
 volatile std::sig_atomic_t Interrompu = 0; // the signal that asked for the cancel
 
-void Sur_signal(int signal) { Interrompu = signal; }
+void Sur_signal(int signal) {
+    Interrompu = signal;
+}
 
 // SIGINT and SIGTERM only raise a flag; Interruption_watch turns it into the Stop button.
 void Ecoute_interruptions() {
@@ -40,7 +42,8 @@ void Ecoute_interruptions() {
 class Interruption_watch {
   public:
     static constexpr int Period_ms = 50;
-    Interruption_watch(Clock &clock, std::function<void()> stop) : Clock_(clock), Stop_(std::move(stop)) {
+    Interruption_watch(Clock &clock, std::function<void()> stop)
+        : Clock_(clock), Stop_(std::move(stop)) {
         Arme();
     }
     ~Interruption_watch() { Clock_.Stop_timer(Timer_); }
@@ -67,11 +70,12 @@ struct Send_options {
     std::string File;
 };
 
-const char *const Usage = "Usage: tamvik-cli send [--port N | --device PATH] [--simulate] FILE.mid | FILE.mid.rep\n";
+const char *const Usage =
+    "Usage: tamvik-cli send [--port N | --device PATH] [--simulate] FILE.mid | FILE.mid.rep\n";
 
 // Why the job did not end well, for standard error; empty for a clean end.
-std::string Raison(Fin_job fin, const Job_state &job, const Link_state &link, const std::string &port,
-                   const std::string &resume) {
+std::string Raison(Fin_job fin, const Job_state &job, const Link_state &link,
+                   const std::string &port, const std::string &resume) {
     const std::string resume_note =
         std::filesystem::exists(resume) ? "; finish the roll with: tamvik-cli send " + resume : "";
     switch (fin) {
@@ -91,7 +95,8 @@ std::string Raison(Fin_job fin, const Job_state &job, const Link_state &link, co
     case Fin_job::Lien_perdu:
         return std::string(Message_coupure) + " (" + port + ")" + resume_note;
     case Fin_job::Sans_origine:
-        return "Grbl could not home the machine on " + port + ": its head position is unknown" + resume_note;
+        return "Grbl could not home the machine on " + port + ": its head position is unknown" +
+               resume_note;
     case Fin_job::Sans_reponse:
         return "Grbl stopped answering on " + port + resume_note;
     }
@@ -117,7 +122,8 @@ int Run(std::vector<std::string> args) {
             options.File = a;
     }
     if (!error.empty() || options.File.empty()) {
-        std::cerr << "tamvik-cli send: " << (error.empty() ? "no file given" : error) << "\n" << Usage;
+        std::cerr << "tamvik-cli send: " << (error.empty() ? "no file given" : error) << "\n"
+                  << Usage;
         return 2;
     }
     if (!std::filesystem::is_regular_file(options.File)) {
@@ -125,23 +131,25 @@ int Run(std::vector<std::string> args) {
         return 1;
     }
 
-    Terminal_progress messages(session.Platform.Messages, isatty(STDERR_FILENO) == 1 ? &std::cerr : nullptr);
+    Terminal_progress messages(session.Platform.Messages,
+                               isatty(STDERR_FILENO) == 1 ? &std::cerr : nullptr);
     Machine_loop waits;
     Wait_loop &loop = waits.Loop;
     Machine_link machine(session.Opened.Record, waits.Clock, loop, messages,
                          session.Platform.Pointer);
     if (!options.Simulate &&
-        Run_on_loop(loop, Open_machine(machine.Link, "send", session.Opened.Record.AdressePort, options.Device)) !=
-            Machine_opened::Grbl)
+        Run_on_loop(loop, Open_machine(machine.Link, "send", session.Opened.Record.AdressePort,
+                                       options.Device)) != Machine_opened::Grbl)
         return 1;
     if (!session.Prepare(options.File)) {
-        std::cerr << "tamvik-cli send: " << options.File << " could not be made into a G-code file\n";
+        std::cerr << "tamvik-cli send: " << options.File
+                  << " could not be made into a G-code file\n";
         return 1;
     }
 
     Job_state job;
     std::string caption = "Punch";
-    Stderr_dialogs dialogs; // the fold question of a laser job is answered No
+    Stderr_dialogs dialogs;  // the fold question of a laser job is answered No
     Qt_settings_store rates; // the job learns the machine's rate and stores it, as the window does
     int holes_total = -1;
     Job_hooks hooks;
@@ -149,7 +157,8 @@ int Run(std::vector<std::string> args) {
         if (holes_total < 0)
             holes_total = std::max(job.Trous_restants, 0);
         Progress_figures figures;
-        figures.Percent = job.Lignes.empty() ? 100 : int(100LL * job.Ligne_suivante / int64_t(job.Lignes.size()));
+        figures.Percent =
+            job.Lignes.empty() ? 100 : int(100LL * job.Ligne_suivante / int64_t(job.Lignes.size()));
         figures.Holes_done = std::min(job.Trous_envoyes, holes_total);
         figures.Holes_total = holes_total;
         figures.Elapsed = job.Elapsed_time == "Time" ? "00:00:00" : job.Elapsed_time;
@@ -157,9 +166,10 @@ int Run(std::vector<std::string> args) {
         messages.Show(Progress_text(figures));
     };
     Punch_job travail(job, machine.Link,
-                      Job_sources{session.Opened.Piece, session.Opened.Generation, session.Opened.Record, session.Opened.Scale, caption},
-                      Job_platform{waits.Clock, loop, messages, session.Platform.Progress,
-                                   dialogs, rates, session.Platform.Locale},
+                      Job_sources{session.Opened.Piece, session.Opened.Generation,
+                                  session.Opened.Record, session.Opened.Scale, caption},
+                      Job_platform{waits.Clock, loop, messages, session.Platform.Progress, dialogs,
+                                   rates, session.Platform.Locale},
                       std::move(hooks));
     if (options.Simulate)
         travail.mode_simu_Click();
@@ -167,16 +177,20 @@ int Run(std::vector<std::string> args) {
     Ecoute_interruptions();
     const Fin_job fin = Run_on_loop(loop, travail.Punch_button_Click());
     messages.Clear();
-    const std::string reason =
-        Raison(fin, job, machine.State, Port_name(session.Opened.Record.AdressePort, options.Device), session.Opened.Piece.Fichier_midi + ".rep");
+    const std::string reason = Raison(fin, job, machine.State,
+                                      Port_name(session.Opened.Record.AdressePort, options.Device),
+                                      session.Opened.Piece.Fichier_midi + ".rep");
     if (reason.empty())
         return 0;
     std::cerr << "tamvik-cli send: " << reason << "\n";
-    return fin == Fin_job::Annule && Interrompu ? 128 + Interrompu : 1; // as a shell reports a signal
+    return fin == Fin_job::Annule && Interrompu ? 128 + Interrompu
+                                                : 1; // as a shell reports a signal
 }
 
 } // namespace
 
-int Run_send(const std::vector<std::string> &args) { return Run(args); }
+int Run_send(const std::vector<std::string> &args) {
+    return Run(args);
+}
 
 } // namespace tamvik::cli

@@ -1,18 +1,17 @@
 // tamvik-cli upload: writes Grbl onto the machine's board as the window's upload entries
 // do, with avrdude's output on standard output; exit 0 only when avrdude succeeded and a
 // Grbl answered afterwards.
-#include "cli/machine/Cli_machine.h"
 #include "cli/Cli_platform.h"
-#include "cli/machine/Machine_loop.h"
 #include "cli/Commands.h"
+#include "cli/machine/Cli_machine.h"
+#include "cli/machine/Machine_loop.h"
 #include "cli/machine/Port_arguments.h"
-#include "firmware/Cartes_upload.h"
 #include "common/Program_data.h"
+#include "firmware/Cartes_upload.h"
 #include "firmware/Flashe_grbl.h"
 #include "platform/qt/Qt_child_process.h"
 #include "platform/qt/Serial_device_rule.h"
 #include "settings/Settings_io.h"
-
 
 #include <filesystem>
 #include <iostream>
@@ -22,7 +21,8 @@ namespace tamvik::cli {
 namespace {
 
 int Usage_error(const std::string &error) {
-    std::cerr << "tamvik-cli upload: " << error << "\nUsage: tamvik-cli " << Command_named("upload")->Usage << "\n";
+    std::cerr << "tamvik-cli upload: " << error << "\nUsage: tamvik-cli "
+              << Command_named("upload")->Usage << "\n";
     return 2;
 }
 
@@ -85,14 +85,16 @@ static int Upload(std::vector<std::string> args) {
     Stderr_dialogs dialogs("tamvik-cli upload: ", true); // running the command is the confirmation
     bool en_cours = false;
     const Issue_upload upload = Run_on_loop(
-        waits.Loop, Flashe_grbl(link, {avrdude, waits.Loop, platform.Messages, dialogs,
-                                          platform.Pointer},
-                                   *image, carte->Vitesse, temp + Nom_script, en_cours));
+        waits.Loop,
+        Flashe_grbl(link, {avrdude, waits.Loop, platform.Messages, dialogs, platform.Pointer},
+                    *image, carte->Vitesse, temp + Nom_script, en_cours));
     const bool grbl = upload.Detection && (*upload.Detection == Resultat_detection::Banniere ||
                                            *upload.Detection == Resultat_detection::Acquittement);
     return upload.Resultat == Resultat_upload::Termine && grbl ? 0 : 1;
 }
 
-int Run_upload(const std::vector<std::string> &args) { return Upload(args); }
+int Run_upload(const std::vector<std::string> &args) {
+    return Upload(args);
+}
 
 } // namespace tamvik::cli

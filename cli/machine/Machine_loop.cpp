@@ -4,7 +4,11 @@
 
 namespace tamvik::cli {
 
-void Exec_loop() { QCoreApplication::exec(); }
-void Quit_loop() { QCoreApplication::exit(0); }
+void Exec_loop() {
+    QCoreApplication::exec();
+}
+void Quit_loop() {
+    QCoreApplication::exit(0);
+}
 
 } // namespace tamvik::cli

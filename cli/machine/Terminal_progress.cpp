@@ -3,8 +3,8 @@
 namespace tamvik::cli {
 
 std::string Progress_text(const Progress_figures &f) {
-    std::string text = std::to_string(f.Percent) + "%  holes " + std::to_string(f.Holes_done) + "/" +
-                       std::to_string(f.Holes_total) + "  elapsed " + f.Elapsed;
+    std::string text = std::to_string(f.Percent) + "%  holes " + std::to_string(f.Holes_done) +
+                       "/" + std::to_string(f.Holes_total) + "  elapsed " + f.Elapsed;
     if (!f.Time_left.empty())
         text += "  " + f.Time_left;
     return text;

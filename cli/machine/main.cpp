@@ -23,7 +23,8 @@ int main(int argc, char **argv) {
     const std::string name = argc > 1 ? argv[1] : "";
     const Helper_run *run = Run_named(Machine_runs, name);
     if (!run) {
-        std::cerr << "tamvik-cli-machine: unknown command '" << name << "' (see tamvik-cli --help)\n";
+        std::cerr << "tamvik-cli-machine: unknown command '" << name
+                  << "' (see tamvik-cli --help)\n";
         return 2;
     }
     QCoreApplication app(argc, argv);

@@ -20,7 +20,9 @@ constexpr Helper_run Media_runs[] = {
 };
 
 // The printed roll has text, which needs fonts, so a GUI application (offscreen).
-bool Draws_text(std::string_view command) { return command == "export"; }
+bool Draws_text(std::string_view command) {
+    return command == "export";
+}
 
 } // namespace
 

@@ -59,7 +59,8 @@ class Atomic_file_stream_durability : public testing::TestWithParam<Durability> 
 INSTANTIATE_TEST_SUITE_P(Both, Atomic_file_stream_durability,
                          testing::Values(Durability::Flushed, Durability::Regenerable));
 
-TEST_P(Atomic_file_stream_durability, a_text_written_in_blocks_appears_whole_and_only_when_finished) {
+TEST_P(Atomic_file_stream_durability,
+       a_text_written_in_blocks_appears_whole_and_only_when_finished) {
     Temporary_folder folder;
     const auto path = folder.Path() / "roll.gcode";
     std::ofstream(path) << "previous";
@@ -97,13 +98,15 @@ TEST_P(Atomic_file_stream_durability, a_stream_left_unfinished_or_failing_keeps_
     for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator(folder.Path()))
         ++entries;
     EXPECT_EQ(entries, 1);
-    Atomic_file_stream missing((folder.Path() / "no such folder" / "roll.gcode").string(), GetParam());
+    Atomic_file_stream missing((folder.Path() / "no such folder" / "roll.gcode").string(),
+                               GetParam());
     missing.Pending = "x";
     missing.Spill();
     EXPECT_NE(missing.Finish().find("no such folder"), std::string::npos);
 }
 
-TEST_P(Atomic_file_stream_durability, a_folder_or_a_link_in_the_target_s_place_is_treated_as_a_rename_treats_it) {
+TEST_P(Atomic_file_stream_durability,
+       a_folder_or_a_link_in_the_target_s_place_is_treated_as_a_rename_treats_it) {
     Temporary_folder folder;
     const auto in_the_way = folder.Path() / "roll.gcode";
     std::filesystem::create_directory(in_the_way);

@@ -17,7 +17,8 @@ TEST(Program_data, the_build_tree_programs_find_the_demo_piece_and_the_uploader_
     for (const char *program_folder : {"app", "cli"}) {
         const std::string here = std::string(TAMVIK_BINARY_DIR) + "/" + program_folder;
         const std::string demo = Find_program_data("examples/frere-jacques.mid", here);
-        EXPECT_EQ(demo, std::string(TAMVIK_BINARY_DIR) + "/share/tamvik/examples/frere-jacques.mid");
+        EXPECT_EQ(demo,
+                  std::string(TAMVIK_BINARY_DIR) + "/share/tamvik/examples/frere-jacques.mid");
         EXPECT_EQ(fs::file_size(demo),
                   fs::file_size(std::string(TAMVIK_SOURCE_DIR) + "/examples/frere-jacques.mid"));
         EXPECT_TRUE(fs::is_directory(Find_program_data("Tamvik_uploader/Binaire", here)));
@@ -49,9 +50,11 @@ TEST(Program_data, a_helper_is_found_beside_the_executable_then_in_the_installed
     fs::create_directories(libexec);
     EXPECT_EQ(Find_program_helper("tamvik-cli-media", bin.string()), "");
     prefix.Write("libexec/tamvik/tamvik-cli-media", {'#'});
-    EXPECT_EQ(Find_program_helper("tamvik-cli-media", bin.string()), (libexec / "tamvik-cli-media").string());
+    EXPECT_EQ(Find_program_helper("tamvik-cli-media", bin.string()),
+              (libexec / "tamvik-cli-media").string());
     prefix.Write("bin/tamvik-cli-media", {'#'}); // the build tree's layout
-    EXPECT_EQ(Find_program_helper("tamvik-cli-media", bin.string()), (bin / "tamvik-cli-media").string());
+    EXPECT_EQ(Find_program_helper("tamvik-cli-media", bin.string()),
+              (bin / "tamvik-cli-media").string());
     EXPECT_EQ(Running_executable_folder(), fs::canonical("/proc/self/exe").parent_path().string());
 }
 
@@ -62,6 +65,7 @@ TEST(Program_data, an_installed_helper_finds_the_data_of_its_prefix) {
     prefix.Write("share/tamvik/" + Hex, {':'});
     EXPECT_EQ(Find_program_data(Hex, libexec.string()), ""); // libexec/share is no data folder
     const std::vector<std::string> folders = Helper_data_folders(libexec.string());
-    EXPECT_EQ(folders, (std::vector<std::string>{libexec.string(), (prefix.Path() / "libexec/share/tamvik").string(),
+    EXPECT_EQ(folders, (std::vector<std::string>{libexec.string(),
+                                                 (prefix.Path() / "libexec/share/tamvik").string(),
                                                  (prefix.Path() / "share/tamvik").string()}));
 }
