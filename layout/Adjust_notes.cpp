@@ -1,6 +1,5 @@
 #include "layout/Adjust_notes.h"
 
-#include "layout/Liste_play.h"
 #include "layout/Place_trous.h"
 #include "layout/Sort_by_key.h"
 
@@ -133,7 +132,7 @@ double Cut_of(const std::vector<Hole_record> &holes, const Reglages_valeurs &v, 
 }
 
 std::vector<Note_record> Adjust_notes(std::vector<Note_record> notes,
-                                      std::vector<Play_event> &Liste_play,
+                                      Touches_jouees &touches,
                                       const Reglages_valeurs &v, const Scale_record &scale,
                                       const Layout_parameters &parameters, bool Avec_ponts,
                                       Note_adjustment &f) {
@@ -161,14 +160,9 @@ std::vector<Note_record> Adjust_notes(std::vector<Note_record> notes,
 
     // The playback plays the notes as the roll holds them: the notes on a track anew, the
     // others as they were.
-    std::vector<bool> on_track(1000, false);
     for (const On_track &o : order)
-        on_track[static_cast<std::size_t>(notes[o.Index].Note)] = true;
-    std::vector<Note_record> kept = Kept(notes, gone);
-    Remplit_liste_play(kept, [&](const Note_record &n) {
-        return (n.Note >= 0 && n.Note < 1000 && on_track[static_cast<std::size_t>(n.Note)]) || Est_joue(n, v);
-    }, Liste_play);
-    return kept;
+        touches.Jouees[static_cast<std::size_t>(notes[o.Index].Note)] = true;
+    return Kept(notes, gone);
 }
 
 } // namespace tamvik
