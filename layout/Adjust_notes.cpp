@@ -19,7 +19,7 @@ struct On_track {
 };
 
 // The notes on a track, by track then start then end (notes alike in all three keep their
-// order in `notes`).
+// order in `notes`); `notes` are sorted by start.
 std::vector<On_track> By_track(const std::vector<Note_record> &notes, const Scale_record &scale,
                                const Reglages_valeurs &v) {
     const std::vector<int16_t> track_of = Tracks_of_notes(scale, v, 1000);
@@ -39,7 +39,10 @@ std::vector<On_track> By_track(const std::vector<Note_record> &notes, const Scal
                                  static_cast<uint64_t>(n.Fin),
                              static_cast<uint32_t>(i)});
     }
-    Sort_by_key_high<24>(std::span<On_track>(order), [](const On_track &o) { return o.Key; }); // ends seldom decide
+    // The notes come by start: one stable pass over the tracks leaves each track's notes by
+    // start, and only the rare runs alike in track and start are put in order by their end.
+    Sort_by_key(std::span<On_track>(order), [](const On_track &o) { return o.Key >> 48; });
+    Sort_runs_alike<24>(std::span<On_track>(order), [](const On_track &o) { return o.Key; });
     return order;
 }
 

@@ -61,11 +61,10 @@ template <class T, class Key> void Sort_by_key(std::span<T> items, Key key) {
         std::copy(from, from + n, items.data());
 }
 
-// The same sort with the passes over the high part of the keys only (key >> Low_bits), for
-// keys whose low bits seldom decide: each run alike in the high part is then sorted on its own.
-template <int Low_bits, class T, class Key> void Sort_by_key_high(std::span<T> items, Key key) {
+// Sorts each run of `items` alike in the high part of their keys (key >> Low_bits) on its
+// own: what a sort by the high part leaves to do.
+template <int Low_bits, class T, class Key> void Sort_runs_alike(std::span<T> items, Key key) {
     auto high = [&key](const T &item) { return key(item) >> Low_bits; };
-    Sort_by_key(items, high);
     for (auto run = items.begin(); run != items.end();) {
         const uint64_t head = high(*run);
         const auto end = std::find_if(run + 1, items.end(), [&](const T &item) { return high(item) != head; });
@@ -73,6 +72,13 @@ template <int Low_bits, class T, class Key> void Sort_by_key_high(std::span<T> i
             Sort_by_key(std::span<T>(run, end), key);
         run = end;
     }
+}
+
+// The same sort with the passes over the high part of the keys only (key >> Low_bits), for
+// keys whose low bits seldom decide: each run alike in the high part is then sorted on its own.
+template <int Low_bits, class T, class Key> void Sort_by_key_high(std::span<T> items, Key key) {
+    Sort_by_key(items, [&key](const T &item) { return key(item) >> Low_bits; });
+    Sort_runs_alike<Low_bits>(items, key);
 }
 
 // Sorts a hidden list into the order of its items' text (their Sort_key): the passes go
