@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 namespace tamvik {
@@ -38,8 +40,14 @@ template <class T, class Key> void Sort_by_key(std::span<T> items, Key key) {
     uint64_t used = 0; // the bits any key has
     for (const T &item : items)
         used |= key(item);
-    std::vector<T> scratch(n);
-    T *from = items.data(), *to = scratch.data();
+    // Room the passes write whole before they read it: left as the allocator gives it.
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+    struct Release {
+        std::size_t Size;
+        void operator()(T *p) const { std::allocator<T>().deallocate(p, Size); }
+    };
+    const std::unique_ptr<T, Release> scratch(std::allocator<T>().allocate(n), Release{n});
+    T *from = items.data(), *to = scratch.get();
     std::array<uint32_t, Mask + 1> count;
     for (int shift = 0; shift < 64 && (used >> shift) != 0; shift += Bits) {
         if (((used >> shift) & Mask) == 0)
