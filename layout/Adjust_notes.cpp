@@ -11,11 +11,10 @@ namespace tamvik {
 
 namespace {
 
-// A note on a track: its index in the notes, and its track, start and end in one key.
+// A note on a track: its index in the notes and its track.
 struct On_track {
-    uint64_t Key;
     uint32_t Index;
-    int16_t Piste() const { return static_cast<int16_t>(Key >> 48); }
+    int16_t Piste;
 };
 
 // The notes on a track, by track then start then end (notes alike in all three keep their
@@ -26,23 +25,26 @@ std::vector<On_track> By_track(const std::vector<Note_record> &notes, const Scal
     auto track = [&](int16_t key) -> int16_t {
         return key >= 0 && key < 1000 ? track_of[static_cast<std::size_t>(key)] : int16_t{-1};
     };
-    std::size_t count = 0;
+    // The notes come by start: counted by track, then placed in their track's part of the
+    // list in their order, each track's notes come by start.
+    const int16_t last = std::max<int16_t>(-1, *std::max_element(track_of.begin(), track_of.end()));
+    std::vector<uint32_t> place(static_cast<std::size_t>(last) + 2, 0);
     for (const Note_record &n : notes)
-        count += track(n.Note) >= 0;
-    std::vector<On_track> order;
-    order.reserve(count);
-    for (std::size_t i = 0; i < notes.size(); ++i) {
-        const Note_record &n = notes[i];
-        // Start and end are list fields of 7 digits: 24 bits each.
         if (const int16_t t = track(n.Note); t >= 0)
-            order.push_back({static_cast<uint64_t>(t) << 48 | static_cast<uint64_t>(n.Debut) << 24 |
-                                 static_cast<uint64_t>(n.Fin),
-                             static_cast<uint32_t>(i)});
-    }
-    // The notes come by start: one stable pass over the tracks leaves each track's notes by
-    // start, and only the rare runs alike in track and start are put in order by their end.
-    Sort_by_key(std::span<On_track>(order), [](const On_track &o) { return o.Key >> 48; });
-    Sort_runs_alike<24>(std::span<On_track>(order), [](const On_track &o) { return o.Key; });
+            ++place[static_cast<std::size_t>(t) + 1];
+    for (std::size_t t = 1; t < place.size(); ++t)
+        place[t] += place[t - 1];
+    std::vector<On_track> order(place.back());
+    for (std::size_t i = 0; i < notes.size(); ++i)
+        if (const int16_t t = track(notes[i].Note); t >= 0)
+            order[place[static_cast<std::size_t>(t)]++] = {static_cast<uint32_t>(i), t};
+    // Only the rare runs alike in track and start are then put in order by their end (start
+    // and end are list fields of 7 digits: 24 bits each).
+    Sort_runs_alike<24>(std::span<On_track>(order), [&notes](const On_track &o) {
+        const Note_record &n = notes[o.Index];
+        return static_cast<uint64_t>(o.Piste) << 48 | static_cast<uint64_t>(n.Debut) << 24 |
+               static_cast<uint64_t>(n.Fin);
+    });
     return order;
 }
 
@@ -63,7 +65,7 @@ void Merge_runs(std::vector<Note_record> &notes, const std::vector<On_track> &or
     };
     for (std::size_t k = 0; k < order.size(); ++k) {
         const Note_record &n = notes[order[k].Index];
-        if (k > 0 && order[k].Piste() == order[head].Piste() && n.Debut <= end) {
+        if (k > 0 && order[k].Piste == order[head].Piste && n.Debut <= end) {
             end = std::max(end, n.Fin);
             ++length;
             if (merge)
@@ -88,7 +90,7 @@ void Keep_gaps(std::vector<Note_record> &notes, const std::vector<On_track> &ord
         if (gone[o.Index])
             continue;
         Note_record &next = notes[o.Index];
-        if (before && o.Piste() == track && next.Debut - before->Fin < gap) {
+        if (before && o.Piste == track && next.Debut - before->Fin < gap) {
             const auto wanted = static_cast<int32_t>(std::floor(next.Debut - gap));
             const int32_t shortest =
                 std::min(before->Fin, static_cast<int32_t>(std::ceil(before->Debut + minimum)));
@@ -103,7 +105,7 @@ void Keep_gaps(std::vector<Note_record> &notes, const std::vector<On_track> &ord
             }
         }
         before = &next;
-        track = o.Piste();
+        track = o.Piste;
     }
 }
 
