@@ -45,7 +45,7 @@ Roll_geometry Roll_geometry_of(const Export_sources &in) {
         fin = std::max(fin, r.Y2);
     };
     // One hole per note, from its start to its end, laid out as the generation does.
-    std::vector<Play_event> play;
+    Touches_jouees play;
     Note_adjustment adjusted;
     const std::vector<Note_record> notes =
         Adjust_notes(Liste_notes(in.Liste_tran, All_lines, play, v), play, v, in.Scale, p, false, adjusted);

@@ -1,6 +1,5 @@
 #include "layout/Adjust_notes.h"
 
-#include "layout/Liste_play.h"
 #include "layout/Place_trous.h"
 #include "layout/Sort_by_key.h"
 
@@ -12,35 +11,40 @@ namespace tamvik {
 
 namespace {
 
-// A note on a track: its index in the notes, and its track, start and end in one key.
+// A note on a track: its index in the notes and its track.
 struct On_track {
-    uint64_t Key;
     uint32_t Index;
-    int16_t Piste() const { return static_cast<int16_t>(Key >> 48); }
+    int16_t Piste;
 };
 
 // The notes on a track, by track then start then end (notes alike in all three keep their
-// order in `notes`).
+// order in `notes`); `notes` are sorted by start.
 std::vector<On_track> By_track(const std::vector<Note_record> &notes, const Scale_record &scale,
                                const Reglages_valeurs &v) {
     const std::vector<int16_t> track_of = Tracks_of_notes(scale, v, 1000);
     auto track = [&](int16_t key) -> int16_t {
         return key >= 0 && key < 1000 ? track_of[static_cast<std::size_t>(key)] : int16_t{-1};
     };
-    std::size_t count = 0;
+    // The notes come by start: counted by track, then placed in their track's part of the
+    // list in their order, each track's notes come by start.
+    const int16_t last = std::max<int16_t>(-1, *std::max_element(track_of.begin(), track_of.end()));
+    std::vector<uint32_t> place(static_cast<std::size_t>(last) + 2, 0);
     for (const Note_record &n : notes)
-        count += track(n.Note) >= 0;
-    std::vector<On_track> order;
-    order.reserve(count);
-    for (std::size_t i = 0; i < notes.size(); ++i) {
-        const Note_record &n = notes[i];
-        // Start and end are list fields of 7 digits: 24 bits each.
         if (const int16_t t = track(n.Note); t >= 0)
-            order.push_back({static_cast<uint64_t>(t) << 48 | static_cast<uint64_t>(n.Debut) << 24 |
-                                 static_cast<uint64_t>(n.Fin),
-                             static_cast<uint32_t>(i)});
-    }
-    Sort_by_key_high<24>(std::span<On_track>(order), [](const On_track &o) { return o.Key; }); // ends seldom decide
+            ++place[static_cast<std::size_t>(t) + 1];
+    for (std::size_t t = 1; t < place.size(); ++t)
+        place[t] += place[t - 1];
+    std::vector<On_track> order(place.back());
+    for (std::size_t i = 0; i < notes.size(); ++i)
+        if (const int16_t t = track(notes[i].Note); t >= 0)
+            order[place[static_cast<std::size_t>(t)]++] = {static_cast<uint32_t>(i), t};
+    // Only the rare runs alike in track and start are then put in order by their end (start
+    // and end are list fields of 7 digits: 24 bits each).
+    Sort_runs_alike<24>(std::span<On_track>(order), [&notes](const On_track &o) {
+        const Note_record &n = notes[o.Index];
+        return static_cast<uint64_t>(o.Piste) << 48 | static_cast<uint64_t>(n.Debut) << 24 |
+               static_cast<uint64_t>(n.Fin);
+    });
     return order;
 }
 
@@ -61,7 +65,7 @@ void Merge_runs(std::vector<Note_record> &notes, const std::vector<On_track> &or
     };
     for (std::size_t k = 0; k < order.size(); ++k) {
         const Note_record &n = notes[order[k].Index];
-        if (k > 0 && order[k].Piste() == order[head].Piste() && n.Debut <= end) {
+        if (k > 0 && order[k].Piste == order[head].Piste && n.Debut <= end) {
             end = std::max(end, n.Fin);
             ++length;
             if (merge)
@@ -86,7 +90,7 @@ void Keep_gaps(std::vector<Note_record> &notes, const std::vector<On_track> &ord
         if (gone[o.Index])
             continue;
         Note_record &next = notes[o.Index];
-        if (before && o.Piste() == track && next.Debut - before->Fin < gap) {
+        if (before && o.Piste == track && next.Debut - before->Fin < gap) {
             const auto wanted = static_cast<int32_t>(std::floor(next.Debut - gap));
             const int32_t shortest =
                 std::min(before->Fin, static_cast<int32_t>(std::ceil(before->Debut + minimum)));
@@ -101,7 +105,7 @@ void Keep_gaps(std::vector<Note_record> &notes, const std::vector<On_track> &ord
             }
         }
         before = &next;
-        track = o.Piste();
+        track = o.Piste;
     }
 }
 
@@ -133,7 +137,7 @@ double Cut_of(const std::vector<Hole_record> &holes, const Reglages_valeurs &v, 
 }
 
 std::vector<Note_record> Adjust_notes(std::vector<Note_record> notes,
-                                      std::vector<Play_event> &Liste_play,
+                                      Touches_jouees &touches,
                                       const Reglages_valeurs &v, const Scale_record &scale,
                                       const Layout_parameters &parameters, bool Avec_ponts,
                                       Note_adjustment &f) {
@@ -161,14 +165,9 @@ std::vector<Note_record> Adjust_notes(std::vector<Note_record> notes,
 
     // The playback plays the notes as the roll holds them: the notes on a track anew, the
     // others as they were.
-    std::vector<bool> on_track(1000, false);
     for (const On_track &o : order)
-        on_track[static_cast<std::size_t>(notes[o.Index].Note)] = true;
-    std::vector<Note_record> kept = Kept(notes, gone);
-    Remplit_liste_play(kept, [&](const Note_record &n) {
-        return (n.Note >= 0 && n.Note < 1000 && on_track[static_cast<std::size_t>(n.Note)]) || Est_joue(n, v);
-    }, Liste_play);
-    return kept;
+        touches.Jouees[static_cast<std::size_t>(notes[o.Index].Note)] = true;
+    return Kept(notes, gone);
 }
 
 } // namespace tamvik

@@ -4,6 +4,7 @@
 
 #include "layout/Hole_lists.h"
 #include "layout/Layout_parameters.h"
+#include "layout/Liste_play.h"
 #include "scales/Scales.h"
 #include "settings/Reglages_valeurs.h"
 
@@ -31,11 +32,12 @@ struct Note_adjustment {
 double Min_hole_length_mm(const Reglages_valeurs &valeurs);
 
 // Applies the merge and the gap of the settings to the notes on a track (notes on no track
-// stay as read), returns them sorted, makes Liste_play play them, and fills `figures`; the
+// stay as read) of the sorted `notes` Liste_notes gives, returns them sorted, adds the keys
+// of the notes on a track to the keys played when it changed any, and fills `figures`; the
 // cut saved is measured by laying out both with `parameters` and `Avec_ponts`. Called by
 // Genere_gcode and the roll export between Liste_notes and Place_trous.
 std::vector<Note_record> Adjust_notes(std::vector<Note_record> notes,
-                                      std::vector<Play_event> &Liste_play,
+                                      Touches_jouees &touches,
                                       const Reglages_valeurs &valeurs, const Scale_record &scale,
                                       const Layout_parameters &parameters, bool Avec_ponts,
                                       Note_adjustment &figures);

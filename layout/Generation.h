@@ -6,6 +6,7 @@
 #include "layout/Cutting_order.h"
 #include "layout/Hole_lists.h"
 #include "layout/Layout_parameters.h"
+#include "layout/Liste_play.h"
 #include "layout/Piece_state.h"
 #include "midi/Midi_events.h"
 #include "platform/Message_sink.h"
@@ -24,7 +25,7 @@ namespace tamvik {
 // generation. The main window owns one; a test builds exactly the one it needs.
 struct Generation_state {
     Layout_parameters Parametres;
-    std::vector<Play_event> Liste_play;          // sorted, read by the playback
+    Play_list Liste_play;                        // sorted, read by the playback
     std::vector<Hole_record> List_GC_Ycroissant; // holes ordered by start time
     List_GC_Finale_t List_GC_Finale;             // holes in cutting order
     int Nb_hors_gamme = 0;   // notes on no track of the scale

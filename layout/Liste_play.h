@@ -1,41 +1,56 @@
-// Liste_play made from the sorted notes of a generation: their NOTE events come in the
-// notes' order already, so only the NOOF events are sorted, then the two are merged.
+// Liste_play, the events the playback plays, made from the notes of a generation only when
+// something reads it: the generation keeps the notes and the keys it plays.
 #pragma once
 
 #include "layout/Hole_lists.h"
-#include "layout/Sort_by_key.h"
 
+#include <bitset>
 #include <cstddef>
-#include <span>
+#include <cstdint>
 #include <vector>
 
 namespace tamvik {
 
-// Fills Liste_play, sorted, with a NOTE and a NOOF event for each note `joue` keeps;
-// `notes` must be sorted.
-template <class Joue>
-void Remplit_liste_play(const std::vector<Note_record> &notes, Joue &&joue, std::vector<Play_event> &Liste_play) {
-    std::size_t m = 0;
-    for (const Note_record &n : notes)
-        m += joue(n) ? 1 : 0;
-    Liste_play.assign(2 * m, Play_event{});
-    // The NOOF events, sorted, in the second half; the merge writes from the front and never
-    // passes the next NOOF it reads.
-    std::size_t off = m;
-    for (const Note_record &n : notes)
-        if (joue(n))
-            Liste_play[off++] = {n.Fin, n.Note, false};
-    Sort_by_key(std::span<Play_event>(Liste_play).subspan(m));
-    std::size_t out = 0;
-    off = m;
-    for (const Note_record &n : notes) {
-        if (!joue(n))
-            continue;
-        const Play_event on{n.Debut, n.Note, true};
-        while (off < 2 * m && Liste_play[off] < on)
-            Liste_play[out++] = Liste_play[off++];
-        Liste_play[out++] = on;
-    }
-}
+// The keys whose notes the playback plays; a key beyond the three digits of a list item
+// is never played.
+struct Touches_jouees {
+    static constexpr int Touches = 1000;
+    std::bitset<Touches> Jouees;
+    bool Joue(int16_t note) const { return note >= 0 && note < Touches && Jouees[static_cast<std::size_t>(note)]; }
+};
+
+// Liste_play: a NOTE and a NOOF event for each played note, sorted. Its events are made
+// on the first reading; once read, every new set of notes makes them again at once, so a
+// playback that holds them plays the new roll, as it always did.
+class Play_list {
+public:
+    using value_type = Play_event;
+    using const_iterator = std::vector<Play_event>::const_iterator;
+    using iterator = const_iterator;
+
+    Play_list() = default;
+    Play_list(std::vector<Play_event> events); // a list given whole, as a test plays one
+
+    // The notes of a generation, sorted, and the keys played of them.
+    void Joue(std::vector<Note_record> notes, const Touches_jouees &touches);
+    void clear();
+
+    const std::vector<Play_event> &Events() const;
+    operator const std::vector<Play_event> &() const { return Events(); }
+    const_iterator begin() const { return Events().begin(); }
+    const_iterator end() const { return Events().end(); }
+    std::size_t size() const { return Events().size(); }
+    const Play_event &front() const { return Events().front(); }
+    bool empty() const; // without making the events
+    friend bool operator==(const Play_list &a, const Play_list &b) { return a.Events() == b.Events(); }
+
+private:
+    void Make() const;
+    std::vector<Note_record> Notes_;
+    Touches_jouees Touches_;
+    mutable std::vector<Play_event> Events_;
+    mutable bool Made_ = false; // Events_ are those of Notes_
+    mutable bool Read_ = false; // someone read the events: keep them made
+};
 
 } // namespace tamvik

@@ -1,7 +1,6 @@
 #include "layout/Place_trous.h"
 
 #include "common/Numbers.h"
-#include "layout/Liste_play.h"
 #include "layout/Notes_piece.h"
 #include "layout/Sort_by_key.h"
 
@@ -11,7 +10,7 @@
 namespace tamvik {
 
 std::vector<Note_record> Liste_notes(const Event_list &Liste_tran,
-                                     std::size_t Nb_lignes, std::vector<Play_event> &Liste_play,
+                                     std::size_t Nb_lignes, Touches_jouees &touches,
                                      const Reglages_valeurs &valeurs) {
     std::vector<Note_record> notes;
     std::size_t count = 0;
@@ -25,13 +24,12 @@ std::vector<Note_record> Liste_notes(const Event_list &Liste_tran,
                          Whole_field_value(lue.Fin_ms, 7)});
     });
     Sort_by_key(notes);
-    Remplit_liste_play(notes, [&valeurs](const Note_record &n) { return Est_joue(n, valeurs); }, Liste_play);
+    // A note shifted out of the MIDI range stays off the scale and is not played; unshifted,
+    // every key is.
+    touches.Jouees.reset();
+    for (std::size_t key = 0; key < Touches_jouees::Touches; ++key)
+        touches.Jouees[key] = valeurs.Transposition == 0 || key <= 127;
     return notes;
-}
-
-bool Est_joue(const Note_record &note, const Reglages_valeurs &valeurs) {
-    // A note shifted out of the MIDI range stays off the scale and is not played.
-    return valeurs.Transposition == 0 || (note.Note >= 0 && note.Note <= 127);
 }
 
 namespace {

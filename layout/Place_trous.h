@@ -4,6 +4,7 @@
 
 #include "layout/Hole_lists.h"
 #include "layout/Layout_parameters.h"
+#include "layout/Liste_play.h"
 #include "midi/Midi_events.h"
 #include "platform/Progress_gauge.h"
 #include "scales/Scales.h"
@@ -15,15 +16,13 @@
 
 namespace tamvik {
 
-// The notes among the first `Nb_lignes` event lines (All_lines: every note), sorted, and
-// Liste_play filled (sorted), with every key moved by the transposition and the notes of
-// channel 10 left out when the settings say so. Called by Genere_gcode and the roll export.
+// The notes among the first `Nb_lignes` event lines (All_lines: every note), sorted, with
+// every key moved by the transposition and the notes of channel 10 left out when the
+// settings say so, and the keys of them Liste_play plays. Called by Genere_gcode and the
+// roll export.
 std::vector<Note_record> Liste_notes(const Event_list &Liste_tran,
-                                     std::size_t Nb_lignes, std::vector<Play_event> &Liste_play,
+                                     std::size_t Nb_lignes, Touches_jouees &touches,
                                      const Reglages_valeurs &valeurs);
-
-// Whether Liste_notes puts a note of its list into Liste_play.
-bool Est_joue(const Note_record &note, const Reglages_valeurs &valeurs);
 
 // The number of hole records Place_trous makes of these notes, give or take one a note,
 // counted without laying anything out: the work bound reads it before the layout.

@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 namespace tamvik {
@@ -38,8 +40,14 @@ template <class T, class Key> void Sort_by_key(std::span<T> items, Key key) {
     uint64_t used = 0; // the bits any key has
     for (const T &item : items)
         used |= key(item);
-    std::vector<T> scratch(n);
-    T *from = items.data(), *to = scratch.data();
+    // Room the passes write whole before they read it: left as the allocator gives it.
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+    struct Release {
+        std::size_t Size;
+        void operator()(T *p) const { std::allocator<T>().deallocate(p, Size); }
+    };
+    const std::unique_ptr<T, Release> scratch(std::allocator<T>().allocate(n), Release{n});
+    T *from = items.data(), *to = scratch.get();
     std::array<uint32_t, Mask + 1> count;
     for (int shift = 0; shift < 64 && (used >> shift) != 0; shift += Bits) {
         if (((used >> shift) & Mask) == 0)
@@ -61,11 +69,10 @@ template <class T, class Key> void Sort_by_key(std::span<T> items, Key key) {
         std::copy(from, from + n, items.data());
 }
 
-// The same sort with the passes over the high part of the keys only (key >> Low_bits), for
-// keys whose low bits seldom decide: each run alike in the high part is then sorted on its own.
-template <int Low_bits, class T, class Key> void Sort_by_key_high(std::span<T> items, Key key) {
+// Sorts each run of `items` alike in the high part of their keys (key >> Low_bits) on its
+// own: what a sort by the high part leaves to do.
+template <int Low_bits, class T, class Key> void Sort_runs_alike(std::span<T> items, Key key) {
     auto high = [&key](const T &item) { return key(item) >> Low_bits; };
-    Sort_by_key(items, high);
     for (auto run = items.begin(); run != items.end();) {
         const uint64_t head = high(*run);
         const auto end = std::find_if(run + 1, items.end(), [&](const T &item) { return high(item) != head; });
@@ -73,6 +80,13 @@ template <int Low_bits, class T, class Key> void Sort_by_key_high(std::span<T> i
             Sort_by_key(std::span<T>(run, end), key);
         run = end;
     }
+}
+
+// The same sort with the passes over the high part of the keys only (key >> Low_bits), for
+// keys whose low bits seldom decide: each run alike in the high part is then sorted on its own.
+template <int Low_bits, class T, class Key> void Sort_by_key_high(std::span<T> items, Key key) {
+    Sort_by_key(items, [&key](const T &item) { return key(item) >> Low_bits; });
+    Sort_runs_alike<Low_bits>(items, key);
 }
 
 // Sorts a hidden list into the order of its items' text (their Sort_key): the passes go

@@ -68,6 +68,18 @@ TEST(Place_trous, reads_notes_and_playback_events_in_text_order_and_counts_notes
               std::string::npos);
 }
 
+TEST(Place_trous, a_playback_holding_liste_play_plays_the_roll_made_after_it_started) {
+    Layout_harness h;
+    h.Note(100, 300, 57);
+    ASSERT_EQ(h.Generate().Code, Code_generation::Ok);
+    const std::vector<Play_event> &held = h.State.Liste_play;
+    ASSERT_EQ(held.size(), 2u);
+    h.Note(400, 500, 48);
+    ASSERT_EQ(h.Generate().Code, Code_generation::Ok);
+    ASSERT_EQ(held.size(), 4u);
+    EXPECT_EQ(Text_of(held.back()), "0000500 048 NOOF");
+}
+
 TEST(Place_trous, rounds_half_milliseconds_to_even_and_keeps_the_low_order_digits) {
     const struct {
         double value;

@@ -99,7 +99,7 @@ TEST(Work_bound, the_count_before_the_layout_matches_the_layout) {
         h.Note(0, 500, 200); // on no track: no hole
         ASSERT_EQ(h.Generate().Code, Code_generation::Ok) << c.machine;
         const Reglages_valeurs v = Lit_valeurs(h.Record);
-        std::vector<Play_event> play;
+        Touches_jouees play;
         const auto notes = Liste_notes(h.Liste_tran, All_lines, play, v);
         const double count =
             Compte_trous(notes, !(v.Laser && v.Lgponts == 0), h.State.Parametres, v, h.Scale);
