@@ -26,4 +26,10 @@ class Settings_store {
     virtual std::string Problem() { return {}; }
 };
 
+// What Problem says of a settings file that cannot be read, in every store.
+inline std::string Unreadable_settings_problem(const std::string &file) {
+    return "Settings file " + file +
+           " cannot be read: default settings are used and will not be saved";
+}
+
 } // namespace tamvik

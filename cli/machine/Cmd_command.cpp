@@ -7,7 +7,6 @@
 #include "cli/machine/Port_arguments.h"
 #include "machine/Console.h"
 #include "machine/Grbl_comments.h"
-#include "settings/Settings_io.h"
 
 #include <iostream>
 
@@ -62,8 +61,7 @@ static int Command_lines(std::vector<std::string> args) {
     Cli_platform platform;
     Machine_loop waits;
     Reglages record;
-    if (auto stored = Load_port(platform.Store))
-        record.AdressePort = *stored;
+    Take_stored_port(platform.Store, record.AdressePort);
     std::string device, error;
     if (!Take_port_arguments(args, record.AdressePort, device, error) || args.empty()) {
         std::cerr << "tamvik-cli command: " << (error.empty() ? "no command line given" : error)

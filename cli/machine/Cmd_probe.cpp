@@ -5,7 +5,6 @@
 #include "cli/machine/Cli_machine.h"
 #include "cli/machine/Machine_loop.h"
 #include "cli/machine/Port_arguments.h"
-#include "settings/Settings_io.h"
 
 #include <iostream>
 
@@ -15,8 +14,7 @@ static int Probe(std::vector<std::string> args) {
     Cli_platform platform;
     Machine_loop waits;
     Reglages record;
-    if (auto stored = Load_port(platform.Store))
-        record.AdressePort = *stored;
+    Take_stored_port(platform.Store, record.AdressePort);
     std::string device, error;
     if (!Take_port_arguments(args, record.AdressePort, device, error) || !args.empty()) {
         std::cerr << "tamvik-cli probe: " << (error.empty() ? "unexpected argument" : error)

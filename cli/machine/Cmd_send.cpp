@@ -10,7 +10,6 @@
 #include "machine/Grbl_codes.h"
 #include "machine/Punch_job.h"
 #include "platform/qt/Qt_settings_store.h"
-#include "settings/Settings_io.h"
 
 #include <algorithm>
 #include <csignal>
@@ -105,8 +104,7 @@ std::string Raison(Fin_job fin, const Job_state &job, const Link_state &link,
 
 int Run(std::vector<std::string> args) {
     Cli_session session;
-    if (auto stored = Load_port(session.Platform.Store))
-        session.Opened.Record.AdressePort = *stored;
+    Take_stored_port(session.Platform.Store, session.Opened.Record.AdressePort);
     Send_options options;
     std::string error;
     if (!Take_port_arguments(args, session.Opened.Record.AdressePort, options.Device, error)) {

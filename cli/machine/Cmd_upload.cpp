@@ -11,7 +11,6 @@
 #include "firmware/Flashe_grbl.h"
 #include "platform/qt/Qt_child_process.h"
 #include "platform/qt/Serial_device_rule.h"
-#include "settings/Settings_io.h"
 
 #include <filesystem>
 #include <iostream>
@@ -47,8 +46,7 @@ static int Upload(std::vector<std::string> args) {
     Cli_platform platform;
     Machine_loop waits;
     Reglages record;
-    if (auto stored = Load_port(platform.Store))
-        record.AdressePort = *stored;
+    Take_stored_port(platform.Store, record.AdressePort);
     std::string device, board, hex, error;
     if (!Take_port_arguments(args, record.AdressePort, device, error) ||
         !Take_upload_arguments(args, board, hex, error))

@@ -1,8 +1,15 @@
 #include "cli/machine/Port_arguments.h"
 
+#include "settings/Settings_io.h"
+
 #include "common/Numbers.h"
 
 namespace tamvik::cli {
+
+void Take_stored_port(Settings_store &store, std::string &AdressePort) {
+    if (auto stored = Load_port(store))
+        AdressePort = *stored;
+}
 
 bool Take_port_arguments(std::vector<std::string> &args, std::string &AdressePort,
                          std::string &device, std::string &error) {

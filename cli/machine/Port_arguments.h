@@ -2,10 +2,16 @@
 // command line, else the port the program stored; and how its errors name that port.
 #pragma once
 
+#include "platform/Settings_store.h"
+
 #include <string>
 #include <vector>
 
 namespace tamvik::cli {
+
+// The port field's text as the program stored it, else `AdressePort` as it is: the port a
+// command talks to when its command line names none.
+void Take_stored_port(Settings_store &store, std::string &AdressePort);
 
 // Takes "--port N" or "--device PATH" out of a command line: --port puts N in the port
 // field's text, --device gives the path the caller points that port at. False with a

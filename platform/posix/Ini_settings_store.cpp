@@ -138,8 +138,7 @@ bool Ini_settings_store::Flush() { return false; }
 std::string Ini_settings_store::Problem() {
     if (!Damaged_)
         return {};
-    return "Settings file " + File_name() +
-           " cannot be read: default settings are used and will not be saved";
+    return Unreadable_settings_problem(File_name());
 }
 
 } // namespace tamvik

@@ -41,8 +41,7 @@ bool Qt_settings_store::Flush() {
 std::string Qt_settings_store::Problem() {
     if (!Damaged_)
         return {};
-    return "Settings file " + Settings_->fileName().toStdString() +
-           " cannot be read: default settings are used and will not be saved";
+    return Unreadable_settings_problem(Settings_->fileName().toStdString());
 }
 
 } // namespace tamvik

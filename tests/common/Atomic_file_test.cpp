@@ -19,6 +19,14 @@ std::string Read(const std::filesystem::path &path) {
     return text.str();
 }
 
+// The files and folders in `folder`: the target and nothing left behind.
+int Entries_in(const Temporary_folder &folder) {
+    int entries = 0;
+    for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator(folder.Path()))
+        ++entries;
+    return entries;
+}
+
 } // namespace
 
 TEST(Write_file_atomically, replaces_the_file_whole_and_leaves_no_temporary_behind) {
@@ -27,10 +35,7 @@ TEST(Write_file_atomically, replaces_the_file_whole_and_leaves_no_temporary_behi
     EXPECT_EQ(Write_file_atomically(path.string(), "old\n"), "");
     EXPECT_EQ(Write_file_atomically(path.string(), "new content\n"), "");
     EXPECT_EQ(Read(path), "new content\n");
-    int entries = 0;
-    for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator(folder.Path()))
-        ++entries;
-    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(Entries_in(folder), 1);
 }
 
 TEST(Write_file_atomically, a_rename_that_fails_keeps_what_was_there_and_leaves_no_temporary) {
@@ -41,10 +46,7 @@ TEST(Write_file_atomically, a_rename_that_fails_keeps_what_was_there_and_leaves_
     const std::string problem = Write_file_atomically(path.string(), "new");
     EXPECT_NE(problem.find(path.string()), std::string::npos) << problem;
     EXPECT_EQ(Read(path / "kept"), "kept");
-    int entries = 0;
-    for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator(folder.Path()))
-        ++entries;
-    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(Entries_in(folder), 1);
 }
 
 TEST(Write_file_atomically, a_missing_folder_is_a_message_not_a_file) {
@@ -78,10 +80,7 @@ TEST_P(Atomic_file_stream_durability,
         EXPECT_EQ(file.Finish(), "");
     }
     EXPECT_EQ(Read(path), expected);
-    int entries = 0;
-    for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator(folder.Path()))
-        ++entries;
-    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(Entries_in(folder), 1);
 }
 
 TEST_P(Atomic_file_stream_durability, a_stream_left_unfinished_or_failing_keeps_the_previous_file) {
@@ -94,10 +93,7 @@ TEST_P(Atomic_file_stream_durability, a_stream_left_unfinished_or_failing_keeps_
         file.Spill();
     } // dropped, as when the writer gives up
     EXPECT_EQ(Read(path), "previous");
-    int entries = 0;
-    for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator(folder.Path()))
-        ++entries;
-    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(Entries_in(folder), 1);
     Atomic_file_stream missing((folder.Path() / "no such folder" / "roll.gcode").string(),
                                GetParam());
     missing.Pending = "x";
@@ -125,8 +121,5 @@ TEST_P(Atomic_file_stream_durability,
     EXPECT_FALSE(std::filesystem::is_symlink(link));
     EXPECT_EQ(Read(link), "new");
     EXPECT_EQ(Read(folder.Path() / "pointed"), "pointed");
-    int entries = 0;
-    for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator(folder.Path()))
-        ++entries;
-    EXPECT_EQ(entries, 3); // the folder, the link's new file and the file it pointed at
+    EXPECT_EQ(Entries_in(folder), 3); // the folder, the link's new file and the file it pointed at
 }
