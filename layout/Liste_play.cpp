@@ -8,7 +8,8 @@
 
 namespace tamvik {
 
-Play_list::Play_list(std::vector<Play_event> events) : Events_(std::move(events)), Made_(true), Read_(true) {}
+Play_list::Play_list(std::vector<Play_event> events)
+    : Events_(std::move(events)), Made_(true), Read_(true) {}
 
 void Play_list::Joue(std::vector<Note_record> notes, const Touches_jouees &touches) {
     Notes_ = std::move(notes);
@@ -34,7 +35,8 @@ const std::vector<Play_event> &Play_list::Events() const {
 bool Play_list::empty() const {
     if (Made_)
         return Events_.empty();
-    return std::none_of(Notes_.begin(), Notes_.end(), [this](const Note_record &n) { return Touches_.Joue(n.Note); });
+    return std::none_of(Notes_.begin(), Notes_.end(),
+                        [this](const Note_record &n) { return Touches_.Joue(n.Note); });
 }
 
 // The NOTE events come in the notes' order already, so only the NOOF events are sorted,

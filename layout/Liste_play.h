@@ -16,14 +16,16 @@ namespace tamvik {
 struct Touches_jouees {
     static constexpr int Touches = 1000;
     std::bitset<Touches> Jouees;
-    bool Joue(int16_t note) const { return note >= 0 && note < Touches && Jouees[static_cast<std::size_t>(note)]; }
+    bool Joue(int16_t note) const {
+        return note >= 0 && note < Touches && Jouees[static_cast<std::size_t>(note)];
+    }
 };
 
 // Liste_play: a NOTE and a NOOF event for each played note, sorted. Its events are made
 // on the first reading; once read, every new set of notes makes them again at once, so a
 // playback that holds them plays the new roll, as it always did.
 class Play_list {
-public:
+  public:
     using value_type = Play_event;
     using const_iterator = std::vector<Play_event>::const_iterator;
     using iterator = const_iterator;
@@ -42,9 +44,11 @@ public:
     std::size_t size() const { return Events().size(); }
     const Play_event &front() const { return Events().front(); }
     bool empty() const; // without making the events
-    friend bool operator==(const Play_list &a, const Play_list &b) { return a.Events() == b.Events(); }
+    friend bool operator==(const Play_list &a, const Play_list &b) {
+        return a.Events() == b.Events();
+    }
 
-private:
+  private:
     void Make() const;
     std::vector<Note_record> Notes_;
     Touches_jouees Touches_;

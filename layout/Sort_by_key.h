@@ -75,7 +75,8 @@ template <int Low_bits, class T, class Key> void Sort_runs_alike(std::span<T> it
     auto high = [&key](const T &item) { return key(item) >> Low_bits; };
     for (auto run = items.begin(); run != items.end();) {
         const uint64_t head = high(*run);
-        const auto end = std::find_if(run + 1, items.end(), [&](const T &item) { return high(item) != head; });
+        const auto end =
+            std::find_if(run + 1, items.end(), [&](const T &item) { return high(item) != head; });
         if (end - run > 1)
             Sort_by_key(std::span<T>(run, end), key);
         run = end;
@@ -95,6 +96,8 @@ template <class T> void Sort_by_key(std::span<T> items) {
     constexpr int Third = 24; // the bits of the third field in a Sort_key
     Sort_by_key_high<Third>(items, [](const T &item) { return Sort_key_of(item); });
 }
-template <class T> void Sort_by_key(std::vector<T> &items) { Sort_by_key(std::span<T>(items)); }
+template <class T> void Sort_by_key(std::vector<T> &items) {
+    Sort_by_key(std::span<T>(items));
+}
 
 } // namespace tamvik

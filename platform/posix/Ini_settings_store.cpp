@@ -133,7 +133,9 @@ void Ini_settings_store::Write(const std::string &section, const std::string &ke
         Written_[Full_key(section, key)] = From_utf8(value);
 }
 
-bool Ini_settings_store::Flush() { return false; }
+bool Ini_settings_store::Flush() {
+    return false;
+}
 
 std::string Ini_settings_store::Problem() {
     if (!Damaged_)

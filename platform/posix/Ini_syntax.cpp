@@ -9,11 +9,15 @@ namespace tamvik {
 
 namespace {
 
-bool Space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool Space(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 bool Special(char c) {
     return c == '\n' || c == '\r' || c == '"' || c == ';' || c == '=' || c == '\\';
 }
-bool Ascii_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool Ascii_space(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && Ascii_space(text.front()))
@@ -151,13 +155,15 @@ void Chop_trailing_blanks(std::u16string &text, std::size_t limit) {
         text.pop_back();
 }
 
-int Octal_digit(char c) { return c >= '0' && c <= '7' ? c - '0' : -1; }
+int Octal_digit(char c) {
+    return c >= '0' && c <= '7' ? c - '0' : -1;
+}
 
 // The value after '=': quotes, backslash escapes, and unquoted commas making a list.
 // Returns true for a list (in `list`), else the text is in `text`.
 bool Unescape_value(std::string_view raw, std::u16string &text, std::vector<std::u16string> &list) {
-    static constexpr char escapes[][2] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'},
-                                          {'r', '\r'}, {'t', '\t'}, {'v', '\v'}, {'"', '"'},
+    static constexpr char escapes[][2] = {{'a', '\a'}, {'b', '\b'},  {'f', '\f'}, {'n', '\n'},
+                                          {'r', '\r'}, {'t', '\t'},  {'v', '\v'}, {'"', '"'},
                                           {'?', '?'},  {'\'', '\''}, {'\\', '\\'}};
     bool is_list = false;
     bool in_quotes = false;
@@ -414,8 +420,8 @@ void Parse_ini_section(const std::u16string &section, std::string_view lines, In
         Append_unescaped_key(Trimmed(line.substr(0, split)), key);
         std::u16string text;
         std::vector<std::u16string> list;
-        keys[key] = Unescape_value(line.substr(split + 1), text, list) ? List_text(list)
-                                                                        : Value_text(text);
+        keys[key] =
+            Unescape_value(line.substr(split + 1), text, list) ? List_text(list) : Value_text(text);
     }
 }
 

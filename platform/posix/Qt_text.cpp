@@ -14,7 +14,9 @@ struct Decoded {
     std::size_t Length = 0;
 };
 
-bool Continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool Continuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
 
 // The sequence starting at `at`: a code point, malformed, or cut short by the end.
 Decoded Decode_one(std::string_view bytes, std::size_t at) {

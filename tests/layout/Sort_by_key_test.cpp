@@ -17,9 +17,12 @@ TEST(Sort_by_key, orders_hidden_lists_as_their_text_sorts) {
         int16_t tracks;
         int32_t length;
     } cases[] = {
-        {0, 10, 1, 1},          {1, 10, 1, 1},        {255, 1000, 30, 500},
-        {256, 1000, 30, 500},   {5000, 1, 1, 1},      // every item alike
-        {5000, 10, 3, 2},       // long runs alike in the first two fields
+        {0, 10, 1, 1},
+        {1, 10, 1, 1},
+        {255, 1000, 30, 500},
+        {256, 1000, 30, 500},
+        {5000, 1, 1, 1},                    // every item alike
+        {5000, 10, 3, 2},                   // long runs alike in the first two fields
         {20000, 9'999'999, 999, 9'999'999}, // every field to its widest
         {20000, 600'000, 60, 4000},
     };
@@ -29,7 +32,9 @@ TEST(Sort_by_key, orders_hidden_lists_as_their_text_sorts) {
         for (Hole_record &h : holes) {
             h.Debut = static_cast<int32_t>(random() % static_cast<uint32_t>(c.times));
             h.Piste = static_cast<int16_t>(random() % static_cast<uint32_t>(c.tracks));
-            h.Fin = std::min<int32_t>(9'999'999, h.Debut + static_cast<int32_t>(random() % static_cast<uint32_t>(c.length)));
+            h.Fin = std::min<int32_t>(
+                9'999'999,
+                h.Debut + static_cast<int32_t>(random() % static_cast<uint32_t>(c.length)));
         }
         std::vector<Hole_record> expected = holes;
         std::sort(expected.begin(), expected.end());
@@ -55,14 +60,17 @@ TEST(Sort_by_key, keeps_items_of_equal_keys_in_their_order) {
             items[i] = {key, i};
         }
         std::vector<Item> expected = items;
-        std::stable_sort(expected.begin(), expected.end(), [](const Item &a, const Item &b) { return a.Key < b.Key; });
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const Item &a, const Item &b) { return a.Key < b.Key; });
         // The passes over all the key, and over its high part with the runs sorted after.
         std::vector<Item> high = items;
         Sort_by_key(std::span<Item>(items), [](const Item &item) { return item.Key; });
         Sort_by_key_high<20>(std::span<Item>(high), [](const Item &item) { return item.Key; });
         for (std::size_t i = 0; i < items.size(); ++i) {
-            ASSERT_TRUE(items[i].Key == expected[i].Key && items[i].Index == expected[i].Index) << step << ": " << i;
-            ASSERT_TRUE(high[i].Key == expected[i].Key && high[i].Index == expected[i].Index) << step << ": " << i;
+            ASSERT_TRUE(items[i].Key == expected[i].Key && items[i].Index == expected[i].Index)
+                << step << ": " << i;
+            ASSERT_TRUE(high[i].Key == expected[i].Key && high[i].Index == expected[i].Index)
+                << step << ": " << i;
         }
     }
 }

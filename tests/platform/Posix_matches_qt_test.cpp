@@ -56,15 +56,34 @@ TEST(Posix_matches_qt, values_and_keys_written_by_qt_read_the_same) {
     Config &config = The_config();
     std::vector<Entry> entries;
     const std::string values[] = {
-        "a,b", "one, two ,three", "\"quoted\"", " lead", "trail ", "  both  ", "a;b", "a=b",
-        "#hash", "@at", "@@two", "@String(x)", "@Invalid()", "back\\slash\\", "tab\there",
-        "line\nbreak\r\n", "L\xc3\xb6we \xe2\x99\xaa", "", "\\x41", "\x7f\x01" "1",
+        "a,b",
+        "one, two ,three",
+        "\"quoted\"",
+        " lead",
+        "trail ",
+        "  both  ",
+        "a;b",
+        "a=b",
+        "#hash",
+        "@at",
+        "@@two",
+        "@String(x)",
+        "@Invalid()",
+        "back\\slash\\",
+        "tab\there",
+        "line\nbreak\r\n",
+        "L\xc3\xb6we \xe2\x99\xaa",
+        "",
+        "\\x41",
+        "\x7f\x01"
+        "1",
         std::string(5000, 'x') + ",\"" + std::string(3000, ' ') + "y",
     };
     for (std::size_t i = 0; i < std::size(values); ++i)
         entries.push_back({"Startup", "k" + std::to_string(i), values[i]});
-    const char *keys[] = {"with space", "a/b", "L\xc3\xb6we", "100%", "%U0041", "semi;colon",
-                          "eq=ual", "back\\slash", "[bracket]", "General", "Case", "case"};
+    const char *keys[] = {"with space", "a/b",        "L\xc3\xb6we", "100%",
+                          "%U0041",     "semi;colon", "eq=ual",      "back\\slash",
+                          "[bracket]",  "General",    "Case",        "case"};
     for (const char *key : keys) {
         entries.push_back({"Startup", key, std::string("value of ") + key});
         entries.push_back({key, "k", std::string("in section ") + key});
@@ -95,7 +114,8 @@ TEST(Posix_matches_qt, hand_written_and_damaged_files_read_the_same) {
         "Port=root\n[Startup]\nPort=1\n",
         "[Startup]\nPort=a\\\n b\\x\n",
         "[Startup]\nPort=\"open quote\nPort2=x\n",
-        "[Startup]\nPort=@Variant(\\0\\0\\0\\x1\\x1)\nPort2=@Variant(\\0\\0\\0\\x4\\xff\\xff\\xff\\xff\\xff\\xff\\xff\\xfe)\n",
+        "[Startup]\nPort=@Variant(\\0\\0\\0\\x1\\x1)\nPort2=@Variant("
+        "\\0\\0\\0\\x4\\xff\\xff\\xff\\xff\\xff\\xff\\xff\\xfe)\n",
         "[Startup]\nPort=@Variant(\\0\\0\\0\\x2\\0)\nPort2=@Variant(\\0\\0)\n",
         "[Startup]\n%U0x41=hex\nPort=\\x\nPort2=a \\\n",
         "[Startup]\n\x0bPort\x0c=vt\nPort2=\xe0\x80\\n\x80z\n",
@@ -107,8 +127,7 @@ TEST(Posix_matches_qt, hand_written_and_damaged_files_read_the_same) {
         Ini_settings_store plain;
         EXPECT_EQ(plain.Problem(), qt.Problem()) << text;
         for (const char *key : {"Port", "Port2", "A"})
-            EXPECT_EQ(plain.Read("Startup", key, "-"), qt.Read("Startup", key, "-"))
-                << text << key;
+            EXPECT_EQ(plain.Read("Startup", key, "-"), qt.Read("Startup", key, "-")) << text << key;
         EXPECT_EQ(plain.Read("", "Port", "-"), qt.Read("", "Port", "-")) << text;
     }
     // A folder in the file's place.
@@ -134,9 +153,13 @@ TEST(Posix_matches_qt, documents_folder_is_the_same) {
     Config &config = The_config();
     const fs::path user_dirs = config.Folder.Path() / "config/user-dirs.dirs";
     const std::string contents[] = {
-        "", "XDG_DOCUMENTS_DIR=\"$HOME/My Documents/\"\n", "XDG_DOCUMENTS_DIR=\"$HOME\"\n",
-        "# XDG_DOCUMENTS_DIR=\"/nowhere\"\nXDG_DOCUMENTS_DIR=/abs//\n", "XDG_DOCUMENTS_DIR=\n",
-        "XDG_DOCUMENTS_DIR=\"\"\r\n", "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n",
+        "",
+        "XDG_DOCUMENTS_DIR=\"$HOME/My Documents/\"\n",
+        "XDG_DOCUMENTS_DIR=\"$HOME\"\n",
+        "# XDG_DOCUMENTS_DIR=\"/nowhere\"\nXDG_DOCUMENTS_DIR=/abs//\n",
+        "XDG_DOCUMENTS_DIR=\n",
+        "XDG_DOCUMENTS_DIR=\"\"\r\n",
+        "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n",
     };
     for (const auto &text : contents) {
         fs::create_directories(user_dirs.parent_path());

@@ -163,9 +163,11 @@ TEST(Ini_settings_store, files_are_found_where_qt_looks_and_writes_stay_in_memor
 
     // $XDG_CONFIG_HOME, cleaned, relative to the current folder when it is relative.
     home.Env.Set("XDG_CONFIG_HOME", home.Folder.Path().string() + "//x/../conf/");
-    EXPECT_EQ(Ini_settings_store().File_name(), (home.Folder.Path() / "conf/Tamvik/Tamvik.ini").string());
+    EXPECT_EQ(Ini_settings_store().File_name(),
+              (home.Folder.Path() / "conf/Tamvik/Tamvik.ini").string());
     home.Env.Set("XDG_CONFIG_HOME", "relative");
-    EXPECT_EQ(Ini_settings_store().File_name(), (fs::current_path() / "relative/Tamvik/Tamvik.ini").string());
+    EXPECT_EQ(Ini_settings_store().File_name(),
+              (fs::current_path() / "relative/Tamvik/Tamvik.ini").string());
     home.Env.Set("XDG_CONFIG_HOME", "");
     home.Env.Set("HOME", std::nullopt);
     EXPECT_EQ(Ini_settings_store().File_name(), "/.config/Tamvik/Tamvik.ini");
