@@ -274,10 +274,8 @@ static std::string Sans_trou(const Generation_context &c, const Reglages_valeurs
     return "no hole lies between the marks";
 }
 
-Generation_result Ecrit_gcode(Generation_context &c, Mode_generation mode) {
+Generation_result Ecrit_gcode(Generation_context &c, Mode_generation mode, const Reglages_valeurs &valeurs) {
     Generation_state &s = c.State;
-    // The settings as they stand when the writing starts.
-    const Reglages_valeurs valeurs = Lit_valeurs(c.Record);
     // A roll without a hole gives no file and no report.
     const std::string sans_trou =
         mode != Mode_generation::Essai_largeur ? Sans_trou(c, valeurs) : std::string();

@@ -14,8 +14,9 @@ std::string Chemin_gcode(const Generation_context &context);
 
 // The second half of a generation: accumulators, file, roll length and zoom limit, redraw,
 // report and Punch_button; for a trial of the width search only the measuring and the redraw.
-// Called by Genere_gcode.
-Generation_result Ecrit_gcode(Generation_context &context, Mode_generation mode);
+// Called by Genere_gcode with the settings' values it read.
+Generation_result Ecrit_gcode(Generation_context &context, Mode_generation mode,
+                              const Reglages_valeurs &valeurs);
 
 // The duration of sending the last written file, in seconds: the learned rate (seconds per
 // mm for the laser, per strike for the punch) times the file's statistics, or an estimate

@@ -98,7 +98,8 @@ Generation_result Genere_gcode(Generation_context &context, Mode_generation mode
 
 // A later trial of the width search, after a first one that succeeded: what that trial read,
 // checked and laid out is the same for every width, so only the cutting order is made again
-// with the width now in Parametres, and measured. Called by Recherche_largeur.
-Generation_result Essai_suivant(Generation_context &context);
+// with the width now in Parametres, and measured. Called by Recherche_largeur with the
+// settings' values it read, which no trial changes.
+Generation_result Essai_suivant(Generation_context &context, const Reglages_valeurs &valeurs);
 
 } // namespace tamvik

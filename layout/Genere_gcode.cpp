@@ -76,7 +76,7 @@ Generation_result Ordonne_et_ecrit(Generation_context &c, Mode_generation mode,
         s.List_GC_Finale = Ordonne_coupe(s.List_GC_Ycroissant, s.Parametres, valeurs, c.Scale,
                                          recherche ? nullptr : &c.Progress, recherche, s.Trajet);
     }
-    return Ecrit_gcode(c, mode);
+    return Ecrit_gcode(c, mode, valeurs);
 }
 
 } // namespace
@@ -89,9 +89,9 @@ Generation_result Genere_gcode(Generation_context &c, Mode_generation mode) {
     return Ordonne_et_ecrit(c, mode, valeurs);
 }
 
-Generation_result Essai_suivant(Generation_context &c) {
+Generation_result Essai_suivant(Generation_context &c, const Reglages_valeurs &valeurs) {
     c.State.Nb_coups = 0;
-    return Ordonne_et_ecrit(c, Mode_generation::Essai_largeur, Lit_valeurs(c.Record));
+    return Ordonne_et_ecrit(c, Mode_generation::Essai_largeur, valeurs);
 }
 
 } // namespace tamvik

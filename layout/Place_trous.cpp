@@ -26,9 +26,9 @@ std::vector<Note_record> Liste_notes(const Event_list &Liste_tran,
     Sort_by_key(notes);
     // A note shifted out of the MIDI range stays off the scale and is not played; unshifted,
     // every key is.
-    touches.Jouees.reset();
-    for (std::size_t key = 0; key < Touches_jouees::Touches; ++key)
-        touches.Jouees[key] = valeurs.Transposition == 0 || key <= 127;
+    touches.Jouees.set();
+    if (valeurs.Transposition != 0)
+        touches.Jouees >>= Touches_jouees::Touches - 128; // keys 0 .. 127 only
     return notes;
 }
 

@@ -61,7 +61,7 @@ Recherche_result Recherche_largeur(Generation_context &c, Form2 &dialog) {
     bool laid_out = false; // the first trial laid the holes out: the others reuse them
     for (int j = 1; j <= 13; ++j) {
         s.Parametres.Fourchette_ms = Round_to_int32(Ms_sur_carton(static_cast<double>(w), Vitcarton));
-        const Generation_result trial = laid_out ? Essai_suivant(c) : Genere_gcode(c, Mode_generation::Essai_largeur);
+        const Generation_result trial = laid_out ? Essai_suivant(c, valeurs) : Genere_gcode(c, Mode_generation::Essai_largeur);
         laid_out = laid_out || (j == 1 && trial.Code == Code_generation::Ok);
         if (trial.Code == Code_generation::Ok && s.Distance_totale < best_distance) {
             best = w;

@@ -23,14 +23,14 @@ void Note_table::Stop(int channel, int key) {
     Note_cell &cell = At(channel, key);
     uint16_t moved = Sounding.back();
     Sounding[cell.Slot] = moved;
-    Cells[moved].Slot = cell.Slot;
+    At(moved).Slot = cell.Slot;
     Sounding.pop_back();
     cell = Note_cell{};
 }
 
 void Note_table::Clear() {
     for (uint16_t index : Sounding)
-        Cells[index] = Note_cell{};
+        At(index) = Note_cell{};
     Sounding.clear();
 }
 
@@ -46,7 +46,7 @@ void Cross_tempo_entries(Track_clock &clock, const Tempo_map &map, Note_table &n
     while (clock.Next_entry < map.Count && map.Entries[clock.Next_entry].Tick <= clock.Tick) {
         const Tempo_entry &entry = map.Entries[clock.Next_entry];
         for (uint16_t index : notes.Sounding) {
-            Note_cell &cell = notes.Cells[index];
+            Note_cell &cell = notes.At(index);
             cell.Elapsed_ms = Ms_since(clock.Ms_per_tick, entry.Tick, cell.Start_tick, cell.Elapsed_ms);
             cell.Start_tick = entry.Tick;
         }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace tamvik {
@@ -41,13 +42,21 @@ struct Note_cell {
 };
 
 // Cells by channel 0 .. 15 and key byte 0 .. 255 (a corrupt key byte still has a cell),
-// with the list of sounding cells so tempo changes and track starts touch only those.
+// with the list of sounding cells so tempo changes and track starts touch only those. A
+// channel's cells are made when the channel is first met: most pieces use a few channels.
 struct Note_table {
     static constexpr int Keys = 256;
-    std::vector<Note_cell> Cells = std::vector<Note_cell>(16 * Keys);
-    std::vector<uint16_t> Sounding;
+    using Channel_cells = std::array<Note_cell, Keys>;
+    std::array<std::unique_ptr<Channel_cells>, 16> Channels;
+    std::vector<uint16_t> Sounding; // channel × Keys + key of each sounding cell
 
-    Note_cell &At(int channel, int key) { return Cells[static_cast<size_t>(channel * Keys + key)]; }
+    Note_cell &At(int channel, int key) {
+        std::unique_ptr<Channel_cells> &cells = Channels[static_cast<size_t>(channel)];
+        if (!cells)
+            cells = std::make_unique<Channel_cells>();
+        return (*cells)[static_cast<size_t>(key)];
+    }
+    Note_cell &At(uint16_t index) { return At(index / Keys, index % Keys); }
     // Marks a cell as sounding from a tick.
     void Start(int channel, int key, int64_t tick, float velocity);
     // Empties a cell once its note is written.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <langinfo.h>
 #include <locale.h>
+#include <string_view>
 
 namespace tamvik {
 
@@ -18,7 +19,9 @@ std::string Separator_of_environment() {
             break;
         }
     }
-    if (!name)
+    // The C locale in any of its names has a point: no need to load it.
+    const std::string_view named = name ? name : "C";
+    if (named == "C" || named == "POSIX" || named.starts_with("C."))
         return ".";
     const locale_t locale = newlocale(LC_NUMERIC_MASK, name, static_cast<locale_t>(0));
     if (locale == static_cast<locale_t>(0))
