@@ -133,7 +133,7 @@ Form2_hooks Form1::Dialog_hooks() {
 
 Piece_services Form1::Generation_services() {
     return Piece_services{Messages_, Platform_.Gauge, Platform_.Locale, Dossier_temp(),
-                          [this](Mode_generation mode) { Apres_generation(mode); }};
+                          [this](Mode_generation mode) { Apres_generation(mode); }, {}};
 }
 
 void Form1::Setting_edited(Mode_generation mode) {

@@ -17,7 +17,7 @@ struct Road : Open_piece {
     Fake_progress Progress;
     Fake_locale Locale;
     test::Temporary_folder Folder;
-    Piece_services Services{Messages, Progress, Locale, Folder.Path().string() + "/", {}};
+    Piece_services Services{Messages, Progress, Locale, Folder.Path().string() + "/", {}, {}};
 
     explicit Road(const std::string &title = "piece.mid") {
         Def_notes_Varnel(Scale);

@@ -43,7 +43,7 @@ bool Cli_session::Choose_scale(const std::string &name) {
     return false;
 }
 
-bool Cli_session::Prepare(const std::string &file) {
+bool Cli_session::Prepare(const std::string &file, const std::string &output) {
     Result = {};
     Opened.Piece.Liste_fichiers = {std::filesystem::absolute(file).string()};
     Opened.Piece.Nb_fichiers = 1;
@@ -56,7 +56,7 @@ bool Cli_session::Prepare(const std::string &file) {
     Opened.Piece.Longueur_nom =
         static_cast<int16_t>(std::min<size_t>(Opened.Piece.Fichier_midi.size(), 32767));
     const Piece_services services{
-        Platform.Messages, Platform.Progress, Platform.Locale, Dossier_gcode, {}};
+        Platform.Messages, Platform.Progress, Platform.Locale, Dossier_gcode, {}, output};
     const Piece_result result = Opened.Prepare_piece(services, Platform.Pointer);
     Result = result;
     return result.Code_erreur_midi == 0 && result.Generation.Code == Code_generation::Ok;

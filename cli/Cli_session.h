@@ -24,8 +24,9 @@ class Cli_session {
 
     // Opens `file` as the program does (a MIDI file or a resume file), converts it,
     // searches the width and generates; false when it could not be converted or written,
-    // or left nothing to punch (Result says which).
-    bool Prepare(const std::string &file);
+    // or left nothing to punch (Result says which). The G-code goes to `output` when given,
+    // else to the piece's file in Dossier_gcode.
+    bool Prepare(const std::string &file, const std::string &output = {});
 
     Cli_platform Platform;
     // The open piece: the records, the piece, its events and its generation state.

@@ -4,10 +4,7 @@
 #include "cli/Commands.h"
 #include "cli/Option_values.h"
 #include "cli/Roll_choice_options.h"
-#include "common/Atomic_file.h"
 
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 
 namespace tamvik::cli {
@@ -31,22 +28,6 @@ bool Parse(const std::vector<std::string> &args, Gcode_options &options) {
     return !options.Files.empty() && (options.Output.empty() || options.Files.size() == 1);
 }
 
-// Moves the written file to the user's --output: put in its place on the same file system,
-// else the text written whole beside the target and put over it; the reason when it fails.
-std::string Move_file(const std::string &from, const std::string &to) {
-    if (Put_in_place(from, to, Durability::Regenerable))
-        return {};
-    std::error_code ec;
-    std::ifstream in(from, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof())
-        return "The file " + from + " cannot be read again";
-    std::string failure = Write_file_atomically(to, text, Durability::Regenerable);
-    if (failure.empty())
-        std::filesystem::remove(from, ec);
-    return failure;
-}
-
 int Run(const std::vector<std::string> &args) {
     Gcode_options options;
     Roll_choice_options roll;
@@ -64,18 +45,10 @@ int Run(const std::vector<std::string> &args) {
     Apply_roll_choices(roll, session.Opened.Record);
     int status = 0;
     for (const std::string &file : options.Files) {
-        if (!session.Prepare(file)) {
+        // The file goes straight to --output, written whole beside it and put in its place.
+        if (!session.Prepare(file, options.Output)) {
             if (session.Result.Generation.Code == Code_generation::Fichier_refuse)
                 std::cerr << "tamvik-cli: " << session.Result.Generation.Message << "\n";
-            status = 1;
-            continue;
-        }
-        if (options.Output.empty())
-            continue;
-        if (const std::string failure =
-                Move_file(session.Opened.Generation.Fichier_gcode, options.Output);
-            !failure.empty()) {
-            std::cerr << "tamvik-cli: " << failure << "\n";
             status = 1;
         }
     }

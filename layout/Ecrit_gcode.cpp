@@ -226,6 +226,8 @@ Generation_result Refuse(Generation_context &c, Code_generation code, std::strin
 } // namespace
 
 std::string Chemin_gcode(const Generation_context &c) {
+    if (!c.Sortie_gcode.empty())
+        return c.Sortie_gcode;
     return c.Dossier_gcode + c.Piece.Titre_fichier +
            (c.Piece.Has_marks() ? "_between marks.gcode" : ".gcode");
 }
@@ -291,8 +293,10 @@ Generation_result Ecrit_gcode(Generation_context &c, Mode_generation mode, const
         c.Progress.Redraw();
         c.Progress.Set_value(0);
         path = Chemin_gcode(c);
-        std::error_code ignored;
-        std::filesystem::create_directories(c.Dossier_gcode, ignored);
+        if (c.Sortie_gcode.empty()) {
+            std::error_code ignored;
+            std::filesystem::create_directories(c.Dossier_gcode, ignored);
+        }
         // Whole or not at all: a file cut short must never be punched, and the previous
         // good one stays. Every opening makes it again, so it need not wait for the disk.
         file.emplace(path, Durability::Regenerable);

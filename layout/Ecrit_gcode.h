@@ -8,8 +8,8 @@
 
 namespace tamvik {
 
-// Path of the G-code file of the open piece: the folder, the file title and ".gcode", or
-// "_between marks.gcode" when a mark is set. Used by the writer and the punch job.
+// Path of the G-code file of the open piece: the file the user named, else the folder, the
+// file title and ".gcode", or "_between marks.gcode" when a mark is set. Used by the writer.
 std::string Chemin_gcode(const Generation_context &context);
 
 // The second half of a generation: accumulators, file, roll length and zoom limit, redraw,

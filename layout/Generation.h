@@ -70,6 +70,9 @@ struct Generation_context {
     // main window redraws the roll, enables the mark clicks again and applies the scroll
     // position.
     std::function<void(Mode_generation)> Redessine;
+    // The file the G-code goes to when the user named one (tamvik-cli's --output); empty:
+    // the file of the piece in Dossier_gcode.
+    std::string Sortie_gcode;
 };
 
 enum class Code_generation {

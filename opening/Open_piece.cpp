@@ -27,7 +27,8 @@ Generation_context Open_piece::Context_for(const Piece_services &services) {
                               services.Progress,
                               services.Locale,
                               services.Dossier_gcode,
-                              services.Redessine};
+                              services.Redessine,
+                              services.Sortie_gcode};
 }
 
 Piece_result Open_piece::Prepare_piece(const Piece_services &services, Mouse_pointer &pointer) {

@@ -28,6 +28,7 @@ struct Piece_services {
     User_locale &Locale;
     std::string Dossier_gcode;                      // ending with "/"
     std::function<void(Mode_generation)> Redessine; // after every generation; may be empty
+    std::string Sortie_gcode; // the G-code file the user named; empty: the piece's in Dossier_gcode
 };
 
 class Open_piece {

@@ -32,7 +32,7 @@ struct Layout_harness : Open_piece {
                ("tamvik_layout_" + std::to_string(::getpid()) + "_" +
                 std::string(testing::UnitTest::GetInstance()->current_test_info()->name()))),
           Context(Context_for(Piece_services{Messages, Progress, Locale,
-                                             (Root / "Tamvik" / "Temp").string() + "/", {}})) {
+                                             (Root / "Tamvik" / "Temp").string() + "/", {}, {}})) {
         std::filesystem::remove_all(Root);
         Def_notes_Varnel(Scale);
         Piece.Titre_fichier = "piece.mid";

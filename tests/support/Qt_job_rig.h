@@ -107,7 +107,7 @@ struct Qt_job_rig : Open_piece {
         if (Prend_fichier_choisi(Piece, Dialog, Messages, Locale.Decimal_separator()) != Choix_morceau::Choisi)
             return false;
         Piece.Longueur_nom = 1;
-        const Piece_services services{Messages, Gauge, Locale, Folder.Path().string() + "/", {}};
+        const Piece_services services{Messages, Gauge, Locale, Folder.Path().string() + "/", {}, {}};
         const Piece_result result = Prepare_piece(services, Pointer);
         return result.Code_erreur_midi == 0 && result.Generation.Code == Code_generation::Ok;
     }
