@@ -1,7 +1,6 @@
 #include "cli/Cli_platform.h"
 
-#include <cstdio>
-#include <iostream>
+#include "cli/Console_text.h"
 
 namespace tamvik::cli {
 
@@ -11,12 +10,12 @@ void Stdout_messages::Append(std::string_view text) {
     for (char c : text)
         if (c != '\r')
             out += c;
-    std::cout << out;
-    std::cout.flush();
+    Print(out);
+    Flush_output();
 }
 
 void Stderr_dialogs::Message_box(const std::string &text) {
-    std::cerr << Prefix << text;
+    Print_error(Prefix + text);
 }
 
 } // namespace tamvik::cli

@@ -1,11 +1,11 @@
 #include "cli/Cli_session.h"
 
+#include "cli/Console_text.h"
 #include "opening/Choisit_morceau.h"
 #include "scales/Personal_scales.h"
 #include "settings/Settings_io.h"
 
 #include <filesystem>
-#include <iostream>
 
 namespace tamvik::cli {
 
@@ -17,7 +17,7 @@ Cli_session::Cli_session() {
             Applique_standard(Dossier_instruments, Opened.Dialog, Opened.Record, Opened.Scale,
                               Platform.Messages, Platform.Locale.Decimal_separator());
         if (read.Code != Code_standard_perso::Lu)
-            std::cerr << "tamvik-cli: " << read.Message << "\n";
+            Print_error("tamvik-cli: " + read.Message + "\n");
     });
     Dossier_gcode = Platform.Documents.Path() + "/Tamvik/Temp/";
     Platform.Documents.Ensure_folder(Dossier_gcode);
@@ -25,7 +25,7 @@ Cli_session::Cli_session() {
 
 bool Cli_session::Choose_machine(const std::string &machine) {
     if (machine != "laser" && machine != "punch") {
-        std::cerr << "tamvik-cli: unknown machine '" << machine << "' (laser or punch)\n";
+        Print_error("tamvik-cli: unknown machine '" + machine + "' (laser or punch)\n");
         return false;
     }
     Opened.Dialog.Type_machine_Change(machine == "laser" ? "Laser" : "Punch");
@@ -39,7 +39,7 @@ bool Cli_session::Choose_scale(const std::string &name) {
                           Platform.Messages, Platform.Locale.Decimal_separator());
     if (read.Code == Code_standard_perso::Lu)
         return true;
-    std::cerr << "tamvik-cli: unknown scale '" << name << "': " << read.Message << "\n";
+    Print_error("tamvik-cli: unknown scale '" + name + "': " + read.Message + "\n");
     return false;
 }
 

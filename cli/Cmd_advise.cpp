@@ -2,9 +2,9 @@
 // transposition within two octaves leaves off the scale, in all and per MIDI channel.
 #include "cli/Cli_session.h"
 #include "cli/Commands.h"
+#include "cli/Console_text.h"
 #include "layout/Conseil_transposition.h"
 
-#include <iostream>
 
 namespace tamvik::cli {
 
@@ -16,7 +16,7 @@ std::string Column(const std::string &text, std::size_t width = 7) {
 
 int Run(const std::vector<std::string> &args) {
     if (args.size() != 1 || args[0].rfind("--", 0) == 0) {
-        std::cerr << "usage: tamvik-cli advise FILE.mid\n";
+        Print_error("usage: tamvik-cli advise FILE.mid\n");
         return 2;
     }
     Cli_session session;
@@ -26,15 +26,15 @@ int Run(const std::vector<std::string> &args) {
         return 1;
     const Hors_gamme_transpositions counts = Compte_hors_gamme(
         session.Opened.Liste_tran, session.Opened.Scale, Lit_valeurs(session.Opened.Record));
-    std::cout << "Notes outside the scale for each transposition (semitones) of the "
-              << counts.Notes << " notes, in all and per MIDI channel:\n";
+    Print("Notes outside the scale for each transposition (semitones) of the " +
+          std::to_string(counts.Notes) + " notes, in all and per MIDI channel:\n");
     std::string heading = Column("Shift") + Column("All");
     for (int canal = 1; canal <= Nb_canaux_midi; ++canal)
         if (counts.Notes_par_canal[static_cast<std::size_t>(canal)] > 0)
             heading += Column("Ch " + std::to_string(canal));
     if (counts.Notes_par_canal[0] > 0)
         heading += Column("Other");
-    std::cout << heading << "\n";
+    Print(heading + "\n");
     for (int shift = -Transposition_conseil_max; shift <= Transposition_conseil_max; ++shift) {
         const auto index = static_cast<std::size_t>(shift + Transposition_conseil_max);
         std::string row =
@@ -45,7 +45,7 @@ int Run(const std::vector<std::string> &args) {
                     std::to_string(counts.Par_canal[static_cast<std::size_t>(canal)][index]));
         if (counts.Notes_par_canal[0] > 0)
             row += Column(std::to_string(counts.Par_canal[0][index]));
-        std::cout << row << "\n";
+        Print(row + "\n");
     }
     return 0;
 }

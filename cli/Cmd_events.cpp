@@ -1,17 +1,17 @@
 // tamvik-cli events FILE: converts a MIDI file and prints its event lines.
 #include "cli/Cli_platform.h"
 #include "cli/Commands.h"
+#include "cli/Console_text.h"
 #include "midi/Event_lines.h"
 #include "midi/Midi_conversion.h"
 
-#include <iostream>
 
 namespace tamvik::cli {
 namespace {
 
 int Events(const std::vector<std::string> &args) {
     if (args.size() != 1) {
-        std::cerr << "Usage: tamvik-cli events FILE\n";
+        Print_error("Usage: tamvik-cli events FILE\n");
         return 2;
     }
     Event_list list;
@@ -24,14 +24,14 @@ int Events(const std::vector<std::string> &args) {
     for (const Midi_event &event : list.Events) {
         Append_event_lines(block, list, event);
         if (block.size() >= 1 << 16) {
-            std::cout.write(block.data(), static_cast<std::streamsize>(block.size()));
+            Print(block);
             block.clear();
         }
     }
-    std::cout.write(block.data(), static_cast<std::streamsize>(block.size()));
-    std::cout.flush();
+    Print(block);
+    Flush_output();
     if (conversion.Code_erreur_midi != 0) {
-        std::cerr << conversion.Erreur_midi << '\n';
+        Print_error(conversion.Erreur_midi + "\n");
         return conversion.Code_erreur_midi;
     }
     return 0;

@@ -2,10 +2,10 @@
 // generation) with the user's stored settings; the flags change this run only.
 #include "cli/Cli_session.h"
 #include "cli/Commands.h"
+#include "cli/Console_text.h"
 #include "cli/Option_values.h"
 #include "cli/Roll_choice_options.h"
 
-#include <iostream>
 
 namespace tamvik::cli {
 
@@ -33,9 +33,9 @@ int Run(const std::vector<std::string> &args) {
     Roll_choice_options roll;
     std::vector<std::string> rest = args;
     if (!Take_roll_choices(rest, roll) || !Parse(rest, options)) {
-        std::cerr << "usage: tamvik-cli gcode [--machine laser|punch] [--scale NAME] "
-                     "[--output FILE] [--merge-overlaps] [--min-gap MM] [--order bands|shortest] "
-                     "FILE.mid...\n       (--output takes a single file)\n";
+        Print_error("usage: tamvik-cli gcode [--machine laser|punch] [--scale NAME] "
+                    "[--output FILE] [--merge-overlaps] [--min-gap MM] [--order bands|shortest] "
+                    "FILE.mid...\n       (--output takes a single file)\n");
         return 2;
     }
     Cli_session session;
@@ -48,7 +48,7 @@ int Run(const std::vector<std::string> &args) {
         // The file goes straight to --output, written whole beside it and put in its place.
         if (!session.Prepare(file, options.Output)) {
             if (session.Result.Generation.Code == Code_generation::Fichier_refuse)
-                std::cerr << "tamvik-cli: " << session.Result.Generation.Message << "\n";
+                Print_error("tamvik-cli: " + session.Result.Generation.Message + "\n");
             status = 1;
         }
     }

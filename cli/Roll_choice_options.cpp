@@ -1,9 +1,9 @@
 #include "cli/Roll_choice_options.h"
 
+#include "cli/Console_text.h"
 #include "common/Numbers.h"
 #include "settings/Reglages_valeurs.h"
 
-#include <iostream>
 
 namespace tamvik::cli {
 
@@ -20,13 +20,13 @@ bool Take_roll_choices(std::vector<std::string> &args, Roll_choice_options &opti
             continue;
         }
         if (i + 1 >= args.size()) {
-            std::cerr << "tamvik-cli: " << word << " needs a value\n";
+            Print_error("tamvik-cli: " + word + " needs a value\n");
             return false;
         }
         const std::string &value = args[++i];
         if (word == "--order") {
             if (value != "bands" && value != "shortest") {
-                std::cerr << "tamvik-cli: unknown order '" << value << "' (bands or shortest)\n";
+                Print_error("tamvik-cli: unknown order '" + value + "' (bands or shortest)\n");
                 return false;
             }
             options.Cutting_order = value;
@@ -34,8 +34,8 @@ bool Take_roll_choices(std::vector<std::string> &args, Roll_choice_options &opti
         }
         double mm = 0;
         if (!Locale_number_value(value, ".", mm) || mm < 0 || mm > Min_gap_max) {
-            std::cerr << "tamvik-cli: --min-gap takes millimetres from 0 to "
-                      << Coordinate_text(Min_gap_max) << ", not '" << value << "'\n";
+            Print_error("tamvik-cli: --min-gap takes millimetres from 0 to " +
+                        Coordinate_text(Min_gap_max) + ", not '" + value + "'\n");
             return false;
         }
         options.Min_gap = value;

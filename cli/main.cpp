@@ -1,11 +1,11 @@
 // tamvik-cli: the program's logic behind a command line, for batch work and tests. It links
 // no Qt; the commands that talk to the machine, draw or play are run by its helpers.
 #include "cli/Commands.h"
+#include "cli/Console_text.h"
 #include "common/Program_data.h"
 
 #include <cerrno>
 #include <cstring>
-#include <iostream>
 #include <unistd.h>
 
 using namespace tamvik;
@@ -18,9 +18,9 @@ static constexpr Helper_run Own_runs[] = {
 };
 
 static void Print_help() {
-    std::cout << "Usage: tamvik-cli COMMAND [ARGS...]\n       tamvik-cli --version\n\nCommands:\n";
+    Print("Usage: tamvik-cli COMMAND [ARGS...]\n       tamvik-cli --version\n\nCommands:\n");
     for (const Command &command : Commands())
-        std::cout << "  " << command.Usage << "\n";
+        Print("  " + std::string(command.Usage) + "\n");
 }
 
 // Replaces this process by the helper with the same arguments, so its output and exit code
@@ -32,15 +32,14 @@ static int Run_helper(const Helper_program &program, char **argv) {
     if (!helper.empty()) {
         argv[0] = const_cast<char *>(helper.c_str());
         ::execv(helper.c_str(), argv);
-        std::cerr << "tamvik-cli: " << helper << " cannot be started (" << std::strerror(errno)
-                  << ")\n";
+        Print_error("tamvik-cli: " + helper + " cannot be started (" + std::strerror(errno) + ")\n");
         return 1;
     }
-    std::cerr << "tamvik-cli: the helper " << name << " that " << program.Does
-              << " is not installed (looked in";
+    std::string text = "tamvik-cli: the helper " + name + " that " + std::string(program.Does) +
+                       " is not installed (looked in";
     for (const std::string &folder : Program_helper_folders(here))
-        std::cerr << " " << folder;
-    std::cerr << ")\n";
+        text += " " + folder;
+    Print_error(text + ")\n");
     return 1;
 }
 
@@ -54,11 +53,11 @@ int main(int argc, char **argv) {
         return args.empty() ? 2 : 0;
     }
     if (args[0] == "--version") {
-        std::cout << "tamvik-cli " << TAMVIK_VERSION << "\n";
+        Print("tamvik-cli " TAMVIK_VERSION "\n");
         return 0;
     }
     if (const Helper_run *run = Run_named(Own_runs, args[0]))
         return run->Run(std::vector<std::string>(args.begin() + 1, args.end()));
-    std::cerr << "tamvik-cli: unknown command '" << args[0] << "' (see tamvik-cli --help)\n";
+    Print_error("tamvik-cli: unknown command '" + args[0] + "' (see tamvik-cli --help)\n");
     return 2;
 }

@@ -4,9 +4,10 @@
 #include "midi/Midi_track.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <new>
 #include <optional>
 
@@ -46,17 +47,28 @@ std::optional<Midi_failure> Read_file(const std::string &path, std::vector<uint8
         return Midi_file_error(Midi_code::File_too_large, path,
                                "it holds " + std::to_string(size) + " bytes, more than the " +
                                    std::to_string(Taille_max) + " a MIDI file may have");
-    std::ifstream in(path, std::ios::binary);
+    // The C library's file: no C++ stream and locale to set up for one read.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE *)> in(std::fopen(path.c_str(), "rb"), std::fclose);
     if (!in)
         return Midi_file_error(Midi_code::Cannot_open, path, std::strerror(errno));
-    if (!ec)
-        bytes.reserve(static_cast<size_t>(size));
-    char block[65536];
-    while (bytes.size() <= Taille_max && (in.read(block, sizeof block) || in.gcount() > 0)) {
-        bytes.insert(bytes.end(), block, block + in.gcount());
-        if (!Starts_with_mthd(bytes))
+    // Read in blocks straight into the bytes, to the end whatever the size said (one byte
+    // more than it said sees the end at once), never past the limit.
+    constexpr std::size_t Block = 65536;
+    bytes.resize(ec ? Block : static_cast<std::size_t>(size) + 1);
+    std::size_t read = 0;
+    for (;;) {
+        if (read == bytes.size()) {
+            if (read > Taille_max)
+                break;
+            bytes.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(2 * read, Taille_max + 1)));
+        }
+        const std::size_t want = std::min(bytes.size() - read, Block);
+        const std::size_t count = std::fread(bytes.data() + read, 1, want, in.get());
+        read += count;
+        if (count < want || !Starts_with_mthd(std::span<const uint8_t>(bytes.data(), read)))
             break;
     }
+    bytes.resize(read);
     if (bytes.size() > Taille_max) // grown while read
         return Midi_file_error(Midi_code::File_too_large, path,
                                "it holds more than the " + std::to_string(Taille_max) +

@@ -3,8 +3,10 @@
 #include "platform/posix/Posix_paths.h"
 #include "platform/posix/Qt_text.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <optional>
 
 namespace tamvik {
@@ -14,12 +16,19 @@ namespace {
 // The value of the last line "XDG_<name>_DIR=<value>" naming DOCUMENTS (the name runs to
 // the last "_DIR=" of the line), nothing when no line does or the file cannot be read.
 std::optional<std::string> User_dirs_value(const std::string &file_name) {
-    std::ifstream file(file_name, std::ios::binary);
+    // Read with the C library: no C++ stream and locale to set up at every start.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(std::fopen(file_name.c_str(), "rb"), std::fclose);
     if (!file)
         return std::nullopt;
+    std::string text;
+    char block[4096];
+    for (std::size_t count; (count = std::fread(block, 1, sizeof block, file.get())) > 0;)
+        text.append(block, count);
     std::optional<std::string> result;
-    std::string line;
-    while (std::getline(file, line)) {
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         line = To_utf8(From_utf8(line));
