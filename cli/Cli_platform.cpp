@@ -11,7 +11,6 @@ void Stdout_messages::Append(std::string_view text) {
         if (c != '\r')
             out += c;
     Print(out);
-    Flush_output();
 }
 
 void Stderr_dialogs::Message_box(const std::string &text) {

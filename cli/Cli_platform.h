@@ -15,7 +15,9 @@
 
 namespace tamvik::cli {
 
-// Messages go to standard output as they are appended (CR LF becomes LF).
+// Messages go to standard output as they are appended (CR LF becomes LF): at once on a
+// terminal, which takes them line by line, else when the run ends or an error is written;
+// the helpers that run long jobs take standard output line by line wherever it goes.
 struct Stdout_messages : Message_sink {
     void Append(std::string_view text) override;
 };

@@ -82,8 +82,9 @@ Mesure Holes(Generation_context &c, const Reglages_valeurs &v, Atomic_file_strea
         std::string After_y2;  // laser: the cut back across and the move up
     };
     std::vector<Track_text> tracks;
+    tracks.reserve(static_cast<std::size_t>(std::clamp(v.nb_notes, 0.0, 1000.0))); // grown once
     std::vector<char> line;
-    auto track_text = [&](int piste) -> const Track_text & {
+    auto add_tracks = [&](int piste) {
         for (int t = static_cast<int>(tracks.size()); t <= piste; ++t) {
             const double x1 = Position_piste(t, p, v, c.Scale);
             Track_text &text = tracks.emplace_back(Track_text{x1, "", "", ""});
@@ -99,6 +100,10 @@ Mesure Holes(Generation_context &c, const Reglages_valeurs &v, Atomic_file_strea
                                      F.size() + 3 * Coordinate_room + 16;
             line.resize(std::max(line.size(), room));
         }
+    };
+    auto track_text = [&](int piste) -> const Track_text & {
+        if (static_cast<std::size_t>(piste) >= tracks.size()) [[unlikely]]
+            add_tracks(piste);
         return tracks[static_cast<std::size_t>(piste)];
     };
     auto put = [](char *o, std::string_view text) {
@@ -109,6 +114,8 @@ Mesure Holes(Generation_context &c, const Reglages_valeurs &v, Atomic_file_strea
     m.Y_dernier = Mm_sur_carton(c.Piece.Marque_debut, p.Vitesse_carton);
     bool premier_rectangle = true;
     double x_prec = 0.0, y_prec = 0.0;
+    // The sums in locals, added in the same order: the loop does not wait on memory for them.
+    double longueur_coupes = s.Longueur_coupes, distance_totale = s.Distance_totale, nb_coups = s.Nb_coups;
     std::string *out = file ? &file->Pending : nullptr;
     for (std::size_t i = 0; i < s.List_GC_Finale.size(); ++i) {
         const Final_hole &h = s.List_GC_Finale[i];
@@ -134,26 +141,29 @@ Mesure Holes(Generation_context &c, const Reglages_valeurs &v, Atomic_file_strea
                 s.Debut_premier_trou = y;
                 premier_rectangle = false;
             }
-            s.Longueur_coupes += 2 * (y2 - y) + 2 * v.Ldecoupe;
+            longueur_coupes += 2 * (y2 - y) + 2 * v.Ldecoupe;
             m.Y_max = std::max(m.Y_max, y2);
         } else {
             y = Mm_sur_carton(h.Debut, p.Vitesse_carton) + v.L_poincon / 2;
             if (out) {
                 char *o = Put_coordinate(put(line.data(), text.Before_y1), y);
                 // The strike alternates its Z direction over the whole file.
-                o = put(o, std::fmod(s.Nb_coups, 2) == 0 ? "\r\nG1 Z1\r\n" : "\r\nG1 Z-1\r\n");
+                o = put(o, std::fmod(nb_coups, 2) == 0 ? "\r\nG1 Z1\r\n" : "\r\nG1 Z-1\r\n");
                 out->append(line.data(), o);
             }
-            s.Nb_coups += 1;
+            nb_coups += 1;
             m.Y_max = std::max(m.Y_max, y);
         }
         if (file)
             file->Spill();
-        s.Distance_totale += std::sqrt((x - x_prec) * (x - x_prec) + (y - y_prec) * (y - y_prec));
+        distance_totale += std::sqrt((x - x_prec) * (x - x_prec) + (y - y_prec) * (y - y_prec));
         x_prec = x;
         y_prec = y;
         m.Y_dernier = y;
     }
+    s.Longueur_coupes = longueur_coupes;
+    s.Distance_totale = distance_totale;
+    s.Nb_coups = nb_coups;
     return m;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 
+#include <cstdio>
 #include <iostream>
 
 using namespace tamvik::cli;
@@ -20,6 +21,8 @@ constexpr Helper_run Machine_runs[] = {
 } // namespace
 
 int main(int argc, char **argv) {
+    // A job's messages reach a pipe or a file as they come, line by line.
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     const std::string name = argc > 1 ? argv[1] : "";
     const Helper_run *run = Run_named(Machine_runs, name);
     if (!run) {

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <cstdio>
 #include <iostream>
 #include <memory>
 
@@ -27,6 +28,8 @@ bool Draws_text(std::string_view command) {
 } // namespace
 
 int main(int argc, char **argv) {
+    // A playback's messages reach a pipe or a file as they come, line by line.
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     const std::string name = argc > 1 ? argv[1] : "";
     const Helper_run *run = Run_named(Media_runs, name);
     if (!run) {
