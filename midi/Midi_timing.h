@@ -15,11 +15,11 @@ struct Tempo_entry {
     int32_t Tempo = 500000; // microseconds per quarter note
 };
 
-// Entry 0 is tick 0 at 500000; Count entries are real, the one after them is the end
-// marker, which is never reached. At most Max_entries can be stored.
+// Entry 0 is tick 0 at 500000; the first Count entries are the real ones. At most
+// Max_entries can be stored; the list grows as tempos come, most pieces having a few.
 struct Tempo_map {
     static constexpr int Max_entries = 999;
-    std::array<Tempo_entry, Max_entries + 2> Entries{};
+    std::vector<Tempo_entry> Entries = std::vector<Tempo_entry>(1);
     int Count = 1;
 };
 

@@ -172,6 +172,8 @@ struct Track_reader {
         int index = S.Format == 1 ? S.Map.Count : S.Clock.Next_entry;
         if (index >= Tempo_map::Max_entries)
             throw Midi_error(Midi_code::Tempo_map_full);
+        if (static_cast<size_t>(index) == S.Map.Entries.size())
+            S.Map.Entries.emplace_back();
         S.Map.Entries[static_cast<size_t>(index)] = {S.Clock.Tick, tempo};
         S.Map.Count = index + 1;
     }
