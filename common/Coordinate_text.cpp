@@ -170,6 +170,22 @@ char *Put_coordinate(char *out, double value) {
     return Lay_out(digits, n, exponent, out);
 }
 
+char *Put_thousandths(char *out, int64_t thousandths) {
+    const int64_t whole = thousandths / 1000;
+    int fraction = static_cast<int>(thousandths % 1000);
+    int digits = 1;
+    for (int64_t rest = whole; rest >= 10; rest /= 10)
+        ++digits;
+    out = Put_fixed_digits(out, whole, digits);
+    if (fraction == 0)
+        return out;
+    int decimals = 3;
+    for (; fraction % 10 == 0; fraction /= 10)
+        --decimals;
+    *out++ = '.';
+    return Put_fixed_digits(out, fraction, decimals);
+}
+
 void Append_coordinate(std::string &out, double value) {
     char text[Coordinate_room];
     out.append(text, Put_coordinate(text, value));

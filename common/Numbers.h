@@ -58,6 +58,11 @@ inline constexpr std::size_t Coordinate_room = 320;
 // Writes Coordinate_text(value) at `out`, which has Coordinate_room bytes of room; returns
 // the end. The G-code writer's inner loop.
 char *Put_coordinate(char *out, double value);
+// Put_coordinate(thousandths / 1000.0) for 0 <= thousandths < 10^15, without the search for
+// its digits: the double nearest to the quotient is off by less than half the last of 15
+// significant digits, so its text is the quotient's own decimals. The writer's Y values on
+// a whole roll speed, milliseconds × mm/s / 1000.
+char *Put_thousandths(char *out, int64_t thousandths);
 
 // The same text with the user's decimal separator: how numbers are written where the
 // user's locale applies both ways (resume file, fold length).

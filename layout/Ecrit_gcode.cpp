@@ -110,6 +110,15 @@ Mesure Holes(Generation_context &c, const Reglages_valeurs &v, Atomic_file_strea
         std::memcpy(o, text.data(), text.size());
         return o + text.size();
     };
+    // On a whole roll speed a laser Y is a number of thousandths, written without the search
+    // for its digits; any other Y, and a time out of that range, the general way.
+    const bool whole_speed = p.Vitesse_carton > 0 && p.Vitesse_carton <= 1e6 &&
+                             p.Vitesse_carton == std::floor(p.Vitesse_carton);
+    const auto speed = static_cast<int64_t>(whole_speed ? p.Vitesse_carton : 0);
+    auto put_y = [&](char *o, int32_t ms, double y) {
+        return whole_speed && ms >= 0 && ms < 1'000'000'000 ? Put_thousandths(o, ms * speed)
+                                                            : Put_coordinate(o, y);
+    };
     Mesure m;
     m.Y_dernier = Mm_sur_carton(c.Piece.Marque_debut, p.Vitesse_carton);
     bool premier_rectangle = true;
@@ -130,9 +139,9 @@ Mesure Holes(Generation_context &c, const Reglages_valeurs &v, Atomic_file_strea
             if (out) {
                 char *o = put(line.data(), text.Before_y1);
                 char *const y1_text = o;
-                o = Put_coordinate(o, y);
+                o = put_y(o, h.Debut, y);
                 const std::string_view y1(y1_text, static_cast<std::size_t>(o - y1_text));
-                o = Put_coordinate(put(o, text.After_y1), y2);
+                o = put_y(put(o, text.After_y1), h.Fin, y2);
                 o = put(put(put(o, text.After_y2), y1), F);
                 out->append(line.data(), o);
                 c.Progress.Set_value(static_cast<int>(i));

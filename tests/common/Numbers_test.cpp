@@ -115,6 +115,27 @@ TEST(Coordinate_text, writes_nothing_below_the_15th_decimal) {
     }
 }
 
+// The writer's shortcut for Y values on a whole roll speed gives the general text of the
+// double the road computes, milliseconds × speed / 1000: every count of thousandths up to
+// two million, whole speeds over long rolls, and the edges of its range.
+TEST(Coordinate_text, of_thousandths_is_the_text_of_their_quotient) {
+    char fast[Coordinate_room], general[Coordinate_room];
+    auto same = [&](int64_t thousandths, double value) {
+        const std::string_view a(fast, static_cast<std::size_t>(Put_thousandths(fast, thousandths) - fast));
+        const std::string_view b(general, static_cast<std::size_t>(Put_coordinate(general, value) - general));
+        return a == b;
+    };
+    for (int64_t n = 0; n <= 2'000'000; ++n)
+        ASSERT_TRUE(same(n, static_cast<double>(n) / 1000)) << n;
+    for (const double speed : {1.0, 7.0, 60.0, 83.0, 120.0, 999.0, 1e6})
+        for (int64_t ms = 0; ms < 1'000'000'000; ms += 1 + ms / 1000)
+            ASSERT_TRUE(same(ms * static_cast<int64_t>(speed), static_cast<double>(ms) * speed / 1000))
+                << ms << " ms at " << speed;
+    for (const int64_t n : {int64_t{999}, int64_t{1000}, int64_t{1001}, int64_t{999'999'999'999'999},
+                            int64_t{100'000'000'000'000}, int64_t{123'456'789'012'345}})
+        EXPECT_TRUE(same(n, static_cast<double>(n) / 1000)) << n;
+}
+
 TEST(Locale_numbers, round_trip_with_the_users_separator) {
     EXPECT_EQ(Locale_number_text(1234.5, ","), "1234,5");
     double v = 0;
