@@ -13,6 +13,7 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace tamvik {
@@ -119,61 +120,69 @@ Mesure Holes(Generation_context &c, const Reglages_valeurs &v, Atomic_file_strea
         return whole_speed && ms >= 0 && ms < 1'000'000'000 ? Put_thousandths(o, ms * speed)
                                                             : Put_coordinate(o, y);
     };
-    Mesure m;
-    m.Y_dernier = Mm_sur_carton(c.Piece.Marque_debut, p.Vitesse_carton);
-    bool premier_rectangle = true;
-    double x_prec = 0.0, y_prec = 0.0;
-    // The sums in locals, added in the same order: the loop does not wait on memory for them.
-    double longueur_coupes = s.Longueur_coupes, distance_totale = s.Distance_totale, nb_coups = s.Nb_coups;
-    std::string *out = file ? &file->Pending : nullptr;
-    for (std::size_t i = 0; i < s.List_GC_Finale.size(); ++i) {
-        const Final_hole &h = s.List_GC_Finale[i];
-        if (h.Debut < debut || h.Debut >= fin)
-            continue;
-        const Track_text &text = track_text(h.Piste);
-        const double x = text.X1;
-        double y;
-        if (laser) {
-            y = Mm_sur_carton(h.Debut, p.Vitesse_carton);
-            const double y2 = Mm_sur_carton(h.Fin, p.Vitesse_carton);
-            if (out) {
-                char *o = put(line.data(), text.Before_y1);
-                char *const y1_text = o;
-                o = put_y(o, h.Debut, y);
-                const std::string_view y1(y1_text, static_cast<std::size_t>(o - y1_text));
-                o = put_y(put(o, text.After_y1), h.Fin, y2);
-                o = put(put(put(o, text.After_y2), y1), F);
-                out->append(line.data(), o);
-                c.Progress.Set_value(static_cast<int>(i));
+    // The loop made twice, writing and measuring only: the measuring one, which the width
+    // search runs at every trial, makes no call and keeps its running values in registers.
+    // The sums are added in the same order either way.
+    auto each_hole = [&](auto writing) {
+        constexpr bool Writing = decltype(writing)::value;
+        Mesure m;
+        m.Y_dernier = Mm_sur_carton(c.Piece.Marque_debut, p.Vitesse_carton);
+        bool premier_rectangle = true;
+        double premier_trou = s.Debut_premier_trou;
+        double x_prec = 0.0, y_prec = 0.0;
+        double longueur_coupes = s.Longueur_coupes, distance_totale = s.Distance_totale;
+        double nb_coups = s.Nb_coups;
+        for (std::size_t i = 0; i < s.List_GC_Finale.size(); ++i) {
+            const Final_hole &h = s.List_GC_Finale[i];
+            if (h.Debut < debut || h.Debut >= fin)
+                continue;
+            const Track_text &text = track_text(h.Piste);
+            const double x = text.X1;
+            double y;
+            if (laser) {
+                y = Mm_sur_carton(h.Debut, p.Vitesse_carton);
+                const double y2 = Mm_sur_carton(h.Fin, p.Vitesse_carton);
+                if constexpr (Writing) {
+                    char *o = put(line.data(), text.Before_y1);
+                    char *const y1_text = o;
+                    o = put_y(o, h.Debut, y);
+                    const std::string_view y1(y1_text, static_cast<std::size_t>(o - y1_text));
+                    o = put_y(put(o, text.After_y1), h.Fin, y2);
+                    o = put(put(put(o, text.After_y2), y1), F);
+                    file->Pending.append(line.data(), o);
+                    c.Progress.Set_value(static_cast<int>(i));
+                }
+                if (premier_rectangle) {
+                    premier_trou = y;
+                    premier_rectangle = false;
+                }
+                longueur_coupes += 2 * (y2 - y) + 2 * v.Ldecoupe;
+                m.Y_max = std::max(m.Y_max, y2);
+            } else {
+                y = Mm_sur_carton(h.Debut, p.Vitesse_carton) + v.L_poincon / 2;
+                if constexpr (Writing) {
+                    char *o = Put_coordinate(put(line.data(), text.Before_y1), y);
+                    // The strike alternates its Z direction over the whole file.
+                    o = put(o, std::fmod(nb_coups, 2) == 0 ? "\r\nG1 Z1\r\n" : "\r\nG1 Z-1\r\n");
+                    file->Pending.append(line.data(), o);
+                }
+                nb_coups += 1;
+                m.Y_max = std::max(m.Y_max, y);
             }
-            if (premier_rectangle) {
-                s.Debut_premier_trou = y;
-                premier_rectangle = false;
-            }
-            longueur_coupes += 2 * (y2 - y) + 2 * v.Ldecoupe;
-            m.Y_max = std::max(m.Y_max, y2);
-        } else {
-            y = Mm_sur_carton(h.Debut, p.Vitesse_carton) + v.L_poincon / 2;
-            if (out) {
-                char *o = Put_coordinate(put(line.data(), text.Before_y1), y);
-                // The strike alternates its Z direction over the whole file.
-                o = put(o, std::fmod(nb_coups, 2) == 0 ? "\r\nG1 Z1\r\n" : "\r\nG1 Z-1\r\n");
-                out->append(line.data(), o);
-            }
-            nb_coups += 1;
-            m.Y_max = std::max(m.Y_max, y);
+            if constexpr (Writing)
+                file->Spill();
+            distance_totale += std::sqrt((x - x_prec) * (x - x_prec) + (y - y_prec) * (y - y_prec));
+            x_prec = x;
+            y_prec = y;
+            m.Y_dernier = y;
         }
-        if (file)
-            file->Spill();
-        distance_totale += std::sqrt((x - x_prec) * (x - x_prec) + (y - y_prec) * (y - y_prec));
-        x_prec = x;
-        y_prec = y;
-        m.Y_dernier = y;
-    }
-    s.Longueur_coupes = longueur_coupes;
-    s.Distance_totale = distance_totale;
-    s.Nb_coups = nb_coups;
-    return m;
+        s.Debut_premier_trou = premier_trou;
+        s.Longueur_coupes = longueur_coupes;
+        s.Distance_totale = distance_totale;
+        s.Nb_coups = nb_coups;
+        return m;
+    };
+    return file ? each_hole(std::true_type{}) : each_hole(std::false_type{});
 }
 
 std::string Metres(double mm, std::string_view separator) {

@@ -24,7 +24,7 @@ std::optional<Generation_result> Prepare(Generation_context &c, Mode_generation 
     Lit_parametres(valeurs, recherche, s.Parametres);
     if (c.Piece.Longueur_nom == 0)
         return Generation_result{Code_generation::Sans_piece, ""};
-    auto refus = Verifie_reglages(c.Record, c.Scale);
+    auto refus = Verifie_reglages(c.Record, c.Scale, valeurs);
     if (!refus)
         refus = Verifie_reprise(c.Piece, c.Liste_tran);
     // No layout from settings no machine can have: nothing stale may be punched either.

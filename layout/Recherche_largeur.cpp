@@ -29,7 +29,7 @@ Recherche_result Recherche_largeur(Generation_context &c, Form2 &dialog) {
     Generation_state &s = c.State;
     const Reglages_valeurs valeurs = Lit_valeurs(c.Record);
     const double Vitcarton = valeurs.Vitcarton;
-    if (const auto refus = Verifie_reglages(c.Record, c.Scale)) {
+    if (const auto refus = Verifie_reglages(c.Record, c.Scale, valeurs)) {
         Recherche_result result{refus->Code == Code_generation::Vitesse_nulle ? Code_recherche::Vitesse_nulle
                                                                                : Code_recherche::Reglage_hors_limites,
                                 "Optimizing width kept at " + c.Record.Fourchette + ": " + refus->Message,

@@ -37,8 +37,8 @@ std::string Mm(double x) { return Coordinate_text(x) + " mm"; }
 
 } // namespace
 
-std::optional<Reglage_refuse> Verifie_pistes(const Reglages &record, const Scale_record &scale) {
-    const Reglages_valeurs v = Lit_valeurs(record);
+std::optional<Reglage_refuse> Verifie_pistes(const Reglages &record, const Scale_record &scale,
+                                             const Reglages_valeurs &v) {
     Layout_parameters p;
     Lit_parametres(v, true, p);
     const int pistes = Track_count(scale, v);

@@ -74,7 +74,11 @@ std::string Setting_named(const Reglages &record, std::string Reglages::*texte) 
 }
 
 std::optional<Reglage_refuse> Verifie_reglages(const Reglages &record, const Scale_record &scale) {
-    const Reglages_valeurs valeurs = Lit_valeurs(record);
+    return Verifie_reglages(record, scale, Lit_valeurs(record));
+}
+
+std::optional<Reglage_refuse> Verifie_reglages(const Reglages &record, const Scale_record &scale,
+                                               const Reglages_valeurs &valeurs) {
     for (const Limite &l : Limites) {
         if (!Applies(l.Quand, valeurs.Laser, scale))
             continue;
@@ -94,7 +98,7 @@ std::optional<Reglage_refuse> Verifie_reglages(const Reglages &record, const Sca
                                             : Code_generation::Reglage_hors_limites,
             nom + " (" + l.Cle + ") is \"" + Shown(text) + "\": it must be a number from " + range};
     }
-    return Verifie_pistes(record, scale);
+    return Verifie_pistes(record, scale, valeurs);
 }
 
 std::optional<Reglage_refuse> Verifie_reprise(const Piece_state &piece,

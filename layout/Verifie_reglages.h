@@ -22,13 +22,18 @@ struct Reglage_refuse {
 
 // The first setting used by this machine and scale that lies outside its range, or the
 // first hole off the roll (Verifie_pistes), or none. Called by Genere_gcode, the width
-// search and the folding file before they lay anything out.
+// search and the folding file before they lay anything out; the generation and the search
+// give the values they read of the record.
 std::optional<Reglage_refuse> Verifie_reglages(const Reglages &record, const Scale_record &scale);
+std::optional<Reglage_refuse> Verifie_reglages(const Reglages &record, const Scale_record &scale,
+                                               const Reglages_valeurs &valeurs);
 
 // For settings each in range: the first track whose holes would not lie on the roll (X
 // below 0, beyond the roll's width, or over the next track's holes), naming the settings
-// that put them there; none when every track of the scale fits. Called by Verifie_reglages.
-std::optional<Reglage_refuse> Verifie_pistes(const Reglages &record, const Scale_record &scale);
+// that put them there; none when every track of the scale fits. Called by Verifie_reglages
+// with the values it read of the record.
+std::optional<Reglage_refuse> Verifie_pistes(const Reglages &record, const Scale_record &scale,
+                                             const Reglages_valeurs &valeurs);
 
 // A setting as the refusals name it: `the first note axis offset (Talon) "6.3"`.
 std::string Setting_named(const Reglages &record, std::string Reglages::*texte);
