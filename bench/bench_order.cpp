@@ -35,7 +35,7 @@ struct Opened_piece : Open_piece {
     Fake_progress Progress;
     Fake_locale Locale;
     test::Temporary_folder Folder;
-    Piece_services Services{Messages, Progress, Locale, Folder.Path().string() + "/", {}};
+    Piece_services Services{Messages, Progress, Locale, Folder.Path().string() + "/", {}, {}};
     bool Opened = false;
 
     explicit Opened_piece(const std::string &path) {

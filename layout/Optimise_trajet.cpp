@@ -18,7 +18,11 @@ double distF(const Hole_record *a, const Hole_record *b, const Layout_parameters
 }
 
 void Ordonne_bande(const std::vector<Hole_record> &band, bool Depuis_le_haut, const Layout_parameters &p,
-                   std::vector<Hole_record> &ordered) {
+                   bool debut_bande, List_GC_Finale_t &finale) {
+    auto add = [&](const Hole_record &h) {
+        finale.push_back({h.Debut, h.Piste, h.Fin, debut_bande});
+        debut_bande = false;
+    };
     // Blocks of one track each, as [first, last) index ranges, taken lowest track first or,
     // from the top, highest first.
     const std::size_t n = band.size();
@@ -49,11 +53,12 @@ void Ordonne_bande(const std::vector<Hole_record> &band, bool Depuis_le_haut, co
             forward = Depuis_le_haut ? !(dn <= d1) : d1 <= dn;
         }
         if (forward) {
-            ordered.insert(ordered.end(), band.begin() + static_cast<long>(first), band.begin() + static_cast<long>(last));
+            for (std::size_t k = first; k < last; ++k)
+                add(band[k]);
             previous = &en;
         } else {
-            ordered.insert(ordered.end(), band.rbegin() + static_cast<long>(n - last),
-                           band.rbegin() + static_cast<long>(n - first));
+            for (std::size_t k = last; k-- > first;)
+                add(band[k]);
             previous = &e1;
         }
     }
@@ -63,7 +68,7 @@ List_GC_Finale_t Optimise_trajet(const std::vector<Hole_record> &holes,
                                  const Layout_parameters &p, Progress_gauge *gauge) {
     List_GC_Finale_t finale;
     finale.reserve(holes.size());
-    std::vector<Hole_record> band, ordered;
+    std::vector<Hole_record> band;
     int64_t band_start = 0;
     int32_t previous_end = 0;
     int previous_track = 0;
@@ -73,19 +78,16 @@ List_GC_Finale_t Optimise_trajet(const std::vector<Hole_record> &holes,
         const int L = band.front().Piste;
         const int H = band.back().Piste;
         const int P = previous_track;
-        ordered.clear();
-        Ordonne_bande(band, !(std::abs(H - P) > std::abs(L - P)), p, ordered);
-        int32_t earliest = ordered.front().Debut;
-        int32_t latest = ordered.front().Fin;
-        for (const Hole_record &h : ordered) {
+        // The band's earliest start and latest end, whatever the order it is cut in.
+        int32_t earliest = band.front().Debut;
+        int32_t latest = band.front().Fin;
+        for (const Hole_record &h : band) {
             earliest = std::min(earliest, h.Debut);
             latest = std::max(latest, h.Fin);
         }
-        for (std::size_t k = 0; k < ordered.size(); ++k)
-            finale.push_back({ordered[k].Debut, ordered[k].Piste, ordered[k].Fin,
-                              k == 0 && earliest >= previous_end});
+        Ordonne_bande(band, !(std::abs(H - P) > std::abs(L - P)), p, earliest >= previous_end, finale);
         previous_end = latest;
-        previous_track = ordered.back().Piste;
+        previous_track = finale.back().Piste;
         band.clear();
     };
     for (std::size_t i = 0; i < holes.size(); ++i) {
