@@ -10,7 +10,8 @@
 namespace tamvik::cli {
 
 Cli_session::Cli_session() {
-    Dossier_instruments = Platform.Documents.Path() + "/Tamvik/Instruments";
+    const std::string documents = Platform.Documents.Path();
+    Dossier_instruments = documents + "/Tamvik/Instruments";
     Opened.Dialog.Form_Load(list_std_perso(Dossier_instruments));
     Charge_reglages(Platform.Store, Opened.Dialog, Opened.Record, [this] {
         const Lecture_standard read =
@@ -19,7 +20,7 @@ Cli_session::Cli_session() {
         if (read.Code != Code_standard_perso::Lu)
             Print_error("tamvik-cli: " + read.Message + "\n");
     });
-    Dossier_gcode = Platform.Documents.Path() + "/Tamvik/Temp/";
+    Dossier_gcode = documents + "/Tamvik/Temp/";
     Platform.Documents.Ensure_folder(Dossier_gcode);
 }
 
