@@ -158,6 +158,15 @@ TEST_F(Cli_bounds, gcode_output_onto_a_full_disk_keeps_the_previous_file) {
     QFile kept(output);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("G0 M5 S0\r\n"));
+    // Both streams into one pipe, as a log takes them: the report comes before the failure.
+    const tamvik::test::Cli_result merged = tamvik::test::Run_cli(
+        Home.path(), {"-c", "exec \"$0\" \"$@\" 2>&1", TAMVIK_CLI_PATH, "gcode", "--output", output, Demo},
+        {}, "/bin/sh");
+    EXPECT_EQ(merged.Exit, 1);
+    const std::size_t report = merged.Out.find("Gcode generation for laser perforator");
+    const std::size_t failure = merged.Out.find("tamvik-cli: ");
+    ASSERT_NE(report, std::string::npos) << merged.Out;
+    EXPECT_LT(report, failure) << merged.Out;
 }
 
 // One note held an hour: no WAV of gigabytes, unless the user asks for a part of it.
