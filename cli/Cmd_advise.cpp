@@ -5,7 +5,6 @@
 #include "cli/Console_text.h"
 #include "layout/Conseil_transposition.h"
 
-
 namespace tamvik::cli {
 
 namespace {

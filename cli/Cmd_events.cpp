@@ -5,7 +5,6 @@
 #include "midi/Event_lines.h"
 #include "midi/Midi_conversion.h"
 
-
 namespace tamvik::cli {
 namespace {
 

@@ -6,7 +6,6 @@
 #include "cli/Option_values.h"
 #include "cli/Roll_choice_options.h"
 
-
 namespace tamvik::cli {
 
 namespace {

@@ -4,7 +4,6 @@
 #include "common/Numbers.h"
 #include "settings/Reglages_valeurs.h"
 
-
 namespace tamvik::cli {
 
 bool Take_roll_choices(std::vector<std::string> &args, Roll_choice_options &options) {

@@ -32,7 +32,8 @@ static int Run_helper(const Helper_program &program, char **argv) {
     if (!helper.empty()) {
         argv[0] = const_cast<char *>(helper.c_str());
         ::execv(helper.c_str(), argv);
-        Print_error("tamvik-cli: " + helper + " cannot be started (" + std::strerror(errno) + ")\n");
+        Print_error("tamvik-cli: " + helper + " cannot be started (" + std::strerror(errno) +
+                    ")\n");
         return 1;
     }
     std::string text = "tamvik-cli: the helper " + name + " that " + std::string(program.Does) +

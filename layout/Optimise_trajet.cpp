@@ -74,7 +74,8 @@ List_GC_Finale_t Optimise_trajet(const std::vector<Hole_record> &holes,
     int previous_track = 0;
     auto close_band = [&] {
         // A lambda, not the function's address: the comparisons inline.
-        std::sort(band.begin(), band.end(), [](const Hole_record &a, const Hole_record &b) { return Par_piste(a, b); });
+        std::sort(band.begin(), band.end(),
+                  [](const Hole_record &a, const Hole_record &b) { return Par_piste(a, b); });
         const int L = band.front().Piste;
         const int H = band.back().Piste;
         const int P = previous_track;

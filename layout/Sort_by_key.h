@@ -14,35 +14,12 @@
 
 namespace tamvik {
 
-// One least-significant-digit pass per digit of `Bits` bits where some key has a bit, from
-// `from` into `to`; returns where the sorted items are.
-template <int Bits, class T, class Key> T *Radix_passes(T *from, T *to, std::size_t n, uint64_t used, Key &key) {
-    constexpr uint64_t Mask = (uint64_t{1} << Bits) - 1;
-    std::array<uint32_t, Mask + 1> count;
-    for (int shift = 0; shift < 64 && (used >> shift) != 0; shift += Bits) {
-        if (((used >> shift) & Mask) == 0)
-            continue; // the same digit everywhere
-        count.fill(0);
-        for (std::size_t i = 0; i < n; ++i)
-            ++count[(key(from[i]) >> shift) & Mask];
-        uint32_t sum = 0;
-        for (uint32_t &c : count) {
-            const uint32_t here = c;
-            c = sum;
-            sum += here;
-        }
-        for (std::size_t i = 0; i < n; ++i)
-            to[count[(key(from[i]) >> shift) & Mask]++] = from[i];
-        std::swap(from, to);
-    }
-    return from;
-}
-
 // Sorts `items` by `key(item)` (a uint64_t), equal keys keeping their order: least
-// significant digit first, a pass for each digit where some key has a bit; digits of 8
-// bits for a few thousand items, whose counts would cost more than the items, of 11 above.
-// A short list is sorted in place.
+// significant digit first, a pass for each digit where some key has a bit. A short list
+// is sorted in place.
 template <class T, class Key> void Sort_by_key(std::span<T> items, Key key) {
+    constexpr int Bits = 11;
+    constexpr uint64_t Mask = (uint64_t{1} << Bits) - 1;
     const std::size_t n = items.size();
     if (n < 64) { // by insertion
         for (std::size_t i = 1; i < n; ++i) {
@@ -70,8 +47,24 @@ template <class T, class Key> void Sort_by_key(std::span<T> items, Key key) {
         void operator()(T *p) const { std::allocator<T>().deallocate(p, Size); }
     };
     const std::unique_ptr<T, Release> scratch(std::allocator<T>().allocate(n), Release{n});
-    T *const from = n < 4096 ? Radix_passes<8>(items.data(), scratch.get(), n, used, key)
-                             : Radix_passes<11>(items.data(), scratch.get(), n, used, key);
+    T *from = items.data(), *to = scratch.get();
+    std::array<uint32_t, Mask + 1> count;
+    for (int shift = 0; shift < 64 && (used >> shift) != 0; shift += Bits) {
+        if (((used >> shift) & Mask) == 0)
+            continue; // the same digit everywhere
+        count.fill(0);
+        for (std::size_t i = 0; i < n; ++i)
+            ++count[(key(from[i]) >> shift) & Mask];
+        uint32_t sum = 0;
+        for (uint32_t &c : count) {
+            const uint32_t here = c;
+            c = sum;
+            sum += here;
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            to[count[(key(from[i]) >> shift) & Mask]++] = from[i];
+        std::swap(from, to);
+    }
     if (from != items.data())
         std::copy(from, from + n, items.data());
 }

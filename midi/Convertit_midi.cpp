@@ -48,7 +48,8 @@ std::optional<Midi_failure> Read_file(const std::string &path, std::vector<uint8
                                "it holds " + std::to_string(size) + " bytes, more than the " +
                                    std::to_string(Taille_max) + " a MIDI file may have");
     // The C library's file: no C++ stream and locale to set up for one read.
-    const std::unique_ptr<std::FILE, int (*)(std::FILE *)> in(std::fopen(path.c_str(), "rb"), std::fclose);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE *)> in(std::fopen(path.c_str(), "rb"),
+                                                              std::fclose);
     if (!in)
         return Midi_file_error(Midi_code::Cannot_open, path, std::strerror(errno));
     // Read in blocks straight into the bytes, to the end whatever the size said (one byte
@@ -60,7 +61,8 @@ std::optional<Midi_failure> Read_file(const std::string &path, std::vector<uint8
         if (read == bytes.size()) {
             if (read > Taille_max)
                 break;
-            bytes.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(2 * read, Taille_max + 1)));
+            bytes.resize(
+                static_cast<std::size_t>(std::min<std::uintmax_t>(2 * read, Taille_max + 1)));
         }
         const std::size_t want = std::min(bytes.size() - read, Block);
         const std::size_t count = std::fread(bytes.data() + read, 1, want, in.get());

@@ -17,7 +17,8 @@ namespace {
 // the last "_DIR=" of the line), nothing when no line does or the file cannot be read.
 std::optional<std::string> User_dirs_value(const std::string &file_name) {
     // Read with the C library: no C++ stream and locale to set up at every start.
-    const std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(std::fopen(file_name.c_str(), "rb"), std::fclose);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(std::fopen(file_name.c_str(), "rb"),
+                                                                std::fclose);
     if (!file)
         return std::nullopt;
     std::string text;
