@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -358,6 +359,33 @@ TEST_F(Dialogs_gui, a_roll_speed_of_0_or_a_laser_power_abc_typed_is_refused_as_s
         Type(field, c.Good);
         EXPECT_TRUE(QTest::qWaitFor([&] { return punch->isEnabled(); }, 5000)) << Messages();
     }
+}
+
+// The file the window writes is the one tamvik-cli writes for the same piece and settings:
+// on the default roll speed, and on a roll speed typed into the settings dialog whose Y values
+// are no whole thousandths.
+TEST_F(Dialogs_gui, the_window_writes_the_gcode_tamvik_cli_writes_on_the_same_settings) {
+    auto cli_gcode = [] {
+        const QString output = Home->path() + "/cli.gcode";
+        QProcess cli;
+        cli.start(TAMVIK_CLI_PATH, {"gcode", "--output", output, Home->path() + "/demo.mid"});
+        EXPECT_TRUE(cli.waitForFinished(60000));
+        EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+        QFile file(output);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QPushButton *punch = Open_demo();
+    const QByteArray at_60 = Gcode();
+    EXPECT_TRUE(at_60 == cli_gcode());
+    QDialog *dialog = Open("Param_perf", "Form2");
+    ASSERT_NE(dialog, nullptr);
+    const int ready = Count("Ready to punch");
+    Type(In<QLineEdit>(dialog, "Vitcarton"), "62.35");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Count("Ready to punch") > ready && punch->isEnabled(); }, 5000))
+        << Messages();
+    EXPECT_FALSE(Gcode() == at_60);
+    window->close(); // the settings are stored as the program ends
+    EXPECT_TRUE(Gcode() == cli_gcode());
 }
 
 int main(int argc, char **argv) { return tamvik::testing::Run_in_offscreen_home(argc, argv, Home); }
