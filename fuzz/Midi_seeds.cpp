@@ -38,7 +38,7 @@ int main(int argc, char **argv) {
     kinds.Channel(0, 0xA0, {60, 10}).Channel(1, 0xB0, {64, 127}).Channel(1, 0xC1, {5})
         .Channel(1, 0xD2, {9}).Channel(1, 0xE3, {1, 64}).Raw({0, 0xF0, 2, 1, 0xF7})
         .Raw({0, 0xF1, 3, 0, 0xF2, 1, 2, 0, 0xF3, 4, 0, 0xF6, 0, 0xFE})
-        .Meta(0, 0x00, {0, 7}).Text(0, 1, "text").Text(0, 3, "name").Text(0, 5, "lyric")
+        .Meta(0, 0x00, {0, 7}).Text(0, 1, "text").Text(0, 3, "name").Text(0, 5, "lyric\r\nENDF 9999999")
         .Meta(0, 0x54, {1, 2, 3, 4, 5}).Meta(0, 0x58, {3, 2, 24, 8}).Meta(0, 0x59, {0xFE, 1})
         .Meta(0, 0x7F, Bytes(200, 1)).Raw({0xFF, 0xFF, 0xFF, 0x7F, 0xC0, 1}).End();
     Write(folder, "event_kinds", Midi_file(0, 192, {kinds}));

@@ -31,10 +31,25 @@ std::string Event_line::Text(std::string_view text) const {
     return line;
 }
 
+namespace {
+
+// A text of the piece (a MIDI text event, the file's name) on its event line: a line break
+// in it would start a line of its own, which a reader would take for an event (an ENDF
+// line among them), so it becomes a blank.
+void Append_on_one_line(std::string &out, std::string_view text) {
+    const std::size_t at = out.size();
+    out += text;
+    for (std::size_t i = at; i < out.size(); ++i)
+        if (out[i] == '\n' || out[i] == '\r')
+            out[i] = ' ';
+}
+
+} // namespace
+
 void Event_line::Append_to(std::string &out, std::string_view text) const {
     out.append(Buf_, Size_);
     out += ' ';
-    out += text;
+    Append_on_one_line(out, text);
 }
 
 namespace {
@@ -82,7 +97,7 @@ void Append_event_lines(std::string &out, const Event_list &list, const Midi_eve
     }
     case Event_kind::Head:
         out += "HEAD ##10000  ";
-        out += list.Texts[static_cast<size_t>(e.Valeur)];
+        Append_on_one_line(out, list.Texts[static_cast<size_t>(e.Valeur)]);
         out += ' ';
         out += Fixed_digits(e.Temps_ms, static_cast<int>(Colonne_temps.Width));
         break;

@@ -88,6 +88,29 @@ TEST(Event_lines, Note_pair_and_closing_lines) {
     EXPECT_EQ(Canal_de(converted.List.Events[0]), 1);
 }
 
+// A line break in a text of the piece would start a line a reader takes for an event, an
+// ENDF among them: in a text event and in the file's name it is written as a blank.
+TEST(Event_lines, Line_breaks_in_texts_stay_on_their_line) {
+    Midi_track track;
+    track.Text(0, 5, "one\r\ntwo\nENDF 9999999").End();
+    const Converted converted = Convert(Midi_file(0, 480, {track}));
+    ASSERT_EQ(converted.Code, 0) << converted.Message;
+    const std::vector<std::string> expected = {
+        "LYRC 0000000 000000000 one  two ENDF 9999999",
+        "HEAD ##10000  piece.mid 0000000",
+        "ENDF 9999999",
+    };
+    EXPECT_EQ(converted.Lines, expected);
+
+    Event_list list;
+    Midi_conversion conversion{"a\nENDF 9999999.mid", list};
+    Fake_progress gauge;
+    Convertit_midi_octets(conversion, Midi_file(0, 480, {Midi_track().End()}), gauge);
+    const std::vector<std::string> lines = Event_lines_text(list);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "HEAD ##10000  a ENDF 9999999.mid 0000000");
+}
+
 TEST(Event_lines, Tempo_field_holds_0500000) {
     Midi_track track;
     track.Tempo(0, 500000).End();
