@@ -1,8 +1,6 @@
 #include "machine/Compte_reponses.h"
 
-#include "machine/Grbl_codes.h"
-
-#include <cstdlib>
+#include <utility>
 
 namespace tamvik {
 
@@ -10,7 +8,8 @@ namespace {
 constexpr size_t Longueur_ligne_max = 1024; // longer without a line end: noise, dropped
 }
 
-void Compte_reponses::Lit(std::string_view chunk) {
+void Compte_reponses::Lit(std::string_view chunk,
+                          const std::function<void(const Ligne_grbl &)> &prend) {
     while (!chunk.empty()) {
         const size_t end = chunk.find('\n');
         Reste += chunk.substr(0, end);
@@ -20,38 +19,58 @@ void Compte_reponses::Lit(std::string_view chunk) {
             return;
         }
         chunk.remove_prefix(end + 1);
-        const Reponse_grbl_lue reply = Lit_reponse(Reste);
-        if (Reste.starts_with('<')) { // a status report: its state ends at the first '|' or '>'
-            ++Rapports;
-            Etat = Reste.substr(1, Reste.find_first_of("|>") - 1);
-            const size_t bf = Reste.find("|Bf:");
-            Planner_libre = bf == std::string::npos ? -1 : std::atoi(Reste.c_str() + bf + 4);
-            Repondues_rapport = Repondues;
-        }
+        while (!Reste.empty() && Reste.back() == '\r')
+            Reste.pop_back();
+        const bool avant_remise = std::exchange(Reste_avant_remise, false);
+        if (Reste.empty())
+            continue; // the blank line before a banner
+        Ligne_grbl ligne{std::move(Reste), Genre_reponse::Autre, 0, 0, false};
         Reste.clear();
-        switch (reply.Genre) {
-        case Genre_reponse::Ok:
-        case Genre_reponse::Erreur:
-            // A reply with no line waiting (the lone CR of the detection) answers nothing.
-            if (Repondues < Lignes_ecrites) {
-                ++Repondues;
-                if (reply.Genre == Genre_reponse::Erreur) {
-                    Ligne_rejetee = Repondues;
-                    Code_rejet = reply.Code;
+        const Reponse_grbl_lue reply = Lit_reponse(ligne.Texte);
+        ligne.Genre = reply.Genre;
+        ligne.Code = reply.Code;
+        const int64_t en_attente = Repondues < Lignes_ecrites ? Repondues + 1 : 0;
+        if (ligne.Texte.starts_with('<')) {
+            ligne.Rapport = true;
+            ++Rapports;
+            Machine.Read_report(ligne.Texte);
+            Etat = Machine.State_text();
+            Planner_libre = Machine.Planner_free;
+            Repondues_rapport = Repondues;
+        } else {
+            switch (reply.Genre) {
+            case Genre_reponse::Ok:
+            case Genre_reponse::Erreur:
+                // A reply with no line waiting (the lone CR of the detection) answers nothing.
+                if (en_attente > 0) {
+                    ligne.Ligne = ++Repondues;
+                    if (reply.Genre == Genre_reponse::Erreur) {
+                        Ligne_rejetee = Repondues;
+                        Code_rejet = reply.Code;
+                    }
                 }
+                break;
+            case Genre_reponse::Alarme:
+                ++Alarmes;
+                Machine.Last_alarm = Derniere_alarme = reply.Code;
+                Machine.State = "Alarm"; // Grbl is locked from here, before it next reports
+                Machine.Substate = -1;
+                break;
+            case Genre_reponse::Banniere:
+                if (avant_remise)
+                    break; // printed by the Grbl before the reset: not its restart
+                ++Bannieres;
+                Repondues = Lignes_ecrites;
+                break;
+            case Genre_reponse::Autre:
+                if (ligne.Texte.starts_with("[MSG:"))
+                    Machine.Last_message = ligne.Texte.substr(5, ligne.Texte.size() - 6);
+                ligne.Ligne = en_attente;
+                break;
             }
-            break;
-        case Genre_reponse::Alarme:
-            ++Alarmes;
-            Derniere_alarme = reply.Code;
-            break;
-        case Genre_reponse::Banniere:
-            ++Bannieres;
-            Repondues = Lignes_ecrites;
-            break;
-        case Genre_reponse::Autre:
-            break;
         }
+        if (prend)
+            prend(ligne);
     }
 }
 

@@ -1,35 +1,53 @@
-// The count of Grbl's replies against the lines written: Grbl answers every line with
-// exactly one "ok" or "error:N", so a line is answered when the count reaches it.
+// The reader of everything Grbl prints: each line as it arrives, its kind, and the line
+// sent that it answers or belongs to. Grbl answers every line with exactly one "ok" or
+// "error:N", in order, and prints a command's other replies ("$$" settings, "[GC:...]",
+// "[MSG:...]") before that answer; so a reply belongs to the oldest line not yet answered.
 #pragma once
 
+#include "machine/Grbl_codes.h"
+#include "machine/Grbl_status.h"
+
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace tamvik {
 
-struct Compte_reponses {
-    std::string Reste;          // the start of a reply line not yet ended
-    int64_t Lignes_ecrites = 0; // lines written with their CR, numbered from 1
-    int64_t Repondues = 0;      // how many of them Grbl has answered
-    int64_t Alarmes = 0;        // "ALARM:N" lines seen
-    int Derniere_alarme = 0;    // N of the last of them
-    int64_t Bannieres = 0;      // banners seen: Grbl was reset and forgot its queue
-    int64_t Ligne_rejetee = 0;  // number of the last line answered by "error:N"
-    int Code_rejet = 0;         // its N
-    int64_t Rapports = 0;       // status reports ("<Idle|...>") seen
-    std::string Etat;           // the machine state of the last one: "Idle", "Run", "Hold:0"...
-    int Planner_libre = -1;     // its "Bf:" planner blocks free; -1 when it has none ($10)
-    int64_t Repondues_rapport = 0; // lines answered when it came
+// One line Grbl printed, without its line end.
+struct Ligne_grbl {
+    std::string Texte;
+    Genre_reponse Genre = Genre_reponse::Autre;
+    int Code = 0;         // N of "error:N" or "ALARM:N"
+    int64_t Ligne = 0;    // the line sent it answers or belongs to; 0 for none
+    bool Rapport = false; // a status report, "<...>"
+};
 
-    // Counts the reply lines that the chunk completes. Called for every chunk read.
-    void Lit(std::string_view chunk);
+struct Compte_reponses {
+    std::string Reste;             // the start of a reply line not yet ended
+    int64_t Lignes_ecrites = 0;    // lines written with their CR, numbered from 1
+    int64_t Repondues = 0;         // how many of them Grbl has answered
+    int64_t Alarmes = 0;           // "ALARM:N" lines seen
+    int Derniere_alarme = 0;       // N of the last of them
+    int64_t Bannieres = 0;         // banners seen: Grbl was reset and forgot its queue
+    int64_t Ligne_rejetee = 0;     // number of the last line answered by "error:N"
+    int Code_rejet = 0;            // its N
+    int64_t Rapports = 0;          // status reports ("<Idle|...>") seen
+    std::string Etat;              // the machine state of the last one: "Idle", "Run", "Hold:0"...
+    int Planner_libre = -1;        // its "Bf:" planner blocks free; -1 when it has none ($10)
+    int64_t Repondues_rapport = 0; // lines answered when it came
+    Grbl_status Machine;           // the machine as its reports and alarms tell
+    bool Reste_avant_remise = false; // the line under way began before the last reset
+
+    // Reads the lines the chunk completes, in order, and hands each to `prend`.
+    void Lit(std::string_view chunk, const std::function<void(const Ligne_grbl &)> &prend = {});
     // A line was written: its number. Called by the link's line writer.
     int64_t Ecrite() { return ++Lignes_ecrites; }
-    // Ctrl-X: Grbl forgets the lines it had not answered yet.
+    // Ctrl-X: Grbl forgets the lines it had not answered yet; a line it was printing is
+    // no reply of the restarted Grbl.
     void Remise_a_zero() {
         Repondues = Lignes_ecrites;
-        Reste.clear();
+        Reste_avant_remise = !Reste.empty();
     }
 };
 

@@ -1,6 +1,5 @@
 #include "machine/Console.h"
 
-#include "machine/Acknowledgement.h"
 #include "machine/Grbl_codes.h"
 #include "machine/Grbl_comments.h"
 
@@ -21,7 +20,8 @@ bool Console::Console_key_press(int KeyAscii) {
     }
     State_.Console_greyed = false;
     if (KeyAscii == 13) {
-        Loop_.Spawn([](Console &console) -> Task<void> { co_await console.Entree_console(); }(*this));
+        Loop_.Spawn(
+            [](Console &console) -> Task<void> { co_await console.Entree_console(); }(*this));
         return false;
     }
     if (State_.Commande_envoyee) {
@@ -38,38 +38,40 @@ Task<Resultat_envoi> Console::Entree_console() {
     const bool annotate = State_.Console_text == "$$";
     size_t position = 1;
     const std::string command = State_.Console_text; // a nested command may change the field
-    const int64_t alarmes = State_.Reponses.Alarmes;
-    Link_.Ecrit_ligne(command);
     Messages_.Append_line(command);
     State_.Console_greyed = true;
-
-    // The wait ends on an acknowledgement chunk, or on Grbl's "ok" or "error:" line
-    // anywhere in the replies (the "$$" listing arrives as one chunk beginning with "$").
-    const int32_t sent_ms = Clock_.Tick_ms();
-    std::string replies;
-    State_.Ok_recu = false;
-    while (!State_.Ok_recu && !Has_final_line(replies)) {
-        if (State_.Reponses.Alarmes != alarmes) { // Grbl halted: no "ok" will come
-            Messages_.Append_line(Message_alarme(State_.Reponses.Derniere_alarme));
-            co_return Resultat_envoi::Alarme;
-        }
-        State_.Donnee_recue = false;
-        const Fin_attente fin = co_await Link_.Attend_donnee(sent_ms);
-        switch (fin) {
-        case Fin_attente::Coupure:
+    if (Link_.Remise_en_cours()) { // the reset's banner first: Grbl drops what comes before
+        const Fin_reponse fin = co_await Link_.Attend_banniere();
+        if (fin == Fin_reponse::Coupure) {
             Link_.Annonce_coupure(false);
             co_return Resultat_envoi::Lien_coupe;
-        case Fin_attente::Delai:
-            Link_.Annonce_delai(false);
-            co_return Resultat_envoi::Delai_depasse;
-        case Fin_attente::Donnee:
-            break;
         }
-        replies += State_.Reponse_grbl;
-        Messages_.Append(annotate ? Annote_reponse(State_.Reponse_grbl,
-                                                   State_.Liste_commentaires_grbl, position)
-                                  : State_.Reponse_grbl);
-        State_.Reponse_grbl.clear();
+        if (fin == Fin_reponse::Delai) {
+            Link_.Annonce_silence(false);
+            co_return Resultat_envoi::Delai_depasse;
+        }
+    }
+    const int64_t ligne = Link_.Ecrit_ligne(command);
+    // Only the replies that belong to this command are shown under it.
+    const Fin_reponse fin = co_await Link_.Attend_reponse(ligne, [&](const Ligne_grbl &reply) {
+        const std::string text = reply.Texte + "\r\n";
+        Messages_.Append(annotate ? Annote_reponse(text, State_.Liste_commentaires_grbl, position)
+                                  : text);
+    });
+    switch (fin) {
+    case Fin_reponse::Coupure:
+        Link_.Annonce_coupure(false);
+        co_return Resultat_envoi::Lien_coupe;
+    case Fin_reponse::Delai:
+        Link_.Annonce_silence(false);
+        co_return Resultat_envoi::Delai_depasse;
+    case Fin_reponse::Alarme:
+        co_return Resultat_envoi::Alarme; // the link said it as it came
+    case Fin_reponse::Rejetee:
+        co_return Resultat_envoi::Rejete;
+    case Fin_reponse::Remise_a_zero:
+    case Fin_reponse::Repondue:
+        break;
     }
     co_return Resultat_envoi::Acquitte;
 }

@@ -64,6 +64,22 @@ constexpr std::array<std::string_view, 11> Alarmes = {
     "homing fail: the second switch of a dual axis was not found",
 };
 
+// What to do after each alarm, in the order of the table above.
+constexpr std::array<std::string_view, 11> Conseils_alarme = {
+    "",
+    "free the limit switch, then home ($H) or unlock ($X)",
+    "home ($H) or unlock ($X), then check the origin and the roll's width against the machine's "
+    "travel",
+    "home ($H), or unlock ($X) if the head was not moved",
+    "unlock ($X) and check the probe",
+    "unlock ($X) and check the probe",
+    "home again ($H)",
+    "close the safety door, then home again ($H)",
+    "check the limit switches and the pull-off distance ($27), then home again ($H)",
+    "check the limit switches and the homing speeds ($24, $25), then home again ($H)",
+    "check the second limit switch of the axis, then home again ($H)",
+};
+
 template <size_t N> std::string_view Sens(const std::array<std::string_view, N> &table, int code) {
     if (code > 0 && static_cast<size_t>(code) < N && !table[static_cast<size_t>(code)].empty())
         return table[static_cast<size_t>(code)];
@@ -79,11 +95,22 @@ int Code_apres(std::string_view line, std::string_view prefix) {
 
 } // namespace
 
-std::string_view Sens_erreur_grbl(int code) { return Sens(Erreurs, code); }
-std::string_view Sens_alarme_grbl(int code) { return Sens(Alarmes, code); }
+std::string_view Sens_erreur_grbl(int code) {
+    return Sens(Erreurs, code);
+}
+std::string_view Sens_alarme_grbl(int code) {
+    return Sens(Alarmes, code);
+}
 
 std::string Message_alarme(int code) {
     return "Machine alarm " + std::to_string(code) + ": " + std::string(Sens_alarme_grbl(code));
+}
+
+std::string Message_alarme_conseil(int code) {
+    std::string text = Message_alarme(code);
+    if (code > 0 && static_cast<size_t>(code) < Conseils_alarme.size())
+        text += ". To go on: " + std::string(Conseils_alarme[static_cast<size_t>(code)]);
+    return text;
 }
 
 std::string Message_rejet(std::string_view line, int code) {

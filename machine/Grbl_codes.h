@@ -14,6 +14,8 @@ std::string_view Sens_alarme_grbl(int code);
 
 // "Machine alarm N: meaning": what the job, the fold marks and the commands tell the user.
 std::string Message_alarme(int code);
+// The same with what to do next ("$X", "$H", the limit switches): said the moment it comes.
+std::string Message_alarme_conseil(int code);
 
 // "Grbl rejected LINE: error N, meaning": what the job and the commands say of a rejected line.
 std::string Message_rejet(std::string_view line, int code);

@@ -18,18 +18,20 @@ namespace tamvik {
 
 namespace {
 
-constexpr double Tolerance_mm = 1e-6;    // coordinates read back from their text
-constexpr int Rapports_manques_max = 25; // Timer3 ticks with no report: Grbl tells no more
+constexpr double Tolerance_mm = 1e-6; // coordinates read back from their text
 
 } // namespace
 
-Job_bookkeeping::Job_bookkeeping(Job_state &job, Serial_link &link, Job_snapshot &snapshot, Reglages &record,
-                                 Clock &clock, Wait_loop &loop, Message_sink &messages, Settings_store &store,
+Job_bookkeeping::Job_bookkeeping(Job_state &job, Serial_link &link, Job_snapshot &snapshot,
+                                 Reglages &record, Clock &clock, Wait_loop &loop,
+                                 Message_sink &messages, Settings_store &store,
                                  const Paint_hole &paint)
-    : J_(job), Link_(link), I_(snapshot), Record_(record), Clock_(clock), Loop_(loop), Messages_(messages),
-      Store_(store), Paint_(paint) {}
+    : J_(job), Link_(link), I_(snapshot), Record_(record), Clock_(clock), Loop_(loop),
+      Messages_(messages), Store_(store), Paint_(paint) {}
 
-Job_bookkeeping::~Job_bookkeeping() { Arrete_timer3(); }
+Job_bookkeeping::~Job_bookkeeping() {
+    Arrete_timer3();
+}
 
 bool Job_bookkeeping::Start() {
     Repere_trous();
@@ -39,7 +41,6 @@ bool Job_bookkeeping::Start() {
         return false;
     Trous_finis_ = Trous_peints_ = Trou_reprise_;
     Ligne_envoyee_ = false;
-    Sans_rapport_ = 0;
     Arrete_timer3();
     return true;
 }
@@ -48,7 +49,9 @@ int32_t Job_bookkeeping::Index_avant_reprise() const {
     return Trou_reprise_ > 0 ? Index_des_trous_[static_cast<size_t>(Trou_reprise_ - 1)] : -1;
 }
 
-void Job_bookkeeping::Machine_ready() { Suivi_.Debut(Link_.State().Reponses); }
+void Job_bookkeeping::Machine_ready() {
+    Suivi_.Debut(Link_.State().Reponses);
+}
 
 void Job_bookkeeping::Line_sent(int64_t numero, size_t i, const std::string &envoyee) {
     Suivi_.Ecrite(numero, static_cast<int32_t>(i), envoyee);
@@ -75,7 +78,8 @@ void Job_bookkeeping::Repere_trous() {
     // The writer keeps the holes of the cutting order that start inside the marks.
     const Piece_state &piece = I_.Piece;
     const double debut = std::floor(piece.Marque_debut);
-    const double fin = piece.Has_end_mark() ? std::floor(piece.Marque_fin) : std::numeric_limits<double>::infinity();
+    const double fin = piece.Has_end_mark() ? std::floor(piece.Marque_fin)
+                                            : std::numeric_limits<double>::infinity();
     const auto &list = I_.Generation.List_GC_Finale;
     Index_des_trous_.clear();
     for (size_t i = 0; i < list.size(); ++i)
@@ -104,22 +108,26 @@ bool Job_bookkeeping::Place_reprise() {
         const Reglages_valeurs valeurs = Lit_valeurs(I_.Record);
         for (size_t i = 0; i < list.size() && index < 0; ++i)
             if (list[i].Debut == std::floor(point.Temps) &&
-                std::abs(Position_piste(list[i].Piste, I_.Generation.Parametres, valeurs, I_.Scale) -
-                         piece.Reprise_X) < Tolerance_mm)
+                std::abs(
+                    Position_piste(list[i].Piste, I_.Generation.Parametres, valeurs, I_.Scale) -
+                    piece.Reprise_X) < Tolerance_mm)
                 index = static_cast<int32_t>(i);
         if (index < 0) {
-            Messages_.Append_line("The resume file " + fichier + " resumes at a hole (" +
-                                  Coordinate_text(point.Temps) + " ms, X " + Coordinate_text(piece.Reprise_X) +
-                                  " mm) that is not in the roll: a setting or the piece changed since the stop. "
-                                  "Nothing was sent. Set them back, or punch the roll again from its MIDI file");
+            Messages_.Append_line(
+                "The resume file " + fichier + " resumes at a hole (" +
+                Coordinate_text(point.Temps) + " ms, X " + Coordinate_text(piece.Reprise_X) +
+                " mm) that is not in the roll: a setting or the piece changed since the stop. "
+                "Nothing was sent. Set them back, or punch the roll again from its MIDI file");
             return false;
         }
     }
     Trou_reprise_ = static_cast<int32_t>(
-        std::lower_bound(Index_des_trous_.begin(), Index_des_trous_.end(), index) - Index_des_trous_.begin());
+        std::lower_bound(Index_des_trous_.begin(), Index_des_trous_.end(), index) -
+        Index_des_trous_.begin());
     if (Trou_reprise_ >= Nb_trous_fichier()) {
-        Messages_.Append_line("The resume file " + fichier +
-                              " says that every hole of the roll was done: nothing is left to punch");
+        Messages_.Append_line(
+            "The resume file " + fichier +
+            " says that every hole of the roll was done: nothing is left to punch");
         return false;
     }
     return true;
@@ -173,7 +181,7 @@ void Job_bookkeeping::Paint_the_rest() {
 
 void Job_bookkeeping::Arme_timer3() {
     Arrete_timer3();
-    J_.Timer3.Interval_ms = Periode_sonde_ms;
+    J_.Timer3.Interval_ms = Periode_sonde_ms; // as often as the link asks the status
     J_.Timer3.Enabled = true;
     Lance_timer3();
 }
@@ -200,16 +208,11 @@ void Job_bookkeeping::Timer3_Timer() {
     Affiche_progression();
     if (J_.Dessin_fini)
         return;
-    const int64_t rapports = Link_.State().Reponses.Rapports;
-    Sans_rapport_ = rapports != Rapports_tick_ ? 0 : Sans_rapport_ + 1;
-    Rapports_tick_ = rapports;
-    // A simulation, or a Grbl that no longer reports: every line was answered.
-    if (J_.Simulation || !Link_.Port().Is_open() || Sans_rapport_ > Rapports_manques_max) {
+    // A simulation, or a port gone: nothing more will be reported.
+    if (J_.Simulation || !Link_.Port().Is_open()) {
         Trous_finis_ = Nb_trous_fichier();
         Affiche_progression();
-        return;
     }
-    Link_.Ecrit_temps_reel('?');
 }
 
 void Job_bookkeeping::Affiche_duree() {
@@ -221,7 +224,9 @@ void Job_bookkeeping::Affiche_duree() {
     }
     if (J_.Job_actif && !J_.Lignes.empty()) {
         const double fait = double(J_.Ligne_suivante) / double(J_.Lignes.size());
-        J_.Temps_restant = "Time left " + Duree_hhmmss(Duree_estimee(Lit_valeurs(I_.Record), I_.Generation) * (1 - fait));
+        J_.Temps_restant =
+            "Time left " +
+            Duree_hhmmss(Duree_estimee(Lit_valeurs(I_.Record), I_.Generation) * (1 - fait));
     }
 }
 
@@ -232,8 +237,9 @@ void Job_bookkeeping::Ecrit_fichier_reprise() {
     if (!Ligne_envoyee_ || J_.Simulation || I_.Piece.Fichier_midi.empty())
         return;
     Point_reprise point = Empreinte_;
-    point.Trou = Trous_finis_ < Nb_trous_fichier() ? Index_des_trous_[static_cast<size_t>(Trous_finis_)]
-                                                   : point.Nb_trous;
+    point.Trou = Trous_finis_ < Nb_trous_fichier()
+                     ? Index_des_trous_[static_cast<size_t>(Trous_finis_)]
+                     : point.Nb_trous;
     const std::string problem = Ecrit_reprise(I_.Piece.Fichier_midi, point, I_.Record.Fourchette);
     if (!problem.empty())
         Messages_.Append_line(problem);
@@ -244,17 +250,20 @@ void Job_bookkeeping::Roll_over(bool annule) {
         return;
     std::error_code ignored;
     if (!annule && Trous_finis_ >= Nb_trous_fichier())
-        std::filesystem::remove(I_.Piece.Fichier_midi + ".rep", ignored); // nothing is left to resume
+        std::filesystem::remove(I_.Piece.Fichier_midi + ".rep",
+                                ignored); // nothing is left to resume
     else
         Ecrit_fichier_reprise();
 }
 
 void Job_bookkeeping::Apprend_duree() {
-    const double secondes = std::max(0, Ms_ecoulees(Clock_.Tick_ms(), J_.Debut_job_ms) - J_.Pause_ms) / 1000.0;
+    const double secondes =
+        std::max(0, Ms_ecoulees(Clock_.Tick_ms(), J_.Debut_job_ms) - J_.Pause_ms) / 1000.0;
     // Measured against the job's own file and machine; the learned rate goes to the record.
     if (!Apprend_taux(I_.Record, I_.Generation, secondes, Store_))
-        Messages_.Append_line("The learned duration rate could not be written to the settings file; "
-                              "it is written again when the program ends");
+        Messages_.Append_line(
+            "The learned duration rate could not be written to the settings file; "
+            "it is written again when the program ends");
     if (I_.Record.Is_laser())
         Record_.duree_metre_laser = I_.Record.duree_metre_laser;
     else

@@ -35,8 +35,9 @@ using Paint_hole = std::function<void(int32_t index, const Final_hole &hole)>;
 
 class Job_bookkeeping {
   public:
-    Job_bookkeeping(Job_state &job, Serial_link &link, Job_snapshot &snapshot, Reglages &record, Clock &clock,
-                    Wait_loop &loop, Message_sink &messages, Settings_store &store, const Paint_hole &paint);
+    Job_bookkeeping(Job_state &job, Serial_link &link, Job_snapshot &snapshot, Reglages &record,
+                    Clock &clock, Wait_loop &loop, Message_sink &messages, Settings_store &store,
+                    const Paint_hole &paint);
     ~Job_bookkeeping();
     Job_bookkeeping(const Job_bookkeeping &) = delete;
     Job_bookkeeping &operator=(const Job_bookkeeping &) = delete;
@@ -86,8 +87,7 @@ class Job_bookkeeping {
     // Finds where a resume starts in the cutting order; false, said, when it cannot be
     // honoured: another roll, or a hole that is not in it.
     bool Place_reprise();
-    // One tick of Timer3: Grbl's status is asked until the machine has finished the holes
-    // still in its planner, and they are painted.
+    // One tick of Timer3: the holes the machine's reports show finished are painted.
     void Timer3_Timer();
     void Arme_timer3();
     void Lance_timer3();
@@ -106,14 +106,12 @@ class Job_bookkeeping {
     std::vector<int32_t> Trou_de_ligne_;   // the hole each line belongs to; -1 for the header
     std::vector<int32_t> Index_des_trous_; // each hole's item in the cutting order
     std::vector<int32_t> Ligne_des_trous_; // each hole's first line
-    int32_t Trou_reprise_ = 0;   // the first hole sent: 0, or a resume's hole
-    int32_t Trous_finis_ = 0;    // holes before it are surely finished by the machine
-    int32_t Trous_peints_ = 0;   // holes before it are painted
-    Point_reprise Empreinte_;    // the roll as its resume file keeps it
-    bool Ligne_envoyee_ = false; // a line went to the machine: a resume file is kept
-    bool Timer3_attendu_ = false; // Timer3's clock timer is pending
-    int Sans_rapport_ = 0;        // Timer3 ticks since the last new status report
-    int64_t Rapports_tick_ = 0;   // status reports seen at the last tick
+    int32_t Trou_reprise_ = 0;             // the first hole sent: 0, or a resume's hole
+    int32_t Trous_finis_ = 0;              // holes before it are surely finished by the machine
+    int32_t Trous_peints_ = 0;             // holes before it are painted
+    Point_reprise Empreinte_;              // the roll as its resume file keeps it
+    bool Ligne_envoyee_ = false;           // a line went to the machine: a resume file is kept
+    bool Timer3_attendu_ = false;          // Timer3's clock timer is pending
 };
 
 } // namespace tamvik

@@ -1,7 +1,7 @@
 // The punch job's conversation with Grbl: a line sent and its reply awaited (echoed without
-// the status reports the job asked for), the reset and its banner, the settings ($$), the
-// hold at a pause and its resume, the hold's completion, and Grbl's status asked while the
-// lines stream. The job decides what each outcome means.
+// its own reply lines), the reset and its banner, the settings ($$), the hold at a pause and
+// its resume, the hold's completion, and Grbl's status asked while the job runs. The job
+// decides what each outcome means.
 #pragma once
 
 #include "common/Waits.h"
@@ -18,8 +18,6 @@ namespace tamvik {
 
 // How long a Stop waits for the machine to come to a hold before its reset.
 inline constexpr int Delai_tenue_ms = 5000;
-// How often the job asks Grbl's status while it streams and while the last moves run.
-inline constexpr int Periode_sonde_ms = 200;
 
 // The value of Grbl setting $n in the reply to "$$"; nothing when it is not listed.
 std::optional<double> Reglage_grbl(const std::string &reply, int n);
@@ -31,12 +29,11 @@ class Job_protocol {
     Job_protocol(const Job_protocol &) = delete;
     Job_protocol &operator=(const Job_protocol &) = delete;
 
-    // A job starts: the echo starts at a line, no resume is owed, no line since a status.
+    // A job starts: no resume is owed.
     void Start();
-    // Writes a line of the file; Grbl's status is asked too every few lines, as a fast
-    // machine runs many lines between two polls. Returns the line's number.
+    // Writes a line of the file; returns the line's number.
     int64_t Send_line(const std::string &ligne);
-    // Waits for Grbl's reply to line `numero`, echoing what comes as "  < ...".
+    // Waits for Grbl's reply to line `numero`, echoing its reply lines as "  < ...".
     Task<Fin_reponse> Attend_ligne(int64_t numero);
     // Ctrl-X, then the wait for Grbl's banner: the controller forgets every line it held.
     Task<Fin_reponse> Remet_a_zero();
@@ -48,28 +45,20 @@ class Job_protocol {
     // The cycle start that ends a pause ("~"); its reply is awaited by Await_resume.
     void Resume();
     Task<void> Await_resume();
-    // Asks Grbl's status until the hold is complete (or Grbl is idle or in alarm); false
-    // after Delai_tenue_ms.
+    // Waits for the reports until the hold is complete (or Grbl is idle or in alarm);
+    // false after Delai_tenue_ms.
     Task<bool> Attend_tenue();
-    // Grbl's status asked every Periode_sonde_ms for as long as `active` holds.
-    void Start_polling(std::function<bool()> active);
+    // The link asks Grbl's status for as long as the job runs, whatever the detection said.
+    void Start_polling();
     void Stop_polling();
 
   private:
-    void Arm_poll();
-    // A reply chunk without the status reports the job asked for, to be shown.
-    std::string Sans_rapports(const std::string &chunk);
-
     Serial_link &Link_;
     Clock &Clock_;
     Wait_loop &Loop_;
     Message_sink &Messages_;
-    std::function<bool()> Poll_active_;
-    bool Poll_pending_ = false;
-    Clock::Timer_id Poll_id_ = 0;
-    int Lines_since_poll_ = 0;
+    bool Polling_ = false;
     int64_t Resume_line_ = 0; // the cycle start's line, its reply not yet awaited
-    bool Echo_debut_ligne_ = true, Echo_rapport_ = false;
 };
 
 } // namespace tamvik

@@ -18,7 +18,8 @@ struct Indicator_colour {
 inline constexpr Indicator_colour Vert_vif{0, 255, 0};
 inline constexpr Indicator_colour Rouge_vif{255, 0, 0};
 inline constexpr Indicator_colour Jaune_vif{255, 255, 0};
-inline constexpr Indicator_colour Orange_vif{255, 140, 0}; // a board answered, not Grbl
+inline constexpr Indicator_colour Orange_vif{255, 140, 0};  // a board answered, not Grbl
+inline constexpr Indicator_colour Magenta_vif{255, 0, 255}; // Grbl in alarm
 
 // A timer of the program's clock (the detection time-out, the job's Timer3): its id
 // while it runs.
@@ -30,9 +31,6 @@ struct Detection_timer_state {
 
 struct Link_state {
     bool Connecte = false;
-    std::string Reponse_grbl;
-    bool Donnee_recue = false;
-    bool Ok_recu = false;
     bool Delai_ecoule = false;
     bool Recherche_port = false;
     bool Simulation_active = false;
@@ -52,17 +50,23 @@ struct Link_state {
     bool Laser_allume = false;
     std::vector<std::string> Liste_commentaires_grbl;
 
-    // How long a sent command may go without its acknowledgement (a homing cycle fits).
-    int Delai_reponse_s = 60;
+    // How long Grbl may print nothing while its status is asked before it counts as gone:
+    // a busy Grbl withholds a reply for minutes, but answers every status query at once.
+    int Silence_max_ms = 5000;
+    // How long Grbl may report itself idle with a line unanswered: it holds nothing that
+    // would keep the reply back, so the line never reached it whole.
+    int Repos_max_ms = 30000;
 };
 
-// The indicator's colour for the link's state: yellow while simulating, green once Grbl
-// answered, orange for an open port whose board is not Grbl, red with no port open.
+// The indicator's colour for the link's state: yellow while simulating, magenta while Grbl
+// reports an alarm, green once Grbl answered, orange for an open port whose board is not
+// Grbl, red with no port open.
 inline Indicator_colour Couleur_indicateur(const Link_state &state) {
-    return state.Simulation_active ? Jaune_vif
-           : state.Grbl_repond     ? Vert_vif
-           : state.Connecte        ? Orange_vif
-                                   : Rouge_vif;
+    return state.Simulation_active                                        ? Jaune_vif
+           : state.Grbl_repond && state.Reponses.Machine.State == "Alarm" ? Magenta_vif
+           : state.Grbl_repond                                            ? Vert_vif
+           : state.Connecte                                               ? Orange_vif
+                                                                          : Rouge_vif;
 }
 
 } // namespace tamvik

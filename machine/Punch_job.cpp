@@ -30,8 +30,8 @@ Punch_job::Punch_job(Job_state &job, Serial_link &link, Job_sources sources, Job
                      Job_hooks hooks)
     : J_(job), Link_(link), L_(link.State()), S_(sources), P_(platform), H_(std::move(hooks)),
       Protocol_(link, platform.Clock_, platform.Loop, platform.Messages),
-      Books_(job, link, I_, sources.Record, platform.Clock_, platform.Loop, platform.Messages, platform.Store,
-             H_.Peint_trou_fait) {}
+      Books_(job, link, I_, sources.Record, platform.Clock_, platform.Loop, platform.Messages,
+             platform.Store, H_.Peint_trou_fait) {}
 
 Punch_job::~Punch_job() = default;
 
@@ -114,12 +114,14 @@ Task<Fin_job> Punch_job::Envoi_fichier() {
     const bool laser = I_.Record.Is_laser();
     Y_bas_ = piece.Marque_debut * V / 1000;
     // Without an end mark nothing limits the roll, however long the piece.
-    Y_haut_ = piece.Has_end_mark() ? piece.Marque_fin * V / 1000 : std::numeric_limits<double>::infinity();
+    Y_haut_ = piece.Has_end_mark() ? piece.Marque_fin * V / 1000
+                                   : std::numeric_limits<double>::infinity();
     Y_debut_ = laser ? Y_bas_ : Y_bas_ + Leading_number(I_.Record.L_poincon) / 2;
 
     J_.Lignes.clear();
     if (gen.Fichier_gcode.empty() || !Lit_fichier_gcode(gen.Fichier_gcode, J_.Lignes)) {
-        P_.Messages.Append_line("The G-code file " + gen.Fichier_gcode + " cannot be read: nothing was sent");
+        P_.Messages.Append_line("The G-code file " + gen.Fichier_gcode +
+                                " cannot be read: nothing was sent");
         co_return J_.Fin = Fin_job::Refuse;
     }
     const bool place = Books_.Start();
@@ -140,10 +142,12 @@ Task<Fin_job> Punch_job::Envoi_fichier() {
     P_.Messages.Replace_all("Sending file : " + gen.Fichier_gcode + "\r\n");
     if (piece.Reprise) {
         J_.Trous_restants = Books_.Nb_trous_fichier() - Books_.Trou_reprise();
-        if (std::none_of(J_.Lignes.begin(), J_.Lignes.end(), [](const std::string &l) { return Est_prise_origine(l); }))
-            P_.Messages.Append_line("This resume has no homing header: the head must stand where the stopped job "
-                                    "left it (not moved by hand, Grbl not switched off since), or every hole will "
-                                    "be cut in the wrong place");
+        if (std::none_of(J_.Lignes.begin(), J_.Lignes.end(),
+                         [](const std::string &l) { return Est_prise_origine(l); }))
+            P_.Messages.Append_line(
+                "This resume has no homing header: the head must stand where the stopped job "
+                "left it (not moved by hand, Grbl not switched off since), or every hole will "
+                "be cut in the wrong place");
     } else {
         for (const std::string &ligne : J_.Lignes) {
             const double y = Valeur_Y(ligne);
@@ -177,21 +181,23 @@ Task<Fin_job> Punch_job::Envoie_lignes() {
     {
         Flag_guard streaming(Envoi_en_cours_);
         if (!J_.Simulation) {
-            const Fin_reponse reset = co_await Protocol_.Remet_a_zero(); // the first line goes after the banner
+            Protocol_.Start_polling();
+            const Fin_reponse reset =
+                co_await Protocol_.Remet_a_zero(); // the first line goes after the banner
             if (reset == Fin_reponse::Coupure) {
                 Lien_perdu();
                 co_return J_.Fin;
             }
             if (reset == Fin_reponse::Delai || reset == Fin_reponse::Alarme) {
                 Arret_force(reset == Fin_reponse::Delai ? Fin_job::Sans_reponse : Fin_job::Alarme,
-                            reset == Fin_reponse::Delai ? "Grbl did not answer its reset: nothing was sent"
-                                                        : Message_alarme(L_.Reponses.Derniere_alarme));
+                            reset == Fin_reponse::Delai
+                                ? "Grbl did not answer its reset: nothing was sent"
+                                : "");
                 co_return J_.Fin;
             }
             const bool pret = co_await Verifie_grbl();
             if (!pret)
                 co_return J_.Fin;
-            Protocol_.Start_polling([this] { return Envoi_en_cours_ && !Arret_attendu_; });
         }
         for (size_t i = 0; i < J_.Lignes.size(); ++i) {
             if (Arret_attendu_) { // Stop: no line after the one that was in flight
@@ -203,19 +209,14 @@ Task<Fin_job> Punch_job::Envoie_lignes() {
                 co_await Ligne_simulee(i);
             else
                 arrete = co_await Ligne_reelle(i);
-            if (arrete) {
-                Protocol_.Stop_polling();
+            if (arrete)
                 co_return J_.Fin; // the job was stopped by the machine or the link
-            }
             const bool quitte = co_await Fin_de_ligne(i);
             if (quitte)
                 break;
-            if (J_.Fin != Fin_job::Termine && J_.Fin != Fin_job::Annule) {
-                Protocol_.Stop_polling();
+            if (J_.Fin != Fin_job::Termine && J_.Fin != Fin_job::Annule)
                 co_return J_.Fin;
-            }
         }
-        Protocol_.Stop_polling();
     }
     Arret_attendu_ = false;
     co_await Fin_normale();
@@ -223,10 +224,13 @@ Task<Fin_job> Punch_job::Envoie_lignes() {
 }
 
 std::string Message_sans_origine(const std::string &envoyee) {
-    const std::string ligne = envoyee.substr(0, envoyee.find_first_of(" ;(")); // without its comment
-    return "The homing " + ligne + " did not complete: the head position is unknown and nothing more was "
+    const std::string ligne =
+        envoyee.substr(0, envoyee.find_first_of(" ;(")); // without its comment
+    return "The homing " + ligne +
+           " did not complete: the head position is unknown and nothing more was "
            "sent. Check that homing is enabled in Grbl ($22=1" +
-           (ligne.size() > 2 ? std::string(", and single-axis homing for ") + ligne : std::string()) +
+           (ligne.size() > 2 ? std::string(", and single-axis homing for ") + ligne
+                             : std::string()) +
            ") and that the limit switch works, then Punch again";
 }
 
@@ -241,8 +245,10 @@ Task<bool> Punch_job::Verifie_grbl() {
         Arret_force(Fin_job::Sans_reponse, "Grbl did not answer $$: nothing was sent");
         co_return false;
     case Fin_reponse::Alarme:
+        Arret_force(Fin_job::Alarme, ""); // the link said the alarm as it came
+        co_return false;
     case Fin_reponse::Remise_a_zero:
-        Arret_force(Fin_job::Alarme, Message_alarme(L_.Reponses.Derniere_alarme));
+        Arret_force(Fin_job::Alarme, "Grbl was reset before the job began: nothing was sent");
         co_return false;
     case Fin_reponse::Repondue:
     case Fin_reponse::Rejetee:
@@ -253,11 +259,14 @@ Task<bool> Punch_job::Verifie_grbl() {
         Arret_force(Fin_job::Refuse, Message_mode_laser);
         co_return false;
     }
-    if (const auto masque = Reglage_grbl(reglages, 10); masque && (static_cast<int>(*masque) & 2) == 0)
-        P_.Messages.Append_line("Grbl does not report its planner ($10=" + Coordinate_text(*masque) +
-                                "): a resume file can only name the holes done when the machine last stood "
-                                "idle. Set $10=" + Coordinate_text(static_cast<int>(*masque) | 2) +
-                                " for a resume point close to where the job stops");
+    if (const auto masque = Reglage_grbl(reglages, 10);
+        masque && (static_cast<int>(*masque) & 2) == 0)
+        P_.Messages.Append_line(
+            "Grbl does not report its planner ($10=" + Coordinate_text(*masque) +
+            "): a resume file can only name the holes done when the machine last stood "
+            "idle. Set $10=" +
+            Coordinate_text(static_cast<int>(*masque) | 2) +
+            " for a resume point close to where the job stops");
     Books_.Machine_ready();
     Link_.Ecrit_temps_reel('?'); // the planner empty: how many blocks it holds
     co_return true;
@@ -301,7 +310,8 @@ Task<bool> Punch_job::Ligne_reelle(size_t i) {
     if (Est_arret_outil(ligne))
         J_.Ligne_dans_plage = true; // the tool is always switched off
     // A resume sends its header, then nothing before its hole.
-    const bool saute = I_.Piece.Reprise ? !entete && !J_.Ligne_dans_plage : !J_.Ligne_dans_plage && Saut_permis_;
+    const bool saute =
+        I_.Piece.Reprise ? !entete && !J_.Ligne_dans_plage : !J_.Ligne_dans_plage && Saut_permis_;
     if (saute)
         co_return false;
 
@@ -309,8 +319,6 @@ Task<bool> Punch_job::Ligne_reelle(size_t i) {
     P_.Messages.Append(">  " + envoyee);
     const int64_t numero = Protocol_.Send_line(envoyee);
     Books_.Line_sent(numero, i, envoyee);
-    L_.Ok_recu = false;
-    L_.Donnee_recue = false;
     const Fin_reponse fin = co_await Protocol_.Attend_ligne(numero);
     if (Arret_attendu_)
         co_return false; // Stop: the hold and the reset ended the wait
@@ -329,7 +337,7 @@ Task<bool> Punch_job::Ligne_reelle(size_t i) {
         }
         co_return false;
     case Fin_reponse::Alarme:
-        Arret_force(Fin_job::Alarme, Message_alarme(L_.Reponses.Derniere_alarme));
+        Arret_force(Fin_job::Alarme, ""); // the link said the alarm as it came
         co_return true;
     case Fin_reponse::Remise_a_zero:
         Arret_force(Fin_job::Alarme, "Grbl was reset during the job: its position may be lost");
@@ -338,7 +346,7 @@ Task<bool> Punch_job::Ligne_reelle(size_t i) {
         Lien_perdu();
         co_return true;
     case Fin_reponse::Delai:
-        Link_.Annonce_delai(true);
+        Link_.Annonce_silence(true);
         if (Est_prise_origine(envoyee)) {
             Arret_force(Fin_job::Sans_origine, Message_sans_origine(envoyee));
             co_return true;
@@ -467,19 +475,19 @@ Task<void> Punch_job::Arret_machine() {
     Link_.Ecrit_temps_reel('!');
     const bool tenue = co_await Protocol_.Attend_tenue();
     if (!Link_.Port().Is_open())
-        co_return; // the job's own wait reports the loss
+        co_return;      // the job's own wait reports the loss
     if (J_.Job_actif) { // the reports of the hold tell what the machine finished
         Books_.Avance_peinture();
         Books_.Ecrit_fichier_reprise();
     }
     if (!tenue)
         P_.Messages.Append_line("The machine did not come to a hold within " +
-                                Coordinate_text(Delai_tenue_ms / 1000) + " s: its position may be lost");
+                                Coordinate_text(Delai_tenue_ms / 1000) +
+                                " s: its position may be lost");
     const Fin_reponse fin = co_await Protocol_.Remet_a_zero();
     switch (fin) {
     case Fin_reponse::Alarme:
-        P_.Messages.Append("\r\n" + Message_alarme(L_.Reponses.Derniere_alarme) + "\r\n");
-        co_return;
+        co_return; // said by the link as it came
     case Fin_reponse::Delai:
         P_.Messages.Append("\r\nGrbl did not answer its reset\r\n");
         co_return;
@@ -511,7 +519,8 @@ void Punch_job::Arret_force(Fin_job fin, const std::string &message) {
     // or stuck in a homing that does not end) takes a reset, as no line would be read.
     if (Link_.Port().Is_open() && !J_.Simulation) {
         const Compte_reponses &count = L_.Reponses;
-        if (fin == Fin_job::Sans_reponse || (fin == Fin_job::Sans_origine && count.Repondues < count.Lignes_ecrites))
+        if (fin == Fin_job::Sans_reponse ||
+            (fin == Fin_job::Sans_origine && count.Repondues < count.Lignes_ecrites))
             Link_.Ecrit_remise_a_zero();
         else if (fin == Fin_job::Sans_origine)
             Link_.Ecrit_ligne("M5");
@@ -530,14 +539,56 @@ void Punch_job::Arret_force(Fin_job fin, const std::string &message) {
     P_.Messages.Append_line("Punch stopped");
 }
 
+Task<bool> Punch_job::Attend_repos() {
+    const Compte_reponses &count = L_.Reponses;
+    const int64_t rapports = count.Rapports, bannieres = count.Bannieres, alarmes = count.Alarmes;
+    const int64_t derniere = count.Lignes_ecrites;
+    const bool repos = co_await Link_.Attend_condition(
+        [&] {
+            return Annule_par_utilisateur_ || count.Bannieres != bannieres ||
+                   count.Alarmes != alarmes ||
+                   (count.Rapports != rapports && count.Repondues_rapport >= derniere &&
+                    count.Etat == "Idle");
+        },
+        std::numeric_limits<int>::max());
+    if (Annule_par_utilisateur_)
+        co_return true; // the Stop's procedure holds and resets the machine
+    if (!Link_.Port().Is_open()) {
+        Lien_perdu();
+        co_return false;
+    }
+    if (count.Alarmes != alarmes || count.Bannieres != bannieres) {
+        Arret_force(Fin_job::Alarme,
+                    count.Alarmes != alarmes
+                        ? ""
+                        : "Grbl was reset during the job: its position may be lost");
+        co_return false;
+    }
+    if (!repos) {
+        Link_.Annonce_silence(true);
+        Arret_force(Fin_job::Sans_reponse, "");
+        co_return false;
+    }
+    Books_.Fin_peinture(); // the idle report: every move is done
+    co_return true;
+}
+
 Task<void> Punch_job::Fin_normale() {
-    // Every line is answered: Timer3 asks Grbl's status until the moves it still holds are
-    // done, and paints them.
+    // Every line is answered: the roll is over once Grbl reports itself idle, its queue of
+    // moves done, however long its last moves take; Timer3 paints them as they finish.
     Books_.Paint_the_rest();
+    if (!J_.Simulation && !Annule_par_utilisateur_) {
+        const bool fini = co_await Attend_repos();
+        if (!fini)
+            co_return;
+    }
+    if (Annule_par_utilisateur_)
+        Books_.Fin_peinture(); // what the hold's reports placed, nothing more
     const bool lien = co_await Attente_tant_que(J_.Dessin_fini, false);
     if (!lien)
         co_return;
     co_await P_.Loop.Until([this] { return !Arret_en_cours_; }); // a Stop's tool-off under way
+    Protocol_.Stop_polling();
     J_.Punch_en_cours = false;
     Books_.Roll_over(Annule_par_utilisateur_);
     Books_.Affiche_duree();
@@ -559,7 +610,8 @@ Task<void> Punch_job::Fin_normale() {
     }
     bool plis = !Annule_par_utilisateur_ && !I_.Scale.Standard_KW && I_.Record.Is_laser();
     if (plis)
-        plis = co_await Ask_yes_no(P_.Loop, P_.Boxes, "Cutting folds backwardly ?\r\n"); // awaited apart
+        plis = co_await Ask_yes_no(P_.Loop, P_.Boxes,
+                                   "Cutting folds backwardly ?\r\n"); // awaited apart
     if (plis) {
         if (Leading_number(S_.Record.longueur_pli) == 0)
             P_.Boxes.Message_box(Message_plis_non_definis);
@@ -574,7 +626,8 @@ Task<bool> Punch_job::Rouleau_suivant() {
     if (Link_.Port().Is_open()) {
         const bool laser = I_.Record.Is_laser();
         const double F = Leading_number(laser ? I_.Record.VitesseF : I_.Record.VitesseF_poin);
-        std::string avance = "$J=G91Y" + std::to_string(piece.Distance_rouleaux) + "F" + Coordinate_text(F);
+        std::string avance =
+            "$J=G91Y" + std::to_string(piece.Distance_rouleaux) + "F" + Coordinate_text(F);
         const Resultat_envoi jog = co_await Link_.Envoi_commande(std::move(avance));
         if (jog != Resultat_envoi::Acquitte) { // the cardboard did not move: no next roll
             piece.Fichier_suivant = false;

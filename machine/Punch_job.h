@@ -28,7 +28,8 @@ std::string Message_sans_origine(const std::string &ligne);
 
 // Why a laser file is not sent to a Grbl whose laser mode is off.
 inline constexpr const char *Message_mode_laser =
-    "Grbl's laser mode is off ($32=0): the beam would stay on while the head travels between holes. "
+    "Grbl's laser mode is off ($32=0): the beam would stay on while the head travels between "
+    "holes. "
     "Set it on by sending $32=1 from the console, then Punch again. Nothing was sent";
 
 // The services the job stands on besides the link.
@@ -44,20 +45,20 @@ struct Job_platform {
 
 // What the job asks of the window; an empty hook does nothing (tamvik-cli has no view).
 struct Job_hooks {
-    std::function<void()> Ouvre_midi_Click;       // opens the next roll (Fichier_suivant set)
-    std::function<void()> Debut_vue;              // strip state reset, scroll glide from 0
-    Paint_hole Peint_trou_fait;                   // a hole done
-    std::function<Task<Fin_job>()> Plis_direct;   // the live fold marks (caption "Fold")
-    std::function<Task<Fin_job>()> Plis_arriere;  // backward fold cutting after a laser job
-    std::function<void()> Apres_ligne;            // after each line: show the progress
+    std::function<void()> Ouvre_midi_Click;      // opens the next roll (Fichier_suivant set)
+    std::function<void()> Debut_vue;             // strip state reset, scroll glide from 0
+    Paint_hole Peint_trou_fait;                  // a hole done
+    std::function<Task<Fin_job>()> Plis_direct;  // the live fold marks (caption "Fold")
+    std::function<Task<Fin_job>()> Plis_arriere; // backward fold cutting after a laser job
+    std::function<void()> Apres_ligne;           // after each line: show the progress
 };
 
 // What the job reads and writes that others own.
 struct Job_sources {
-    Piece_state &Piece;            // marks, resume point, batch
-    Generation_state &Generation;  // the file, its statistics, the cutting order, Punch enabled
-    Reglages &Record;              // machine, speeds, learned rates
-    const Scale_record &Scale;   // Standard_KW
+    Piece_state &Piece;           // marks, resume point, batch
+    Generation_state &Generation; // the file, its statistics, the cutting order, Punch enabled
+    Reglages &Record;             // machine, speeds, learned rates
+    const Scale_record &Scale;    // Standard_KW
     std::string &Punch_button_caption;
 };
 
@@ -114,6 +115,9 @@ class Punch_job {
     // M5 behind the moves still queued, on a real machine.
     Task<void> Coupe_outil();
     void Arret_force(Fin_job fin, const std::string &message);
+    // Every line answered: waits for Grbl to report itself idle; false when the job was
+    // stopped meanwhile (alarm, silence, a lost link), already said.
+    Task<bool> Attend_repos();
     // The end of a roll whose every line was answered; sets Next_roll_follows_ when the next
     // roll of a batch follows, else asks about the folds.
     Task<void> Fin_normale();
@@ -139,13 +143,13 @@ class Punch_job {
     double Y_bas_ = 0, Y_haut_ = 0, Y_debut_ = 0;
     int32_t Oks_recus_ = 0;
     bool Saut_permis_ = false; // lines outside the marks may be skipped
-    int Z_poincon_ = -1;              // the side the punch stands on
+    int Z_poincon_ = -1;       // the side the punch stands on
     bool Annule_par_utilisateur_ = false;
-    bool Occupe_ = false;             // a Punch click's procedure runs
-    bool Envoi_en_cours_ = false;     // the line loop runs: it handles a stop itself
-    bool Arret_attendu_ = false;      // Stop was clicked while the line loop ran
-    bool Arret_en_cours_ = false;     // the Stop's procedure runs
-    bool Next_roll_follows_ = false;       // the next roll of a batch follows this one
+    bool Occupe_ = false;            // a Punch click's procedure runs
+    bool Envoi_en_cours_ = false;    // the line loop runs: it handles a stop itself
+    bool Arret_attendu_ = false;     // Stop was clicked while the line loop ran
+    bool Arret_en_cours_ = false;    // the Stop's procedure runs
+    bool Next_roll_follows_ = false; // the next roll of a batch follows this one
 };
 
 } // namespace tamvik

@@ -1,9 +1,13 @@
-// Serial_link's opening, Grbl detection, receiving and sending one command line.
+// Serial_link's opening, Grbl detection, receiving every line and sending command lines.
 #include "machine/Serial_link.h"
 
 #include "common/Numbers.h"
-#include "machine/Acknowledgement.h"
 #include "machine/Grbl_codes.h"
+
+#include <algorithm>
+#include <climits>
+#include <optional>
+#include <utility>
 
 namespace tamvik {
 
@@ -17,6 +21,8 @@ struct Wait_guard {
     int &Count;
 };
 
+constexpr size_t Gardees_max = 4096; // replies no wait took: the oldest go
+
 } // namespace
 
 Serial_link::Serial_link(Link_state &state, Reglages &reglages, Link_platform platform)
@@ -27,29 +33,63 @@ Serial_link::Serial_link(Link_state &state, Reglages &reglages, Link_platform pl
 
 Serial_link::~Serial_link() {
     Arrete_detection_timer();
+    Arrete_sondage();
     P_.Port.On_receive = nullptr;
     P_.Port.On_lost = nullptr;
 }
 
 void Serial_link::Reception_serie(int event_code) {
-    if (event_code != Evenement_reception || State_.Donnee_recue)
+    if (event_code != Evenement_reception || !P_.Port.Is_open())
         return;
-    std::string chunk = P_.Port.Read_all();
+    const std::string chunk = P_.Port.Read_all();
     if (chunk.empty())
         return; // a notification for bytes already taken
-    State_.Reponses.Lit(chunk);
-    State_.Reponse_grbl = std::move(chunk);
-    State_.Donnee_recue = true;
-    if (Is_acknowledgement(State_.Reponse_grbl))
-        State_.Ok_recu = true;
+    Dernier_octet_ms_ = P_.Clock_.Tick_ms();
+    State_.Reponses.Lit(chunk, [this](const Ligne_grbl &ligne) { Prend_ligne(ligne); });
     P_.Loop.Notify();
 }
 
-// Qt notifies new data once: bytes that came while a chunk was still waiting are
-// fetched here as soon as the chunk has been taken.
-void Serial_link::Relance_reception() {
-    if (!State_.Donnee_recue && P_.Port.Is_open() && P_.Port.Bytes_waiting())
-        Reception_serie(Evenement_reception);
+void Serial_link::Prend_ligne(const Ligne_grbl &ligne) {
+    ++Lignes_recues_;
+    if (ligne.Genre == Genre_reponse::Banniere && Remise_en_cours_) {
+        Remise_en_cours_ = false;
+        Arme_sondage(); // the restarted Grbl takes status queries again
+    }
+    if (ligne.Genre == Genre_reponse::Alarme) {
+        // Said the moment it comes, whatever runs: Grbl now refuses every line until unlocked.
+        P_.Messages.Append_line((std::exchange(Ligne_ouverte_, false) ? "\r\n" : "") +
+                                Message_alarme_conseil(ligne.Code));
+        Peint_indicateur();
+    } else if (ligne.Rapport) {
+        Peint_indicateur(); // an alarm ended by $X or homing shows here
+    }
+    if (ligne.Ligne > 0) {
+        if (Gardees_.size() >= Gardees_max)
+            Gardees_.pop_front();
+        Gardees_.push_back(ligne);
+    } else if (Sans_destinataire) {
+        Sans_destinataire(ligne);
+    }
+}
+
+void Serial_link::Donne_lignes(int64_t ligne, const Montre_ligne &montre) {
+    for (auto it = Gardees_.begin(); it != Gardees_.end();) {
+        if (it->Ligne != ligne) {
+            ++it;
+            continue;
+        }
+        const Ligne_grbl taken = std::move(*it);
+        it = Gardees_.erase(it);
+        if (montre) {
+            Ligne_ouverte_ = false;
+            montre(taken);
+        }
+    }
+    // Replies to lines answered that no wait will take any more.
+    const int64_t attendue = Attendues_.empty() ? INT64_MAX : *Attendues_.begin();
+    while (!Gardees_.empty() && Gardees_.front().Ligne <= State_.Reponses.Repondues &&
+           Gardees_.front().Ligne < attendue)
+        Gardees_.pop_front();
 }
 
 void Serial_link::Detection_timer_fired() {
@@ -73,20 +113,51 @@ void Serial_link::Arrete_detection_timer() {
     State_.Detection_timer.Enabled = false;
 }
 
-void Serial_link::Peint_indicateur() { State_.Link_indicator = Couleur_indicateur(State_); }
+void Serial_link::Peint_indicateur() {
+    State_.Link_indicator = Couleur_indicateur(State_);
+}
+
+bool Serial_link::Sondage_voulu() const {
+    return P_.Port.Is_open() && !Remise_en_cours_ && !State_.Simulation_active &&
+           (State_.Grbl_repond || Sondages_job_ > 0);
+}
+
+void Serial_link::Arme_sondage() {
+    if (Sondage_arme_ || !Sondage_voulu())
+        return;
+    Sondage_arme_ = true;
+    Sondage_id_ = P_.Clock_.Start_timer(Periode_sonde_ms, [this] {
+        Sondage_arme_ = false;
+        if (!Sondage_voulu())
+            return;
+        P_.Port.Write("?");
+        Arme_sondage();
+    });
+}
+
+void Serial_link::Arrete_sondage() {
+    if (Sondage_arme_)
+        P_.Clock_.Stop_timer(Sondage_id_);
+    Sondage_arme_ = false;
+}
+
+void Serial_link::Demande_sondage(bool pendant_job) {
+    Sondages_job_ += pendant_job ? 1 : -1;
+    if (Sondages_job_ < 0)
+        Sondages_job_ = 0;
+    Arme_sondage();
+}
 
 Task<void> Serial_link::Reglage_port() {
     P_.Port.Configure(Line_settings{});
     co_await P_.Loop.Sleep(200);
 }
 
-// One detection wait on the detection timer: until a chunk came or the timer fired. False
-// when the port went away meanwhile.
-Task<bool> Serial_link::Attente_detection() {
+Task<bool> Serial_link::Attente_detection(int64_t lignes_avant) {
     Wait_guard guard(Attentes_);
-    Relance_reception();
-    co_await P_.Loop.Until(
-        [this] { return State_.Donnee_recue || State_.Delai_ecoule || !P_.Port.Is_open(); });
+    co_await P_.Loop.Until([this, lignes_avant] {
+        return Lignes_recues_ != lignes_avant || State_.Delai_ecoule || !P_.Port.Is_open();
+    });
     Arrete_detection_timer();
     co_return P_.Port.Is_open();
 }
@@ -96,41 +167,71 @@ Task<Resultat_detection> Serial_link::connexion_on() {
     Erreurs_dites_.clear(); // a port opened: a later refusal is news again
     State_.Non_connecte_dit = false;
     State_.Grbl_repond = false;
-    State_.Donnee_recue = false;
-    State_.Reponse_grbl.clear(); // an old chunk must not pass for this board's reply
+    State_.Reponses = Compte_reponses{}; // the lines of an earlier board answer nothing here
+    State_.Reponses.Machine = Grbl_status{};
+    Gardees_.clear();
+    Remise_en_cours_ = false;
+    Arrete_sondage();
+    // The banner Grbl prints when the port's opening resets the board, which may come
+    // while the port is being set up.
+    std::string premiere;
+    const auto garde_premiere = Sans_destinataire;
+    const int64_t bannieres = State_.Reponses.Bannieres;
+    const int64_t avant = Lignes_recues_;
+    Sans_destinataire = [&premiere](const Ligne_grbl &ligne) {
+        if (premiere.empty())
+            premiere = ligne.Texte;
+    };
     co_await Reglage_port();
     P_.Pointer.Show_default();
-
+    Dernier_octet_ms_ = P_.Clock_.Tick_ms();
     State_.Delai_ecoule = false;
     Arme_detection_timer();
-    const bool ouvert = co_await Attente_detection();
+    bool ouvert = co_await Attente_detection(avant);
+    if (ouvert && State_.Reponses.Bannieres == bannieres && Lignes_recues_ != avant &&
+        !State_.Delai_ecoule) {
+        // Something else came first (noise while the board boots): the banner may follow.
+        ouvert = co_await Attente_detection(Lignes_recues_);
+    }
+    Sans_destinataire = garde_premiere;
     if (!ouvert) {
         Annonce_coupure(false);
         co_return Resultat_detection::Lien_coupe;
     }
-    if (State_.Donnee_recue) {
-        P_.Messages.Append_line(State_.Reponse_grbl);
+    if (State_.Reponses.Bannieres != bannieres) {
+        P_.Messages.Append_line(premiere);
         State_.Connecte = State_.Grbl_repond = true;
         Peint_indicateur();
+        Arme_sondage();
         co_return Resultat_detection::Banniere;
     }
 
+    // No banner: a lone CR, which Grbl answers with "ok".
     P_.Port.Write("\r");
-    State_.Ok_recu = false;
     State_.Delai_ecoule = false;
     Arme_detection_timer();
-    const bool encore_ouvert = co_await Attente_detection();
+    std::string reponse;
+    Sans_destinataire = [&reponse](const Ligne_grbl &ligne) {
+        if (reponse.empty())
+            reponse = ligne.Texte;
+    };
+    const int64_t oks_avant = Lignes_recues_;
+    bool encore_ouvert = co_await Attente_detection(oks_avant);
+    Sans_destinataire = garde_premiere;
     if (!encore_ouvert) {
         Annonce_coupure(false);
         co_return Resultat_detection::Lien_coupe;
     }
-    P_.Messages.Append(" < " + State_.Reponse_grbl);
+    const bool ok = reponse == "ok" || State_.Reponses.Bannieres != bannieres;
+    P_.Messages.Append(" < " + (reponse.empty() ? reponse : reponse + "\r\n"));
     // The port stays open and the link up: the board may be given Grbl by an upload.
     State_.Connecte = true;
-    State_.Grbl_repond = State_.Ok_recu;
+    State_.Grbl_repond = ok;
     Peint_indicateur();
-    if (State_.Ok_recu)
+    if (ok) {
+        Arme_sondage();
         co_return Resultat_detection::Acquittement;
+    }
     P_.Messages.Append_line(Message_pas_de_grbl);
     co_return Resultat_detection::Pas_de_grbl;
 }
@@ -139,6 +240,8 @@ void Serial_link::connexion_off() {
     if (P_.Port.Is_open())
         P_.Port.Close();
     State_.Connecte = State_.Grbl_repond = false;
+    Remise_en_cours_ = false;
+    Arrete_sondage();
     Peint_indicateur();
     P_.Pointer.Show_default();
     P_.Loop.Notify(); // a wait on the port ends
@@ -168,30 +271,25 @@ void Serial_link::Annonce_coupure(bool open_line) {
     P_.Messages.Append_line(Message_coupure);
 }
 
-void Serial_link::Annonce_delai(bool open_line) {
+void Serial_link::Annonce_silence(bool open_line) {
     if (open_line)
         P_.Messages.Append("\r\n");
-    P_.Messages.Append_line("No answer from Grbl within " + Coordinate_text(State_.Delai_reponse_s) +
-                            " s; the command was given up");
+    if (Cause_delai_ == Cause_delai::Ligne_perdue)
+        P_.Messages.Append_line("Grbl has been idle for " +
+                                Coordinate_text(State_.Repos_max_ms / 1000.0) +
+                                " s without answering the line sent: the line was lost on its way");
+    else
+        P_.Messages.Append_line(std::string(Message_silence) + ": nothing came from it for " +
+                                Coordinate_text(State_.Silence_max_ms / 1000.0) +
+                                " s while its status was asked");
+    Cause_delai_ = Cause_delai::Silence;
 }
 
-int Serial_link::Reste_delai_ms(int32_t since_ms) {
-    const int64_t left = int64_t(State_.Delai_reponse_s) * 1000 - Ms_ecoulees(P_.Clock_.Tick_ms(), since_ms);
-    return left > 0 ? static_cast<int>(left) : 0;
-}
-
-Task<Fin_attente> Serial_link::Attend_donnee(int32_t since_ms) {
-    Wait_guard guard(Attentes_);
-    Relance_reception();
-    while (!State_.Donnee_recue) {
-        if (!P_.Port.Is_open())
-            co_return Fin_attente::Coupure;
-        const int left = Reste_delai_ms(since_ms);
-        if (left <= 0)
-            co_return Fin_attente::Delai;
-        co_await P_.Loop.Until([this] { return State_.Donnee_recue || !P_.Port.Is_open(); }, left);
-    }
-    co_return Fin_attente::Donnee;
+int32_t Serial_link::Silence_ms(int32_t depuis_ms) {
+    const int32_t now = P_.Clock_.Tick_ms();
+    const int32_t since_byte = Ms_ecoulees(now, Dernier_octet_ms_);
+    const int32_t since_start = Ms_ecoulees(now, depuis_ms);
+    return std::min(since_byte, since_start);
 }
 
 int64_t Serial_link::Ecrit_ligne(std::string_view line) {
@@ -201,92 +299,136 @@ int64_t Serial_link::Ecrit_ligne(std::string_view line) {
     return State_.Reponses.Ecrite();
 }
 
-void Serial_link::Ecrit_temps_reel(char commande) { P_.Port.Write(std::string(1, commande)); }
+void Serial_link::Ecrit_temps_reel(char commande) {
+    P_.Port.Write(std::string(1, commande));
+}
 
 void Serial_link::Ecrit_remise_a_zero() {
+    Reception_serie(Evenement_reception); // what came before the reset is the old Grbl's
     P_.Port.Write("\x18");
     State_.Reponses.Remise_a_zero();
+    Gardees_.clear();
+    Remise_en_cours_ = true;
+    Arrete_sondage(); // nothing goes to Grbl before its banner
 }
 
-void Serial_link::Montre_morceau(const std::function<void(const std::string &)> &montre) {
-    if (!State_.Reponse_grbl.empty() && montre)
-        montre(State_.Reponse_grbl);
-    State_.Reponse_grbl.clear();
-    State_.Donnee_recue = false;
-    Relance_reception(); // then the next chunk comes in
-}
-
-Task<Fin_reponse> Serial_link::Attend_reponse(int64_t ligne, int32_t since_ms,
-                                              std::function<void(const std::string &)> montre) {
+Task<Fin_reponse> Serial_link::Attend_reponse(int64_t ligne, Montre_ligne montre,
+                                              bool ligne_ouverte) {
     Wait_guard guard(Attentes_);
+    Ligne_ouverte_ = ligne_ouverte;
+    const auto attendue = Attendues_.insert(ligne);
+    struct Retire {
+        std::multiset<int64_t> &Set;
+        std::multiset<int64_t>::iterator It;
+        ~Retire() { Set.erase(It); }
+    } retire{Attendues_, attendue};
     const Compte_reponses &count = State_.Reponses;
     const int64_t alarmes = count.Alarmes, bannieres = count.Bannieres;
-    // Another wait may take the chunk that ends this one: the counts end it too.
-    const auto ended = [&] {
-        return State_.Donnee_recue || !P_.Port.Is_open() || count.Alarmes != alarmes ||
-               count.Bannieres != bannieres || count.Repondues >= ligne;
-    };
-    Relance_reception();
+    const int32_t debut = P_.Clock_.Tick_ms();
+    int64_t rapports = count.Rapports;
+    std::optional<int32_t> repos_depuis; // Grbl reports itself idle with the line unanswered
     for (;;) {
-        if (State_.Donnee_recue) {
-            Montre_morceau(montre);
-            continue;
-        }
+        Donne_lignes(ligne, montre);
+        if (count.Repondues >= ligne)
+            co_return count.Ligne_rejetee == ligne ? Fin_reponse::Rejetee : Fin_reponse::Repondue;
         if (count.Alarmes != alarmes)
             co_return Fin_reponse::Alarme;
         if (count.Bannieres != bannieres)
             co_return Fin_reponse::Remise_a_zero;
-        if (count.Repondues >= ligne)
-            co_return count.Ligne_rejetee == ligne ? Fin_reponse::Rejetee : Fin_reponse::Repondue;
         if (!P_.Port.Is_open())
             co_return Fin_reponse::Coupure;
-        const int left = Reste_delai_ms(since_ms);
-        if (left <= 0)
+        const int32_t silence = Silence_ms(debut);
+        if (silence >= State_.Silence_max_ms) {
+            Cause_delai_ = Cause_delai::Silence;
             co_return Fin_reponse::Delai;
-        co_await P_.Loop.Until(ended, left);
+        }
+        if (count.Rapports != std::exchange(rapports, count.Rapports)) {
+            if (count.Etat != "Idle")
+                repos_depuis.reset();
+            else if (!repos_depuis)
+                repos_depuis = P_.Clock_.Tick_ms();
+        }
+        if (repos_depuis &&
+            Ms_ecoulees(P_.Clock_.Tick_ms(), *repos_depuis) >= State_.Repos_max_ms) {
+            // Idle, with nothing left to do, for longer than any command takes: the line never
+            // reached Grbl whole.
+            Cause_delai_ = Cause_delai::Ligne_perdue;
+            co_return Fin_reponse::Delai;
+        }
+        const int64_t vues = Lignes_recues_;
+        co_await P_.Loop.Until(
+            [this, vues] { return Lignes_recues_ != vues || !P_.Port.Is_open(); },
+            State_.Silence_max_ms - silence);
     }
 }
 
-Task<bool> Serial_link::Attend_condition(std::function<bool()> condition, int timeout_ms,
-                                         std::function<void(const std::string &)> montre) {
+Task<Fin_reponse> Serial_link::Attend_banniere() {
+    Wait_guard guard(Attentes_);
+    const Compte_reponses &count = State_.Reponses;
+    const int64_t alarmes = count.Alarmes;
+    const int32_t debut = P_.Clock_.Tick_ms();
+    for (;;) {
+        if (!P_.Port.Is_open())
+            co_return Fin_reponse::Coupure;
+        if (!Remise_en_cours_) // a move stopped by the reset: its alarm came before the banner
+            co_return count.Alarmes != alarmes ? Fin_reponse::Alarme : Fin_reponse::Remise_a_zero;
+        const int32_t silence = Silence_ms(debut);
+        if (silence >= State_.Silence_max_ms) {
+            Cause_delai_ = Cause_delai::Silence;
+            co_return Fin_reponse::Delai;
+        }
+        const int64_t vues = Lignes_recues_;
+        co_await P_.Loop.Until(
+            [this, vues] { return Lignes_recues_ != vues || !P_.Port.Is_open(); },
+            State_.Silence_max_ms - silence);
+    }
+}
+
+Task<bool> Serial_link::Attend_condition(std::function<bool()> condition, int timeout_ms) {
     Wait_guard guard(Attentes_);
     const int32_t debut = P_.Clock_.Tick_ms();
-    Relance_reception();
     for (;;) {
-        if (State_.Donnee_recue) {
-            Montre_morceau(montre);
-            continue;
-        }
         if (condition())
             co_return true;
         const int left = timeout_ms - Ms_ecoulees(P_.Clock_.Tick_ms(), debut);
-        if (!P_.Port.Is_open() || left <= 0)
+        if (!P_.Port.Is_open() || left <= 0 || Muet(debut))
             co_return false;
-        co_await P_.Loop.Until([&] { return State_.Donnee_recue || !P_.Port.Is_open() || condition(); }, left);
+        const int64_t vues = Lignes_recues_;
+        co_await P_.Loop.Until(
+            [&, vues] { return Lignes_recues_ != vues || !P_.Port.Is_open() || condition(); },
+            std::min(left, State_.Silence_max_ms));
     }
 }
 
 Task<Resultat_envoi> Serial_link::Envoi_commande(std::string commande) {
     if (!P_.Port.Is_open())
         co_return Resultat_envoi::Port_ferme;
+    if (Remise_en_cours_) { // nothing is written before the banner of a reset
+        const Fin_reponse fin = co_await Attend_banniere();
+        if (fin == Fin_reponse::Coupure) {
+            Annonce_coupure(false);
+            co_return Resultat_envoi::Lien_coupe;
+        }
+        if (fin == Fin_reponse::Delai) {
+            Annonce_silence(false);
+            co_return Resultat_envoi::Delai_depasse;
+        }
+    }
     const int64_t ligne = Ecrit_ligne(commande);
     P_.Messages.Append(commande);
-    const int32_t sent_ms = P_.Clock_.Tick_ms();
-    State_.Ok_recu = false;
-    State_.Donnee_recue = false; // a chunk still shown from before is not this reply
-    const Fin_reponse end = co_await Attend_reponse(ligne, sent_ms, [this](const std::string &chunk) {
-        P_.Messages.Append(" < " + chunk);
-    });
+    const Fin_reponse end = co_await Attend_reponse(
+        ligne,
+        [this](const Ligne_grbl &reply) { P_.Messages.Append(" < " + reply.Texte + "\r\n"); },
+        true);
     switch (end) {
     case Fin_reponse::Coupure:
         Annonce_coupure(true);
         co_return Resultat_envoi::Lien_coupe;
     case Fin_reponse::Delai:
-        Annonce_delai(true);
+        Annonce_silence(true);
         co_return Resultat_envoi::Delai_depasse;
     case Fin_reponse::Alarme:
-        P_.Messages.Append_line(Message_alarme(State_.Reponses.Derniere_alarme));
-        co_return Resultat_envoi::Alarme;
+        co_return Resultat_envoi::Alarme; // said by the link as it came
     case Fin_reponse::Rejetee:
         P_.Messages.Append_line(Message_rejet(commande, State_.Reponses.Code_rejet));
         co_return Resultat_envoi::Rejete;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/Waits.h"
+#include "machine/Compte_reponses.h"
 #include "machine/Link_state.h"
 #include "platform/Clock.h"
 #include "platform/Device_notifier.h"
@@ -12,6 +13,7 @@
 #include "platform/Serial_port.h"
 #include "settings/Reglages.h"
 
+#include <deque>
 #include <functional>
 #include <optional>
 #include <set>
@@ -31,14 +33,20 @@ struct Link_platform {
 
 enum class Resultat_detection { Banniere, Acquittement, Pas_de_grbl, Lien_coupe };
 enum class Resultat_envoi { Acquitte, Port_ferme, Delai_depasse, Lien_coupe, Rejete, Alarme };
-enum class Fin_attente { Donnee, Delai, Coupure };
 // How the wait for the reply to one line ended.
 enum class Fin_reponse { Repondue, Rejetee, Alarme, Remise_a_zero, Delai, Coupure };
+
+// Each reply line of a wait's own line, as it comes.
+using Montre_ligne = std::function<void(const Ligne_grbl &)>;
+
+// How often Grbl's status is asked while connected: Grbl asks for at most 5 times a second.
+inline constexpr int Periode_sonde_ms = 200;
 
 // The messages the link adds on its own.
 inline constexpr const char *Message_pas_de_grbl = "No Grbl on this board";
 inline constexpr const char *Message_arduino = "Arduino detected";
 inline constexpr const char *Message_coupure = "Connection to the machine lost";
+inline constexpr const char *Message_silence = "Grbl stopped answering";
 inline constexpr const char *Message_refus_port = "The machine's port cannot be opened: ";
 inline constexpr const char *Message_aucune_machine =
     "No machine found: no serial port from 32 down to 0 could be opened. Plug the machine in "
@@ -61,29 +69,36 @@ class Serial_link {
     void connexion_off();
     // Sends one line followed by CR and waits for Grbl's reply to it, echoing the
     // exchange as "line < reply"; nothing at all on a closed port. A rejected line is
-    // explained; an alarm ends the wait at once with "Machine alarm N". Gives up after
-    // Delai_reponse_s, or at once when the port goes away. Console keys, jobs, fold marks.
+    // explained; an alarm ends the wait at once (the link says it). Waits for as long as
+    // Grbl answers; gives up when it falls silent, or at once when the port goes away.
+    // Console keys, jobs, fold marks.
     Task<Resultat_envoi> Envoi_commande(std::string commande);
 
     // Writes one line followed by CR and returns its number for Attend_reponse. Every
     // line to Grbl goes through here, so that replies are counted against lines.
     int64_t Ecrit_ligne(std::string_view line);
-    // Writes Ctrl-X, Grbl's soft reset: the lines not yet answered never will be.
+    // Writes Ctrl-X, Grbl's soft reset: the lines not yet answered never will be, and
+    // nothing is written until its banner came (Attend_banniere).
     void Ecrit_remise_a_zero();
     // Writes one of Grbl's real-time commands ('!' feed hold, '?' status), which ends no line.
     void Ecrit_temps_reel(char commande);
-    // Waits until Grbl has answered line `ligne`; each chunk read meanwhile goes to
-    // `montre`. Ends early on an alarm, a reset, Delai_reponse_s after since_ms, or a
-    // closed port. Envoi_commande and the punch job.
-    Task<Fin_reponse> Attend_reponse(int64_t ligne, int32_t since_ms,
-                                     std::function<void(const std::string &)> montre);
+    // Waits until Grbl has answered line `ligne`; each reply line that belongs to it goes
+    // to `montre`. Ends early on an alarm, a reset, a Grbl fallen silent, or a closed port.
+    // `ligne_ouverte`: the line sent is shown without its line end, which an alarm said
+    // before the first reply ends.
+    Task<Fin_reponse> Attend_reponse(int64_t ligne, Montre_ligne montre = {},
+                                     bool ligne_ouverte = false);
+    // After Ecrit_remise_a_zero: waits for the restarted Grbl's banner (Remise_a_zero), an
+    // alarm the reset raised first (Alarme), silence (Delai) or a closed port (Coupure).
+    Task<Fin_reponse> Attend_banniere();
+    // True between a reset written and its banner.
+    bool Remise_en_cours() const { return Remise_en_cours_; }
 
-    // Waits until `condition` holds, taking each chunk that comes meanwhile (given to
-    // `montre`); false after timeout_ms or when the port closed.
-    Task<bool> Attend_condition(std::function<bool()> condition, int timeout_ms,
-                                std::function<void(const std::string &)> montre);
+    // Waits until `condition` holds, checked at each line Grbl prints; false after
+    // timeout_ms, when Grbl fell silent or the port closed.
+    Task<bool> Attend_condition(std::function<bool()> condition, int timeout_ms);
 
-    // Receive notification of the port: takes the next chunk unless one still waits.
+    // Receive notification of the port: reads and parses every byte that came.
     void Reception_serie(int event_code);
     // The detection time-out fired: the detection wait is over.
     void Detection_timer_fired();
@@ -115,20 +130,25 @@ class Serial_link {
     // The number at the start of the port field.
     int Numero_port() const;
 
-    // Waits until Donnee_recue is set; ends early when Delai_reponse_s has passed since
-    // since_ms or the port closed. Used by the console.
-    Task<Fin_attente> Attend_donnee(int32_t since_ms);
     // Tells the user that the link was lost, once per loss; open_line first ends the
     // exchange line being shown.
     void Annonce_coupure(bool open_line);
-    // Tells the user that the command went unanswered for Delai_reponse_s.
-    void Annonce_delai(bool open_line);
+    // Tells the user that Grbl fell silent, or stayed idle without answering the line.
+    void Annonce_silence(bool open_line);
+
+    // Grbl's status is asked every Periode_sonde_ms while Grbl answers on the port; a job
+    // asks for it on a board not yet detected as Grbl too, for as long as it runs.
+    void Demande_sondage(bool pendant_job);
 
     // The user asked for a port (an edit of the port field, a click on "COM"): a refusal
     // already reported is reported again.
     void Oublie_refus() { Erreurs_dites_.clear(); }
     // True while a port change, a search or an arrival detects Grbl.
     bool Detecting() const { return Detection_en_cours_; }
+
+    // Called with every line Grbl prints that answers no line sent (status reports and
+    // alarms included), after the link has taken it; the window shows what it needs.
+    std::function<void(const Ligne_grbl &)> Sans_destinataire;
 
     Link_state &State() { return State_; }
     Serial_port &Port() { return P_.Port; }
@@ -141,12 +161,19 @@ class Serial_link {
     void Annonce_refus();
     void Arme_detection_timer();
     void Arrete_detection_timer();
-    Task<bool> Attente_detection();
-    void Relance_reception();
-    // The chunk received goes to `montre` (when there is one) and the next one may come in.
-    void Montre_morceau(const std::function<void(const std::string &)> &montre);
-    // Milliseconds left of the reply time-out that started at since_ms (0 once passed).
-    int Reste_delai_ms(int32_t since_ms);
+    // Waits for the detection timer, a banner or a line; false when the port went away.
+    Task<bool> Attente_detection(int64_t lignes_avant);
+    // One line Grbl printed: the machine model, the alarm said, the line kept for its wait.
+    void Prend_ligne(const Ligne_grbl &ligne);
+    // Hands the kept replies of line `ligne` to `montre`.
+    void Donne_lignes(int64_t ligne, const Montre_ligne &montre);
+    // Milliseconds since Grbl last printed anything, or since `depuis_ms` when later.
+    int32_t Silence_ms(int32_t depuis_ms);
+    // Fell silent: no byte for Silence_max_ms since `depuis_ms`.
+    bool Muet(int32_t depuis_ms) { return Silence_ms(depuis_ms) >= State_.Silence_max_ms; }
+    void Arme_sondage();
+    void Arrete_sondage();
+    bool Sondage_voulu() const;
     // Sets the port field and runs AdressePort_Change when it changed; the search's and an
     // arrival's own steps.
     Task<void> Prend_port(std::string text);
@@ -156,9 +183,20 @@ class Serial_link {
     Link_platform P_;
     int Attentes_ = 0; // waits running
     bool Coupure_annoncee_ = false;
-    bool Detection_en_cours_ = false; // a port change, search or arrival is detecting
-    bool Champ_change_ = false;       // the port field changed during it
+    bool Detection_en_cours_ = false;     // a port change, search or arrival is detecting
+    bool Champ_change_ = false;           // the port field changed during it
     std::set<std::string> Erreurs_dites_; // refusals reported since a port last opened
+    std::deque<Ligne_grbl> Gardees_;      // replies to lines sent, until their wait takes them
+    std::multiset<int64_t> Attendues_;    // the lines whose replies a wait is taking
+    int64_t Lignes_recues_ = 0;           // lines Grbl printed since the port opened
+    int32_t Dernier_octet_ms_ = 0;        // when Grbl last printed anything
+    bool Remise_en_cours_ = false;        // a reset written, its banner not yet come
+    int Sondages_job_ = 0;                // jobs asking for the status polling
+    bool Sondage_arme_ = false;
+    Clock::Timer_id Sondage_id_ = 0;
+    bool Ligne_ouverte_ = false; // a wait's line is shown without its end, no reply yet
+    enum class Cause_delai { Silence, Ligne_perdue };
+    Cause_delai Cause_delai_ = Cause_delai::Silence; // why the last wait gave up
 };
 
 } // namespace tamvik

@@ -1,10 +1,10 @@
 // Starts the real main window offscreen in a temporary HOME, closes it, and reads the
 // settings file it wrote.
 #include "Offscreen_home.h"
+#include "Open_dialog.h"
 #include "app/Main_window.h"
 #include "machine/Key_help.h"
 #include "platform/fake/Fakes.h"
-#include "Open_dialog.h"
 #include "platform/qt/Serial_device_rule.h"
 #include "tests/support/Form1_arrangements.h"
 
@@ -14,21 +14,21 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
-#include <QProcess>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QTest>
-#include <QWheelEvent>
-#include <QTimer>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -54,10 +54,10 @@ TEST(Main_window, starts_shows_the_scale_message_and_saves_every_key_on_close) {
     EXPECT_TRUE(stored.fileName().startsWith(Home->path()));
     stored.beginGroup("Startup");
     for (const char *key :
-         {"Port", "Type_machine", "VitesseF", "OrigineX", "VitesseF_poin", "OrigineX_poin",
-          "Lgponts", "Dist_ponts", "Fourchette", "Laser_mode", "L_poincon", "Gen_entete",
-          "Standard", "Laser_power", "Vitcarton", "Ldecoupe", "Dist_notes", "Talon",
-          "duree_trou_poincon", "duree_metre_laser"})
+         {"Port",          "Type_machine", "VitesseF",   "OrigineX",           "VitesseF_poin",
+          "OrigineX_poin", "Lgponts",      "Dist_ponts", "Fourchette",         "Laser_mode",
+          "L_poincon",     "Gen_entete",   "Standard",   "Laser_power",        "Vitcarton",
+          "Ldecoupe",      "Dist_notes",   "Talon",      "duree_trou_poincon", "duree_metre_laser"})
         EXPECT_TRUE(stored.contains(key)) << key;
     EXPECT_EQ(stored.value("VitesseF").toString(), "800");
 }
@@ -68,7 +68,8 @@ TEST(Main_window, opens_the_demo_piece_through_the_file_dialog_and_is_ready_to_p
     window.Start();
     const QString demo = QString(TAMVIK_SOURCE_DIR) + "/examples/frere-jacques.mid";
     // The first dialog shows the documents folder, the next one the last piece's folder.
-    EXPECT_EQ(test::Open_through_dialog(window, demo), QDir(Home->path() + "/Documents").absolutePath());
+    EXPECT_EQ(test::Open_through_dialog(window, demo),
+              QDir(Home->path() + "/Documents").absolutePath());
     EXPECT_TRUE(QFile::exists(Home->path() + "/Documents/Tamvik/Temp/frere-jacques.mid.gcode"));
     auto *messages = window.findChild<QPlainTextEdit *>("user_msg_list");
     EXPECT_TRUE(messages->toPlainText().contains("Ready to punch"));
@@ -102,10 +103,11 @@ TEST(Main_window, opens_the_demo_piece_through_the_file_dialog_and_is_ready_to_p
     });
     playing.start();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_P);
-    EXPECT_TRUE(window.Form().Lecture_en_cours()); // the key returned; the playback runs on the loop
+    EXPECT_TRUE(
+        window.Form().Lecture_en_cours()); // the key returned; the playback runs on the loop
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window.Form().Lecture_en_cours(); }, 10000));
     EXPECT_TRUE(held);
-    EXPECT_LE(view_mm, music_mm + 1); // the view runs no faster than the music
+    EXPECT_LE(view_mm, music_mm + 1);                  // the view runs no faster than the music
     EXPECT_EQ(window.Form().View().Facteur_zoom, 3.0); // the zoom before the playback is given back
     EXPECT_TRUE(punch->isEnabled());
     EXPECT_FALSE(stop->isEnabled());
@@ -123,7 +125,8 @@ TEST(Main_window, opens_at_a_size_that_fits_and_its_roll_view_grows_scrolls_and_
     const QRect screen = window.screen()->availableGeometry();
     EXPECT_LE(window.width(), screen.width());
     EXPECT_LE(window.height(), screen.height());
-    for (const char *name : {"Punch_button", "Progress_bar", "Console_text", "AdressePort", "Punched_file", "Note_on_label"}) {
+    for (const char *name : {"Punch_button", "Progress_bar", "Console_text", "AdressePort",
+                             "Punched_file", "Note_on_label"}) {
         auto *widget = window.findChild<QWidget *>(name);
         EXPECT_GE(widget->height(), widget->minimumSizeHint().height()) << name;
     }
@@ -148,8 +151,10 @@ TEST(Main_window, opens_at_a_size_that_fits_and_its_roll_view_grows_scrolls_and_
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     window.Form().Focus_roll_picture();
     const double pixels_per_unit = picture->height() / 400.0;
-    QTest::mouseClick(picture, Qt::LeftButton, Qt::NoModifier, QPoint(int(300 * pixels_per_unit), 10));
-    EXPECT_NEAR(window.Form().Piece().Marque_debut, 100.0 * 1000 / 60, 1000.0 / 60 / pixels_per_unit);
+    QTest::mouseClick(picture, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(int(300 * pixels_per_unit), 10));
+    EXPECT_NEAR(window.Form().Piece().Marque_debut, 100.0 * 1000 / 60,
+                1000.0 / 60 / pixels_per_unit);
 
     // The wheel scrolls the roll, Ctrl and the wheel zoom.
     auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers) {
@@ -173,18 +178,20 @@ TEST(Main_window, opens_at_a_size_that_fits_and_its_roll_view_grows_scrolls_and_
 TEST(Main_window, an_unreadable_settings_file_starts_as_a_first_run_does) {
     const QString ini = Home->path() + "/.config/Tamvik/Tamvik.ini";
     QFile::rename(ini, ini + ".kept"); // the other tests' settings, put back at the end
-    ASSERT_TRUE(QDir().mkpath(ini)); // a folder in its place cannot be read, even by root
+    ASSERT_TRUE(QDir().mkpath(ini));   // a folder in its place cannot be read, even by root
     {
         Fake_terminator terminator;
         Main_window window(&terminator);
         window.Start();
-        test::Open_through_dialog(window, QString(TAMVIK_SOURCE_DIR) + "/examples/frere-jacques.mid");
+        test::Open_through_dialog(window,
+                                  QString(TAMVIK_SOURCE_DIR) + "/examples/frere-jacques.mid");
         const QString messages = window.findChild<QPlainTextEdit *>("user_msg_list")->toPlainText();
         EXPECT_TRUE(messages.contains("cannot be read: default settings are used"));
         EXPECT_TRUE(messages.contains("Estimated punch duration : 00:23:22"));
         QFile gcode(Home->path() + "/Documents/Tamvik/Temp/frere-jacques.mid.gcode");
         ASSERT_TRUE(gcode.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(gcode.readAll().contains("\nG92 X5 Y0 Z-1 ;Homing position at 5 mm from X origin"));
+        EXPECT_TRUE(
+            gcode.readAll().contains("\nG92 X5 Y0 Z-1 ;Homing position at 5 mm from X origin"));
         window.close();
     }
     EXPECT_TRUE(QDir(ini).removeRecursively());
@@ -218,7 +225,8 @@ TEST(Main_window, help_lists_the_keys_as_the_readme_does) {
     for (const Key_help_row &row : Key_help) {
         EXPECT_TRUE(box->text().contains(QString(row.Keys).toHtmlEscaped())) << row.Keys;
         EXPECT_TRUE(box->text().contains(QString(row.Action).toHtmlEscaped())) << row.Keys;
-        EXPECT_TRUE(written.contains(QString("| %1 | %2 |\n").arg(row.Keys, row.Action))) << row.Keys;
+        EXPECT_TRUE(written.contains(QString("| %1 | %2 |\n").arg(row.Keys, row.Action)))
+            << row.Keys;
     }
     for (const char *topic : {"jog", "home", "test shot", "laser", "scroll", "zoom", "play"})
         EXPECT_TRUE(box->text().contains(topic)) << topic;
@@ -259,7 +267,8 @@ TEST(Main_window, stays_alive_during_an_upload_with_the_busy_pointer_and_the_men
     QTemporaryDir bin;
     QFile avrdude(bin.path() + "/avrdude");
     ASSERT_TRUE(avrdude.open(QIODevice::WriteOnly));
-    avrdude.write("#!/bin/sh\necho 'avrdude: writing flash'\nsleep 1\necho 'avrdude done.  Thank you.'\n");
+    avrdude.write(
+        "#!/bin/sh\necho 'avrdude: writing flash'\nsleep 1\necho 'avrdude done.  Thank you.'\n");
     avrdude.close();
     avrdude.setPermissions(QFileDevice::ExeOwner | QFileDevice::ReadOwner);
     const QByteArray path = qgetenv("PATH");
@@ -302,7 +311,7 @@ TEST(Main_window, stays_alive_during_an_upload_with_the_busy_pointer_and_the_men
     qputenv("PATH", path);
     const QString messages = window.findChild<QPlainTextEdit *>("user_msg_list")->toPlainText();
     EXPECT_TRUE(messages.contains("Waiting for uploading is finished\navrdude: writing flash\n"
-                                  "avrdude done.  Thank you.\nUpload finished\n\nGrbl 1.1h"))
+                                  "avrdude done.  Thank you.\nUpload finished\nGrbl 1.1h"))
         << messages.toStdString();
     EXPECT_TRUE(messages.endsWith("Select a midi file or enter a command\n"));
     EXPECT_GT(busy_ticks, 5); // the window went on running its timers while avrdude ran
@@ -314,4 +323,6 @@ TEST(Main_window, stays_alive_during_an_upload_with_the_busy_pointer_and_the_men
     board.waitForFinished(2000);
 }
 
-int main(int argc, char **argv) { return tamvik::testing::Run_in_offscreen_home(argc, argv, Home); }
+int main(int argc, char **argv) {
+    return tamvik::testing::Run_in_offscreen_home(argc, argv, Home);
+}

@@ -24,13 +24,16 @@ struct Punching : tamvik::testing::Form1_fixture {
         Port.Peer = [this](const std::string &written) {
             if (written == "\x18")
                 Port.Send("\r\nGrbl 1.1h ['$' for help]\r\n", 2);
+            else if (written == "?") // a board that runs every move at once
+                Port.Send("<Idle|MPos:0.000,0.000,0.000|Bf:15,128|FS:0,0>\r\n", 1);
             else if (written.ends_with('\r') && ++Lines)
                 Port.Send("ok\r\n", 3);
         };
         Look();
         const fs::path music = Home / "music";
         fs::create_directories(music);
-        fs::copy_file(fs::path(TAMVIK_SOURCE_DIR) / "examples/frere-jacques.mid", music / "song.mid");
+        fs::copy_file(fs::path(TAMVIK_SOURCE_DIR) / "examples/frere-jacques.mid",
+                      music / "song.mid");
         Boxes.Open_answers.push_back({{(music / "song.mid").string()}, "song.mid"});
         Form.Ouvre_midi_Click();
         ASSERT_TRUE(Form.Generation().Punch_button_enabled);
@@ -47,7 +50,8 @@ struct Punching : tamvik::testing::Form1_fixture {
         size_t count = 0;
         for (const Display_list &strip : Form.Drawing().Panneaux)
             for (const Primitive &p : strip.Items())
-                count += p.Kind == Primitive_kind::Filled_rectangle && p.Couleur == Couleur_trou_fait;
+                count +=
+                    p.Kind == Primitive_kind::Filled_rectangle && p.Couleur == Couleur_trou_fait;
         return count;
     }
 };

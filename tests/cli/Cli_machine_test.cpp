@@ -16,7 +16,7 @@ TEST(Cli_machine, probe_and_command_over_fake_grbl) {
     QTemporaryDir home;
     const QString device = QString::fromStdString(board.Path);
     auto run = Run_cli(home.path(), {"probe", "--device", device});
-    EXPECT_EQ(run.Out, "\nGrbl 1.1h ['$' for help]\n\n");
+    EXPECT_EQ(run.Out, "Grbl 1.1h ['$' for help]\n");
     EXPECT_EQ(run.Exit, 0);
     run = Run_cli(home.path(), {"command", "--device", device, "$$", "G0 X10"});
     EXPECT_TRUE(run.Out.starts_with("$$\n$0=10 (Step pulse time)\n")) << run.Out;
@@ -54,7 +54,11 @@ TEST(Port_arguments, takes_the_port_or_the_device_and_refuses_what_is_incomplete
         {{"--device", "/dev/pts/4"}, true, {}, "3", "/dev/pts/4", ""},
         {{"G0"}, true, {"G0"}, "3", "", ""},
         {{"--port"}, false, {"--port"}, "3", "", "--port needs a value"},
-        {{"--port", "2", "--device", "/dev/x"}, false, {}, "3", "/dev/x",
+        {{"--port", "2", "--device", "/dev/x"},
+         false,
+         {},
+         "3",
+         "/dev/x",
          "give --port or --device, not both"},
         {{"--port", "33"}, false, {}, "3", "", "the port number is a whole number from 0 to 32"},
         {{"--port", "1a"}, false, {}, "3", "", "the port number is a whole number from 0 to 32"},

@@ -21,7 +21,8 @@ std::string Read(const std::string &path) {
 } // namespace
 
 TEST(Flashe_grbl, the_script_of_each_board_is_written_before_the_question) {
-    const std::string image = "-D -Uflash:w:'/opt/tamvik/Tamvik_uploader/Binaire/Tamvik_grblUpload.hex':i\n";
+    const std::string image =
+        "-D -Uflash:w:'/opt/tamvik/Tamvik_uploader/Binaire/Tamvik_grblUpload.hex':i\n";
     const struct {
         const char *Board;
         std::string Line;
@@ -54,7 +55,8 @@ TEST(Flashe_grbl, a_closed_port_is_a_bad_port_number) {
     Upload_rig rig;
     rig.Dialogs.Yes_no_answers = {true};
     EXPECT_EQ(rig.Flashe().Resultat, Resultat_upload::Mauvais_port);
-    EXPECT_EQ(rig.Dialogs.Boxes, (std::vector<std::string>{Question_upload, "Bad port number\r\n"}));
+    EXPECT_EQ(rig.Dialogs.Boxes,
+              (std::vector<std::string>{Question_upload, "Bad port number\r\n"}));
     EXPECT_EQ(rig.Avrdude.Starts, 0);
     EXPECT_EQ(rig.Messages.Text, "");
     EXPECT_FALSE(Read(rig.Script).empty());
@@ -64,8 +66,9 @@ TEST(Flashe_grbl, a_good_upload_shows_avrdude_as_it_comes_then_the_new_banner) {
     Upload_rig rig;
     rig.Connect();
     rig.Dialogs.Yes_no_answers = {true};
-    rig.Avrdude.Output = {{10, "avrdude: Version 7.1\n\navrdude: writing 515 bytes flash ...\r"},
-                          {900, "\navrdude: 515 bytes of flash verified\navrdude done.  Thank you.\n"}};
+    rig.Avrdude.Output = {
+        {10, "avrdude: Version 7.1\n\navrdude: writing 515 bytes flash ...\r"},
+        {900, "\navrdude: 515 bytes of flash verified\navrdude done.  Thank you.\n"}};
     rig.Avrdude.Runs_ms = 1000;
     // While avrdude runs the link is down, the pointer busy and the window told to grey;
     // the window's own 10 ms timer goes on firing all along.
@@ -90,7 +93,7 @@ TEST(Flashe_grbl, a_good_upload_shows_avrdude_as_it_comes_then_the_new_banner) {
                                  "avrdude: 515 bytes of flash verified\r\n"
                                  "avrdude done.  Thank you.\r\n"
                                  "Upload finished\r\n" +
-                                     Banner + "\r\n" +
+                                     std::string("Grbl 1.1h ['$' for help]\r\n") +
                                      "Select a midi file or enter a command\r\n");
     EXPECT_EQ(rig.Avrdude.Program, "avrdude");
     EXPECT_EQ(rig.Avrdude.Arguments,
@@ -128,11 +131,15 @@ TEST(Flashe_grbl, a_failed_missing_or_hung_avrdude_is_reported_and_the_port_open
          "  line 3\r\n"
          "  avrdude stk500_getsync() warning: attempt 10 of 10: not in sync\r\n"
          "  avrdude done.  Thank you.\r\n"},
-        {"crash", [](Fake_child_process &a) { a.Ends_with = {true, 0}; }, Resultat_upload::Echec,
-         "Upload failed (avrdude crashed)\r\n"},
+        {"crash",
+         [](Fake_child_process &a) {
+             a.Ends_with = {true, 0};
+         },
+         Resultat_upload::Echec, "Upload failed (avrdude crashed)\r\n"},
         {"not installed", [](Fake_child_process &a) { a.Installed = false; },
          Resultat_upload::Sans_avrdude,
-         "avrdude was not found: install the Debian package avrdude (sudo apt install avrdude)\r\n"},
+         "avrdude was not found: install the Debian package avrdude (sudo apt install "
+         "avrdude)\r\n"},
         {"hung", [](Fake_child_process &a) { a.Runs_ms = -1; }, Resultat_upload::Delai,
          "Upload failed: avrdude did not finish within 3 minutes and was stopped\r\n"},
     };
@@ -146,8 +153,9 @@ TEST(Flashe_grbl, a_failed_missing_or_hung_avrdude_is_reported_and_the_port_open
         const Issue_upload upload = rig.Flashe();
         EXPECT_EQ(upload.Resultat, c.Result);
         EXPECT_EQ(upload.Detection, Resultat_detection::Banniere);
-        EXPECT_EQ(rig.Messages.Text, "Waiting for uploading is finished\r\n" + c.Report +
-                                         old_banner + "\r\nSelect a midi file or enter a command\r\n");
+        EXPECT_EQ(rig.Messages.Text,
+                  "Waiting for uploading is finished\r\n" + c.Report +
+                      "Grbl 1.1f ['$' for help]\r\nSelect a midi file or enter a command\r\n");
         EXPECT_EQ(rig.Avrdude.Killed, c.Result == Resultat_upload::Delai);
         if (c.Result == Resultat_upload::Delai) {
             EXPECT_LT(rig.Clock.Now - start, Delai_avrdude_ms + 10000);

@@ -20,8 +20,9 @@ struct Console_rig : Link_rig {
 
 std::string Listing() {
     std::string text;
-    for (int setting : {0, 1, 2, 3, 4, 5, 6, 10, 11, 12, 13, 20, 21, 22, 23, 24, 25, 26, 27,
-                        30, 31, 32, 100, 101, 102, 110, 111, 112, 120, 121, 122, 130, 131, 132})
+    for (int setting :
+         {0,  1,  2,  3,  4,  5,   6,   10,  11,  12,  13,  20,  21,  22,  23,  24,  25,
+          26, 27, 30, 31, 32, 100, 101, 102, 110, 111, 112, 120, 121, 122, 130, 131, 132})
         text += "$" + Coordinate_text(setting) + "=1\r\n";
     return text;
 }
@@ -53,7 +54,7 @@ TEST(Console, replies_are_shown_unchanged_and_the_wait_ends_on_an_error_line) {
     rig.Connect();
     rig.Answer_lines("error:20\r\n");
     rig.State.Console_text = "G5";
-    EXPECT_EQ(rig.Run(rig.Console_grbl.Entree_console()), Resultat_envoi::Acquitte);
+    EXPECT_EQ(rig.Run(rig.Console_grbl.Entree_console()), Resultat_envoi::Rejete);
     EXPECT_EQ(rig.Messages.Text, "G5\r\nerror:20\r\n");
 }
 
@@ -100,8 +101,8 @@ TEST(Console, edits_of_the_field_arrive_whole_and_after_a_sent_command_start_afr
         const char *Edited; // the sent "G1 X10" after one edit
         const char *Kept;
     };
-    for (const Case &c : {Case{"G1 X10$", "$"}, Case{"G1 G4 P1X10", "G4 P1"},
-                          Case{"$G1 X10", "$"}, Case{"G1 X1", ""}, Case{"G1 X100", "0"}}) {
+    for (const Case &c : {Case{"G1 X10$", "$"}, Case{"G1 G4 P1X10", "G4 P1"}, Case{"$G1 X10", "$"},
+                          Case{"G1 X1", ""}, Case{"G1 X100", "0"}}) {
         SCOPED_TRACE(c.Edited);
         rig.State.Console_text = "G1 X10";
         rig.State.Commande_envoyee = true;
@@ -122,7 +123,8 @@ TEST(Console, a_closed_port_takes_no_key_and_says_so_once_until_the_link_was_up)
     EXPECT_EQ(rig.State.Console_text, "Grbl command");
     rig.Console_grbl.Console_mouse_down(1);
     EXPECT_EQ(rig.State.Console_text, "Grbl command");
-    EXPECT_EQ(rig.Console_grbl.Console_text_change("Grbl command$$"), "Grbl command"); // nor a paste
+    EXPECT_EQ(rig.Console_grbl.Console_text_change("Grbl command$$"),
+              "Grbl command"); // nor a paste
     EXPECT_EQ(rig.Messages.Text, "Machine not connected\r\n");
     // A board came and went: the next key is told again.
     rig.Open_port();
@@ -188,7 +190,8 @@ TEST(Alt_key, l_toggles_the_laser_and_does_nothing_on_the_punch) {
         rig.Console_grbl.Alt_key(Touche_L);
         EXPECT_TRUE(rig.Settle());
         const std::vector<std::string> laser_on_off{"M03 S1000\r", "G1 F1000\r", "G0 F1000 S0\r"};
-        EXPECT_EQ(rig.Port.Writes, rig.Record.Is_laser() ? laser_on_off : std::vector<std::string>{});
+        EXPECT_EQ(rig.Port.Writes,
+                  rig.Record.Is_laser() ? laser_on_off : std::vector<std::string>{});
         EXPECT_FALSE(rig.State.Laser_allume);
     }
 }
@@ -201,6 +204,8 @@ TEST(Console, an_alarm_ends_the_wait_at_once_with_its_meaning) {
     const int32_t start = rig.Clock.Now;
     EXPECT_EQ(rig.Run(rig.Console_grbl.Entree_console()), Resultat_envoi::Alarme);
     EXPECT_LT(rig.Clock.Now - start, 1000);
-    EXPECT_EQ(rig.Messages.Text, "$H\r\nALARM:9\r\nMachine alarm 9: homing fail: no limit switch "
-                                 "found within the search distance\r\n");
+    EXPECT_EQ(rig.Messages.Text,
+              "$H\r\nMachine alarm 9: homing fail: no limit switch found within the search "
+              "distance. To go on: check the limit switches and the homing speeds ($24, $25), "
+              "then home again ($H)\r\n");
 }

@@ -16,27 +16,43 @@ struct Detection_case {
     std::string Messages;
     std::vector<std::string> Writes;
     Indicator_colour Indicator; // green only for a Grbl that answered
-    int Duration_ms = -1; // checked when set
+    int Duration_ms = -1;       // checked when set
 };
 
 } // namespace
 
 TEST(connexion_on, the_three_detection_paths) {
     const Detection_case cases[] = {
-        {"banner within 2.5 s", [](Link_rig &r) { r.Port.Send(Banner, 800); },
-         Resultat_detection::Banniere, Banner + "\r\n", {}, Vert_vif},
-        {"silent board answering ok to the CR", [](Link_rig &r) { r.Answer_lines("ok\r\n"); },
-         Resultat_detection::Acquittement, " < ok\r\n", {"\r"}, Vert_vif},
-        {"board that never answers", [](Link_rig &) {}, Resultat_detection::Pas_de_grbl,
-         " < No Grbl on this board\r\n", {"\r"}, Orange_vif, 5200}, // set-up and two 2.5 s waits
-        {"board that answers with an error", [](Link_rig &r) { r.Answer_lines("error:1\r\n"); },
-         Resultat_detection::Pas_de_grbl, " < error:1\r\nNo Grbl on this board\r\n", {"\r"},
+        {"banner within 2.5 s",
+         [](Link_rig &r) { r.Port.Send(Banner, 800); },
+         Resultat_detection::Banniere,
+         "Grbl 1.1h ['$' for help]\r\n",
+         {},
+         Vert_vif},
+        {"silent board answering ok to the CR",
+         [](Link_rig &r) { r.Answer_lines("ok\r\n"); },
+         Resultat_detection::Acquittement,
+         " < ok\r\n",
+         {"\r"},
+         Vert_vif},
+        {"board that never answers",
+         [](Link_rig &) {},
+         Resultat_detection::Pas_de_grbl,
+         " < No Grbl on this board\r\n",
+         {"\r"},
+         Orange_vif,
+         5200}, // set-up and two 2.5 s waits
+        {"board that answers with an error",
+         [](Link_rig &r) { r.Answer_lines("error:1\r\n"); },
+         Resultat_detection::Pas_de_grbl,
+         " < error:1\r\nNo Grbl on this board\r\n",
+         {"\r"},
          Orange_vif},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
         Link_rig rig;
-        rig.State.Reponse_grbl = "ok\r\n";    // left over from an earlier board
+        rig.State.Reponses.Lignes_ecrites = 4; // lines of an earlier board answer nothing here
         rig.Open_port();
         c.Board(rig);
         const int32_t start = rig.Clock.Now;

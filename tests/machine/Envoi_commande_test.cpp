@@ -15,11 +15,11 @@ TEST(Envoi_commande, shows_the_exchange_as_one_line) {
     EXPECT_EQ(rig.Run(rig.Link.Envoi_commande("G0 X10")), Resultat_envoi::Acquitte);
     EXPECT_EQ(rig.Port.Writes, (std::vector<std::string>{"G0 X10\r"}));
     EXPECT_EQ(rig.Messages.Text, "G0 X10 < [MSG:Caution: Unlocked]\r\n < ok\r\n");
-    EXPECT_TRUE(rig.State.Reponse_grbl.empty());
+    EXPECT_EQ(rig.State.Reponses.Machine.Last_message, "Caution: Unlocked");
 }
 
 // "error:N" is Grbl's whole answer to the line, and "ALARM:N" means no answer will come:
-// both end the wait at once, with the code's meaning.
+// both end the wait at once, with the code's meaning (the alarm's with what to do).
 TEST(Envoi_commande, an_error_or_an_alarm_ends_the_wait_at_once_with_its_meaning) {
     struct Case {
         const char *Reply;
@@ -29,11 +29,14 @@ TEST(Envoi_commande, an_error_or_an_alarm_ends_the_wait_at_once_with_its_meaning
     for (const Case &c : {
              Case{"error:3\r\n", Resultat_envoi::Rejete,
                   "$HX < error:3\r\nGrbl rejected $HX : error 3, unknown '$' command\r\n"},
-             Case{"ALARM:2\r\n", Resultat_envoi::Alarme,
-                  "$HX < ALARM:2\r\nMachine alarm 2: the move goes beyond the machine travel "
-                  "(soft limit)\r\n"},
+             Case{
+                 "ALARM:2\r\n", Resultat_envoi::Alarme,
+                 "$HX\r\nMachine alarm 2: the move goes beyond the machine travel (soft limit). To "
+                 "go on: "
+                 "home ($H) or unlock ($X), then check the origin and the roll's width against the "
+                 "machine's travel\r\n"},
              Case{"ALARM:42\r\n", Resultat_envoi::Alarme,
-                  "$HX < ALARM:42\r\nMachine alarm 42: code unknown to Grbl 1.1\r\n"},
+                  "$HX\r\nMachine alarm 42: code unknown to Grbl 1.1\r\n"},
          }) {
         Link_rig rig;
         rig.Connect();
@@ -53,19 +56,20 @@ TEST(Envoi_commande, on_a_closed_port_sends_and_shows_nothing) {
     EXPECT_EQ(rig.Clock.Elapsed, 0);
 }
 
-TEST(Envoi_commande, fetches_bytes_that_arrived_while_a_chunk_was_waiting) {
+TEST(Envoi_commande, status_reports_go_to_the_machine_not_under_the_command) {
     Link_rig rig;
     rig.Connect();
-    // The "ok" comes in just after the status chunk, before the wait took it: its one
-    // notification finds Donnee_recue set and reads nothing.
     rig.Port.Peer = [&](const std::string &) {
-        rig.Port.Send("<Idle|MPos:0.000,0.000,0.000|FS:0,0>\r\n", 5);
+        rig.Port.Send("<Run|MPos:1.000,2.000,0.000|Bf:14,120|FS:800,0>\r\n", 5);
         rig.Port.Send("ok\r\n", 5);
     };
-    const int32_t start = rig.Clock.Now;
     EXPECT_EQ(rig.Run(rig.Link.Envoi_commande("G1 X5")), Resultat_envoi::Acquitte);
-    EXPECT_EQ(rig.Messages.Text, "G1 X5 < <Idle|MPos:0.000,0.000,0.000|FS:0,0>\r\n < ok\r\n");
-    EXPECT_LT(rig.Clock.Now - start, 100);
+    EXPECT_EQ(rig.Messages.Text, "G1 X5 < ok\r\n");
+    const Grbl_status &machine = rig.State.Reponses.Machine;
+    EXPECT_EQ(machine.State, "Run");
+    EXPECT_EQ(machine.Mpos[1], 2.0);
+    EXPECT_EQ(machine.Planner_free, 14);
+    EXPECT_EQ(machine.Feed, 800);
 }
 
 TEST(Envoi_commande, a_command_typed_while_another_waits_runs_beside_it_and_both_end) {
@@ -88,19 +92,25 @@ TEST(Envoi_commande, a_command_typed_while_another_waits_runs_beside_it_and_both
     EXPECT_EQ(rig.Messages.Text, "$HXG1 X5 < ok\r\n < ok\r\n");
 }
 
-TEST(Envoi_commande, gives_up_after_the_time_out_and_says_so) {
+// A homing cycle or a long move keeps the reply back for minutes: the wait goes on for as
+// long as Grbl answers its status queries, and ends only once it falls silent.
+TEST(Envoi_commande, waits_for_a_busy_grbl_and_gives_up_only_when_it_falls_silent) {
     Link_rig rig;
     rig.Connect();
-    rig.Answer_lines("<Home|MPos:0.000,0.000,0.000|FS:0,0>\r\n");
+    rig.State.Grbl_repond = true;
+    rig.Port.Peer = [&](const std::string &written) {
+        if (written == "?" && rig.Clock.Elapsed < 180'000)
+            rig.Port.Send("<Home|MPos:0.000,0.000,0.000|FS:0,0>\r\n", 2);
+    };
+    rig.Link.Demande_sondage(false); // the polling of a detected Grbl
     const int32_t start = rig.Clock.Now;
     EXPECT_EQ(rig.Run(rig.Link.Envoi_commande("$HX")), Resultat_envoi::Delai_depasse);
-    EXPECT_GE(rig.Clock.Now - start, 60000);
-    EXPECT_LT(rig.Clock.Now - start, 60100);
+    EXPECT_GE(rig.Clock.Now - start, 180'000 + 5000 - Periode_sonde_ms);
+    EXPECT_LE(rig.Clock.Now - start, 180'000 + 5000);
     EXPECT_EQ(rig.Messages.Text,
-              "$HX < <Home|MPos:0.000,0.000,0.000|FS:0,0>\r\n\r\nNo answer from Grbl within 60 s; "
-              "the command was given up\r\n");
-    EXPECT_TRUE(rig.State.Connecte); // a slow machine is still connected
-    EXPECT_EQ(rig.Run(rig.Link.Envoi_commande("G0 X0")), Resultat_envoi::Delai_depasse);
+              "$HX\r\nGrbl stopped answering: nothing came from it for 5 s while its "
+              "status was asked\r\n");
+    EXPECT_TRUE(rig.State.Connecte); // the port is still there
 }
 
 TEST(Envoi_commande, a_plug_pulled_during_two_waits_ends_both_with_one_message) {

@@ -3,10 +3,10 @@
 // recorders for what the machine received and what the view was asked to paint.
 #pragma once
 
+#include "../layout/Layout_harness.h"
 #include "Link_rig.h"
 #include "machine/Lignes_job.h"
 #include "machine/Punch_job.h"
-#include "../layout/Layout_harness.h"
 
 #include <fstream>
 
@@ -35,14 +35,24 @@ struct Job_rig : Link_rig {
     std::string Settings_reply = "$10=3\r\n$32=1\r\nok\r\n";
     int Settings_asked = 0;
     int Delay_ms = 3;
+    bool Silent = false; // the board answers nothing any more, not even its status
     std::function<void()> Ouvre_midi;
     std::function<void()> After_line; // the job's hook after each line
     Punch_job Punch{Job, Link,
                     Job_sources{Layout.Piece, Layout.State, Layout.Record, Layout.Scale, Caption},
                     Job_platform{Clock, Loop, Messages, Gauge, Dialogs, Store, Locale},
-                    Job_hooks{[this] { if (Ouvre_midi) Ouvre_midi(); }, {},
-                              [this](int32_t i, const Final_hole &) { Painted.push_back(i); }, {}, {},
-                              [this] { if (After_line) After_line(); }}};
+                    Job_hooks{[this] {
+                                  if (Ouvre_midi)
+                                      Ouvre_midi();
+                              },
+                              {},
+                              [this](int32_t i, const Final_hole &) { Painted.push_back(i); },
+                              {},
+                              {},
+                              [this] {
+                                  if (After_line)
+                                      After_line();
+                              }}};
 
     ~Job_rig() { Loop.Cancel_all(); } // before the job the waiting procedures use goes
     Job_rig() {
@@ -52,9 +62,12 @@ struct Job_rig : Link_rig {
             if (written == "\x18") {
                 ++Resets;
                 Held = false;
-                Port.Send(Banner, 2);
+                if (!Silent)
+                    Port.Send(Banner, 2);
                 return;
             }
+            if (Silent)
+                return;
             if (written.starts_with('!')) {
                 ++Holds;
                 Held = true;
@@ -119,7 +132,9 @@ struct Job_rig : Link_rig {
         const size_t at = text.find("\r\nHole ");
         return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + 7);
     }
-    bool Shown(const std::string &text) const { return Messages.Text.find(text) != std::string::npos; }
+    bool Shown(const std::string &text) const {
+        return Messages.Text.find(text) != std::string::npos;
+    }
     // The whole job, as the Punch button starts it, run to its end.
     std::optional<Fin_job> Punch_click() { return Run(Punch.Punch_button_Click()); }
     std::optional<Fin_job> Send() { return Run(Punch.Envoi_fichier()); }

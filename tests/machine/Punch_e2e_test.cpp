@@ -1,7 +1,7 @@
 // The punch job over the real QSerialPort code against fake-grbl with modelled motion:
 // every line of the G-code file reaches the board, in order, one line in flight at a time.
-#include "tests/support/Midi_writer.h"
 #include "opening/Fichier_reprise.h"
+#include "tests/support/Midi_writer.h"
 #include "tests/support/Qt_job_rig.h"
 
 #include <QTimer>
@@ -18,7 +18,8 @@ namespace {
 std::string Short_piece(test::Qt_job_rig &rig) {
     test::Midi_track track;
     for (int k = 0; k < 12; ++k)
-        track.Note_on(k == 0 ? 0 : 120, 0, 60 + 2 * (k % 6), 100).Note_off(120, 0, 60 + 2 * (k % 6));
+        track.Note_on(k == 0 ? 0 : 120, 0, 60 + 2 * (k % 6), 100)
+            .Note_off(120, 0, 60 + 2 * (k % 6));
     return rig.Folder.Write("short.mid", test::Midi_file(0, 480, {track.End()}));
 }
 
@@ -47,7 +48,6 @@ TEST(Punch_e2e, a_cancel_during_a_pause_resets_grbl_out_of_the_hold_then_switche
     // Motion at the machine's own speed: the moves sent are still queued when the hold comes.
     test::Qt_job_rig rig(FAKE_GRBL_PATH, {"--motion", "1"});
     ASSERT_TRUE(rig.Connect());
-    rig.Link_st.Delai_reponse_s = 5; // an M5 left waiting behind the hold fails fast
     ASSERT_TRUE(rig.Open(Short_piece(rig)));
 
     bool paused = false, stopped = false;
@@ -57,7 +57,8 @@ TEST(Punch_e2e, a_cancel_during_a_pause_resets_grbl_out_of_the_hold_then_switche
             paused = true;
             rig.Punch.Pause_button_Click();
         }
-        if (paused && !stopped && rig.Messages.Text.find("Hit Continue to resume") != std::string::npos) {
+        if (paused && !stopped &&
+            rig.Messages.Text.find("Hit Continue to resume") != std::string::npos) {
             stopped = true;
             rig.Punch.Stop_button_Click();
         }
@@ -105,7 +106,8 @@ TEST(Punch_e2e, stop_holds_the_moving_machine_resets_it_without_an_alarm_and_it_
     }(rig)));
     EXPECT_EQ(rig.Port.Lines, lines_at_stop + 1) << "only M5 after the Stop";
     EXPECT_EQ(rig.Received().back(), "M5");
-    EXPECT_TRUE(rig.Messages.Text.find("did not come to a hold") == std::string::npos) << rig.Messages.Text;
+    EXPECT_TRUE(rig.Messages.Text.find("did not come to a hold") == std::string::npos)
+        << rig.Messages.Text;
     EXPECT_TRUE(rig.Log_entries("# ALARM").empty());
     const std::vector<std::string> log = rig.Log_entries("");
     const auto last = [&](const std::string &entry) {
@@ -115,10 +117,10 @@ TEST(Punch_e2e, stop_holds_the_moving_machine_resets_it_without_an_alarm_and_it_
     EXPECT_LT(last("* 0x18 reset"), last("> M5"));
 
     const int64_t reports = rig.Link_st.Reponses.Rapports;
-    rig.Link.Ecrit_temps_reel('?');
     ASSERT_TRUE(rig.Run([](test::Qt_job_rig &r, int64_t before) -> Task<void> {
-        co_await r.Link.Attend_condition([&r, before] { return r.Link_st.Reponses.Rapports != before; }, 5000, {});
-    }(rig, reports)));
+        co_await r.Link.Attend_condition(
+            [&r, before] { return r.Link_st.Reponses.Rapports != before; }, 5000);
+    }(rig, reports))); // the link's own status polling
     EXPECT_EQ(rig.Link_st.Reponses.Etat, "Idle");
 }
 
@@ -143,7 +145,8 @@ TEST(Punch_e2e, a_roll_stopped_in_motion_is_resumed_from_its_resume_file_from_th
         EXPECT_EQ(rig.Run(rig.Punch.Punch_button_Click()), Fin_job::Annule);
         user.stop();
         ASSERT_TRUE(rig.Run([](test::Qt_job_rig &r) -> Task<void> { // the Stop's procedure
-            co_await r.Loop.Until([&r] { return !r.Punch.Occupe() && r.Loop.Running() == 1; }, 20000);
+            co_await r.Loop.Until([&r] { return !r.Punch.Occupe() && r.Loop.Running() == 1; },
+                                  20000);
         }(rig)));
         resume = rig.Piece.Fichier_midi + ".rep";
         std::string error;

@@ -27,7 +27,8 @@ bool Has(const std::vector<std::string> &lines, const std::string &line) {
 
 } // namespace
 
-TEST(Punch_job, whole_piece_sends_every_line_one_at_a_time_and_ends_after_the_last_hole_is_painted) {
+TEST(Punch_job,
+     whole_piece_sends_every_line_one_at_a_time_and_ends_after_the_last_hole_is_painted) {
     for (const char *machine : {"Laser", "Punch"}) {
         Job_rig rig;
         rig.Layout.Record.Type_machine = machine;
@@ -39,7 +40,8 @@ TEST(Punch_job, whole_piece_sends_every_line_one_at_a_time_and_ends_after_the_la
         std::vector<int32_t> all(rig.Layout.State.List_GC_Finale.size());
         std::iota(all.begin(), all.end(), 0);
         EXPECT_EQ(rig.Painted, all);
-        EXPECT_TRUE(rig.Messages.Text.starts_with("Sending file : " + rig.Layout.State.Fichier_gcode + "\r\n"));
+        EXPECT_TRUE(rig.Messages.Text.starts_with(
+            "Sending file : " + rig.Layout.State.Fichier_gcode + "\r\n"));
         EXPECT_TRUE(rig.Layout.State.Fichier_gcode.ends_with("/piece.mid.gcode"));
         EXPECT_TRUE(rig.Messages.Text.ends_with("\r\nEnd of punch\r\n")) << rig.Messages.Text;
         EXPECT_TRUE(rig.Shown(">  G0 M5 S0  < ok\r\n"));
@@ -60,14 +62,13 @@ TEST(Punch_job, between_marks_sets_the_origin_at_the_stretch_and_skips_after_fou
     rig.Layout.Piece.Marque_debut = 2500; // 150 mm
     rig.Layout.Piece.Marque_fin = 5000;   // 300 mm
     rig.Use_file({";Laser gcode of the file : piece.mid", "$HX ;X origin search",
-                  "G92 X15 Y150 Z-1 ;Homing position", "M3 S1000", "G0 X13.2 Y100",
-                  "G1 X16.2 F955", "G0 X13.2 Y200", "G1 X16.2 F955", "G0 X17.4 Y300",
-                  "G1 X20.4 F955", "G0 M5 S0"});
+                  "G92 X15 Y150 Z-1 ;Homing position", "M3 S1000", "G0 X13.2 Y100", "G1 X16.2 F955",
+                  "G0 X13.2 Y200", "G1 X16.2 F955", "G0 X17.4 Y300", "G1 X20.4 F955", "G0 M5 S0"});
     rig.Send();
     EXPECT_EQ(rig.Received,
-              (std::vector<std::string>{";Laser gcode of the file : piece.mid", "$HX ;X origin search",
-                                        "G92 X15 Y150 Z-1", "M3 S1000", "G0 X13.2 Y200",
-                                        "G1 X16.2 F955", "G0 M5 S0"}));
+              (std::vector<std::string>{";Laser gcode of the file : piece.mid",
+                                        "$HX ;X origin search", "G92 X15 Y150 Z-1", "M3 S1000",
+                                        "G0 X13.2 Y200", "G1 X16.2 F955", "G0 M5 S0"}));
     EXPECT_TRUE(rig.Shown("End of punch"));
 }
 
@@ -111,7 +112,8 @@ TEST(Punch_job, a_resume_sends_its_header_then_every_hole_from_its_place_in_the_
     ASSERT_LT(k + 1, order.size()) << "the roll has one band only";
     Piece_state &piece = rig.Layout.Piece;
     piece.Reprise = true;
-    piece.Reprise_point = Empreinte_rouleau(rig.Layout.Record, rig.Layout.Scale, rig.Layout.State, piece);
+    piece.Reprise_point =
+        Empreinte_rouleau(rig.Layout.Record, rig.Layout.Scale, rig.Layout.State, piece);
     piece.Reprise_point.Trou = static_cast<int32_t>(k);
     EXPECT_EQ(rig.Send(), Fin_job::Termine);
     EXPECT_EQ(rig.Received, Resumed_lines(rig.File_lines(), k));
@@ -127,8 +129,8 @@ TEST(Punch_job, a_resume_sends_its_header_then_every_hole_from_its_place_in_the_
     bare.Layout.Record.Gen_entete = "0";
     bare.Piece_of(12);
     bare.Layout.Piece.Reprise = true;
-    bare.Layout.Piece.Reprise_point =
-        Empreinte_rouleau(bare.Layout.Record, bare.Layout.Scale, bare.Layout.State, bare.Layout.Piece);
+    bare.Layout.Piece.Reprise_point = Empreinte_rouleau(bare.Layout.Record, bare.Layout.Scale,
+                                                        bare.Layout.State, bare.Layout.Piece);
     bare.Layout.Piece.Reprise_point.Trou = 4;
     EXPECT_EQ(bare.Send(), Fin_job::Termine);
     EXPECT_TRUE(bare.Shown("the head must stand where the stopped job left it"));
@@ -142,8 +144,8 @@ TEST(Punch_job, an_earlier_resume_file_finds_its_hole_by_time_and_x_and_resumes_
     Piece_state &piece = rig.Layout.Piece;
     piece.Reprise = true;
     piece.Reprise_point.Temps = order[k].Debut;
-    piece.Reprise_X = Position_piste(order[k].Piste, rig.Layout.State.Parametres, Lit_valeurs(rig.Layout.Record),
-                                     rig.Layout.Scale);
+    piece.Reprise_X = Position_piste(order[k].Piste, rig.Layout.State.Parametres,
+                                     Lit_valeurs(rig.Layout.Record), rig.Layout.Scale);
     EXPECT_EQ(rig.Send(), Fin_job::Termine);
     EXPECT_EQ(rig.Received, Resumed_lines(rig.File_lines(), k));
     // A time that starts no hole on that track: refused, nothing sent.
@@ -166,10 +168,12 @@ TEST(Punch_job, a_resume_on_another_roll_is_refused_saying_what_changed_and_send
     };
     const Case cases[] = {
         {"first-track offset", [](Job_rig &rig) { rig.Layout.Record.Talon = "6.4"; },
-         "the setting Talon was \"6.3\" when the roll stopped and is \"6.4\" now: set it back to \"6.3\""},
+         "the setting Talon was \"6.3\" when the roll stopped and is \"6.4\" now: set it back to "
+         "\"6.3\""},
         {"cutting order", [](Job_rig &rig) { rig.Layout.Record.Cutting_order = "shortest"; },
          "the setting Cutting_order was"},
-        {"piece", [](Job_rig &rig) { std::ofstream(rig.Layout.Piece.Fichier_midi, std::ios::app) << "x"; },
+        {"piece",
+         [](Job_rig &rig) { std::ofstream(rig.Layout.Piece.Fichier_midi, std::ios::app) << "x"; },
          "the MIDI file is not the one"},
         {"hole beyond the roll", [](Job_rig &rig) { rig.Layout.Piece.Reprise_point.Trou = 10000; },
          "is not in the roll, which has"},
@@ -183,10 +187,12 @@ TEST(Punch_job, a_resume_on_another_roll_is_refused_saying_what_changed_and_send
         rig.Piece_of(12);
         Piece_state &piece = rig.Layout.Piece;
         piece.Reprise = true;
-        piece.Reprise_point = Empreinte_rouleau(rig.Layout.Record, rig.Layout.Scale, rig.Layout.State, piece);
+        piece.Reprise_point =
+            Empreinte_rouleau(rig.Layout.Record, rig.Layout.Scale, rig.Layout.State, piece);
         piece.Reprise_point.Trou = 3;
         c.Make(rig);
-        ASSERT_EQ(rig.Layout.Generate().Code, Code_generation::Ok); // as the window does after an edit
+        ASSERT_EQ(rig.Layout.Generate().Code,
+                  Code_generation::Ok); // as the window does after an edit
         EXPECT_EQ(rig.Send(), Fin_job::Refuse) << c.Change;
         EXPECT_TRUE(rig.Shown(c.Says)) << c.Change << ": " << rig.Messages.Text;
         EXPECT_TRUE(rig.Shown("Nothing was sent")) << c.Change;
@@ -270,7 +276,8 @@ TEST(Punch_job, cancel_during_a_pause_resets_grbl_out_of_the_hold_then_switches_
     ASSERT_GT(at_stop, 0u);
     EXPECT_EQ(rig.Resets, 2) << "the job's own reset, then the cancel's";
     EXPECT_EQ(resets_at_m5, 2) << "M5 goes after the reset";
-    EXPECT_EQ(std::vector<std::string>(rig.Received.begin() + static_cast<long>(at_stop), rig.Received.end()),
+    EXPECT_EQ(std::vector<std::string>(rig.Received.begin() + static_cast<long>(at_stop),
+                                       rig.Received.end()),
               std::vector<std::string>{"M5"});
     EXPECT_TRUE(rig.Shown("M5 < ok\r\n"));
     EXPECT_LT(rig.Clock.Tick_ms() - stop_ms, 5000) << "the cancel waits for no time-out";
@@ -335,9 +342,11 @@ TEST(Punch_job, the_first_measure_replaces_999_and_the_next_is_averaged_in) {
         rig.Layout.Record.Type_machine = machine;
         rig.Piece_of(6);
         const bool laser = rig.Layout.Record.Is_laser();
-        const double quantity = laser ? rig.Layout.State.Distance_totale + rig.Layout.State.Longueur_coupes
-                                      : rig.Layout.State.Nb_coups;
-        std::string &rate = laser ? rig.Layout.Record.duree_metre_laser : rig.Layout.Record.duree_trou_poincon;
+        const double quantity =
+            laser ? rig.Layout.State.Distance_totale + rig.Layout.State.Longueur_coupes
+                  : rig.Layout.State.Nb_coups;
+        std::string &rate =
+            laser ? rig.Layout.Record.duree_metre_laser : rig.Layout.Record.duree_trou_poincon;
         const char *key = laser ? "duree_metre_laser" : "duree_trou_poincon";
         int32_t start = rig.Clock.Now;
         rig.Send();
@@ -359,8 +368,9 @@ TEST(Punch_job, a_learned_rate_the_settings_file_cannot_take_is_said) {
     rig.Store.Flush_fails = true;
     rig.Send();
     EXPECT_NE(rig.Layout.Record.duree_metre_laser, "999"); // kept in the record for this run
-    EXPECT_TRUE(rig.Shown("The learned duration rate could not be written to the settings file; it is "
-                          "written again when the program ends"));
+    EXPECT_TRUE(
+        rig.Shown("The learned duration rate could not be written to the settings file; it is "
+                  "written again when the program ends"));
 }
 
 TEST(Punch_job, a_batch_of_three_jogs_between_rolls_and_asks_for_the_folds_after_the_last) {
@@ -397,8 +407,9 @@ TEST(Punch_job, errors_alarms_pulled_plugs_and_silence) {
              Case{Fault::Alarm, Fin_job::Alarme,
                   "Machine alarm 2: the move goes beyond the machine travel (soft limit)"},
              Case{Fault::Plug, Fin_job::Lien_perdu, "Connection to the machine lost"},
-             Case{Fault::Silence, Fin_job::Sans_reponse,
-                  "No answer from Grbl within 60 s; the command was given up"},
+             Case{
+                 Fault::Silence, Fin_job::Sans_reponse,
+                 "Grbl stopped answering: nothing came from it for 5 s while its status was asked"},
          }) {
         Job_rig rig;
         rig.Piece_of(10);
@@ -409,10 +420,16 @@ TEST(Punch_job, errors_alarms_pulled_plugs_and_silence) {
             if (line == fault_at && !faulted) {
                 faulted = true;
                 switch (c.What) {
-                case Fault::Error: return "error:20\r\n";
-                case Fault::Alarm: return "ALARM:2\r\n";
-                case Fault::Plug: rig.Port.Pull_plug(); return "";
-                case Fault::Silence: return "";
+                case Fault::Error:
+                    return "error:20\r\n";
+                case Fault::Alarm:
+                    return "ALARM:2\r\n";
+                case Fault::Plug:
+                    rig.Port.Pull_plug();
+                    return "";
+                case Fault::Silence:
+                    rig.Silent = true;
+                    return "";
                 }
             }
             return c.What == Fault::Silence && faulted ? "" : "ok\r\n";
@@ -463,15 +480,16 @@ TEST(Punch_job, a_job_with_fewer_holes_than_the_painting_lag_still_ends) {
 
 TEST(Punch_job, no_byte_that_grbl_acts_on_is_sent_inside_a_line) {
     Job_rig rig;
-    rig.Use_file({";Laser gcode of the file : \xC3\x84rger!~?\x18\xE2\x80\x99.mid", "M3 S1000 (caf\xC3\xA9)",
-                  "G0 X13.2 Y60", "G0 M5 S0"});
+    rig.Use_file({";Laser gcode of the file : \xC3\x84rger!~?\x18\xE2\x80\x99.mid",
+                  "M3 S1000 (caf\xC3\xA9)", "G0 X13.2 Y60", "G0 M5 S0"});
     rig.Send();
     ASSERT_EQ(rig.Received.size(), 4u);
     EXPECT_EQ(rig.Received[0], ";Laser gcode of the file : Arger_____.mid");
     EXPECT_EQ(rig.Received[1], "M3 S1000 (cafe)");
     for (const std::string &w : rig.Port.Writes)
         for (unsigned char ch : w.substr(0, w.size() - 1))
-            EXPECT_FALSE(ch == '!' || ch == '~' || ch == '?' || ch >= 0x80 || (ch == 0x18 && w.size() > 1));
+            EXPECT_FALSE(ch == '!' || ch == '~' || ch == '?' || ch >= 0x80 ||
+                         (ch == 0x18 && w.size() > 1));
 }
 
 TEST(Punch_job, refuses_without_a_link_or_a_piece) {
@@ -606,9 +624,10 @@ TEST(Punch_job, a_stop_anywhere_holds_the_machine_resets_it_and_sends_no_line_af
             });
             EXPECT_EQ(rig.Punch_click(), Fin_job::Annule);
             ASSERT_GT(sent_at_stop, 0u);
-            EXPECT_EQ(std::vector<std::string>(rig.Received.begin() + static_cast<long>(sent_at_stop),
-                                               rig.Received.end()),
-                      std::vector<std::string>{"M5"});
+            EXPECT_EQ(
+                std::vector<std::string>(rig.Received.begin() + static_cast<long>(sent_at_stop),
+                                         rig.Received.end()),
+                std::vector<std::string>{"M5"});
             const auto hold = std::find(rig.Real_time.begin(), rig.Real_time.end(), "!");
             ASSERT_NE(hold, rig.Real_time.end());
             ASSERT_NE(hold + 1, rig.Real_time.end());
@@ -656,9 +675,10 @@ TEST(Punch_job, a_refused_or_endless_homing_stops_the_job_before_any_move) {
             EXPECT_EQ(rig.Received.back(), "$HX ;X origin search");
             EXPECT_EQ(rig.Port.Writes.back(), "\x18");
         }
-        EXPECT_TRUE(rig.Shown("The homing $HX did not complete: the head position is unknown and nothing "
-                              "more was sent. Check that homing is enabled in Grbl ($22=1, and single-axis "
-                              "homing for $HX)"))
+        EXPECT_TRUE(
+            rig.Shown("The homing $HX did not complete: the head position is unknown and nothing "
+                      "more was sent. Check that homing is enabled in Grbl ($22=1, and single-axis "
+                      "homing for $HX)"))
             << rig.Messages.Text;
         EXPECT_TRUE(rig.Shown("Punch stopped"));
         EXPECT_FALSE(rig.Job.Job_actif);

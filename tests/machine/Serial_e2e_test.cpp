@@ -44,7 +44,9 @@ struct Qt_link_rig {
         Remplit_commentaires(State.Liste_commentaires_grbl);
     }
     ~Qt_link_rig() { Loop.Cancel_all(); }
-    template <typename T> auto Run(Task<T> task) { return test::Qt_run_task(Loop, std::move(task)); }
+    template <typename T> auto Run(Task<T> task) {
+        return test::Qt_run_task(Loop, std::move(task));
+    }
     std::optional<Resultat_detection> Open() {
         const auto found = Run(Link.Ouvre_et_detecte());
         return found ? *found : std::nullopt;
@@ -60,7 +62,7 @@ TEST(Serial_e2e, detects_grbl_from_its_banner_then_lists_and_jogs) {
     ASSERT_FALSE(board.Path.empty());
     Qt_link_rig rig;
     ASSERT_EQ(rig.Open(), Resultat_detection::Banniere);
-    EXPECT_EQ(rig.Messages.Text, Banner + "\r\n");
+    EXPECT_EQ(rig.Messages.Text, "Grbl 1.1h ['$' for help]\r\n");
     EXPECT_EQ(rig.State.Link_indicator, Vert_vif);
 
     rig.Messages.Text.clear();
@@ -81,15 +83,16 @@ TEST(Serial_e2e, a_board_without_banner_is_found_by_the_lone_cr) {
     EXPECT_EQ(rig.Messages.Text, " < ok\r\n");
 }
 
-TEST(Serial_e2e, a_command_left_unanswered_is_given_up_after_the_time_out) {
+TEST(Serial_e2e, a_grbl_fallen_silent_is_given_up) {
     Fake_board board({"--silent-after", "0"});
     Qt_link_rig rig;
-    rig.State.Delai_reponse_s = 1;
+    rig.State.Silence_max_ms = 1000;
     ASSERT_EQ(rig.Open(), Resultat_detection::Banniere);
     rig.Messages.Text.clear();
     EXPECT_EQ(rig.Run(rig.Link.Envoi_commande("G0 X10")), Resultat_envoi::Delai_depasse);
     EXPECT_EQ(rig.Messages.Text,
-              "G0 X10\r\nNo answer from Grbl within 1 s; the command was given up\r\n");
+              "G0 X10\r\nGrbl stopped answering: nothing came from it for 1 s while its "
+              "status was asked\r\n");
     EXPECT_TRUE(rig.Port.Is_open());
 }
 

@@ -17,14 +17,14 @@ TEST(Search_ports, counts_down_from_32_and_stops_at_the_first_port_that_opens) {
     EXPECT_TRUE(rig.State.Connecte);
     EXPECT_FALSE(rig.State.Recherche_port);
     EXPECT_FALSE(rig.Pointer.Busy);
-    EXPECT_EQ(rig.Messages.Text, "\r\nGrbl 1.1h ['$' for help]\r\n\r\n");
+    EXPECT_EQ(rig.Messages.Text, "Grbl 1.1h ['$' for help]\r\n");
 }
 
 TEST(Search_ports, keeps_the_stored_port_and_says_once_that_no_machine_was_found) {
     Link_rig rig;
     rig.Record.AdressePort = "3";
     rig.Run(rig.Link.Search_ports());
-    EXPECT_EQ(rig.Record.AdressePort, "3"); // not the 0 the search ended on
+    EXPECT_EQ(rig.Record.AdressePort, "3");        // not the 0 the search ended on
     EXPECT_EQ(rig.Port.Open_attempts.size(), 34u); // 32 from the field change, then 32..0
     EXPECT_FALSE(rig.State.Connecte);
     EXPECT_EQ(rig.State.Link_indicator, Rouge_vif);
@@ -33,7 +33,8 @@ TEST(Search_ports, keeps_the_stored_port_and_says_once_that_no_machine_was_found
 
 TEST(Search_ports, a_device_that_refuses_is_reported_with_its_reason_once_per_request) {
     Link_rig rig;
-    const std::string denied = "/dev/ttyACM5: Permission denied (the user must be in the dialout group)";
+    const std::string denied =
+        "/dev/ttyACM5: Permission denied (the user must be in the dialout group)";
     rig.Port.Refused[5] = denied;
     const std::string said = std::string(Message_refus_port) + denied + "\r\n";
     // The start-up's steps: the stored port, again, then the search through it.
@@ -94,7 +95,7 @@ TEST(Device_arrival, a_board_named_ttyACM12_puts_12_in_the_field_and_connects) {
     EXPECT_EQ(rig.Record.AdressePort, "12");
     EXPECT_TRUE(rig.State.Connecte);
     EXPECT_EQ(rig.Port.Port_number(), 12);
-    EXPECT_EQ(rig.Messages.Text, "Arduino detected\r\n\r\nGrbl 1.1h ['$' for help]\r\n\r\n");
+    EXPECT_EQ(rig.Messages.Text, "Arduino detected\r\nGrbl 1.1h ['$' for help]\r\n");
 }
 
 TEST(Device_arrival, reopens_the_port_when_the_field_already_holds_its_number) {
