@@ -3,123 +3,15 @@
 // for N spread over the whole file, then resumed from the resume file it left: over the two
 // runs every hole the machine did not finish is sent again, nothing before the resume hole
 // is sent, nothing follows a Stop, and a resume after a setting change is refused.
-#include "Link_rig.h"
-#include "machine/Lignes_job.h"
-#include "machine/Punch_job.h"
+#include "Grbl_job_rig.h"
 #include "opening/Empreinte_rouleau.h"
 #include "opening/Fichier_reprise.h"
-#include "tools/fake-grbl/Grbl_machine.h"
-#include "../layout/Layout_harness.h"
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 using namespace tamvik;
 
 namespace {
-
-enum class Fault { Alarm, Plug, Silence, Stop };
-
-const char *Name(Fault fault) {
-    switch (fault) {
-    case Fault::Alarm: return "alarm";
-    case Fault::Plug: return "plug";
-    case Fault::Silence: return "silence";
-    case Fault::Stop: return "stop";
-    }
-    return "";
-}
-
-struct Board_options {
-    bool Laser = true;
-    bool Buffers = true; // $10=3: the status reports carry "Bf:"
-    Fault What = Fault::Stop;
-    long At_line = -1;   // the board's line the fault comes at; -1 none
-};
-
-// One run: the job over the board, as the Punch button starts it.
-struct Grbl_job_rig : Link_rig {
-    Layout_harness Layout;
-    Job_state Job;
-    Fake_progress Gauge;
-    Fake_settings_store Store;
-    Fake_locale Locale;
-    std::string Caption = "Punch";
-    std::unique_ptr<fake_grbl::Grbl_machine> Grbl;
-    std::vector<std::string> Lines; // the lines the board received, in order ("> " of its log)
-    long Finished_at_fault = -1;    // lines the machine had carried out when the plug went
-    size_t Lines_at_stop = 0;       // lines received when Stop was clicked
-    std::vector<int32_t> Painted; // items of the cutting order painted done
-    Punch_job Punch{Job, Link,
-                    Job_sources{Layout.Piece, Layout.State, Layout.Record, Layout.Scale, Caption},
-                    Job_platform{Clock, Loop, Messages, Gauge, Dialogs, Store, Locale},
-                    Job_hooks{{}, {}, [this](int32_t i, const Final_hole &) { Painted.push_back(i); }, {}, {}, {}}};
-
-    explicit Grbl_job_rig(const Board_options &o) {
-        fake_grbl::Machine_options machine;
-        machine.Timed_motion = true;
-        if (o.What == Fault::Alarm)
-            machine.Alarm_after = o.At_line;
-        if (o.What == Fault::Silence)
-            machine.Silent_after = o.At_line;
-        fake_grbl::Grbl_settings settings;
-        settings.Store(10, o.Buffers ? 3 : 1);
-        settings.Store(32, o.Laser ? 1 : 0);
-        Grbl = std::make_unique<fake_grbl::Grbl_machine>(machine, settings);
-        Grbl->Power_up(false);
-        Grbl->Take_log();
-        Connect();
-        Layout.Piece.Fichier_midi = (Layout.Root / "piece.mid").string();
-        Layout.Record.Type_machine = o.Laser ? "Laser" : "Punch";
-        Port.Peer = [this, o](const std::string &written) {
-            Grbl->Advance_to(static_cast<double>(Clock.Elapsed));
-            Grbl->Receive(written);
-            Deliver();
-            if (o.At_line < 0 || static_cast<long>(Lines.size()) < o.At_line || Finished_at_fault >= 0)
-                return;
-            if (o.What == Fault::Plug) {
-                Finished_at_fault = Grbl->Lines_finished();
-                Port.Pull_plug();
-            } else if (o.What == Fault::Stop) {
-                Finished_at_fault = 0; // once
-                At(0, [this] {
-                    Lines_at_stop = Lines.size();
-                    Punch.Stop_button_Click();
-                });
-            }
-        };
-        Tick();
-    }
-    ~Grbl_job_rig() { Loop.Cancel_all(); }
-
-    void Deliver() {
-        for (const std::string &entry : Grbl->Take_log())
-            if (entry.starts_with("> "))
-                Lines.push_back(entry.substr(2));
-        if (std::string out = Grbl->Take_output(); !out.empty() && Port.Is_open())
-            Port.Send(std::move(out), 1);
-    }
-    // The machine runs on with the clock.
-    void Tick() {
-        Clock.Start_timer(2, [this] {
-            Grbl->Advance_to(static_cast<double>(Clock.Elapsed));
-            Deliver();
-            Tick();
-        });
-    }
-    // Chords of three notes a little apart over a few seconds: bands cut track by track.
-    void Piece() {
-        for (int g = 0; g < 5; ++g) {
-            const int base = 1000 + 1200 * g;
-            Layout.Note(base, base + 300, 72);
-            Layout.Note(base + 60, base + 360, 60);
-            Layout.Note(base + 30, base + 330, 65);
-        }
-        ASSERT_EQ(Layout.Generate().Code, Code_generation::Ok);
-    }
-    std::optional<Fin_job> Run_job() { return Run(Punch.Punch_button_Click(), 600'000); }
-};
 
 std::vector<std::string> File_lines(const std::string &path) {
     std::vector<std::string> lines;
@@ -172,9 +64,10 @@ Outcome Run_twice(const Board_options &o) {
         EXPECT_EQ(rig.Messages.Text.find("Bf:"), std::string::npos);
         if (o.What == Fault::Stop) {
             EXPECT_GT(rig.Lines_at_stop, 0u);
-            const std::vector<std::string> after(rig.Lines.begin() + static_cast<long>(rig.Lines_at_stop),
-                                                 rig.Lines.end());
-            EXPECT_EQ(after, std::vector<std::string>{"M5"}) << "nothing but the tool off after Stop";
+            const std::vector<std::string> after(
+                rig.Lines.begin() + static_cast<long>(rig.Lines_at_stop), rig.Lines.end());
+            EXPECT_EQ(after, std::vector<std::string>{"M5"})
+                << "nothing but the tool off after Stop";
         }
         std::string error;
         const auto resume = Lit_reprise(rig.Layout.Piece.Fichier_midi + ".rep", ".", error);
@@ -229,7 +122,8 @@ TEST(Resume_faults, over_two_runs_every_hole_the_machine_did_not_finish_is_sent_
                              std::to_string(at));
                 const Outcome out = Run_twice(Board_options{laser, true, fault, at});
                 EXPECT_GE(out.Resume_hole, 0);
-                EXPECT_LE(out.Resume_hole, out.First_unfinished) << "a hole the machine did not finish is lost";
+                EXPECT_LE(out.Resume_hole, out.First_unfinished)
+                    << "a hole the machine did not finish is lost";
                 // No more again than the moves Grbl's planner holds, and the reports' pace.
                 EXPECT_GE(out.Resume_hole, out.First_unfinished - (laser ? 8 : 16));
             }
@@ -265,12 +159,14 @@ TEST(Resume_faults, a_resume_after_a_setting_change_is_refused_and_sends_nothing
     ASSERT_EQ(rig.Layout.Generate().Code, Code_generation::Ok);
     EXPECT_EQ(rig.Run_job(), Fin_job::Refuse);
     EXPECT_TRUE(rig.Lines.empty());
-    EXPECT_NE(rig.Messages.Text.find("the setting Talon was \"6.3\""), std::string::npos) << rig.Messages.Text;
+    EXPECT_NE(rig.Messages.Text.find("the setting Talon was \"6.3\""), std::string::npos)
+        << rig.Messages.Text;
 }
 
 TEST(Resume_faults, a_laser_file_is_refused_on_a_grbl_whose_laser_mode_is_off) {
     Grbl_job_rig rig(Board_options{true, true, Fault::Stop, -1});
-    rig.Grbl = std::make_unique<fake_grbl::Grbl_machine>(fake_grbl::Machine_options{}, fake_grbl::Grbl_settings{});
+    rig.Grbl = std::make_unique<fake_grbl::Grbl_machine>(fake_grbl::Machine_options{},
+                                                         fake_grbl::Grbl_settings{});
     rig.Grbl->Power_up(false);
     rig.Piece();
     EXPECT_EQ(rig.Run_job(), Fin_job::Refuse);

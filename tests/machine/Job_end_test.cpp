@@ -1,0 +1,110 @@
+// A job's end against fake-grbl's board on the fake clock: on a slow feed the last reply
+// (the tool off, which Grbl runs only once its moves are done) comes minutes after the last
+// line, and a long rest of the piece becomes one long travel. The job waits for as long as
+// Grbl reports itself busy, ends when it reports Idle, and a Stop at any time of the job,
+// its last moves included, leaves a resume file that names no hole the machine did not cut.
+#include "Grbl_job_rig.h"
+#include "opening/Fichier_reprise.h"
+
+#include <gtest/gtest.h>
+
+using namespace tamvik;
+
+namespace {
+
+// Three notes, then a rest of 12 s and a last note: at a slow feed the last moves take minutes.
+void Slow_piece(Grbl_job_rig &rig) {
+    rig.Layout.Record.VitesseF = "100";
+    rig.Layout.Record.VitesseF_poin = "100";
+    for (int k = 0; k < 3; ++k)
+        rig.Layout.Note(1000 + 400 * k, 1300 + 400 * k, 60 + 2 * k);
+    rig.Layout.Note(15000, 15300, 67);
+    ASSERT_EQ(rig.Layout.Generate().Code, Code_generation::Ok);
+}
+
+} // namespace
+
+TEST(Job_end, the_last_moves_of_a_slow_feed_are_waited_for_and_the_roll_ends_when_grbl_is_idle) {
+    for (const bool laser : {true, false}) {
+        SCOPED_TRACE(laser ? "laser" : "punch");
+        Grbl_job_rig rig(Board_options{laser, true, Fault::Stop, -1});
+        Slow_piece(rig);
+        int64_t last_line_at = -1;
+        size_t lines_seen = 0;
+        rig.Watch([&] {
+            if (rig.Lines.size() != lines_seen) {
+                lines_seen = rig.Lines.size();
+                last_line_at = rig.Clock.Elapsed;
+            }
+        });
+        const int64_t start = rig.Clock.Elapsed;
+        EXPECT_EQ(rig.Run(rig.Punch.Punch_button_Click(), 3'600'000), Fin_job::Termine)
+            << rig.Messages.Text;
+        // The tool-off line went out long before the roll ended: far more than a minute.
+        EXPECT_GT(rig.Clock.Elapsed - last_line_at, 60'000);
+        EXPECT_EQ(rig.Resets, 1) << "only the reset before the first line";
+        EXPECT_EQ(rig.Alarms, 0);
+        EXPECT_EQ(rig.Grbl->Lines_finished(), static_cast<long>(rig.Lines.size()))
+            << "every line carried out";
+        EXPECT_EQ(rig.Grbl->State(), fake_grbl::Machine_state::Idle);
+        EXPECT_TRUE(rig.Messages.Text.ends_with("End of punch\r\n")) << rig.Messages.Text;
+        EXPECT_EQ(rig.Painted.size(), rig.Layout.State.List_GC_Finale.size());
+        EXPECT_FALSE(std::filesystem::exists(rig.Layout.Piece.Fichier_midi + ".rep"))
+            << "every hole is cut";
+        // The job's time is the machine's: it ended within a poll of the motion's end.
+        EXPECT_LT(rig.Clock.Elapsed - start, rig.Grbl->Motion_ms() + 2000);
+    }
+}
+
+// A Stop at points spread over the whole time of a slow job, the long wait for the last
+// reply included: the machine holds, is reset, only M5 follows, and the resume file names a
+// hole no later than the first one the machine had not finished.
+TEST(Job_end, a_stop_at_any_time_of_a_slow_job_resumes_from_a_hole_the_machine_did_not_finish) {
+    const int64_t whole = [] {
+        Grbl_job_rig sizing(Board_options{true, true, Fault::Stop, -1});
+        Slow_piece(sizing);
+        sizing.Run(sizing.Punch.Punch_button_Click(), 3'600'000);
+        return sizing.Clock.Elapsed;
+    }();
+    for (int k = 1; k <= 9; ++k) {
+        const int64_t at = whole * k / 10;
+        SCOPED_TRACE("Stop at " + std::to_string(at) + " ms of " + std::to_string(whole));
+        Grbl_job_rig rig(Board_options{true, true, Fault::Stop, -1});
+        Slow_piece(rig);
+        long finished_at_stop = -1;
+        size_t lines_at_stop = 0;
+        rig.At(static_cast<int>(at), [&] {
+            lines_at_stop = rig.Lines.size();
+            rig.Punch.Stop_button_Click();
+        });
+        rig.Watch([&] {
+            if (lines_at_stop > 0 && finished_at_stop < 0 && rig.Resets > 1)
+                finished_at_stop = rig.Grbl->Lines_finished(); // what ran before the reset
+        });
+        EXPECT_EQ(rig.Run(rig.Punch.Punch_button_Click(), 3'600'000), Fin_job::Annule);
+        EXPECT_TRUE(rig.Settle());
+        ASSERT_GT(lines_at_stop, 0u);
+        EXPECT_EQ(std::vector<std::string>(rig.Lines.begin() + static_cast<long>(lines_at_stop),
+                                           rig.Lines.end()),
+                  std::vector<std::string>{"M5"});
+        EXPECT_EQ(rig.Alarms, 0) << "the hold came before the reset";
+        std::string error;
+        const auto resume = Lit_reprise(rig.Layout.Piece.Fichier_midi + ".rep", ".", error);
+        ASSERT_TRUE(resume) << error;
+        // The first hole not carried out whole before the reset; the board's first line was "$$".
+        std::vector<std::string> file;
+        Lit_fichier_gcode(rig.Layout.State.Fichier_gcode, file);
+        int holes = 0, unfinished = -1;
+        for (size_t i = 0; i < file.size() && unfinished < 0; ++i) {
+            const bool next_starts = i + 1 >= file.size() || Est_debut_trou(file[i + 1]);
+            if (Est_debut_trou(file[i]))
+                ++holes;
+            if (holes > 0 && next_starts && static_cast<long>(i) + 1 >= finished_at_stop)
+                unfinished = holes - 1;
+        }
+        ASSERT_GE(unfinished, 0);
+        EXPECT_LE(resume->Point.Trou, unfinished)
+            << "a hole the machine did not cut counted as done";
+        EXPECT_LT(resume->Point.Trou, static_cast<int>(rig.Layout.State.List_GC_Finale.size()));
+    }
+}
