@@ -132,8 +132,12 @@ Form2_hooks Form1::Dialog_hooks() {
 }
 
 Piece_services Form1::Generation_services() {
-    return Piece_services{Messages_, Platform_.Gauge, Platform_.Locale, Dossier_temp(),
-                          [this](Mode_generation mode) { Apres_generation(mode); }, {}};
+    return Piece_services{Messages_,
+                          Platform_.Gauge,
+                          Platform_.Locale,
+                          Dossier_temp(),
+                          [this](Mode_generation mode) { Apres_generation(mode); },
+                          {}};
 }
 
 void Form1::Setting_edited(Mode_generation mode) {
@@ -255,6 +259,29 @@ void Form1::Stop_button_Click() {
         return;
     }
     Punch_.Stop_button_Click();
+}
+
+bool Form1::Quit_needs_stop() const {
+    switch (State()) {
+    case Program_state::Streaming:
+    case Program_state::Paused:
+    case Program_state::Stopping:
+    case Program_state::Folding:
+    case Program_state::Uploading:
+        return true;
+    default:
+        return Punch_.Occupe() || Punch_.Arret_en_cours();
+    }
+}
+
+void Form1::Stop_before_quit(std::function<void()> done) {
+    if (State() != Program_state::Uploading && !Job_.Fin_demandee)
+        Punch_.Stop_button_Click();
+    Loop_.Spawn(
+        [](Form1 &form) -> Task<void> {
+            co_await form.Loop_.Until([&form] { return !form.Quit_needs_stop(); });
+        }(*this),
+        std::move(done));
 }
 
 void Form1::Marque_plis_Click() {

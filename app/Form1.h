@@ -145,6 +145,12 @@ class Form1 {
     void Play_morceau_Click();
     // The Stop button: ends a playback, else cancels the punch job or the fold marks.
     void Stop_button_Click();
+    // True while quitting would leave the machine working: a job, the fold marks or an upload.
+    bool Quit_needs_stop() const;
+    // Quitting confirmed while Quit_needs_stop: stops the job or the fold marks as the Stop
+    // button does (an upload runs to its end), and calls `done` once the machine is stopped,
+    // switched off and the resume file written.
+    void Stop_before_quit(std::function<void()> done);
     // File > Folding marks > Live folding dots, and Tools > Simulate.
     void Marque_plis_Click();
     void mode_simu_Click();

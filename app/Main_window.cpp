@@ -6,6 +6,7 @@
 #include "app/Roll_view_widget.h"
 #include "app/Settings_dialog.h"
 #include "app/Transpose_dialog.h"
+#include "common/Stop_signal.h"
 #include "machine/Key_help.h"
 #include "platform/Key_codes.h"
 
@@ -41,20 +42,30 @@ namespace tamvik {
 
 namespace {
 
-QString Q(const std::string &text) { return QString::fromStdString(text); }
+QString Q(const std::string &text) {
+    return QString::fromStdString(text);
+}
 
 // Key codes of the key table: letters and digits as Qt has them, the arrows 37 to 40,
 // End, Home and Delete.
 int Key_code(int qt_key) {
     switch (qt_key) {
-    case Qt::Key_End: return Touche_fin;
-    case Qt::Key_Home: return Touche_debut;
-    case Qt::Key_Delete: return Touche_suppr;
-    case Qt::Key_Left: return Touche_gauche;
-    case Qt::Key_Up: return Touche_haut;
-    case Qt::Key_Right: return Touche_droite;
-    case Qt::Key_Down: return Touche_bas;
-    default: return (qt_key >= Qt::Key_0 && qt_key <= Qt::Key_Z) ? qt_key : 0;
+    case Qt::Key_End:
+        return Touche_fin;
+    case Qt::Key_Home:
+        return Touche_debut;
+    case Qt::Key_Delete:
+        return Touche_suppr;
+    case Qt::Key_Left:
+        return Touche_gauche;
+    case Qt::Key_Up:
+        return Touche_haut;
+    case Qt::Key_Right:
+        return Touche_droite;
+    case Qt::Key_Down:
+        return Touche_bas;
+    default:
+        return (qt_key >= Qt::Key_0 && qt_key <= Qt::Key_Z) ? qt_key : 0;
     }
 }
 
@@ -99,18 +110,16 @@ Main_window::Main_window(Process_terminator *terminator) {
     setCentralWidget(central);
     // A first size that fits the screen: most of it, up to what the panel and roll use well.
     const QRect screen_area = screen()->availableGeometry();
-    resize(std::min(screen_area.width() * 9 / 10, 1400), std::min(screen_area.height() * 9 / 10, 900));
+    resize(std::min(screen_area.width() * 9 / 10, 1400),
+           std::min(screen_area.height() * 9 / 10, 900));
 
     Dialogs_ = std::make_unique<Qt_dialogs>(this);
     Boxes_ = std::make_unique<Given_files_dialogs>(*Dialogs_);
     Gauge_ = std::make_unique<Qt_progress_gauge>(Progress_bar_);
-    Form1_platform platform{Store_,     Clock_,
-                            *Boxes_,
-                            Documents_, terminator ? *terminator : Real_terminator_,
-                            Browser_,   Locale_,
-                            *Gauge_,    Pointer_,
-                            Port_,      Notifier_,
-                            Midi_,      Process_};
+    Form1_platform platform{
+        Store_,    Clock_,  *Boxes_, Documents_, terminator ? *terminator : Real_terminator_,
+        Browser_,  Locale_, *Gauge_, Pointer_,   Port_,
+        Notifier_, Midi_,   Process_};
     Form_ = std::make_unique<Form1>(platform, QCoreApplication::applicationDirPath().toStdString());
     Form_->Set_window_hooks({.Focus_roll_picture = [this] { Roll_->Roll_picture()->setFocus(); },
                              .Show_state = [this] { Refresh(); },
@@ -128,7 +137,11 @@ Main_window::Main_window(Process_terminator *terminator) {
     });
     // Procedures on the loop change what the window shows between the user's events.
     auto *shown = new QTimer(this);
-    connect(shown, &QTimer::timeout, this, [this] { Refresh(); });
+    connect(shown, &QTimer::timeout, this, [this] {
+        if (Stop_signal() != 0) // SIGTERM or SIGINT: the machine is stopped, then the program ends
+            Stop_and_quit();
+        Refresh();
+    });
     shown->start(100);
     qApp->installEventFilter(this); // keys before the controls, clicks on the console
 }
@@ -244,12 +257,11 @@ void Main_window::Build_menus() {
             });
     connect(Add_entry(folds, "fich_GC_pliage", "&Generate folding file"), &QAction::triggered, this,
             [this] { fich_GC_pliage_Click(); });
-    connect(Add_entry(file, "Export_roll", "&Export roll..."), &QAction::triggered, this,
-            [this] {
-                if (Form_->Accepte(Command::Export))
-                    Export_roll_Click(this, *Form_);
-                Refresh();
-            });
+    connect(Add_entry(file, "Export_roll", "&Export roll..."), &QAction::triggered, this, [this] {
+        if (Form_->Accepte(Command::Export))
+            Export_roll_Click(this, *Form_);
+        Refresh();
+    });
     QAction *quit = Add_entry(file, "quitter", "&Quit");
     connect(quit, &QAction::triggered, this, &QWidget::close);
 
@@ -317,9 +329,8 @@ void Main_window::Fill_midi_menu() {
         entry->setChecked(device.Id == Form_->Sortie_midi());
         entry->setEnabled(!Form_->Lecture_en_cours());
         group->addAction(entry);
-        connect(entry, &QAction::triggered, this, [this, id = device.Id] {
-            Form_->Choisit_sortie_midi(id);
-        });
+        connect(entry, &QAction::triggered, this,
+                [this, id = device.Id] { Form_->Choisit_sortie_midi(id); });
     }
 }
 
@@ -356,9 +367,14 @@ bool Main_window::Own_window(const QWidget *window) const {
 
 bool Main_window::Key_pressed(QObject *receiver, QKeyEvent *event) {
     switch (event->key()) {
-    case Qt::Key_Alt: case Qt::Key_AltGr: case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
         return false; // a modifier alone: the menu bar's Alt
-    default: break;
+    default:
+        break;
     }
     const bool alt = event->modifiers() & Qt::AltModifier;
     const QWidget *focus = QApplication::focusWidget();
@@ -385,8 +401,8 @@ bool Main_window::Key_pressed(QObject *receiver, QKeyEvent *event) {
         Refresh();
         return true;
     }
-    const bool table = Form_->Form_KeyDown(Key_code(event->key()), Shift_state(event->modifiers()),
-                                           in_field);
+    const bool table =
+        Form_->Form_KeyDown(Key_code(event->key()), Shift_state(event->modifiers()), in_field);
     Refresh();
     // A field keeps every key the table left to it; the roll picture has no keys of its
     // own; an Alt key types nothing anywhere.
@@ -406,8 +422,9 @@ void Main_window::Keys_help_Click() {
     if (!Keys_help_) {
         QString rows;
         for (const Key_help_row &row : Key_help)
-            rows += QString("<tr><td><b>%1</b></td><td>%2</td></tr>")
-                        .arg(QString(row.Keys).toHtmlEscaped(), QString(row.Action).toHtmlEscaped());
+            rows +=
+                QString("<tr><td><b>%1</b></td><td>%2</td></tr>")
+                    .arg(QString(row.Keys).toHtmlEscaped(), QString(row.Action).toHtmlEscaped());
         Keys_help_ = new QMessageBox(QMessageBox::NoIcon, "Keys",
                                      "<table cellspacing=6>" + rows +
                                          "</table><p>Plain keys act while neither the console nor "
@@ -515,10 +532,11 @@ void Main_window::Refresh() {
     }
     if (!(link.Link_indicator == Shown_shape_)) {
         Shown_shape_ = link.Link_indicator;
-        Link_indicator_->setStyleSheet(QString("background-color: rgb(%1, %2, %3); border: 1px solid black;")
-                                   .arg(link.Link_indicator.R)
-                                   .arg(link.Link_indicator.G)
-                                   .arg(link.Link_indicator.B));
+        Link_indicator_->setStyleSheet(
+            QString("background-color: rgb(%1, %2, %3); border: 1px solid black;")
+                .arg(link.Link_indicator.R)
+                .arg(link.Link_indicator.G)
+                .arg(link.Link_indicator.B));
         Link_indicator_->setToolTip(Indicator_meaning(link.Link_indicator));
     }
     if (Console_text_->text().toStdString() != link.Console_text) {
@@ -528,14 +546,16 @@ void Main_window::Refresh() {
     if (link.Console_greyed != Shown_grey_) {
         Shown_grey_ = link.Console_greyed;
         QPalette console = Console_text_->palette();
-        console.setColor(QPalette::Text, palette().color(Shown_grey_ ? QPalette::Disabled : QPalette::Active,
-                                                         QPalette::Text));
+        console.setColor(
+            QPalette::Text,
+            palette().color(Shown_grey_ ? QPalette::Disabled : QPalette::Active, QPalette::Text));
         Console_text_->setPalette(console);
     }
     const Job_state &job = Form_->Job();
     if (Elapsed_time_->text() != Q(job.Elapsed_time))
         Elapsed_time_->setText(Q(job.Elapsed_time));
-    const QString time_left = job.Job_actif ? Q(job.Temps_restant) : QString(); // cleared after a job
+    const QString time_left =
+        job.Job_actif ? Q(job.Temps_restant) : QString(); // cleared after a job
     if (Time_left_->text() != time_left)
         Time_left_->setText(time_left);
     if (Pause_button_->text() != Q(job.Pause_caption))
@@ -544,15 +564,16 @@ void Main_window::Refresh() {
     Pause_button_->setEnabled(Allows(state, Command::Pause));
     mode_simu_->setChecked(link.Simulation_active);
     const QString punched = Q(c.Punched_file);
-    const QString elided = Punched_file_->fontMetrics().elidedText(punched, Qt::ElideMiddle,
-                                                                   Punched_file_->contentsRect().width());
+    const QString elided = Punched_file_->fontMetrics().elidedText(
+        punched, Qt::ElideMiddle, Punched_file_->contentsRect().width());
     if (Punched_file_->text() != elided)
         Punched_file_->setText(elided);
     Punched_file_->setToolTip(punched.isEmpty() ? "Midi file being punched" : punched);
     if (Punch_button_->text() != Q(c.Punch_button_caption))
         Punch_button_->setText(Q(c.Punch_button_caption));
     // Every control is enabled from the one table of what the program's state allows.
-    Punch_button_->setEnabled(Form_->Generation().Punch_button_enabled && Allows(state, Command::Punch));
+    Punch_button_->setEnabled(Form_->Generation().Punch_button_enabled &&
+                              Allows(state, Command::Punch));
     Stop_button_->setEnabled(Allows(state, Command::Stop));
     Ouvre_midi_->setEnabled(Allows(state, Command::Open));
     Atmega328_->setEnabled(Allows(state, Command::Upload));
@@ -566,8 +587,49 @@ void Main_window::Refresh() {
 }
 
 void Main_window::closeEvent(QCloseEvent *event) {
+    if (!Quit_confirmed_ && Form_->Quit_needs_stop()) {
+        event->ignore(); // the program never ends with the machine cutting
+        if (!Quitting_)
+            Ask_before_quit();
+        return;
+    }
     Form_->Form_QueryUnload();
     event->accept();
+}
+
+void Main_window::Ask_before_quit() {
+    if (Quit_question_) {
+        Quit_question_->raise();
+        return;
+    }
+    const bool upload = Form_->State() == Program_state::Uploading;
+    auto *box = new QMessageBox(
+        QMessageBox::Question, "Quit",
+        upload ? "Grbl is being written onto the board. Quit once the upload is over?"
+               : "The machine is working. Stop it as Stop does and quit? A stopped roll "
+                 "can be finished later from its resume file.",
+        QMessageBox::Yes | QMessageBox::No, this);
+    box->setObjectName("Quit_question");
+    box->setDefaultButton(QMessageBox::No);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    Quit_question_ = box;
+    connect(box, &QMessageBox::finished, this, [this](int answer) {
+        if (answer == QMessageBox::Yes)
+            Stop_and_quit();
+    });
+    box->open();
+}
+
+void Main_window::Stop_and_quit() {
+    if (std::exchange(Quitting_, true))
+        return;
+    if (Quit_question_)
+        Quit_question_->close();
+    Form_->Stop_before_quit([this] {
+        Quit_confirmed_ = true;
+        close();
+    });
+    Refresh();
 }
 
 } // namespace tamvik

@@ -82,6 +82,11 @@ class Main_window : public QMainWindow {
     // A key pressed anywhere in the window or its dialogs; true when the control must not
     // get it.
     bool Key_pressed(QObject *receiver, QKeyEvent *event);
+    // Closing while the machine works: asks whether to stop it first (a box that returns to
+    // the event loop).
+    void Ask_before_quit();
+    // Stops the machine as Stop does, then closes the window once it is stopped.
+    void Stop_and_quit();
     // Opens files that exist (full paths) as a choice in the open dialog would be.
     void Open_found_files(std::vector<std::string> found);
     // The user edited the console (a key, a paste, a cut): the console's rules apply.
@@ -106,6 +111,9 @@ class Main_window : public QMainWindow {
     QPointer<Settings_dialog> Settings_; // destroyed when the user closes it
     QPointer<Folding_dialog> Folding_;
     QMessageBox *Keys_help_ = nullptr;
+    QPointer<QMessageBox> Quit_question_;
+    bool Quit_confirmed_ = false;                // the machine is stopped: closing quits
+    bool Quitting_ = false;                      // a stop before quitting runs
     std::vector<std::string> Files_after_start_; // named before the window was shown
     bool Loop_started_ = false;                  // Start's first pass of the event loop ran
 

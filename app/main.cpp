@@ -1,6 +1,7 @@
 // tamvik: the desktop program. `tamvik FILE.mid...` opens the files as the open dialog
 // would; `tamvik --version` prints the version without opening a window.
 #include "app/Main_window.h"
+#include "common/Stop_signal.h"
 
 #include <QApplication>
 
@@ -15,6 +16,7 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tamvik");
     QApplication::setApplicationVersion(TAMVIK_VERSION);
+    tamvik::Listen_for_stop_signals(); // handled as a confirmed quit: the machine is stopped first
     tamvik::Main_window window;
     window.Start();
     window.Open_given_files(QApplication::arguments().mid(1));

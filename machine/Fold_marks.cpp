@@ -1,6 +1,7 @@
 #include "machine/Fold_marks.h"
 
 #include "common/Numbers.h"
+#include "common/Stop_signal.h"
 #include "machine/Punch_job.h"
 #include "settings/Reglages_valeurs.h"
 
@@ -13,8 +14,8 @@ namespace tamvik {
 Fold_marks::Fold_marks(Job_state &job, Serial_link &link, const Reglages &record,
                        Generation_state &generation, std::string &punch_button_caption,
                        Dialogs &boxes, Message_sink &messages, User_locale &locale)
-    : J_(job), Link_(link), Record_(record), Generation_(generation), Caption_(punch_button_caption),
-      Boites_(boxes), Messages_(messages), Locale_(locale) {}
+    : J_(job), Link_(link), Record_(record), Generation_(generation),
+      Caption_(punch_button_caption), Boites_(boxes), Messages_(messages), Locale_(locale) {}
 
 double Fold_marks::Longueur_pli() const {
     double value = 0;
@@ -50,7 +51,7 @@ void Fold_marks::Marque_plis_Click() {
 // One command; false when the run must end at once: a Stop (nothing is sent after it), an
 // alarm (soft limit, end of travel), a lost or silent link. A rejected command is only shown.
 Task<bool> Fold_marks::Envoie(std::string commande) {
-    if (J_.Fin_demandee) {
+    if (J_.Fin_demandee || Stop_signal() != 0) {
         Fin_ = Fin_job::Annule;
         co_return false;
     }
@@ -122,10 +123,12 @@ Task<Fin_job> Fold_marks::Plis_direct() {
     J_.Stop_enabled = true;
     J_.Fin_demandee = false;
     const Valeurs v = Lit_valeurs();
-    std::vector<std::string> debut{"$HX", "G92 X" + v.X_origine + " Y0", "M3 S" + v.Puissance, "F" + v.Avance};
+    std::vector<std::string> debut{"$HX", "G92 X" + v.X_origine + " Y0", "M3 S" + v.Puissance,
+                                   "F" + v.Avance};
     bool suite = co_await Envoie_tout(std::move(debut));
     for (int k = 0; suite && !J_.Fin_demandee; ++k) {
-        std::string pli = "G0 Y" + Coordinate_text(k * v.Pli) + " X" + Coordinate_text(v.Premier_bord);
+        std::string pli =
+            "G0 Y" + Coordinate_text(k * v.Pli) + " X" + Coordinate_text(v.Premier_bord);
         suite = co_await Envoie(std::move(pli));
         if (suite)
             suite = co_await Ligne_de_pli(v, true);
@@ -141,7 +144,8 @@ Task<Fin_job> Fold_marks::Plis_arriere() {
     const Valeurs v = Lit_valeurs();
     double Y = v.Pli + std::floor(J_.Y_atteint) + 20;
     const double n = Round_half_even((Y - Generation_.Debut_premier_trou) / v.Pli + 3);
-    std::vector<std::string> debut{"G0 Y" + Coordinate_text(Y), "M3 S" + v.Puissance, "F" + v.Avance};
+    std::vector<std::string> debut{"G0 Y" + Coordinate_text(Y), "M3 S" + v.Puissance,
+                                   "F" + v.Avance};
     bool suite = co_await Envoie_tout(std::move(debut));
     // Fold lines left to right and right to left in turn, each one fold nearer the start.
     for (int compte = 0; suite;) {

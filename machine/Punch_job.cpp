@@ -1,6 +1,7 @@
 #include "machine/Punch_job.h"
 
 #include "common/Numbers.h"
+#include "common/Stop_signal.h"
 #include "layout/Ecrit_gcode.h"
 #include "machine/Console.h"
 #include "machine/Grbl_codes.h"
@@ -200,7 +201,9 @@ Task<Fin_job> Punch_job::Envoie_lignes() {
                 co_return J_.Fin;
         }
         for (size_t i = 0; i < J_.Lignes.size(); ++i) {
-            if (Arret_attendu_) { // Stop: no line after the one that was in flight
+            if (Stop_signal() != 0 && !Arret_attendu_)
+                Stop_button_Click(); // a signal came: as Stop, before any further line
+            if (Arret_attendu_) {    // Stop: no line after the one that was in flight
                 Books_.Fin_peinture();
                 break;
             }

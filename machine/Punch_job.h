@@ -90,6 +90,8 @@ class Punch_job {
     void mode_simu_Click();
     // True while a Punch click's job or fold marks run.
     bool Occupe() const { return Occupe_; }
+    // True while a Stop holds, resets and switches the machine off.
+    bool Arret_en_cours() const { return Arret_en_cours_; }
 
     Job_state &State() { return J_; }
 

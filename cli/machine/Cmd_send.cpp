@@ -7,12 +7,12 @@
 #include "cli/machine/Machine_loop.h"
 #include "cli/machine/Port_arguments.h"
 #include "cli/machine/Terminal_progress.h"
+#include "common/Stop_signal.h"
 #include "machine/Grbl_codes.h"
 #include "machine/Punch_job.h"
 #include "platform/qt/Qt_settings_store.h"
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <unistd.h>
@@ -21,21 +21,6 @@
 namespace tamvik::cli {
 
 namespace {
-
-volatile std::sig_atomic_t Interrompu = 0; // the signal that asked for the cancel
-
-void Sur_signal(int signal) {
-    Interrompu = signal;
-}
-
-// SIGINT and SIGTERM only raise a flag; Interruption_watch turns it into the Stop button.
-void Ecoute_interruptions() {
-    struct sigaction action {};
-    action.sa_handler = Sur_signal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
 
 // Looks at the signal's flag on a clock timer every Period_ms, and presses Stop once it is up.
 class Interruption_watch {
@@ -52,7 +37,7 @@ class Interruption_watch {
   private:
     void Arme() {
         Timer_ = Clock_.Start_timer(Period_ms, [this] {
-            if (Interrompu && !std::exchange(Stopped_, true))
+            if (Stop_signal() != 0 && !std::exchange(Stopped_, true))
                 Stop_();
             Arme();
         });
@@ -172,7 +157,7 @@ int Run(std::vector<std::string> args) {
     if (options.Simulate)
         travail.mode_simu_Click();
     Interruption_watch watch(waits.Clock, [&travail] { travail.Stop_button_Click(); });
-    Ecoute_interruptions();
+    Listen_for_stop_signals();
     const Fin_job fin = Run_on_loop(loop, travail.Punch_button_Click());
     messages.Clear();
     const std::string reason = Raison(fin, job, machine.State,
@@ -181,8 +166,8 @@ int Run(std::vector<std::string> args) {
     if (reason.empty())
         return 0;
     std::cerr << "tamvik-cli send: " << reason << "\n";
-    return fin == Fin_job::Annule && Interrompu ? 128 + Interrompu
-                                                : 1; // as a shell reports a signal
+    return fin == Fin_job::Annule && Stop_signal() != 0 ? 128 + Stop_signal()
+                                                        : 1; // as a shell reports a signal
 }
 
 } // namespace

@@ -16,8 +16,8 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -50,10 +50,14 @@ QString Write_piece(const QString &name, std::initializer_list<int> keys, int ti
 }
 
 // A few quarter notes on the Varnel scale's tracks.
-QString Write_short_piece(const QString &name) { return Write_piece(name, {60, 62, 64, 65, 67, 69, 71, 72}, 480); }
+QString Write_short_piece(const QString &name) {
+    return Write_piece(name, {60, 62, 64, 65, 67, 69, 71, 72}, 480);
+}
 
 // A piece whose notes lie on other tracks than Write_short_piece's, so its file differs.
-QString Write_other_piece(const QString &name) { return Write_piece(name, {74, 76, 77, 79}, 960); }
+QString Write_other_piece(const QString &name) {
+    return Write_piece(name, {74, 76, 77, 79}, 960);
+}
 
 // The lines of a G-code file as the job sends them (the origin line the job's own).
 QStringList Lines_to_send(const QString &gcode_path) {
@@ -157,7 +161,8 @@ TEST(Punching_in_the_window, punch_sends_every_line_and_pause_holds_until_resume
     EXPECT_EQ(board.Lines().join('\n').toStdString(), written.join('\n').toStdString());
     EXPECT_EQ(window.findChild<QLineEdit *>("Elapsed_time")->text().count(':'), 2);
     // The real file was named, and the time left went with the job.
-    EXPECT_TRUE(Messages(window).startsWith("Sending file : " + gcode.fileName() + "\n")) << Messages(window).toStdString();
+    EXPECT_TRUE(Messages(window).startsWith("Sending file : " + gcode.fileName() + "\n"))
+        << Messages(window).toStdString();
     EXPECT_EQ(window.findChild<QLabel *>("Time_left")->text(), "");
     window.close();
 }
@@ -210,8 +215,9 @@ TEST(Punching_in_the_window, a_punch_click_that_comes_during_an_opening_streams_
     QTimer::singleShot(0, &window, [&] {
         const QPointF centre = QRectF(punch->rect()).center();
         for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-            QCoreApplication::postEvent(punch, new QMouseEvent(type, centre, punch->mapToGlobal(centre),
-                                                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+            QCoreApplication::postEvent(
+                punch, new QMouseEvent(type, centre, punch->mapToGlobal(centre), Qt::LeftButton,
+                                       Qt::LeftButton, Qt::NoModifier));
         window.Open_given_files({second});
     });
     ASSERT_TRUE(QTest::qWaitFor([&] { return Messages(window).contains("Sending file"); }, 10000));
@@ -219,11 +225,14 @@ TEST(Punching_in_the_window, a_punch_click_that_comes_during_an_opening_streams_
     EXPECT_TRUE(Messages(window).contains("second.mid.gcode")) << Messages(window).toStdString();
     EXPECT_TRUE(Messages(window).contains("End of punch"));
     EXPECT_EQ(board.Lines().join('\n').toStdString(),
-              Lines_to_send(Home->path() + "/Documents/Tamvik/Temp/second.mid.gcode").join('\n').toStdString());
+              Lines_to_send(Home->path() + "/Documents/Tamvik/Temp/second.mid.gcode")
+                  .join('\n')
+                  .toStdString());
     window.close();
 }
 
-TEST(Punching_in_the_window, while_a_job_runs_the_controls_follow_its_state_and_refuse_what_would_interfere) {
+TEST(Punching_in_the_window,
+     while_a_job_runs_the_controls_follow_its_state_and_refuse_what_would_interfere) {
     Board board({"--delay", "30"}); // each reply 30 ms late: the job lasts a few seconds
     Fake_terminator terminator;
     Main_window window(&terminator);
@@ -283,4 +292,72 @@ TEST(Punching_in_the_window, a_piece_named_at_start_is_drawn_while_the_board_is_
     window.close();
 }
 
-int main(int argc, char **argv) { return tamvik::testing::Run_in_offscreen_home(argc, argv, Home); }
+int main(int argc, char **argv) {
+    return tamvik::testing::Run_in_offscreen_home(argc, argv, Home);
+}
+
+// The window closed at points spread over a job on a machine that moves (fake-grbl twenty
+// times faster than real time), its last moves included: the user is asked first; "No" keeps
+// the job going, "Yes" stops the machine as Stop does (hold, reset, then only M5) and the
+// window closes once the resume file is written.
+TEST(Punching_in_the_window, closing_during_a_job_asks_then_stops_the_machine_before_quitting) {
+    for (const int holes_sent : {1, 4, -1}) { // -1: every line sent, the last moves still running
+        SCOPED_TRACE(holes_sent);
+        Board board({"--motion", "20"});
+        Fake_terminator terminator;
+        Main_window window(&terminator);
+        window.Start();
+        const QString piece = Write_short_piece("closed.mid");
+        QFile::remove(piece + ".rep");
+        window.Open_given_files({piece});
+        ASSERT_TRUE(test::Wait_for_the_board_steps(window));
+        auto *punch = window.findChild<QPushButton *>("Punch_button");
+        ASSERT_TRUE(punch && punch->isEnabled());
+
+        int closes = 0;
+        int lines_at_yes = -1;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            auto *question = window.findChild<QMessageBox *>("Quit_question");
+            if (question && question->isVisible()) {
+                const bool yes = closes == 2; // the first time the user thinks better of it
+                if (yes)
+                    lines_at_yes = static_cast<int>(board.Lines().size());
+                QTest::mouseClick(question->button(yes ? QMessageBox::Yes : QMessageBox::No),
+                                  Qt::LeftButton);
+                return;
+            }
+            const Job_state &job = window.Form().Job();
+            const bool reached = holes_sent > 0
+                                     ? job.Trous_envoyes >= holes_sent + closes
+                                     : job.Job_actif && job.Ligne_suivante + 1 >=
+                                                            static_cast<int>(job.Lignes.size());
+            if (closes < 2 && reached) {
+                ++closes;
+                window.close(); // as the window manager's close button does
+            }
+        });
+        user.start(5);
+        QTest::mouseClick(punch, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 30000))
+            << Messages(window).toStdString();
+        user.stop();
+
+        EXPECT_EQ(closes, 2);
+        ASSERT_GE(lines_at_yes, 0);
+        const QStringList lines = board.Lines();
+        EXPECT_EQ(lines.mid(lines_at_yes), QStringList{"M5"})
+            << "nothing after the answer but the tool off";
+        QFile log(board.Log);
+        log.open(QIODevice::ReadOnly);
+        const QByteArray entries = log.readAll();
+        const qsizetype hold = entries.lastIndexOf("* 0x21 feed hold"),
+                        reset = entries.lastIndexOf("* 0x18 reset");
+        EXPECT_GE(hold, 0);
+        EXPECT_GT(reset, hold) << "held before the reset";
+        EXPECT_GT(entries.lastIndexOf("> M5"), reset);
+        EXPECT_FALSE(entries.contains("ALARM")) << "a reset in motion loses the position";
+        EXPECT_TRUE(QFile::exists(piece + ".rep"));
+        EXPECT_FALSE(window.Form().Quit_needs_stop());
+    }
+}
