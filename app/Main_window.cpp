@@ -80,11 +80,31 @@ int Shift_state(Qt::KeyboardModifiers modifiers) {
 QString Indicator_meaning(const Indicator_colour &colour) {
     if (colour == Vert_vif)
         return "Grbl answered: the machine is connected";
+    if (colour == Magenta_vif)
+        return "Grbl is in alarm: unlock it ($X) or home it ($H)";
     if (colour == Orange_vif)
         return "A board answered, but it runs no Grbl";
     if (colour == Jaune_vif)
         return "Simulation: nothing is sent to the machine";
     return "No machine connected";
+}
+
+// The program's state beside the machine's own, as Grbl last reported it: "Punching · Grbl: Run".
+QString Status_text(Program_state state, const Link_state &link) {
+    QString text = State_name(state);
+    const Grbl_status &machine = link.Reponses.Machine;
+    if (link.Connecte && !link.Simulation_active && !machine.State.empty())
+        text += QString::fromUtf8(" \u00b7 Grbl: ") + Q(machine.State_text());
+    return text;
+}
+
+// The head's work position, in the user's locale, as Grbl senders show it.
+QString Position_text(const Link_state &link, const QLocale &locale) {
+    const Grbl_status &machine = link.Reponses.Machine;
+    if (!link.Connecte || link.Simulation_active || !machine.Position_known)
+        return {};
+    return "X " + locale.toString(machine.Work_position(0), 'f', 3) + "  Y " +
+           locale.toString(machine.Work_position(1), 'f', 3);
 }
 
 QAction *Add_entry(QMenu *menu, const char *name, const char *caption) {
@@ -108,6 +128,10 @@ Main_window::Main_window(Process_terminator *terminator) {
     Roll_->setMinimumWidth(300);
     row->addWidget(Roll_, 1);
     setCentralWidget(central);
+    Head_position_ = new QLabel(this);
+    Head_position_->setObjectName("Head_position");
+    Head_position_->setToolTip("Where the head is, as Grbl last reported it (work coordinates, mm)");
+    statusBar()->addPermanentWidget(Head_position_);
     // A first size that fits the screen: most of it, up to what the panel and roll use well.
     const QRect screen_area = screen()->availableGeometry();
     resize(std::min(screen_area.width() * 9 / 10, 1400),
@@ -580,8 +604,10 @@ void Main_window::Refresh() {
     AdressePort_->setEnabled(Allows(state, Command::Port));
     Console_text_->setEnabled(Allows(state, Command::Console));
     mode_simu_->setEnabled(Allows(state, Command::Simulate));
-    if (statusBar()->currentMessage() != State_name(state))
-        statusBar()->showMessage(State_name(state));
+    if (const QString status = Status_text(state, link); statusBar()->currentMessage() != status)
+        statusBar()->showMessage(status);
+    if (const QString position = Position_text(link, locale()); Head_position_->text() != position)
+        Head_position_->setText(position);
     if (Settings_)
         Settings_->Refresh(); // a scale, a resume file or the width search changed the record
 }

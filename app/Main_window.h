@@ -120,6 +120,7 @@ class Main_window : public QMainWindow {
     QLineEdit *AdressePort_ = nullptr;
     QToolButton *Search_ports_button_ = nullptr;
     QLabel *Link_indicator_ = nullptr;
+    QLabel *Head_position_ = nullptr;
     QLineEdit *Console_text_ = nullptr;
     QLineEdit *Elapsed_time_ = nullptr;
     QLabel *Time_left_ = nullptr;

@@ -256,7 +256,8 @@ TEST(Punching_in_the_window,
     EXPECT_FALSE(punch->isEnabled());
     EXPECT_FALSE(console->isEnabled());
     EXPECT_FALSE(port->isEnabled());
-    EXPECT_EQ(window.statusBar()->currentMessage(), "Punching");
+    EXPECT_TRUE(window.statusBar()->currentMessage().startsWith(QString::fromUtf8("Punching \u00b7 Grbl: ")))
+        << window.statusBar()->currentMessage().toStdString(); // the machine's own state beside it
     // A jog key and a second Punch by its shortcut are refused, not sent between the lines.
     window.Form().Focus_roll_picture();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right, Qt::AltModifier);
@@ -271,7 +272,8 @@ TEST(Punching_in_the_window,
     EXPECT_FALSE(stop->isEnabled());
     EXPECT_FALSE(punch->isEnabled()); // a finished roll is offered again once a file is written
     EXPECT_TRUE(console->isEnabled());
-    EXPECT_EQ(window.statusBar()->currentMessage(), "Idle");
+    EXPECT_EQ(window.statusBar()->currentMessage(), QString::fromUtf8("Idle \u00b7 Grbl: Idle"));
+    EXPECT_TRUE(window.findChild<QLabel *>("Head_position")->text().startsWith("X "));
     for (const QString &line : board.Lines())
         EXPECT_FALSE(line.startsWith("$J=")) << line.toStdString();
     window.close();
