@@ -24,15 +24,16 @@ struct Ligne_grbl {
 };
 
 struct Compte_reponses {
-    std::string Reste;             // the start of a reply line not yet ended
-    int64_t Lignes_ecrites = 0;    // lines written with their CR, numbered from 1
-    int64_t Repondues = 0;         // how many of them Grbl has answered
-    int64_t Alarmes = 0;           // "ALARM:N" lines seen
-    int Derniere_alarme = 0;       // N of the last of them
-    int64_t Bannieres = 0;         // banners seen: Grbl was reset and forgot its queue
-    int64_t Ligne_rejetee = 0;     // number of the last line answered by "error:N"
-    int Code_rejet = 0;            // its N
-    int64_t Rapports = 0;          // status reports ("<Idle|...>") seen
+    std::string Reste;                 // the start of a reply line not yet ended
+    int64_t Lignes_ecrites = 0;        // lines written with their CR, numbered from 1
+    int64_t Repondues = 0;             // how many of them Grbl has answered
+    int64_t Alarmes = 0;               // "ALARM:N" lines seen
+    int Derniere_alarme = 0;           // N of the last of them
+    int64_t Bannieres = 0;             // banners seen: Grbl was reset and forgot its queue
+    int64_t Ligne_rejetee = 0;         // number of the last line answered by "error:N"
+    int Code_rejet = 0;                // its N
+    int64_t Rapports = 0;              // status reports ("<Idle|...>") seen
+    int64_t Rapports_en_mouvement = 0; // those of a machine running its moves ("<Run|...>")
     std::string Etat;              // the machine state of the last one: "Idle", "Run", "Hold:0"...
     int Planner_libre = -1;        // its "Bf:" planner blocks free; -1 when it has none ($10)
     int64_t Repondues_rapport = 0; // lines answered when it came

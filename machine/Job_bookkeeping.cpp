@@ -42,6 +42,7 @@ bool Job_bookkeeping::Start() {
     Trous_finis_ = Trous_peints_ = Trou_reprise_;
     Ligne_envoyee_ = false;
     Arrete_timer3();
+    Mesure_mouvements(Axis_rates{}); // until the machine tells its own rates
     return true;
 }
 
@@ -49,8 +50,17 @@ int32_t Job_bookkeeping::Index_avant_reprise() const {
     return Trou_reprise_ > 0 ? Index_des_trous_[static_cast<size_t>(Trou_reprise_ - 1)] : -1;
 }
 
-void Job_bookkeeping::Machine_ready() {
+void Job_bookkeeping::Machine_ready(const std::string &reglages) {
     Suivi_.Debut(Link_.State().Reponses);
+    Rapports_mouvement_debut_ = Link_.State().Reponses.Rapports_en_mouvement;
+    Mesure_mouvements(Rates_from_settings(reglages));
+}
+
+void Job_bookkeeping::Mesure_mouvements(const Axis_rates &rates) {
+    const std::vector<double> seconds = Move_seconds(J_.Lignes, rates);
+    Reste_mouvements_s_.assign(seconds.size() + 1, 0.0);
+    for (size_t i = seconds.size(); i-- > 0;)
+        Reste_mouvements_s_[i] = Reste_mouvements_s_[i + 1] + seconds[i];
 }
 
 void Job_bookkeeping::Line_sent(int64_t numero, size_t i, const std::string &envoyee) {
@@ -223,10 +233,17 @@ void Job_bookkeeping::Affiche_duree() {
         J_.Derniere_seconde = J_.Duree_job;
     }
     if (J_.Job_actif && !J_.Lignes.empty()) {
-        const double fait = double(J_.Ligne_suivante) / double(J_.Lignes.size());
-        J_.Temps_restant =
-            "Time left " +
-            Duree_hhmmss(Duree_estimee(Lit_valeurs(I_.Record), I_.Generation) * (1 - fait));
+        // The moves the machine has not finished, as its reports place them: their share of the
+        // learned estimate, and never less than they need at their feeds.
+        const int32_t premiere =
+            J_.Simulation ? J_.Ligne_suivante : Suivi_.Premiere_non_finie(J_.Ligne_suivante);
+        const size_t ligne = static_cast<size_t>(
+            std::clamp<int32_t>(premiere, 0, static_cast<int32_t>(Reste_mouvements_s_.size()) - 1));
+        const double reste = Reste_mouvements_s_[ligne], tout = Reste_mouvements_s_.front();
+        const double part =
+            tout > 0 ? reste / tout : 1 - double(J_.Ligne_suivante) / double(J_.Lignes.size());
+        const double estime = Duree_estimee(Lit_valeurs(I_.Record), I_.Generation) * part;
+        J_.Temps_restant = "Time left " + Duree_hhmmss(std::max(estime, reste));
     }
 }
 
@@ -257,8 +274,15 @@ void Job_bookkeeping::Roll_over(bool annule) {
 }
 
 void Job_bookkeeping::Apprend_duree() {
+    if (Link_.State().Reponses.Rapports_en_mouvement == Rapports_mouvement_debut_) {
+        Messages_.Append_line(
+            "The machine never reported itself moving: this job's duration was not learned");
+        return; // a board that does not move would teach a rate no machine has
+    }
+    const double mouvements = Reste_mouvements_s_.empty() ? 0.0 : Reste_mouvements_s_.front();
     const double secondes =
-        std::max(0, Ms_ecoulees(Clock_.Tick_ms(), J_.Debut_job_ms) - J_.Pause_ms) / 1000.0;
+        std::max(std::max(0, Ms_ecoulees(Clock_.Tick_ms(), J_.Debut_job_ms) - J_.Pause_ms) / 1000.0,
+                 mouvements);
     // Measured against the job's own file and machine; the learned rate goes to the record.
     if (!Apprend_taux(I_.Record, I_.Generation, secondes, Store_))
         Messages_.Append_line(

@@ -7,6 +7,7 @@
 #include "layout/Generation.h"
 #include "layout/Piece_state.h"
 #include "machine/Job_state.h"
+#include "machine/Move_times.h"
 #include "machine/Serial_link.h"
 #include "machine/Suivi_machine.h"
 #include "platform/Clock.h"
@@ -53,8 +54,9 @@ class Job_bookkeeping {
     int32_t Trou_reprise() const { return Trou_reprise_; }
     int32_t Ligne_reprise() const { return Ligne_des_trous_[static_cast<size_t>(Trou_reprise_)]; }
     int32_t Index_avant_reprise() const;
-    // The machine's status reports count from here (after the job's reset).
-    void Machine_ready();
+    // The machine's status reports count from here (after the job's reset); `reglages` is its
+    // reply to "$$" (its axes' rates).
+    void Machine_ready(const std::string &reglages);
     // Line `i` of the file went to the machine as link line `numero`: the first one keeps a
     // resume file, whatever happens next.
     void Line_sent(int64_t numero, size_t i, const std::string &envoyee);
@@ -72,18 +74,22 @@ class Job_bookkeeping {
     // Every line is answered: Timer3 paints the holes still in the machine's planner.
     void Paint_the_rest();
     void Arrete_timer3();
-    // Shows the elapsed time in Elapsed_time and the time left.
+    // Shows the elapsed time in Elapsed_time and the time left: the learned estimate of the
+    // holes the machine has not finished, never less than their moves need at their feeds.
     void Affiche_duree();
     void Ecrit_fichier_reprise();
     // The roll is over: its resume file goes when every hole was done, else it is kept.
     void Roll_over(bool annule);
-    // The duration of the job, its pauses left out, refines the record's rate.
+    // The duration of the job, its pauses left out, refines the record's rate; only from a
+    // machine that reported itself moving, and never below the time its moves need.
     void Apprend_duree();
 
   private:
     // The holes of the file: the hole each line belongs to, each hole's item in the cutting
     // order and its first line.
     void Repere_trous();
+    // The time the moves from each line to the end need, at these rates.
+    void Mesure_mouvements(const Axis_rates &rates);
     // Finds where a resume starts in the cutting order; false, said, when it cannot be
     // honoured: another roll, or a hole that is not in it.
     bool Place_reprise();
@@ -103,15 +109,17 @@ class Job_bookkeeping {
     const Paint_hole &Paint_;
 
     Suivi_machine Suivi_;
-    std::vector<int32_t> Trou_de_ligne_;   // the hole each line belongs to; -1 for the header
-    std::vector<int32_t> Index_des_trous_; // each hole's item in the cutting order
-    std::vector<int32_t> Ligne_des_trous_; // each hole's first line
-    int32_t Trou_reprise_ = 0;             // the first hole sent: 0, or a resume's hole
-    int32_t Trous_finis_ = 0;              // holes before it are surely finished by the machine
-    int32_t Trous_peints_ = 0;             // holes before it are painted
-    Point_reprise Empreinte_;              // the roll as its resume file keeps it
-    bool Ligne_envoyee_ = false;           // a line went to the machine: a resume file is kept
-    bool Timer3_attendu_ = false;          // Timer3's clock timer is pending
+    std::vector<int32_t> Trou_de_ligne_;     // the hole each line belongs to; -1 for the header
+    std::vector<int32_t> Index_des_trous_;   // each hole's item in the cutting order
+    std::vector<int32_t> Ligne_des_trous_;   // each hole's first line
+    int32_t Trou_reprise_ = 0;               // the first hole sent: 0, or a resume's hole
+    int32_t Trous_finis_ = 0;                // holes before it are surely finished by the machine
+    int32_t Trous_peints_ = 0;               // holes before it are painted
+    Point_reprise Empreinte_;                // the roll as its resume file keeps it
+    std::vector<double> Reste_mouvements_s_; // seconds the moves from each line to the end need
+    int64_t Rapports_mouvement_debut_ = 0;   // moving reports seen before the job's lines
+    bool Ligne_envoyee_ = false;             // a line went to the machine: a resume file is kept
+    bool Timer3_attendu_ = false;            // Timer3's clock timer is pending
 };
 
 } // namespace tamvik

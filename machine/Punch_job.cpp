@@ -34,7 +34,26 @@ Punch_job::Punch_job(Job_state &job, Serial_link &link, Job_sources sources, Job
       Books_(job, link, I_, sources.Record, platform.Clock_, platform.Loop, platform.Messages,
              platform.Store, H_.Peint_trou_fait) {}
 
-Punch_job::~Punch_job() = default;
+Punch_job::~Punch_job() {
+    if (Horloge_armee_)
+        P_.Clock_.Stop_timer(Horloge_id_);
+}
+
+void Punch_job::Arme_horloge() {
+    if (Horloge_armee_)
+        return;
+    Horloge_armee_ = true;
+    Horloge_id_ = P_.Clock_.Start_timer(
+        1000 - Ms_ecoulees(P_.Clock_.Tick_ms(), J_.Debut_job_ms) % 1000, [this] {
+            Horloge_armee_ = false;
+            if (!J_.Job_actif)
+                return;
+            Books_.Affiche_duree();
+            if (H_.Apres_ligne)
+                H_.Apres_ligne();
+            Arme_horloge();
+        });
+}
 
 Task<Fin_job> Punch_job::Punch_button_Click() {
     if (Occupe_ || J_.Job_actif || Arret_en_cours_)
@@ -134,6 +153,9 @@ Task<Fin_job> Punch_job::Envoi_fichier() {
     J_.Trous_envoyes = 0;
     J_.Ligne_dans_plage = false;
     J_.Job_actif = true;
+    J_.Derniere_seconde = 0;
+    J_.Elapsed_time = Duree_hhmmss(0); // each job's time starts from zero
+    Arme_horloge();
     if (H_.Debut_vue)
         H_.Debut_vue();
     S_.Generation.Punch_button_enabled = false;
@@ -270,7 +292,7 @@ Task<bool> Punch_job::Verifie_grbl() {
             "idle. Set $10=" +
             Coordinate_text(static_cast<int>(*masque) | 2) +
             " for a resume point close to where the job stops");
-    Books_.Machine_ready();
+    Books_.Machine_ready(reglages);
     Link_.Ecrit_temps_reel('?'); // the planner empty: how many blocks it holds
     co_return true;
 }

@@ -126,6 +126,9 @@ class Punch_job {
     // Advances the cardboard and opens the next roll of a batch; false when the batch stops.
     Task<bool> Rouleau_suivant();
     void Boutons_au_repos();
+    // The elapsed time and the time left shown every second while the job runs, whether or
+    // not a reply comes.
+    void Arme_horloge();
     // Waits while `flag` keeps `value`; false when the link went away meanwhile (the job
     // is then stopped).
     Task<bool> Attente_tant_que(const bool &flag, bool value);
@@ -152,6 +155,8 @@ class Punch_job {
     bool Arret_attendu_ = false;     // Stop was clicked while the line loop ran
     bool Arret_en_cours_ = false;    // the Stop's procedure runs
     bool Next_roll_follows_ = false; // the next roll of a batch follows this one
+    bool Horloge_armee_ = false;
+    Clock::Timer_id Horloge_id_ = 0;
 };
 
 } // namespace tamvik

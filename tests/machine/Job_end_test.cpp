@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace tamvik;
 
 namespace {
@@ -31,11 +33,13 @@ TEST(Job_end, the_last_moves_of_a_slow_feed_are_waited_for_and_the_roll_ends_whe
         Slow_piece(rig);
         int64_t last_line_at = -1;
         size_t lines_seen = 0;
+        std::set<std::string> elapsed_shown;
         rig.Watch([&] {
             if (rig.Lines.size() != lines_seen) {
                 lines_seen = rig.Lines.size();
                 last_line_at = rig.Clock.Elapsed;
             }
+            elapsed_shown.insert(rig.Job.Elapsed_time);
         });
         const int64_t start = rig.Clock.Elapsed;
         EXPECT_EQ(rig.Run(rig.Punch.Punch_button_Click(), 3'600'000), Fin_job::Termine)
@@ -43,6 +47,9 @@ TEST(Job_end, the_last_moves_of_a_slow_feed_are_waited_for_and_the_roll_ends_whe
         // The tool-off line went out long before the roll ended: far more than a minute.
         EXPECT_GT(rig.Clock.Elapsed - last_line_at, 60'000);
         EXPECT_EQ(rig.Resets, 1) << "only the reset before the first line";
+        // The elapsed time ticked every second, replies or not, from 00:00:00.
+        EXPECT_TRUE(elapsed_shown.count("00:00:00"));
+        EXPECT_GE(elapsed_shown.size(), static_cast<size_t>((rig.Clock.Elapsed - start) / 1000));
         EXPECT_EQ(rig.Alarms, 0);
         EXPECT_EQ(rig.Grbl->Lines_finished(), static_cast<long>(rig.Lines.size()))
             << "every line carried out";
@@ -53,6 +60,39 @@ TEST(Job_end, the_last_moves_of_a_slow_feed_are_waited_for_and_the_roll_ends_whe
             << "every hole is cut";
         // The job's time is the machine's: it ended within a poll of the motion's end.
         EXPECT_LT(rig.Clock.Elapsed - start, rig.Grbl->Motion_ms() + 2000);
+    }
+}
+
+// The time left follows the machine: when every line has gone and the last moves run, it
+// is what those moves still take, never the share of lines sent; once a job has taught the
+// rate, the next job's time left is close to the truth.
+TEST(Job_end, the_time_left_follows_the_moves_the_machine_still_has_to_make) {
+    Grbl_job_rig rig(Board_options{true, true, Fault::Stop, -1});
+    Slow_piece(rig);
+    for (const bool learned : {false, true}) {
+        SCOPED_TRACE(learned ? "rate learned" : "no rate learned");
+        const size_t before = rig.Lines.size();
+        int64_t last_line_at = -1, left_at = -1;
+        double left_shown = -1;
+        rig.Watch([&] {
+            if (rig.Lines.size() != before + rig.Job.Lignes.size() + 1)
+                last_line_at = rig.Clock.Elapsed;
+            else if (left_at < 0 && rig.Job.Job_actif && rig.Clock.Elapsed - last_line_at > 3000) {
+                left_at = rig.Clock.Elapsed;
+                const std::string hms =
+                    rig.Job.Temps_restant.substr(std::string("Time left ").size());
+                left_shown = std::stoi(hms.substr(0, 2)) * 3600 + std::stoi(hms.substr(3, 2)) * 60 +
+                             std::stoi(hms.substr(6, 2));
+            }
+        });
+        EXPECT_EQ(rig.Run(rig.Punch.Punch_button_Click(), 3'600'000), Fin_job::Termine);
+        ASSERT_GE(left_at, 0);
+        const double left_real = (rig.Clock.Elapsed - left_at) / 1000.0;
+        EXPECT_GT(left_real, 60);
+        EXPECT_GE(left_shown, 0.8 * left_real) << "time left below what the moves need";
+        if (learned) {
+            EXPECT_LE(left_shown, 1.2 * left_real);
+        }
     }
 }
 

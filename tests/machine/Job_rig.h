@@ -36,6 +36,8 @@ struct Job_rig : Link_rig {
     int Settings_asked = 0;
     int Delay_ms = 3;
     bool Silent = false; // the board answers nothing any more, not even its status
+    bool Moving = false; // its status says "Run" while lines come in, else "Idle"
+    size_t Received_at_report = 0;
     std::function<void()> Ouvre_midi;
     std::function<void()> After_line; // the job's hook after each line
     Punch_job Punch{Job, Link,
@@ -75,10 +77,15 @@ struct Job_rig : Link_rig {
             if (written.starts_with('~'))
                 Held = false;
             // A board that runs every move at once: its planner is always empty.
-            if (written == "?")
-                Port.Send(Held ? "<Hold:0|MPos:0.000,0.000,0.000|Bf:15,128|FS:0,0>\r\n"
-                               : "<Idle|MPos:0.000,0.000,0.000|Bf:15,128|FS:0,0>\r\n",
+            if (written == "?") {
+                // A moving board runs while lines come in, and is idle once they stop.
+                const bool running =
+                    Moving && Received.size() != std::exchange(Received_at_report, Received.size());
+                Port.Send(Held      ? "<Hold:0|MPos:0.000,0.000,0.000|Bf:15,128|FS:0,0>\r\n"
+                          : running ? "<Run|MPos:0.000,0.000,0.000|Bf:15,128|FS:955,0>\r\n"
+                                    : "<Idle|MPos:0.000,0.000,0.000|Bf:15,128|FS:0,0>\r\n",
                           1);
+            }
             if (!written.ends_with('\r')) {
                 Real_time.push_back(written);
                 return;

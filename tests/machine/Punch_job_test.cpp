@@ -2,6 +2,7 @@
 // painted and written, for whole pieces, marks, resume files, pauses, cancels and faults.
 #include "Job_rig.h"
 #include "common/Numbers.h"
+#include "machine/Move_times.h"
 #include "opening/Empreinte_rouleau.h"
 
 #include <gtest/gtest.h>
@@ -348,24 +349,42 @@ TEST(Punch_job, the_first_measure_replaces_999_and_the_next_is_averaged_in) {
         std::string &rate =
             laser ? rig.Layout.Record.duree_metre_laser : rig.Layout.Record.duree_trou_poincon;
         const char *key = laser ? "duree_metre_laser" : "duree_trou_poincon";
+        // Never less than the moves need at their feeds, on a board that answers at once.
+        const std::vector<double> moves = Move_seconds(rig.File_lines(), Axis_rates{});
+        const double least = std::accumulate(moves.begin(), moves.end(), 0.0);
         int32_t start = rig.Clock.Now;
+        rig.Moving = true;
         rig.Send();
-        const double first = (rig.Clock.Now - start) / 1000.0 / quantity;
+        const double first = std::max((rig.Clock.Now - start) / 1000.0, least) / quantity;
         EXPECT_EQ(rate, Coordinate_text(first)) << machine;
         EXPECT_EQ(rig.Store.Values[std::string("Startup/") + key], rate);
-        rig.Delay_ms = 40; // a slower machine
+        rig.Delay_ms = 400; // a slower machine
         start = rig.Clock.Now;
+        rig.Moving = true;
         rig.Send();
-        const double second = (rig.Clock.Now - start) / 1000.0 / quantity;
+        const double second = std::max((rig.Clock.Now - start) / 1000.0, least) / quantity;
         EXPECT_EQ(rate, Coordinate_text((Leading_number(Coordinate_text(first)) + second) / 2));
         EXPECT_EQ(rig.Store.Flushes, 2);
     }
+}
+
+// A board that answers every line but never moves (fake-grbl without motion, a machine with
+// its motors off) teaches nothing: a rate learned from it would make the next estimate absurd.
+TEST(Punch_job, no_rate_is_learned_from_a_machine_that_never_reported_moving) {
+    Job_rig rig;
+    rig.Piece_of(4);
+    rig.Send();
+    EXPECT_EQ(rig.Layout.Record.duree_metre_laser, "999");
+    EXPECT_EQ(rig.Store.Flushes, 0);
+    EXPECT_TRUE(
+        rig.Shown("The machine never reported itself moving: this job's duration was not learned"));
 }
 
 TEST(Punch_job, a_learned_rate_the_settings_file_cannot_take_is_said) {
     Job_rig rig;
     rig.Piece_of(4);
     rig.Store.Flush_fails = true;
+    rig.Moving = true;
     rig.Send();
     EXPECT_NE(rig.Layout.Record.duree_metre_laser, "999"); // kept in the record for this run
     EXPECT_TRUE(
