@@ -34,6 +34,7 @@ void Compte_reponses::Lit(std::string_view chunk,
             ligne.Rapport = true;
             ++Rapports;
             Machine.Read_report(ligne.Texte);
+            Dernier_rapport = ligne.Texte;
             Rapports_en_mouvement += Machine.State == "Run";
             Etat = Machine.State_text();
             Planner_libre = Machine.Planner_free;

@@ -29,6 +29,7 @@ struct Compte_reponses {
     int64_t Repondues = 0;             // how many of them Grbl has answered
     int64_t Alarmes = 0;               // "ALARM:N" lines seen
     int Derniere_alarme = 0;           // N of the last of them
+    int64_t Remises = 0;               // resets written
     int64_t Bannieres = 0;             // banners seen: Grbl was reset and forgot its queue
     int64_t Ligne_rejetee = 0;         // number of the last line answered by "error:N"
     int Code_rejet = 0;                // its N
@@ -38,6 +39,7 @@ struct Compte_reponses {
     int Planner_libre = -1;        // its "Bf:" planner blocks free; -1 when it has none ($10)
     int64_t Repondues_rapport = 0; // lines answered when it came
     Grbl_status Machine;           // the machine as its reports and alarms tell
+    std::string Dernier_rapport;   // the last status report as Grbl printed it
     bool Reste_avant_remise = false; // the line under way began before the last reset
 
     // Reads the lines the chunk completes, in order, and hands each to `prend`.
@@ -47,6 +49,7 @@ struct Compte_reponses {
     // Ctrl-X: Grbl forgets the lines it had not answered yet; a line it was printing is
     // no reply of the restarted Grbl.
     void Remise_a_zero() {
+        ++Remises;
         Repondues = Lignes_ecrites;
         Reste_avant_remise = !Reste.empty();
     }

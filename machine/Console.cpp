@@ -52,8 +52,14 @@ Task<Resultat_envoi> Console::Entree_console() {
         }
     }
     const int64_t ligne = Link_.Ecrit_ligne(command);
-    // Only the replies that belong to this command are shown under it.
+    // Only the replies that belong to this command are shown under it; a '?' typed asks the
+    // status, whose report answers no line: the first one after it is shown before the "ok".
+    const bool statut = command.find('?') != std::string::npos;
+    bool rapport_montre = false;
+    const int64_t rapports = State_.Reponses.Rapports;
     const Fin_reponse fin = co_await Link_.Attend_reponse(ligne, [&](const Ligne_grbl &reply) {
+        if (statut && State_.Reponses.Rapports != rapports && !std::exchange(rapport_montre, true))
+            Messages_.Append(State_.Reponses.Dernier_rapport + "\r\n");
         const std::string text = reply.Texte + "\r\n";
         Messages_.Append(annotate ? Annote_reponse(text, State_.Liste_commentaires_grbl, position)
                                   : text);

@@ -46,6 +46,12 @@ void Serial_link::Reception_serie(int event_code) {
         return; // a notification for bytes already taken
     Dernier_octet_ms_ = P_.Clock_.Tick_ms();
     State_.Reponses.Lit(chunk, [this](const Ligne_grbl &ligne) { Prend_ligne(ligne); });
+    if (std::exchange(Remise_apres_alarme_, false) && !Remise_en_cours_) {
+        // A limit alarm: Grbl takes nothing but a reset now. After it Grbl stays locked in
+        // alarm and takes the unlock or the homing the alarm's message proposes.
+        P_.Messages.Append_line("Grbl is reset so that it takes $X or $H");
+        Ecrit_remise_a_zero();
+    }
     P_.Loop.Notify();
 }
 
@@ -55,6 +61,8 @@ void Serial_link::Prend_ligne(const Ligne_grbl &ligne) {
         Remise_en_cours_ = false;
         Arme_sondage(); // the restarted Grbl takes status queries again
     }
+    if (ligne.Texte == "[MSG:Reset to continue]")
+        Remise_apres_alarme_ = true; // once the chunk is read
     if (ligne.Genre == Genre_reponse::Alarme) {
         // Said the moment it comes, whatever runs: Grbl now refuses every line until unlocked.
         P_.Messages.Append_line((std::exchange(Ligne_ouverte_, false) ? "\r\n" : "") +
@@ -323,18 +331,19 @@ Task<Fin_reponse> Serial_link::Attend_reponse(int64_t ligne, Montre_ligne montre
         ~Retire() { Set.erase(It); }
     } retire{Attendues_, attendue};
     const Compte_reponses &count = State_.Reponses;
-    const int64_t alarmes = count.Alarmes, bannieres = count.Bannieres;
+    const int64_t alarmes = count.Alarmes, bannieres = count.Bannieres, remises = count.Remises;
     const int32_t debut = P_.Clock_.Tick_ms();
     int64_t rapports = count.Rapports;
     std::optional<int32_t> repos_depuis; // Grbl reports itself idle with the line unanswered
     for (;;) {
         Donne_lignes(ligne, montre);
-        if (count.Repondues >= ligne)
-            co_return count.Ligne_rejetee == ligne ? Fin_reponse::Rejetee : Fin_reponse::Repondue;
+        // An alarm or a reset ends the wait whatever else came: Grbl forgot the line.
         if (count.Alarmes != alarmes)
             co_return Fin_reponse::Alarme;
-        if (count.Bannieres != bannieres)
+        if (count.Bannieres != bannieres || count.Remises != remises)
             co_return Fin_reponse::Remise_a_zero;
+        if (count.Repondues >= ligne)
+            co_return count.Ligne_rejetee == ligne ? Fin_reponse::Rejetee : Fin_reponse::Repondue;
         if (!P_.Port.Is_open())
             co_return Fin_reponse::Coupure;
         const int32_t silence = Silence_ms(debut);

@@ -194,7 +194,8 @@ class Serial_link {
     int Sondages_job_ = 0;                // jobs asking for the status polling
     bool Sondage_arme_ = false;
     Clock::Timer_id Sondage_id_ = 0;
-    bool Ligne_ouverte_ = false; // a wait's line is shown without its end, no reply yet
+    bool Ligne_ouverte_ = false;       // a wait's line is shown without its end, no reply yet
+    bool Remise_apres_alarme_ = false; // a limit alarm came: Grbl waits for a reset
     enum class Cause_delai { Silence, Ligne_perdue };
     Cause_delai Cause_delai_ = Cause_delai::Silence; // why the last wait gave up
 };
