@@ -1,8 +1,9 @@
 // The punch job streaming the demo piece to fake-grbl (the real program on a
 // pseudo-terminal, through QSerialPort) whose motion is modelled 20 times faster than the
 // real machine: the job's time over the machine's modelled motion time shows how long the
-// sender keeps the machine waiting (at most 1.05). Then the sender's own pace, with a
-// fake-grbl that answers every line at once: at least 500 lines a second.
+// sender keeps the machine waiting (at most 1.01, status polling included). Then the
+// sender's own pace, with a fake-grbl that answers every line at once: at least 2000 lines a
+// second, the reset's banner and the end's idle report included.
 #include "tests/support/Qt_job_rig.h"
 
 #include <benchmark/benchmark.h>
@@ -40,11 +41,11 @@ void BM_Send_demo_piece(benchmark::State &state) {
             return;
         }
         const auto start = std::chrono::steady_clock::now();
+        // The job ends once Grbl reports itself idle: the machine has done every move.
         const std::optional<Fin_job> fin = rig.Run(rig.Punch.Punch_button_Click(), 600000);
-        // G4 is answered once the planner has run dry: the machine has done every move.
-        rig.Run(rig.Link.Envoi_commande("G4 P0"));
         const double job_ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
         if (fin != Fin_job::Termine || rig.Port.In_flight_max != 1) {
             state.SkipWithError("the job did not stream the piece line by line");
             return;
@@ -81,6 +82,9 @@ void BM_Send_lines_answered_at_once(benchmark::State &state) {
         state.counters["lines_per_s"] = static_cast<double>(rig.Job.Lignes.size()) / job_s;
     }
 }
-BENCHMARK(BM_Send_lines_answered_at_once)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Send_lines_answered_at_once)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

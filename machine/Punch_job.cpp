@@ -568,6 +568,7 @@ Task<bool> Punch_job::Attend_repos() {
     const Compte_reponses &count = L_.Reponses;
     const int64_t rapports = count.Rapports, bannieres = count.Bannieres, alarmes = count.Alarmes;
     const int64_t derniere = count.Lignes_ecrites;
+    Link_.Ecrit_temps_reel('?'); // a machine already idle says so at once, not at the next poll
     const bool repos = co_await Link_.Attend_condition(
         [&] {
             return Annule_par_utilisateur_ || count.Bannieres != bannieres ||
