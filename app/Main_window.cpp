@@ -122,15 +122,18 @@ Main_window::Main_window(Process_terminator *terminator) {
     // The console edits its text as any field does; the result is checked after each edit.
     connect(Console_text_, &QLineEdit::textEdited, this, &Main_window::Console_text_change);
     // A port number acts as it is typed; a device path (or anything else) stays in the field
-    // until Return. Refused, the field gets back its port from Refresh.
+    // until Return, or until the focus leaves it for another control (not when another
+    // window is used meanwhile). Refused, the field gets back its port from Refresh.
     connect(AdressePort_, &QLineEdit::textEdited, this, [this](const QString &text) {
         if (Form_->AdressePort_Change(text.toStdString(), [this] { Refresh(); }))
             AdressePort_->setModified(false);
         Refresh();
     });
-    connect(AdressePort_, &QLineEdit::returnPressed, this, [this] {
-        Form_->AdressePort_Entered(AdressePort_->text().toStdString(), [this] { Refresh(); });
+    connect(AdressePort_, &QLineEdit::editingFinished, this, [this] {
+        if (!AdressePort_->isModified() || !isActiveWindow())
+            return;
         AdressePort_->setModified(false);
+        Form_->AdressePort_Entered(AdressePort_->text().toStdString(), [this] { Refresh(); });
         Refresh();
     });
     // Procedures on the loop change what the window shows between the user's events.
@@ -150,6 +153,7 @@ void Main_window::Build_left_panel(QWidget *panel) {
     Search_ports_button_->setObjectName("Search_ports_button");
     Search_ports_button_->setToolTip("Search the serial ports from 32 down to 0 for the machine");
     connect(Search_ports_button_, &QToolButton::clicked, this, [this] {
+        AdressePort_->setModified(false); // the search fills the field: a text typed is dropped
         Form_->Search_ports_Click([this] { Refresh(); });
         Refresh();
     });

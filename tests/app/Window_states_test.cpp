@@ -288,7 +288,25 @@ TEST(Window_port_field, what_cannot_be_used_is_said_and_the_port_is_kept) {
             EXPECT_EQ(shown.Window.Form().Settings().AdressePort, c.Kept) << c.Typed;
             EXPECT_EQ(shown.Indicator(), "No machine connected") << c.Typed;
         }
-        shown.Enter_port("/dev/tamvik-no-such-port");
+        // Left for the console instead of Return, the field takes what it holds all the same.
+        auto *field = shown.Get<QLineEdit>("AdressePort");
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, "/dev/tamvik-other");
+        QWidget elsewhere; // another window used meanwhile: the typing stays as it was
+        elsewhere.show();
+        elsewhere.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+        QTest::qWait(150);
+        shown.Window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&shown.Window));
+        EXPECT_EQ(field->text(), "/dev/tamvik-other");
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        QTest::keyClicks(field, "-port");
+        QTest::mouseClick(shown.Get<QLineEdit>("Console_text"), Qt::LeftButton);
+        ASSERT_TRUE(test::Wait_for_the_procedures(shown.Window));
+        EXPECT_EQ(shown.Messages().count("cannot be opened: /dev/tamvik-other-port: "), 1);
+        EXPECT_EQ(field->text(), "4");
     }
     EXPECT_EQ(Stored_port(), "4") << "the last port that could be used";
 }
