@@ -3,8 +3,9 @@
 #pragma once
 
 // Classic name         Code name                                  What it is
-// AdressePort          Reglages::AdressePort, Main_window         the port number field
-// Label3               Main_window::Search_ports_button_          the "COM" button, click to search
+// AdressePort          Reglages::AdressePort, Main_window         the port field: a number or a
+// device path Label3               Main_window::Search_ports_button_          the "COM" button,
+// click to search
 //                      (object "Search_ports_button")
 // Label3_Click         Form1::Search_ports_Click, Serial_link::Search_ports
 //                                                                 the port search, 32 down to 0
@@ -20,21 +21,21 @@
 //   (other keys)       View_key                                   scrolling and zoom keys
 // Text2                Job_state::Elapsed_time                    a job's elapsed time ("Time")
 // (new) Time_left      Job_state::Temps_restant                   a job's time left
-// Timer3               Job_state::Timer3, Job_bookkeeping::Timer3_Timer the painting of a job's last holes
-// Label4               Control_state::Punched_file                the open MIDI file's name
-// Label8               Main_window, object "Note_on_label"        "Note On en mm"
-// gauge1               Main_window::Progress_bar_, Progress_gauge the progress bar
-// Picture1             Roll_view_widget::Roll_picture             the roll picture
-// Picture2..Picture6   Roll_drawing::Panneaux                     its five strips
-// HScroll1             Roll_view::Scroll_value, Roll_view_widget::Scroll_bar
+// Timer3               Job_state::Timer3, Job_bookkeeping::Timer3_Timer the painting of a job's
+// last holes Label4               Control_state::Punched_file                the open MIDI file's
+// name Label8               Main_window, object "Note_on_label"        "Note On en mm" gauge1
+// Main_window::Progress_bar_, Progress_gauge the progress bar Picture1
+// Roll_view_widget::Roll_picture             the roll picture Picture2..Picture6
+// Roll_drawing::Panneaux                     its five strips HScroll1 Roll_view::Scroll_value,
+// Roll_view_widget::Scroll_bar
 //                                                                 the roll's scroll bar
 // HScroll1_Change      Scroll_changed                             places the strips for its value
-// HScroll1 = value     Set_scroll                                 sets it within 0..Scroll_max(view)
-// HScroll1.Max         Scroll_max(view)
-// Focus on Picture1    Form1::Focus_roll_picture                  gives the roll picture the keys
-// Label7               Form3, object "Maker_link"                 the about box's web link
-// Label7_Click         Form1::Open_maker_page                     opens the maker's web page
-// Form2 (window)        Settings_dialog, object "Form2"            the settings dialog; its inputs
+// HScroll1 = value     Set_scroll                                 sets it within
+// 0..Scroll_max(view) HScroll1.Max         Scroll_max(view) Focus on Picture1
+// Form1::Focus_roll_picture                  gives the roll picture the keys Label7 Form3, object
+// "Maker_link"                 the about box's web link Label7_Click         Form1::Open_maker_page
+// opens the maker's web page Form2 (window)        Settings_dialog, object "Form2"            the
+// settings dialog; its inputs
 //                                                                 keep the record fields' names
 // Form4                Folding_dialog, object "Form4"             the folding-file dialog
 // Genere_Click         Folding_dialog::Genere_Click, Form1::Genere_pliage_Click, Genere_pliage
@@ -44,6 +45,7 @@
 //                                                                 File > Export roll...: PDF or SVG
 // (new) Transpose      Transpose_dialog (Transposition, Sans_percussions, Merge_overlaps,
 //                      Min_gap, Cutting_order)
-//                                                                 Tools > Transpose...: note choices
+//                                                                 Tools > Transpose...: note
+//                                                                 choices
 // Punch_button, Pause_button, Stop_button, user_msg_list, the menu entries (Ouvre_midi,
 // zoom_plus, Param_perf, fich_GC_pliage, ...) and the forms Form1, Form2, Form3 keep their names.

@@ -7,6 +7,7 @@
 #include "layout/Fichier_pliage.h"
 #include "layout/Verifie_reglages.h"
 #include "machine/Grbl_comments.h"
+#include "machine/Port_choice.h"
 #include "opening/Choisit_morceau.h"
 #include "preview/Midi_choice.h"
 #include "scales/Personal_scales.h"
@@ -294,9 +295,18 @@ void Form1::mode_simu_Click() {
         Punch_.mode_simu_Click();
 }
 
-void Form1::AdressePort_Change(const std::string &text, std::function<void()> fini) {
+bool Form1::AdressePort_Change(const std::string &text, std::function<void()> fini) {
+    const Port_choice choice = Choose_port(text);
+    if (choice.Kind != Port_kind::Number)
+        return false;
     if (Accepte(Command::Port))
-        Spawn(Link_.Change_AdressePort(text), std::move(fini));
+        Spawn(Link_.Change_AdressePort(choice.Text), std::move(fini));
+    return true;
+}
+
+void Form1::AdressePort_Entered(const std::string &text, std::function<void()> fini) {
+    if (Accepte(Command::Port))
+        Spawn(Link_.Port_field_entered(text), std::move(fini));
 }
 
 void Form1::Search_ports_Click(std::function<void()> fini) {

@@ -157,9 +157,12 @@ class Form1 {
     // The MIDI output menu: closes the current output and uses the device `id` from now on.
     void Choisit_sortie_midi(const std::string &id);
 
-    // The port field edited: the new port opened and Grbl detected, on the loop; `fini`
-    // runs at its end. The COM button: the port search, the refused ports asked again.
-    void AdressePort_Change(const std::string &text, std::function<void()> fini = {});
+    // The port field edited: a port number is opened at once and Grbl detected, on the
+    // loop, `fini` running at its end (true); any other text waits in the field for Return
+    // (false). Return: what the field holds is taken, or refused with the reason. The COM
+    // button: the port search, the refused ports asked again.
+    bool AdressePort_Change(const std::string &text, std::function<void()> fini = {});
+    void AdressePort_Entered(const std::string &text, std::function<void()> fini = {});
     void Search_ports_Click(std::function<void()> fini = {});
     // The console: a click with its text as shown, a character typed or Enter (13), and
     // an edit of its text, which gives back the text the field keeps.

@@ -154,9 +154,19 @@ Main_window::Main_window(Process_terminator *terminator) {
 
     // The console edits its text as any field does; the result is checked after each edit.
     connect(Console_text_, &QLineEdit::textEdited, this, &Main_window::Console_text_change);
+    // A port number acts as it is typed; a device path (or anything else) stays in the field
+    // until Return, or until the focus leaves it for another control (not when another
+    // window is used meanwhile). Refused, the field gets back its port from Refresh.
     connect(AdressePort_, &QLineEdit::textEdited, this, [this](const QString &text) {
-        // Refused, the port number is put back by Refresh.
-        Form_->AdressePort_Change(text.toStdString(), [this] { Refresh(); });
+        if (Form_->AdressePort_Change(text.toStdString(), [this] { Refresh(); }))
+            AdressePort_->setModified(false);
+        Refresh();
+    });
+    connect(AdressePort_, &QLineEdit::editingFinished, this, [this] {
+        if (!AdressePort_->isModified() || !isActiveWindow())
+            return;
+        AdressePort_->setModified(false);
+        Form_->AdressePort_Entered(AdressePort_->text().toStdString(), [this] { Refresh(); });
         Refresh();
     });
     // Procedures on the loop change what the window shows between the user's events.
@@ -180,13 +190,14 @@ void Main_window::Build_left_panel(QWidget *panel) {
     Search_ports_button_->setObjectName("Search_ports_button");
     Search_ports_button_->setToolTip("Search the serial ports from 32 down to 0 for the machine");
     connect(Search_ports_button_, &QToolButton::clicked, this, [this] {
+        AdressePort_->setModified(false); // the search fills the field: a text typed is dropped
         Form_->Search_ports_Click([this] { Refresh(); });
         Refresh();
     });
     AdressePort_ = new QLineEdit("3", panel);
     AdressePort_->setObjectName("AdressePort");
     AdressePort_->setToolTip("Port address");
-    AdressePort_->setMaximumWidth(60);
+    AdressePort_->setMaximumWidth(200); // room for a device path
     Link_indicator_ = new QLabel(panel);
     Link_indicator_->setObjectName("Link_indicator");
     Link_indicator_->setFixedSize(16, 16);
@@ -550,7 +561,8 @@ void Main_window::Refresh() {
 
     const Control_state &c = Form_->Controls();
     const Link_state &link = Form_->Link_status();
-    if (AdressePort_->text().toStdString() != Form_->Settings().AdressePort) {
+    if (!AdressePort_->isModified() &&
+        AdressePort_->text().toStdString() != Form_->Settings().AdressePort) {
         const QSignalBlocker quiet(AdressePort_);
         AdressePort_->setText(Q(Form_->Settings().AdressePort));
     }

@@ -51,8 +51,7 @@ std::string Message_echec(const Exit_status &fin) {
 
 Task<Issue_upload> Flashe_grbl(Serial_link &link, Upload_platform p, Image_firmware image,
                                std::string vitesse, std::string script, bool &en_cours) {
-    const Commande_upload commande{link.Port().Device_path(link.Numero_port()), vitesse, image.Hex,
-                                   image.Dossier_uploader};
+    const Commande_upload commande{link.Port_device(), vitesse, image.Hex, image.Dossier_uploader};
     // Written before the question: it stays for the user to run by hand.
     if (const std::string problem = Ecrit_script(script, commande); !problem.empty())
         p.Messages.Append_line("Cannot write the uploader script: " + problem);

@@ -110,6 +110,11 @@ class Serial_link {
     // AdressePort_Change, after the detection under way when one runs. The main window
     // spawns it for every edit of the field.
     Task<void> Change_AdressePort(std::string text);
+    // Return in the port field: a port number is taken as Change_AdressePort takes it, a
+    // device path becomes the field's value only once it opened (then Grbl is detected).
+    // Any other text, or a device that does not open, is said in the message list and the
+    // field keeps its port, open again as it was. The main window.
+    Task<void> Port_field_entered(std::string text);
     // Click on "COM": tries ports 32 down to 0 until one opens. Also run at start-up.
     // Nothing while a detection runs. When none opens the port field gets back the
     // number it had, and the message list says that no machine was found.
@@ -127,6 +132,11 @@ class Serial_link {
     // Opens the port named by the port field and runs connexion_on; nothing when it does
     // not open. The start-up sequence, tamvik-cli, the upload.
     Task<std::optional<Resultat_detection>> Ouvre_et_detecte();
+    // Opens the port field's device: its path, else its port number; false when it does
+    // not open (Port().Last_error() says why). Ouvre_et_detecte, tamvik-cli upload.
+    bool Ouvre_port();
+    // The device the port field names, for avrdude.
+    std::string Port_device() const;
     // The number at the start of the port field.
     int Numero_port() const;
 

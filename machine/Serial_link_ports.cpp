@@ -1,5 +1,6 @@
 // Serial_link's choice of port: edits of the port field, the search from 32 down to 0,
 // and boards plugged in or pulled out.
+#include "machine/Port_choice.h"
 #include "machine/Serial_link.h"
 #include "settings/Reglages_valeurs.h"
 
@@ -12,8 +13,26 @@ namespace tamvik {
 
 int Serial_link::Numero_port() const { return Round_to_int32(Lit_valeurs(Reglages_).AdressePort); }
 
+// A field that holds a path names that device; any other text names the port of the
+// number at its start, as stored settings have always been read.
+static bool Names_device(const std::string &AdressePort) {
+    return AdressePort.starts_with('/');
+}
+
+bool Serial_link::Ouvre_port() {
+    const bool chosen = Names_device(Reglages_.AdressePort)
+                            ? P_.Port.Set_device_path(Reglages_.AdressePort)
+                            : P_.Port.Set_port_number(Numero_port());
+    return chosen && P_.Port.Open();
+}
+
+std::string Serial_link::Port_device() const {
+    return Names_device(Reglages_.AdressePort) ? Reglages_.AdressePort
+                                               : P_.Port.Device_path(Numero_port());
+}
+
 Task<std::optional<Resultat_detection>> Serial_link::Ouvre_et_detecte() {
-    if (!P_.Port.Set_port_number(Numero_port()) || !P_.Port.Open())
+    if (!Ouvre_port())
         co_return std::nullopt;
     co_return co_await connexion_on();
 }
@@ -23,8 +42,15 @@ Task<void> Serial_link::AdressePort_Change() {
         if (P_.Port.Is_open())
             P_.Port.Close();
         const std::optional<Resultat_detection> detection = co_await Ouvre_et_detecte();
-        if (!detection && !P_.Port.Is_open())
-            Annonce_refus();
+        if (!detection && !P_.Port.Is_open()) {
+            // A missing port number is the search's usual answer; a device named by its
+            // path that is missing is said, once, as a refusal is.
+            const std::string error = P_.Port.Last_error();
+            if (!Names_device(Reglages_.AdressePort) || P_.Port.Last_open_refused())
+                Annonce_refus();
+            else if (Erreurs_dites_.insert(error).second)
+                P_.Messages.Append_line(Message_refus_port + error);
+        }
     }
     if (!P_.Port.Is_open())
         connexion_off();
@@ -62,6 +88,36 @@ Task<void> Serial_link::Change_AdressePort(std::string text) {
         Champ_change_ = false;
         co_await AdressePort_Change();
     } while (Champ_change_);
+}
+
+Task<void> Serial_link::Port_field_entered(std::string text) {
+    const Port_choice choice = Choose_port(text);
+    if (choice.Kind == Port_kind::Refused) {
+        P_.Messages.Append_line(choice.Refusal);
+        co_return;
+    }
+    if (choice.Kind == Port_kind::Number)
+        co_return co_await Change_AdressePort(choice.Text);
+    co_await P_.Loop.Until([this] { return !Detection_en_cours_; }); // a search ends first
+    if (choice.Text == Reglages_.AdressePort && P_.Port.Is_open())
+        co_return;
+    Busy_guard busy(Detection_en_cours_);
+    Champ_change_ = false;
+    const bool was_open = P_.Port.Is_open();
+    if (was_open)
+        P_.Port.Close();
+    if (P_.Port.Set_device_path(choice.Text) && P_.Port.Open()) {
+        Reglages_.AdressePort = choice.Text;
+        co_await connexion_on();
+    } else {
+        P_.Messages.Append_line(Message_refus_port + P_.Port.Last_error());
+        if (was_open) // the field's port, as it was
+            co_await AdressePort_Change();
+        else
+            connexion_off();
+    }
+    while (std::exchange(Champ_change_, false)) // the field changed meanwhile
+        co_await AdressePort_Change();
 }
 
 // The probe is the link's own port: opening it is the question whether the port exists,

@@ -1,5 +1,5 @@
 // The serial port through which all traffic with the Grbl controller goes: choose a
-// port number, open it raw, write text, read what arrived, and hear about new data.
+// port number or a device, open it raw, write text, read what arrived, and hear about new data.
 #pragma once
 
 #include <functional>
@@ -29,6 +29,9 @@ class Serial_port {
     // Chooses the port (0..32) the next Open uses; false while the port is open.
     virtual bool Set_port_number(int number) = 0;
     virtual int Port_number() const = 0;
+    // Chooses the device at `path` for the next Open instead of a port number (until the
+    // next Set_port_number); false while the port is open.
+    virtual bool Set_device_path(const std::string &path) = 0;
     // Opens the chosen port; false when it does not exist or is busy (Last_error says why).
     virtual bool Open() = 0;
     virtual void Close() = 0;

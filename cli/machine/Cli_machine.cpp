@@ -1,7 +1,6 @@
 #include "cli/machine/Cli_machine.h"
 
 #include "cli/machine/Port_arguments.h"
-#include "platform/qt/Serial_device_rule.h"
 
 #include <iostream>
 
@@ -9,8 +8,6 @@ namespace tamvik::cli {
 
 Task<Machine_opened> Open_machine(Serial_link &link, std::string command, std::string AdressePort,
                                   std::string device) {
-    if (!device.empty())
-        Set_serial_device_override(link.Numero_port(), device);
     const std::string name = Port_name(AdressePort, device);
     const auto result = co_await link.Ouvre_et_detecte();
     if (!result) {

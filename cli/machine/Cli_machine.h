@@ -21,7 +21,8 @@ struct Machine_link {
     Serial_link Link;
 };
 
-// Points the link's port number at `device` when one is given, opens it and detects Grbl.
+// Opens the port the record's field names (a number, or the --device path given back as
+// `device`, which then names it in errors) and detects Grbl.
 // On No_port or No_grbl the reason is on standard error, prefixed "tamvik-cli COMMAND: ".
 // probe, command and send.
 Task<Machine_opened> Open_machine(Serial_link &link, std::string command, std::string AdressePort,

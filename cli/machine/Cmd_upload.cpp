@@ -10,7 +10,6 @@
 #include "firmware/Cartes_upload.h"
 #include "firmware/Flashe_grbl.h"
 #include "platform/qt/Qt_child_process.h"
-#include "platform/qt/Serial_device_rule.h"
 
 #include <filesystem>
 #include <iostream>
@@ -73,9 +72,7 @@ static int Upload(std::vector<std::string> args) {
 
     Machine_link machine(record, waits.Clock, waits.Loop, platform.Messages, platform.Pointer);
     Serial_link &link = machine.Link;
-    if (!device.empty())
-        Set_serial_device_override(link.Numero_port(), device);
-    if (!machine.Port.Set_port_number(link.Numero_port()) || !machine.Port.Open())
+    if (!link.Ouvre_port())
         std::cerr << "tamvik-cli upload: " << machine.Port.Last_error() << "\n";
     const std::string temp = platform.Documents.Path() + "/Tamvik/Temp/";
     platform.Documents.Ensure_folder(temp);

@@ -1,8 +1,7 @@
 #include "cli/machine/Port_arguments.h"
 
+#include "machine/Port_choice.h"
 #include "settings/Settings_io.h"
-
-#include "common/Numbers.h"
 
 namespace tamvik::cli {
 
@@ -31,13 +30,20 @@ bool Take_port_arguments(std::vector<std::string> &args, std::string &AdressePor
         error = "give --port or --device, not both";
         return false;
     }
-    if (!port.empty() &&
-        (port.find_first_not_of("0123456789") != std::string::npos || Leading_number(port) > 32)) {
+    // Either one is read as the window's port field reads it.
+    const Port_choice choice = Choose_port(port.empty() ? device : port);
+    if (!port.empty() && choice.Kind != Port_kind::Number) {
         error = "the port number is a whole number from 0 to 32";
         return false;
     }
-    if (!port.empty())
-        AdressePort = port;
+    if (!device.empty() && choice.Kind != Port_kind::Device) {
+        error = "--device takes a device path such as /dev/ttyUSB0";
+        return false;
+    }
+    if (!port.empty() || !device.empty())
+        AdressePort = choice.Text;
+    if (!device.empty())
+        device = choice.Text;
     args = std::move(rest);
     return true;
 }

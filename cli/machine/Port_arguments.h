@@ -13,9 +13,10 @@ namespace tamvik::cli {
 // command talks to when its command line names none.
 void Take_stored_port(Settings_store &store, std::string &AdressePort);
 
-// Takes "--port N" or "--device PATH" out of a command line: --port puts N in the port
-// field's text, --device gives the path the caller points that port at. False with a
-// reason for the user when an option is incomplete or both are given. probe, command.
+// Takes "--port N" or "--device PATH" out of a command line: either goes into the port
+// field's text, as typed into the window's field; --device also gives the path back, to
+// name the port in errors. False with a reason for the user when an option is incomplete,
+// names no port, or both are given. probe, command, send, upload.
 bool Take_port_arguments(std::vector<std::string> &args, std::string &AdressePort,
                          std::string &device, std::string &error);
 

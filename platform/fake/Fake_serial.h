@@ -13,16 +13,20 @@
 
 namespace tamvik {
 
-// Only the numbers in Existing open; those in Refused exist but refuse, with that reason.
+// Only the numbers and device paths in Existing and Existing_paths open; the numbers in
+// Refused exist but refuse, with that reason.
 struct Fake_serial_port : Serial_port {
     explicit Fake_serial_port(Fake_clock &clock) : Clock_(clock) {}
 
     Fake_clock &Clock_;
     std::set<int> Existing;
     std::map<int, std::string> Refused;
+    std::set<std::string> Existing_paths;
     int Number = 0;
+    std::string Path; // chosen by Set_device_path; empty: the port Number
     bool Open_ = false;
     std::vector<int> Open_attempts;  // port numbers, in order
+    std::vector<std::string> Path_attempts; // device paths, in order
     std::vector<std::string> Writes; // each Write, in order
     std::string Input;               // arrived, not yet read
     int Configurations = 0;
@@ -57,10 +61,26 @@ struct Fake_serial_port : Serial_port {
         if (Open_)
             return false;
         Number = number;
+        Path.clear();
+        return true;
+    }
+    bool Set_device_path(const std::string &path) override {
+        if (Open_)
+            return false;
+        Path = path;
         return true;
     }
     int Port_number() const override { return Number; }
     bool Open() override {
+        if (!Path.empty()) {
+            Path_attempts.push_back(Path);
+            Error_ = Path + ": No such file or directory";
+            Refusal_ = false;
+            if (Open_ || !Existing_paths.count(Path))
+                return false;
+            Open_ = true;
+            return true;
+        }
         Open_attempts.push_back(Number);
         const auto refused = Refused.find(Number);
         Error_ = refused != Refused.end() ? refused->second : "No such port";

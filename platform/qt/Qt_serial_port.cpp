@@ -24,13 +24,21 @@ bool Qt_serial_port::Set_port_number(int number) {
     if (Port_.isOpen() || number < 0 || number > 32)
         return false;
     Number_ = number;
+    Path_.clear();
+    return true;
+}
+
+bool Qt_serial_port::Set_device_path(const std::string &path) {
+    if (Port_.isOpen())
+        return false;
+    Path_ = path;
     return true;
 }
 
 bool Qt_serial_port::Open() {
     if (Port_.isOpen())
         return false;
-    const std::string path = Serial_device_path(Number_);
+    const std::string path = Path_.empty() ? Serial_device_path(Number_) : Path_;
     Port_.setPortName(QString::fromStdString(path));
     if (!Port_.open(QIODevice::ReadWrite)) {
         const QSerialPort::SerialPortError error = Port_.error();

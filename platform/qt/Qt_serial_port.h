@@ -1,5 +1,6 @@
-// The serial port over QSerialPort: the device comes from Serial_device_path, the line
-// is raw 8-bit at 115200 8N1 without flow control, and a vanished device closes it.
+// The serial port over QSerialPort: the device chosen by its path, else the one
+// Serial_device_path gives for its number; the line is raw 8-bit at 115200 8N1 without
+// flow control, and a vanished device closes it.
 #pragma once
 
 #include "platform/Serial_port.h"
@@ -14,6 +15,7 @@ class Qt_serial_port : public Serial_port {
     ~Qt_serial_port() override;
     bool Set_port_number(int number) override;
     int Port_number() const override { return Number_; }
+    bool Set_device_path(const std::string &path) override;
     bool Open() override;
     void Close() override;
     bool Is_open() const override { return Port_.isOpen(); }
@@ -30,6 +32,7 @@ class Qt_serial_port : public Serial_port {
 
     QSerialPort Port_;
     int Number_ = 0;
+    std::string Path_; // the device chosen by its path; empty: the device of Number_
     std::string Error_;
     bool Refused_ = false;
 };

@@ -13,7 +13,7 @@ namespace tamvik {
 // The legacy /dev/ttyS ports are never named, so they cannot end a port search.
 std::string Serial_device_path(int port_number);
 
-// Points port N at a device for the rest of the run (tamvik-cli --device, tests).
+// Points port N at a device for the rest of the run (tests).
 void Set_serial_device_override(int port_number, const std::string &path);
 
 } // namespace tamvik

@@ -9,16 +9,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <QFileDialog>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -52,7 +53,24 @@ struct Started_window {
         return found;
     }
     QString Indicator() const { return Get<QLabel>("Link_indicator")->toolTip(); }
+    // Types `text` over the port field's text with real keys, then Return.
+    QLineEdit *Enter_port(const QString &text) {
+        auto *field = Get<QLineEdit>("AdressePort");
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, text);
+        QTest::qWait(150); // the window's refresh runs meanwhile: it leaves the typing alone
+        EXPECT_EQ(field->text(), text);
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_TRUE(test::Wait_for_the_procedures(Window));
+        return field;
+    }
 };
+
+QString Stored_port() {
+    QSettings stored(QSettings::IniFormat, QSettings::UserScope, "Tamvik", "Tamvik");
+    return stored.value("Startup/Port").toString();
+}
 
 } // namespace
 
@@ -211,4 +229,84 @@ TEST(Window_board, a_long_quoted_file_name_opens_and_leaves_the_buttons_where_th
     shown.Window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&shown.Window));
     EXPECT_EQ(QApplication::focusWidget(), shown.Get<QWidget>("Roll_picture"));
+}
+
+TEST(Window_port_field, a_device_path_typed_with_return_connects_and_is_kept) {
+    test::Fake_board board(FAKE_GRBL_PATH, {});
+    ASSERT_FALSE(board.Path.empty());
+    No_ports();
+    {
+        Started_window shown;
+        ASSERT_EQ(shown.Indicator(), "No machine connected");
+        QLineEdit *field = shown.Enter_port(QString::fromStdString(board.Path));
+        EXPECT_EQ(shown.Indicator(), "Grbl answered: the machine is connected")
+            << shown.Messages().toStdString();
+        EXPECT_TRUE(shown.Get<QLabel>("Link_indicator")->styleSheet().contains("rgb(0, 255, 0)"));
+        EXPECT_TRUE(shown.Messages().contains("Grbl 1.1h ['$' for help]"));
+        EXPECT_EQ(field->text().toStdString(), board.Path);
+    }
+    EXPECT_EQ(Stored_port().toStdString(), board.Path);
+    {
+        Started_window again; // the stored path is the port at the next start
+        EXPECT_EQ(again.Indicator(), "Grbl answered: the machine is connected")
+            << again.Messages().toStdString();
+    }
+    board.Process.kill();
+    ASSERT_TRUE(board.Process.waitForFinished(2000));
+    {
+        Started_window gone; // its terminal went with it: said, and the path is kept
+        const QString said =
+            "The machine's port cannot be opened: " + QString::fromStdString(board.Path) + ": ";
+        EXPECT_EQ(gone.Messages().count(said), 1) << gone.Messages().toStdString();
+        EXPECT_EQ(gone.Messages().count("No machine found"), 1);
+        EXPECT_EQ(gone.Get<QLineEdit>("AdressePort")->text().toStdString(), board.Path);
+        gone.Enter_port("3"); // a number takes over from the path
+    }
+    EXPECT_EQ(Stored_port(), "3");
+}
+
+TEST(Window_port_field, what_cannot_be_used_is_said_and_the_port_is_kept) {
+    No_ports();
+    {
+        Started_window shown;
+        const struct {
+            const char *Typed, *Said, *Kept;
+        } cases[] = {
+            {"/dev/tamvik-no-such-port",
+             "The machine's port cannot be opened: /dev/tamvik-no-such-port: ", "3"},
+            {"ttyUSB0",
+             "\"ttyUSB0\" names no port: a device is named by its full path, here /dev/ttyUSB0",
+             "3"},
+            // A number acts as it is typed: the 4 was port 4 before the 0 came.
+            {"40", "There is no port 40: ", "4"},
+        };
+        for (const auto &c : cases) {
+            QLineEdit *field = shown.Enter_port(c.Typed);
+            EXPECT_EQ(shown.Messages().count(c.Said), 1) << c.Typed << "\n"
+                                                         << shown.Messages().toStdString();
+            EXPECT_EQ(field->text(), c.Kept) << c.Typed;
+            EXPECT_EQ(shown.Window.Form().Settings().AdressePort, c.Kept) << c.Typed;
+            EXPECT_EQ(shown.Indicator(), "No machine connected") << c.Typed;
+        }
+        // Left for the console instead of Return, the field takes what it holds all the same.
+        auto *field = shown.Get<QLineEdit>("AdressePort");
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, "/dev/tamvik-other");
+        QWidget elsewhere; // another window used meanwhile: the typing stays as it was
+        elsewhere.show();
+        elsewhere.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+        QTest::qWait(150);
+        shown.Window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&shown.Window));
+        EXPECT_EQ(field->text(), "/dev/tamvik-other");
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        QTest::keyClicks(field, "-port");
+        QTest::mouseClick(shown.Get<QLineEdit>("Console_text"), Qt::LeftButton);
+        ASSERT_TRUE(test::Wait_for_the_procedures(shown.Window));
+        EXPECT_EQ(shown.Messages().count("cannot be opened: /dev/tamvik-other-port: "), 1);
+        EXPECT_EQ(field->text(), "4");
+    }
+    EXPECT_EQ(Stored_port(), "4") << "the last port that could be used";
 }

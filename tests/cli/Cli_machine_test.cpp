@@ -51,7 +51,13 @@ TEST(Port_arguments, takes_the_port_or_the_device_and_refuses_what_is_incomplete
     };
     const Case cases[] = {
         {{"$$", "--port", "12", "G0"}, true, {"$$", "G0"}, "12", "", ""},
-        {{"--device", "/dev/pts/4"}, true, {}, "3", "/dev/pts/4", ""},
+        {{"--device", "/dev/pts/4"}, true, {}, "/dev/pts/4", "/dev/pts/4", ""}, // the field's path
+        {{"--device", "ttyUSB0"},
+         false,
+         {},
+         "3",
+         "ttyUSB0",
+         "--device takes a device path such as /dev/ttyUSB0"},
         {{"G0"}, true, {"G0"}, "3", "", ""},
         {{"--port"}, false, {"--port"}, "3", "", "--port needs a value"},
         {{"--port", "2", "--device", "/dev/x"},

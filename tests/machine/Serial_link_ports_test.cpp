@@ -1,5 +1,6 @@
 // Choosing the port: field edits, the search from 32 down, plugged and pulled boards.
 #include "Link_rig.h"
+#include "machine/Port_choice.h"
 
 #include <gtest/gtest.h>
 
@@ -163,4 +164,106 @@ TEST(AdressePort_Change, an_edit_during_a_detection_is_applied_after_it) {
     EXPECT_EQ(rig.Port.Port_number(), 5);
     EXPECT_TRUE(rig.Port.Is_open());
     EXPECT_EQ(rig.Messages.Text, " < No Grbl on this board\r\n < No Grbl on this board\r\n");
+}
+
+TEST(Choose_port, reads_numbers_and_device_paths_and_says_why_anything_else_names_no_port) {
+    const std::string takes =
+        "the port field takes a port number from 0 to 32 or a device path such as /dev/ttyUSB0";
+    struct Case {
+        const char *Typed;
+        Port_kind Kind;
+        std::string Text, Refusal;
+    };
+    const Case cases[] = {
+        {"0", Port_kind::Number, "0", ""},
+        {"32", Port_kind::Number, "32", ""},
+        {"007", Port_kind::Number, "007", ""},
+        {" 12 ", Port_kind::Number, "12", ""},
+        {"/dev/ttyUSB0", Port_kind::Device, "/dev/ttyUSB0", ""},
+        {"/dev/serial/by-id/usb-1a86_USB2.0-Serial-if00-port0 ", Port_kind::Device,
+         "/dev/serial/by-id/usb-1a86_USB2.0-Serial-if00-port0", ""},
+        {"", Port_kind::Refused, "", "The port field is empty: " + takes},
+        {"  ", Port_kind::Refused, "", "The port field is empty: " + takes},
+        {"33", Port_kind::Refused, "33", "There is no port 33: " + takes},
+        {"99999999999999999999", Port_kind::Refused, "99999999999999999999",
+         "There is no port 99999999999999999999: " + takes},
+        {"COM3", Port_kind::Refused, "COM3", "\"COM3\" names no port: " + takes},
+        {"-1", Port_kind::Refused, "-1", "\"-1\" names no port: " + takes},
+        {"ttyUSB0", Port_kind::Refused, "ttyUSB0",
+         "\"ttyUSB0\" names no port: a device is named by its full path, here /dev/ttyUSB0"},
+        {"dev/ttyACM0", Port_kind::Refused, "dev/ttyACM0",
+         "\"dev/ttyACM0\" names no port: " + takes},
+    };
+    for (const Case &c : cases) {
+        const Port_choice choice = Choose_port(c.Typed);
+        EXPECT_EQ(choice.Kind, c.Kind) << c.Typed;
+        EXPECT_EQ(choice.Text, c.Text) << c.Typed;
+        EXPECT_EQ(choice.Refusal, c.Refusal) << c.Typed;
+    }
+}
+
+TEST(Port_field_entered,
+     a_device_path_opens_that_device_becomes_the_field_and_a_number_takes_over_again) {
+    Link_rig rig;
+    rig.Connect(3);
+    rig.Record.AdressePort = "3";
+    rig.Port.Existing_paths = {"/dev/serial/by-id/usb-grbl"};
+    rig.Answer_lines("ok\r\n");
+    rig.Run(rig.Link.Port_field_entered("/dev/serial/by-id/usb-grbl"));
+    EXPECT_EQ(rig.Port.Path_attempts, std::vector<std::string>{"/dev/serial/by-id/usb-grbl"});
+    EXPECT_EQ(rig.Record.AdressePort, "/dev/serial/by-id/usb-grbl");
+    EXPECT_EQ(rig.Link.Port_device(), "/dev/serial/by-id/usb-grbl") << "what avrdude is given";
+    EXPECT_TRUE(rig.Port.Is_open());
+    EXPECT_TRUE(rig.State.Connecte);
+    EXPECT_EQ(rig.State.Link_indicator, Vert_vif);
+    EXPECT_EQ(rig.Messages.Text, " < ok\r\n");
+
+    rig.Run(rig.Link.Port_field_entered("/dev/serial/by-id/usb-grbl"));
+    EXPECT_EQ(rig.Port.Path_attempts.size(), 1u) << "the same device, open: nothing to do";
+    rig.Run(rig.Link.Ouvre_et_detecte()); // as at start-up, from the stored path
+    EXPECT_EQ(rig.Port.Path_attempts.size(), 1u) << "an open port is not opened twice";
+
+    rig.Run(rig.Link.Port_field_entered("3"));
+    EXPECT_EQ(rig.Record.AdressePort, "3");
+    EXPECT_EQ(rig.Port.Open_attempts, (std::vector<int>{3, 3}))
+        << "the number names the port again";
+    EXPECT_EQ(rig.Link.Port_device(), "/dev/ttyACM3");
+}
+
+TEST(Port_field_entered, what_cannot_be_used_is_said_and_the_field_keeps_its_port_open_as_it_was) {
+    const std::string takes =
+        "the port field takes a port number from 0 to 32 or a device path such as /dev/ttyUSB0";
+    struct Case {
+        const char *Typed;
+        std::string Said;
+        bool Tried; // the device was tried, so the field's port was opened again
+    };
+    const Case cases[] = {
+        {"/dev/ttyUSB9",
+         std::string(Message_refus_port) + "/dev/ttyUSB9: No such file or directory", true},
+        {"ttyUSB9",
+         "\"ttyUSB9\" names no port: a device is named by its full path, here /dev/ttyUSB9", false},
+        {"33", "There is no port 33: " + takes, false},
+        {"", "The port field is empty: " + takes, false},
+    };
+    for (const Case &c : cases) {
+        Link_rig rig;
+        rig.Connect(3);
+        rig.Record.AdressePort = "3";
+        rig.Answer_lines("ok\r\n");
+        rig.Run(rig.Link.Port_field_entered(c.Typed));
+        EXPECT_TRUE(rig.Messages.Text.starts_with(c.Said + "\r\n")) << rig.Messages.Text;
+        EXPECT_EQ(rig.Record.AdressePort, "3") << c.Typed;
+        EXPECT_TRUE(rig.Port.Is_open()) << c.Typed;
+        EXPECT_EQ(rig.Port.Port_number(), 3) << c.Typed;
+        EXPECT_EQ(rig.Port.Open_attempts.size(), c.Tried ? 2u : 1u) << c.Typed;
+    }
+
+    Link_rig down; // no port open: a device that does not open leaves the link down
+    down.Run(down.Link.Port_field_entered("/dev/ttyUSB9"));
+    EXPECT_EQ(down.Messages.Text,
+              std::string(Message_refus_port) + "/dev/ttyUSB9: No such file or directory\r\n");
+    EXPECT_EQ(down.Record.AdressePort, "3");
+    EXPECT_TRUE(down.Port.Open_attempts.empty());
+    EXPECT_EQ(down.State.Link_indicator, Rouge_vif);
 }

@@ -37,6 +37,7 @@ struct Counting_port : Serial_port {
     }
     bool Set_port_number(int number) override { return Port.Set_port_number(number); }
     int Port_number() const override { return Port.Port_number(); }
+    bool Set_device_path(const std::string &path) override { return Port.Set_device_path(path); }
     bool Open() override { return Port.Open(); }
     void Close() override { Port.Close(); }
     bool Is_open() const override { return Port.Is_open(); }

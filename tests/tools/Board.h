@@ -10,8 +10,9 @@ namespace tamvik::fake_grbl::test {
 
 struct Board {
     Grbl_machine Grbl;
+    const double Restart_ms;
     explicit Board(const Machine_options &options = {}, const Grbl_settings &settings = {})
-        : Grbl(options, settings) {
+        : Grbl(options, settings), Restart_ms(options.Restart_ms) {
         Grbl.Power_up(true);
         Grbl.Take_output();
         Grbl.Take_log();
@@ -23,6 +24,11 @@ struct Board {
     std::string At(double ms) {
         Grbl.Advance_to(ms);
         return Grbl.Take_output();
+    }
+    // Sends bytes that reset the board and lets its restart end: all it printed.
+    std::string Reset(std::string_view bytes = "\x18") {
+        std::string printed = Send(bytes);
+        return printed + At(Grbl.Now_ms() + Restart_ms);
     }
 };
 

@@ -114,6 +114,37 @@ TEST(Fake_grbl_e2e, streams_into_a_full_planner_holds_resets_and_logs_what_it_re
     EXPECT_EQ(logged[23], "> G0 X1");
 }
 
+TEST(Fake_grbl_e2e, a_limit_alarm_answers_status_and_a_reset_loses_what_is_written_with_it) {
+    tamvik::test::Temporary_folder folder;
+    const std::string log = (folder.Path() / "received.log").string();
+    Fake_grbl grbl(
+        {"--alarm-after", "1", "--restart", "300", "--log", QString::fromStdString(log)});
+    ASSERT_GE(grbl.Fd, 0);
+    EXPECT_EQ(grbl.Read_until(Banner), Banner);
+    grbl.Send("G0 X1\r");
+    const std::string alarm = "ALARM:1\r\n[MSG:Reset to continue]\r\n";
+    EXPECT_EQ(grbl.Read_until(alarm), alarm);
+    grbl.Send("?");
+    EXPECT_TRUE(grbl.Read_until(">\r\n").starts_with("<Alarm|MPos:0.000,0.000,0.000|"));
+    grbl.Send("\x18$$\r"); // as a sender that does not wait for the banner
+    const std::string locked = Banner + "[MSG:'$H'|'$X' to unlock]\r\n";
+    EXPECT_EQ(grbl.Read_until(locked), locked);
+    grbl.Send("$X\r");
+    EXPECT_EQ(grbl.Read_until("ok\r\n"), "[MSG:Caution: Unlocked]\r\nok\r\n")
+        << "the $$ was lost, not answered";
+
+    const std::vector<std::string> logged = Lines_of(log);
+    const std::vector<std::string> expected = {"# power-up",
+                                               "> G0 X1",
+                                               "# ALARM:1",
+                                               "* 0x3F status",
+                                               "* 0x18 reset",
+                                               "# reset",
+                                               "# restart lost 3 bytes: $$\\x0D",
+                                               "> $X"};
+    EXPECT_EQ(logged, expected);
+}
+
 TEST(Fake_grbl_e2e, help_and_bad_arguments) {
     QProcess help;
     help.start(FAKE_GRBL_PATH, {"--help"});
@@ -121,7 +152,8 @@ TEST(Fake_grbl_e2e, help_and_bad_arguments) {
     EXPECT_EQ(help.exitCode(), 0);
     EXPECT_TRUE(help.readAllStandardOutput().contains("--motion FACTOR"));
     for (const QStringList &bad : {QStringList{"--motion", "0"}, QStringList{"--alarm-code", "5"},
-                                   QStringList{"--rapid", "100000"}, QStringList{"--frobnicate"}}) {
+                                   QStringList{"--rapid", "100000"}, QStringList{"--restart", "-1"},
+                                   QStringList{"--frobnicate"}}) {
         QProcess run;
         run.start(FAKE_GRBL_PATH, bad);
         ASSERT_TRUE(run.waitForFinished(5000));

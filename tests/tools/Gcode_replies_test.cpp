@@ -131,7 +131,7 @@ TEST(Gcode_replies, settings_are_listed_stored_and_checked_as_grbl_does) {
     EXPECT_NE(changed.find("$20=0\r\n"), std::string::npos) << "soft limits need homing";
     EXPECT_EQ(board.Send("$20=1\r"), "error:10\r\n");
     EXPECT_EQ(board.Send("$H\r"), "error:5\r\n");
-    EXPECT_EQ(board.Send("$RST=$\r"), "[MSG:Restoring defaults]\r\nok\r\n" + Reset_banner(false));
+    EXPECT_EQ(board.Reset("$RST=$\r"), "[MSG:Restoring defaults]\r\nok\r\n" + Reset_banner(false));
     EXPECT_NE(board.Send("$$\r").find("$22=1\r\n"), std::string::npos);
 }
 

@@ -19,6 +19,8 @@ const char *const Usage =
     "                         is answered once its block is in the planner\n"
     "  --rapid MM_PER_MIN     max rate of every axis, the rapid rate ($110-$112, default 500)\n"
     "  --homing MS            a homing cycle takes MS of machine time (default 0)\n"
+    "  --restart MS           a reset takes MS of machine time (default 5): every byte that\n"
+    "                         arrives before its banner is lost, as Grbl empties its input\n"
     "  --homing-disabled      homing off ($22=0): \"$H\" gives error:5\n"
     "  --laser-mode           laser mode on ($32=1); off by default, as Grbl 1.1 ships\n"
     "  --report-buffers       status reports carry the planner's free blocks ($10=3)\n"
@@ -33,8 +35,8 @@ const char *const Usage =
     "  --silent               never answer anything\n"
     "  --silent-after N       answer the first N lines, then nothing at all\n"
     "  --alarm-after N        a limit switch trips as line N is read: ALARM:1, no reply to\n"
-    "                         line N, nothing taken but Ctrl-X; then every G-code line gets\n"
-    "                         error:9 until $X or $H\n"
+    "                         line N, nothing taken but Ctrl-X and ?; then every G-code line\n"
+    "                         gets error:9 until $X or $H\n"
     "  --alarm-code C         the alarm of --alarm-after: 1 hard limit (default), 2 soft limit\n"
     "  --homing-fail C        every homing cycle ends in ALARM:C (6 to 9), then a reset\n"
     "  --unplug-after N       close the terminal when line N arrives (a pulled plug)\n"
@@ -77,6 +79,8 @@ bool Parse_options(int argc, const char *const *argv, Fake_grbl_options &options
                 ok = settings.Store(axis, real) == Status_ok; // Grbl's step-rate limit applies
         } else if (arg == "--homing")
             ok = value(machine.Homing_ms);
+        else if (arg == "--restart")
+            ok = value(machine.Restart_ms);
         else if (arg == "--homing-disabled")
             settings.Store(22, 0);
         else if (arg == "--laser-mode")

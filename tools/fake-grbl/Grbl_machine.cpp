@@ -22,7 +22,7 @@ std::string Hex(unsigned char byte) {
 std::string Printable(const std::string &line) {
     std::string text;
     for (const char c : line)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F)
             text += "\\x" + Hex(static_cast<unsigned char>(c)).substr(2);
         else
             text += c;
@@ -40,13 +40,15 @@ void Grbl_machine::Power_up(bool banner) {
     const bool locked = Options_.Homing_lock && Settings_.Homing_enabled();
     State_ = locked ? Machine_state::Alarm : Machine_state::Idle;
     Note("power-up");
-    Restart(locked, banner);
+    Restart(locked);
+    Restarted(locked, banner);
 }
 
-// The soft reset's second half, also the end of power-up: everything but the settings, the
-// EEPROM offsets and the machine position starts again, then the banner.
-void Grbl_machine::Restart(bool locked, bool banner) {
+// The soft reset's second half, also power-up's: everything but the settings, the EEPROM
+// offsets and the machine position starts again.
+void Grbl_machine::Restart(bool locked) {
     double position[3];
+    Restarting_.reset();
     Flush_planner();
     Planner_.Position(position);
     Rx_.clear();
@@ -65,16 +67,33 @@ void Grbl_machine::Restart(bool locked, bool banner) {
     Overrides_ = {};
     Spindle_override_ = 100;
     Wco_countdown_ = Override_countdown_ = 0;
+    State_ = locked ? Machine_state::Alarm : Machine_state::Idle;
+}
+
+// A reset: the board restarts for Restart_ms, emptying its input as Grbl does, so every
+// byte that arrives before the banner is lost.
+void Grbl_machine::Reset_and_restart(bool locked) {
+    Note("reset");
+    if (!Arriving_.empty())
+        Note("part line lost: " + Printable(std::exchange(Arriving_, {})));
+    Restart(locked);
+    if (Options_.Restart_ms <= 0)
+        return Restarted(locked, true);
+    Restarting_ = Restarting{Options_.Restart_ms, locked, {}};
+}
+
+// The board runs again: the banner, then the unlock message or the startup lines.
+void Grbl_machine::Restarted(bool locked, bool banner) {
+    if (Restarting_ && !Restarting_->Lost.empty())
+        Note("restart lost " + std::to_string(Restarting_->Lost.size()) +
+             " bytes: " + Printable(Restarting_->Lost));
+    Restarting_.reset();
     if (banner)
         Output_ += Banner;
-    if (locked) {
-        State_ = Machine_state::Alarm;
-        if (banner)
-            Output_ += Unlock_message;
-        return;
-    }
-    State_ = Machine_state::Idle;
-    Queue_startup_lines();
+    if (!locked)
+        Queue_startup_lines();
+    else if (banner)
+        Output_ += Unlock_message;
 }
 
 void Grbl_machine::Queue_startup_lines() {
@@ -86,6 +105,11 @@ void Grbl_machine::Queue_startup_lines() {
 void Grbl_machine::Receive(std::string_view bytes) {
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
+        if (Restarting_) {
+            Restarting_->Lost += c;
+            Lines_received_ += c == '\r' || c == '\n';
+            continue;
+        }
         if (byte == '?' || byte == '!' || byte == '~' || byte == 0x18 || byte >= 0x80) {
             Real_time(byte);
             Advance_to(Now_);
@@ -126,8 +150,8 @@ void Grbl_machine::Real_time(unsigned char byte) {
     Log_.push_back("* " + Hex(byte) + " " + (name ? name : "dropped"));
     if (!name || Silent_)
         return;
-    if (Critical_ && byte != 0x18)
-        return; // a limit alarm blocks everything until the reset
+    if (Critical_ && byte != 0x18 && byte != '?')
+        return; // a limit alarm blocks everything but the reset and the status report
     switch (byte) {
     case '?': Output_ += Status_report(); break;
     case '!': Feed_hold(); break;
@@ -341,6 +365,8 @@ double Grbl_machine::Next_event_ms() const {
         consider(std::max(0.0, Running_->Timer_ms));
     if (Restore_ms_ >= 0)
         consider(Restore_ms_);
+    if (Restarting_)
+        consider(std::max(0.0, Restarting_->Left_ms));
     return next;
 }
 
@@ -388,6 +414,11 @@ void Grbl_machine::Run_for(double ms) {
         Restore_ms_ -= ms;
         if (Restore_ms_ <= 1e-9)
             Resume_motion();
+    }
+    if (Restarting_) {
+        Restarting_->Left_ms -= ms;
+        if (Restarting_->Left_ms <= 1e-9)
+            Restarted(Restarting_->Locked, true);
     }
 }
 
@@ -498,8 +529,7 @@ void Grbl_machine::Soft_reset() {
     if (Running_) // the line being executed returns as the abort unwinds it
         Output_ += Running_->Echo.empty() ? "ok\r\n" : ">" + Running_->Echo + ":ok\r\n";
     const bool locked = alarm || State_ == Machine_state::Alarm || State_ == Machine_state::Sleep;
-    Note("reset");
-    Restart(locked, true);
+    Reset_and_restart(locked);
 }
 
 void Grbl_machine::Critical_alarm(int code) {
@@ -519,8 +549,7 @@ void Grbl_machine::Homing_end(int alarm) {
         Alarm_text(alarm);
         Running_.reset();
         Output_ += "ok\r\n";
-        Note("reset");
-        return Restart(true, true);
+        return Reset_and_restart(true);
     }
     for (int axis = 0; axis < 3; ++axis)
         if (Homing_axes_ & (1u << axis))

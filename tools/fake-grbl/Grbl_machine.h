@@ -26,6 +26,7 @@ struct Machine_options {
     bool Single_axis_homing = true; // "$HX" and the like (a compile-time option of Grbl)
     bool Homing_lock = false;      // power-up in alarm while homing is enabled
     int Homing_fail = 0;           // alarm every homing cycle ends in (6 to 9); 0 never
+    double Restart_ms = 5; // a reset's restart: what arrives meanwhile is lost, the banner ends it
 };
 
 enum class Machine_state { Idle, Run, Hold, Jog, Alarm, Door, Check, Home, Sleep };
@@ -46,9 +47,12 @@ class Grbl_machine {
     // What the board printed since the last call.
     std::string Take_output();
     // Reception log since the last call: "> line" as received, "* 0xNN what" for each
-    // real-time or dropped byte, "# note" for alarms, resets and the planner running dry.
+    // real-time or dropped byte, "# note" for alarms, resets (with the bytes a restart lost)
+    // and the planner running dry.
     std::vector<std::string> Take_log();
     long Lines_received() const { return Lines_received_; }
+    // Machine time the board has run to.
+    double Now_ms() const { return Now_; }
     Machine_state State() const { return State_; }
     // Machine position now (mm), between the ends of the running block.
     void Machine_position(double out[3]) const { Planner_.Position(out); }
@@ -68,6 +72,12 @@ class Grbl_machine {
         double Timer_ms = 0;
     };
     enum class After_reply { Nothing, Reset, Sleep };
+    // A reset under way: until it ends with the banner, every byte received is lost.
+    struct Restarting {
+        double Left_ms = 0;
+        bool Locked = false;
+        std::string Lost;
+    };
     static constexpr int Started = -1; // a command that runs on and replies by itself
 
     void Real_time(unsigned char byte);
@@ -94,7 +104,9 @@ class Grbl_machine {
     void Jog_cancel();
     void Override(unsigned char byte);
     void Soft_reset();
-    void Restart(bool locked, bool banner);
+    void Restart(bool locked);
+    void Reset_and_restart(bool locked);
+    void Restarted(bool locked, bool banner);
     void Queue_startup_lines();
     void Critical_alarm(int code);
     void Homing_end(int alarm);
@@ -137,6 +149,7 @@ class Grbl_machine {
     After_reply After_reply_ = After_reply::Nothing;
     unsigned Homing_axes_ = 0;
     double Restore_ms_ = -1; // leaving a door stop: the spindle starting again
+    std::optional<Restarting> Restarting_;
 
     int Spindle_ = 50; // M3 M4 M5 as running
     double Spindle_speed_ = 0;
