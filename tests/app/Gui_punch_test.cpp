@@ -309,13 +309,6 @@ struct Head_watch {
     Main_window &Window;
     Roll_view_widget &Roll;
 
-    static Roll_view_widget &Of(Main_window &window) {
-        auto *roll = dynamic_cast<Roll_view_widget *>(window.findChild<QWidget *>("Roll_view"));
-        EXPECT_TRUE(roll);
-        return *roll;
-    }
-    explicit Head_watch(Main_window &window) : Window(window), Roll(Of(window)) {}
-
     const Grbl_status &Machine() const { return Window.Form().Link_status().Reponses.Machine; }
     QPointF Expected() const {
         const Roll_view &view = Window.Form().View();
@@ -359,7 +352,9 @@ TEST(Punching_in_the_window, the_heads_mark_follows_the_reported_position) {
     ASSERT_TRUE(test::Wait_for_the_board_steps(window));
     auto *punch = window.findChild<QPushButton *>("Punch_button");
     ASSERT_TRUE(punch->isEnabled()) << Messages(window).toStdString();
-    Head_watch head(window);
+    auto *roll = dynamic_cast<Roll_view_widget *>(window.findChild<QWidget *>("Roll_view"));
+    ASSERT_TRUE(roll);
+    Head_watch head{window, *roll};
 
     // At rest at the machine's origin: the roll's start, on its border.
     ASSERT_TRUE(head.Idle_when([](double, double) { return true; }));
