@@ -7,6 +7,7 @@
 #include "app/Settings_dialog.h"
 #include "app/Transpose_dialog.h"
 #include "common/Stop_signal.h"
+#include "machine/Head_position.h"
 #include "machine/Key_help.h"
 #include "platform/Key_codes.h"
 
@@ -100,11 +101,10 @@ QString Status_text(Program_state state, const Link_state &link) {
 
 // The head's work position, in the user's locale, as Grbl senders show it.
 QString Position_text(const Link_state &link, const QLocale &locale) {
-    const Grbl_status &machine = link.Reponses.Machine;
-    if (!link.Connecte || link.Simulation_active || !machine.Position_known)
+    const std::optional<Work_xy> head = Head_position(link);
+    if (!head)
         return {};
-    return "X " + locale.toString(machine.Work_position(0), 'f', 3) + "  Y " +
-           locale.toString(machine.Work_position(1), 'f', 3);
+    return "X " + locale.toString(head->X, 'f', 3) + "  Y " + locale.toString(head->Y, 'f', 3);
 }
 
 QAction *Add_entry(QMenu *menu, const char *name, const char *caption) {
@@ -620,6 +620,7 @@ void Main_window::Refresh() {
         statusBar()->showMessage(status);
     if (const QString position = Position_text(link, locale()); Head_position_->text() != position)
         Head_position_->setText(position);
+    Roll_->Show_head(Head_position(link));
     if (Settings_)
         Settings_->Refresh(); // a scale, a resume file or the width search changed the record
 }

@@ -1,6 +1,7 @@
 #include "app/Roll_view_widget.h"
 
 #include "platform/qt/Qt_surface.h"
+#include "view/Head_on_roll.h"
 #include "view/Roll_colours.h"
 #include "view/Roll_window.h"
 
@@ -16,6 +17,31 @@
 #include <QVBoxLayout>
 
 namespace tamvik {
+
+namespace {
+
+// The head's mark: a ring with a cross through it, in pixels whatever the zoom.
+constexpr double Rayon_tete = 6;
+constexpr double Bras_tete = 10;
+constexpr double Trait_tete = 2;
+
+QRect Head_area(const QPointF &centre) {
+    const double reach = Bras_tete + Trait_tete;
+    return QRectF(centre - QPointF(reach, reach), centre + QPointF(reach, reach)).toAlignedRect();
+}
+
+void Draw_head(QPainter &painter, const QPointF &centre) {
+    painter.resetTransform();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(
+        QPen(QColor(Couleur_tete.Red, Couleur_tete.Green, Couleur_tete.Blue), Trait_tete));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(centre, Rayon_tete, Rayon_tete);
+    painter.drawLine(centre - QPointF(Bras_tete, 0), centre + QPointF(Bras_tete, 0));
+    painter.drawLine(centre - QPointF(0, Bras_tete), centre + QPointF(0, Bras_tete));
+}
+
+} // namespace
 
 // The strips' window: the roll scaled to the picture's height, painting only the
 // primitives inside the part being repainted.
@@ -46,6 +72,9 @@ class Roll_view_widget::Picture : public QWidget {
         const QRect area = event->rect();
         Dessine_fenetre(ctx->Dessin, ctx->View, surface, std::floor(area.left() / scale),
                         std::ceil((area.right() + 1.0) / scale));
+        if (const std::optional<QPointF> head = Owner.Head_mark();
+            head && area.intersects(Head_area(*head)))
+            Draw_head(painter, *head);
     }
 
     // A click that gives the roll the focus does only that: it sets no mark.
@@ -109,6 +138,7 @@ class Roll_view_widget::Picture : public QWidget {
 };
 
 Roll_view_widget::Roll_view_widget(QWidget *parent) : QWidget(parent) {
+    setObjectName("Roll_view");
     Image = new Picture(*this);
     Image->setObjectName("Roll_picture");
     Scroll = new QScrollBar(Qt::Horizontal, this);
@@ -144,6 +174,29 @@ void Roll_view_widget::Strips_moved() {
         Scroll->setValue(Context->View.Scroll_value);
     }
     Image->update();
+}
+
+void Roll_view_widget::Show_head(std::optional<Work_xy> position) {
+    if (position == Head)
+        return;
+    const std::optional<QPointF> before = Head_mark();
+    Head = position;
+    for (const std::optional<QPointF> &mark : {before, Head_mark()})
+        if (mark)
+            Image->update(Head_area(*mark));
+}
+
+std::optional<QPointF> Roll_view_widget::Head_mark() const {
+    if (!Context || !Head)
+        return std::nullopt;
+    const std::optional<Head_place> place =
+        Head_on_roll(Context->View, Context->Sources.Scale, Head->X, Head->Y);
+    if (!place)
+        return std::nullopt;
+    const double scale = Image->Scale();
+    const double x =
+        Context->View.Gauche_panneau[static_cast<std::size_t>(place->Panneau)] + place->x;
+    return QPointF(x * scale, place->y * scale);
 }
 
 QWidget *Roll_view_widget::Roll_picture() const { return Image; }

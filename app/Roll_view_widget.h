@@ -1,12 +1,16 @@
 // The roll view of the main window: the roll picture that shows the five strips as the
-// scroll bar places them, and that bar; clicks and keys go to the view's handlers.
+// scroll bar places them, the head's mark over them, and that bar; clicks and keys go to
+// the view's handlers.
 #pragma once
 
+#include "machine/Head_position.h"
 #include "view/Roll_view_handlers.h"
 
+#include <QPointF>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QScrollBar;
 
@@ -27,6 +31,14 @@ class Roll_view_widget : public QWidget {
     // Brings the scroll bar to the view's Scroll_value and repaints (the Panneaux_deplaces hook).
     void Strips_moved();
 
+    // Shows the head's mark at this work position from now on, or hides it (nullopt): a
+    // live mark over the roll, not part of its strips. Repaints only where the mark was and
+    // where it goes, and nothing when it did not move. Called by the main window's refresh.
+    void Show_head(std::optional<Work_xy> position);
+    // The centre of the head's mark on the roll picture, in its pixels; nullopt while the
+    // mark is hidden or the head stands off the roll.
+    std::optional<QPointF> Head_mark() const;
+
     QWidget *Roll_picture() const;
     QScrollBar *Scroll_bar() const { return Scroll; }
 
@@ -35,6 +47,7 @@ class Roll_view_widget : public QWidget {
     Picture *Image = nullptr;
     QScrollBar *Scroll = nullptr;
     Roll_view_context *Context = nullptr;
+    std::optional<Work_xy> Head;
 };
 
 } // namespace tamvik

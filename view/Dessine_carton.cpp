@@ -2,22 +2,17 @@
 
 #include "common/Numbers.h"
 #include "view/Roll_colours.h"
+#include "view/Roll_window.h"
 
 #include <algorithm>
 
 namespace tamvik {
 
-namespace {
-
-// Horizontal position in a strip of a point Y mm along the roll.
 double Strip_x(const Roll_view &view, double Y, double origin) { return (Y - origin) * view.Facteur_zoom; }
 
-// Vertical position in a strip of a point X mm across the roll (X = 0 on the bottom edge).
-double Strip_y(const Surface &strip, const Roll_sources &in, double X) {
-    return strip.Height() - in.Scale.Echelle_largeur * X;
+double Strip_y(int height, const Scale_record &scale, double X) {
+    return height - scale.Echelle_largeur * X;
 }
-
-} // namespace
 
 // The strip rule: a new strip is begun only at a band-start hole.
 void Choose_strip(Roll_view &view, double Y2, bool band_start) {
@@ -61,8 +56,8 @@ Rectangle_trou Rectangle_de_trou(const Roll_view &view, const Surface &strip, do
         XR = XL + in.Parametres.Largeur_coupe;
     }
     const double Y1 = Mm_sur_carton(s, in.Parametres.Vitesse_carton);
-    return {Strip_x(view, Y1, origin), Strip_y(strip, in, XL), Strip_x(view, Y2, origin),
-            Strip_y(strip, in, XR)};
+    return {Strip_x(view, Y1, origin), Strip_y(strip.Height(), in.Scale, XL),
+            Strip_x(view, Y2, origin), Strip_y(strip.Height(), in.Scale, XR)};
 }
 
 double Fin_trou_mm(const Final_hole &hole, const Roll_sources &in, const Reglages_valeurs &valeurs) {
@@ -142,8 +137,9 @@ void Dessine_carton(Roll_view &view, const std::array<Surface *, 5> &strips, con
         Dessine_trou(view, strip, origin, s, Y2, hole.Piste, outside, in, valeurs);
         view.Fin_roll = std::max(view.Fin_roll, Y2);
         auto travel = [&](Surface &on, double from) {
-            on.Line(Strip_x(view, Ytp, from), Strip_y(on, in, Xp), Strip_x(view, Yt, from),
-                    Strip_y(on, in, X), Couleur_deplacement);
+            on.Line(Strip_x(view, Ytp, from), Strip_y(on.Height(), in.Scale, Xp),
+                    Strip_x(view, Yt, from), Strip_y(on.Height(), in.Scale, X),
+                    Couleur_deplacement);
         };
         travel(strip, origin);
         if (k >= 2 && earlier)
@@ -153,10 +149,8 @@ void Dessine_carton(Roll_view &view, const std::array<Surface *, 5> &strips, con
             double &next = view.Debut_panneau[static_cast<std::size_t>(k + 1)];
             if (Y2 >= next)
                 next = Y2;
-            double before = 0.0;
-            for (int j = 1; j < k; ++j)
-                before += view.Largeur_panneau[static_cast<std::size_t>(j)];
-            view.Largeur_panneau[static_cast<std::size_t>(k)] = view.Facteur_zoom * next - before;
+            view.Largeur_panneau[static_cast<std::size_t>(k)] =
+                view.Facteur_zoom * next - Strip_offset(view, k);
             earlier = true;
         } else {
             earlier = false;

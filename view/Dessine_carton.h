@@ -12,6 +12,12 @@ namespace tamvik {
 // Called after every generation, by the zoom commands, the marks and the playback.
 void Dessine_carton(Roll_view &view, const std::array<Surface *, 5> &strips, const Roll_sources &in);
 
+// Where a point Y mm along the roll and X mm across it is drawn on a strip `height` units
+// high whose roll position begins at `origin` mm: x from the strip's left edge, y downwards
+// (X = 0 on the bottom edge). The one mapping of the holes, the travel, the marks and the head.
+double Strip_x(const Roll_view &view, double Y, double origin);
+double Strip_y(int height, const Scale_record &scale, double X);
+
 // The rectangle of a hole in a strip's drawing units, with the geometry of Dessine_trou.
 struct Rectangle_trou {
     double x1, y1, x2, y2;

@@ -1,5 +1,5 @@
 // The colours of the roll view: cardboard, holes by state, outlines, tool travel, marks,
-// and the colour of the window beyond the roll's end.
+// the machine's head, and the colour of the window beyond the roll's end.
 #pragma once
 
 #include "platform/Surface.h"
@@ -13,6 +13,7 @@ inline constexpr Colour Couleur_trou_fait{163, 73, 164};   // done by the runnin
 inline constexpr Colour Couleur_contour{133, 91, 46};      // outline of every hole
 inline constexpr Colour Couleur_deplacement{0, 128, 255};  // tool travel
 inline constexpr Colour Couleur_marque{255, 0, 0};         // start (dotted) and end (solid) mark
+inline constexpr Colour Couleur_tete{0, 160, 0};           // where the machine's head stands
 inline constexpr Colour Couleur_hors_bande{128, 128, 128}; // the window beyond the roll's end
 
 } // namespace tamvik

@@ -188,10 +188,7 @@ void Picture_MouseDown(Roll_view_context &ctx, int k, Bouton_souris button, bool
     const double speed = ctx.Sources.Parametres.Vitesse_carton;
     if (!(speed > 0))
         return; // no generation has given a roll speed yet: the click has no time to mark
-    double before = 0.0;
-    for (int j = 1; j < k; ++j)
-        before += ctx.View.Largeur_panneau[static_cast<std::size_t>(j)];
-    const double Y = (x + before) / ctx.View.Facteur_zoom;
+    const double Y = (x + Strip_offset(ctx.View, k)) / ctx.View.Facteur_zoom;
     const double t = Ms_sur_carton(Y, speed);
     (modifier ? ctx.Piece.Marque_fin : ctx.Piece.Marque_debut) = t;
     if (ctx.Piece.Longueur_nom != 0) {

@@ -8,13 +8,16 @@
 
 namespace tamvik {
 
+double Strip_offset(const Roll_view &view, int k) {
+    double before = 0.0;
+    for (int j = 1; j < k; ++j)
+        before += view.Largeur_panneau[static_cast<std::size_t>(j)];
+    return before;
+}
+
 void Place_panneaux(Roll_view &view, double P) {
-    double left = -P;
-    for (std::size_t k = 1; k <= 5; ++k) {
-        view.Gauche_panneau[k] = left;
-        if (k <= 4)
-            left += view.Largeur_panneau[k];
-    }
+    for (int k = 1; k <= 5; ++k)
+        view.Gauche_panneau[static_cast<std::size_t>(k)] = Strip_offset(view, k) - P;
 }
 
 void Dessine_fenetre(const Roll_drawing &drawing, const Roll_view &view, Surface &target,

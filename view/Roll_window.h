@@ -7,6 +7,10 @@
 
 namespace tamvik {
 
+// Where strip k (1..5) begins in the band, drawing units from the roll's start: the drawn
+// lengths of the strips before it. Read by the placement, the redraw and the clicks.
+double Strip_offset(const Roll_view &view, int k);
+
 // Left edge of each strip for scroll position P (drawing units): strip k starts where the
 // drawn part of strip k-1 ends. Called by the scroll and zoom handlers.
 void Place_panneaux(Roll_view &view, double P);

@@ -4,10 +4,12 @@
 #include "Offscreen_home.h"
 #include "Open_dialog.h"
 #include "app/Main_window.h"
+#include "app/Roll_view_widget.h"
 #include "platform/fake/Fakes.h"
 #include "platform/qt/Serial_device_rule.h"
 #include "tests/support/Midi_writer.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -27,6 +29,9 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
+#include <set>
+#include <utility>
 
 using namespace tamvik;
 
@@ -291,6 +296,106 @@ TEST(Punching_in_the_window, a_piece_named_at_start_is_drawn_while_the_board_is_
     EXPECT_TRUE(window.findChild<QPushButton *>("Punch_button")->isEnabled());
     ASSERT_TRUE(test::Wait_for_the_board_steps(window));
     EXPECT_TRUE(window.Form().Link_status().Connecte);
+    window.close();
+}
+
+namespace {
+
+// The roll view of the window and where its head's mark must be for the position Grbl last
+// reported: Y mm along the roll stand zoom × Y units from the band's start, which the scroll
+// puts at the strips' left edge; X mm across stand up from the bottom edge; the roll's
+// height fills the picture.
+struct Head_watch {
+    Main_window &Window;
+    Roll_view_widget &Roll;
+
+    const Grbl_status &Machine() const { return Window.Form().Link_status().Reponses.Machine; }
+    QPointF Expected() const {
+        const Roll_view &view = Window.Form().View();
+        const double scale = Roll.Roll_picture()->height() / double(Hauteur_picture);
+        const double x = view.Gauche_panneau[1] + view.Facteur_zoom * Machine().Work_position(1);
+        const double y =
+            Hauteur_picture - Window.Form().Scale().Echelle_largeur * Machine().Work_position(0);
+        return {x * scale, y * scale};
+    }
+    // The window shown as it is now: its mark, checked against the reported position.
+    std::optional<QPointF> Shown() {
+        Window.Refresh();
+        const std::optional<QPointF> mark = Roll.Head_mark();
+        if (mark) {
+            EXPECT_NEAR(mark->x(), Expected().x(), 1e-6);
+            EXPECT_NEAR(mark->y(), Expected().y(), 1e-6);
+        }
+        return mark;
+    }
+    // Waits until Grbl reports the head idle with `done` true of its position.
+    bool Idle_when(const std::function<bool(double X, double Y)> &done) {
+        return QTest::qWaitFor(
+            [&] {
+                return Machine().State == "Idle" && Machine().Position_known &&
+                       done(Machine().Work_position(0), Machine().Work_position(1));
+            },
+            10000);
+    }
+};
+
+} // namespace
+
+// The head's mark on the roll follows Grbl's reports: at rest, through the jog keys, along
+// a job, and it goes away in simulation and when the board is gone.
+TEST(Punching_in_the_window, the_heads_mark_follows_the_reported_position) {
+    Board board({"--motion", "60"}); // moves take their time: a job's reports come along it
+    Fake_terminator terminator;
+    Main_window window(&terminator);
+    window.Start();
+    window.Open_given_files({Write_short_piece("head.mid")});
+    ASSERT_TRUE(test::Wait_for_the_board_steps(window));
+    auto *punch = window.findChild<QPushButton *>("Punch_button");
+    ASSERT_TRUE(punch->isEnabled()) << Messages(window).toStdString();
+    auto *roll = dynamic_cast<Roll_view_widget *>(window.findChild<QWidget *>("Roll_view"));
+    ASSERT_TRUE(roll);
+    Head_watch head{window, *roll};
+
+    // At rest at the machine's origin: the roll's start, on its border.
+    ASSERT_TRUE(head.Idle_when([](double, double) { return true; }));
+    const std::optional<QPointF> rest = head.Shown();
+    ASSERT_TRUE(rest) << head.Machine().Work_position(0) << " " << head.Machine().Work_position(1);
+
+    // The jog keys: 50 mm along the roll, then 50 mm across it.
+    window.Form().Focus_roll_picture();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right, Qt::AltModifier);
+    ASSERT_TRUE(head.Idle_when([&](double, double Y) { return Y >= 50 - 1e-3; }));
+    const std::optional<QPointF> along = head.Shown();
+    ASSERT_TRUE(along);
+    EXPECT_GT(along->x(), rest->x());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up, Qt::AltModifier);
+    ASSERT_TRUE(head.Idle_when([&](double X, double) { return X >= 50 - 1e-3; }));
+    const std::optional<QPointF> across = head.Shown();
+    ASSERT_TRUE(across);
+    EXPECT_LT(across->y(), along->y()); // further across the roll is higher up
+
+    // A job: the mark goes along with the head from report to report.
+    std::set<std::pair<int, int>> places;
+    User user([&] {
+        if (const std::optional<QPointF> mark = head.Shown())
+            places.insert({int(mark->x()), int(mark->y())});
+    });
+    QTest::mouseClick(punch, Qt::LeftButton);
+    ASSERT_TRUE(test::Wait_for_the_procedures(window));
+    user.Ticks.stop();
+    EXPECT_TRUE(Messages(window).contains("End of punch")) << Messages(window).toStdString();
+    EXPECT_GE(places.size(), 4u) << places.size();
+    EXPECT_TRUE(head.Shown()); // at rest where the job left it
+
+    // Simulation sends nothing: no head to show; then the board gone.
+    window.findChild<QAction *>("mode_simu")->trigger();
+    ASSERT_TRUE(window.Form().Link_status().Simulation_active);
+    EXPECT_FALSE(head.Shown());
+    window.findChild<QAction *>("mode_simu")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return head.Shown().has_value(); }, 5000));
+    board.Process.kill();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.Form().Link_status().Connecte; }, 10000));
+    EXPECT_FALSE(head.Shown());
     window.close();
 }
 

@@ -8,9 +8,11 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 
@@ -159,6 +161,93 @@ TEST(Roll_view_widget, the_click_that_gives_the_roll_the_focus_sets_no_mark) {
     EXPECT_TRUE(picture->hasFocus());
     QTest::mouseClick(picture, Qt::LeftButton, Qt::ShiftModifier, at);
     EXPECT_LT(f.Piece.Marque_fin, Marque_fin_unset);
+}
+
+namespace {
+
+// The paint events a widget receives and the part each repaints.
+struct Paints : QObject {
+    std::vector<QRect> Areas;
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Paint)
+            Areas.push_back(static_cast<QPaintEvent *>(event)->rect());
+        return false;
+    }
+};
+
+// True when the head's colour is painted on the mark's arm right of `centre` (the
+// antialiased arm covers one of these rows whole).
+bool Head_painted(const QImage &image, const QPointF &centre) {
+    for (int dy = -1; dy <= 1; ++dy)
+        if (Pixel(image, int(centre.x()) + 8, int(centre.y()) + dy) == Couleur_tete)
+            return true;
+    return false;
+}
+
+// What the screen shows of the widget: its backing store, as the partial repaints left it.
+QImage On_screen(QWidget &widget) {
+    QCoreApplication::processEvents();
+    return widget.screen()->grabWindow(widget.winId()).toImage();
+}
+
+} // namespace
+
+TEST(Roll_view_widget, the_heads_mark_stands_where_the_head_is_and_moves_with_it_and_the_roll) {
+    View_fixture f;
+    Two_holes(f);
+    f.Holes.push_back({30000, 5, 31000, true}); // a roll longer than the window
+    auto ctx = f.Context();
+    Redessine(ctx);
+    Roll_view_widget widget;
+    widget.resize(1200, Hauteur_picture + widget.Scroll_bar()->sizeHint().height());
+    widget.Attach(ctx);
+    Scroll_changed(ctx);
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    Paints paints;
+    widget.Roll_picture()->installEventFilter(&paints);
+    EXPECT_FALSE(widget.Head_mark()); // nothing reported yet
+
+    // The laser at the first hole's corner: track 2 (X 13.2 mm), 60 mm along the roll.
+    widget.Show_head(Work_xy{13.2, 60});
+    ASSERT_TRUE(widget.Head_mark());
+    EXPECT_NEAR(widget.Head_mark()->x(), 180, 1e-6);
+    EXPECT_NEAR(widget.Head_mark()->y(), 360.4, 1e-6);
+    QImage shown = On_screen(widget);
+    EXPECT_TRUE(Head_painted(shown, {180, 360.4}));
+    // Only around the mark is painted again, and nothing while the head stands still.
+    ASSERT_FALSE(paints.Areas.empty());
+    for (const QRect &area : paints.Areas)
+        EXPECT_LE(area.width(), 40) << area.width();
+    paints.Areas.clear();
+    widget.Show_head(Work_xy{13.2, 60});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(paints.Areas.empty());
+
+    // The head moves: the mark goes with it and leaves no trace where it was.
+    widget.Show_head(Work_xy{60, 120});
+    ASSERT_TRUE(widget.Head_mark());
+    EXPECT_NEAR(widget.Head_mark()->x(), 360, 1e-6);
+    EXPECT_NEAR(widget.Head_mark()->y(), 220, 1e-6);
+    shown = On_screen(widget);
+    EXPECT_TRUE(Head_painted(shown, {360, 220}));
+    EXPECT_FALSE(Head_painted(shown, {180, 360.4}));
+
+    // The roll scrolls and zooms under a head standing still: the mark stays on its place.
+    widget.Scroll_bar()->setValue(25); // 100 units to the left
+    EXPECT_NEAR(widget.Head_mark()->x(), 260, 1e-6);
+    zoom_plus_Click(ctx); // 4 units a mm, the same place at the left edge
+    EXPECT_NEAR(widget.Head_mark()->x(), 4 * 120 - 4 * f.View.Scroll_value, 1e-6);
+    shown = On_screen(widget);
+    EXPECT_TRUE(Head_painted(shown, *widget.Head_mark()));
+
+    // Hidden, and off the roll, there is no mark.
+    const QPointF last = *widget.Head_mark();
+    widget.Show_head(std::nullopt);
+    EXPECT_FALSE(widget.Head_mark());
+    EXPECT_FALSE(Head_painted(On_screen(widget), last));
+    widget.Show_head(Work_xy{60, -5});
+    EXPECT_FALSE(widget.Head_mark());
 }
 
 int main(int argc, char **argv) {
