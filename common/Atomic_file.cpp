@@ -70,6 +70,7 @@ Atomic_file_stream::~Atomic_file_stream() {
 }
 
 void Atomic_file_stream::Write_pending() {
+    Hash.Add(Pending);
     if (Fd >= 0 && Error == 0 && !Write_all(Fd, Pending))
         Error = errno;
     Pending.clear();
@@ -77,6 +78,7 @@ void Atomic_file_stream::Write_pending() {
 
 void Atomic_file_stream::Write(std::string_view text) {
     Write_pending();
+    Hash.Add(text);
     if (Fd >= 0 && Error == 0 && !Write_all(Fd, text))
         Error = errno;
 }

@@ -3,6 +3,8 @@
 // in the target's place.
 #pragma once
 
+#include "common/Content_hash.h"
+
 #include <string>
 #include <string_view>
 
@@ -42,6 +44,7 @@ class Atomic_file_stream {
     Atomic_file_stream &operator=(const Atomic_file_stream &) = delete;
 
     std::string Pending; // text not yet written
+    Content_hash Hash;   // of every byte written so far
 
     // Writes Pending once it holds a block or more.
     void Spill() {

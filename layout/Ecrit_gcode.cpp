@@ -321,6 +321,7 @@ Generation_result Ecrit_gcode(Generation_context &c, Mode_generation mode,
 
     std::string path;
     std::optional<Atomic_file_stream> file;
+    uint64_t written_hash = 0;
     if (ecrit) {
         c.Progress.Set_maximum(static_cast<int>(s.List_GC_Finale.size()));
         c.Progress.Redraw();
@@ -343,6 +344,7 @@ Generation_result Ecrit_gcode(Generation_context &c, Mode_generation mode,
         if (const std::string failure = file->Finish(); !failure.empty())
             return Refuse(c, Code_generation::Fichier_refuse,
                           "G-code: " + failure + "; nothing to punch");
+        written_hash = file->Hash.Value;
     }
 
     s.Longueur_roll_mm = s.List_GC_Finale.empty() ? 0.0
@@ -362,6 +364,7 @@ Generation_result Ecrit_gcode(Generation_context &c, Mode_generation mode,
     if (ecrit) {
         Report(c, valeurs, m);
         s.Fichier_gcode = path;
+        s.Empreinte_gcode = written_hash;
         s.Punch_button_enabled = true;
     }
     return {};

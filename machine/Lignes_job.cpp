@@ -1,5 +1,6 @@
 #include "machine/Lignes_job.h"
 
+#include "common/Content_hash.h"
 #include "common/Grbl_text.h"
 #include "common/Numbers.h"
 
@@ -27,8 +28,9 @@ std::string Sans_commentaire(std::string_view ligne) {
     return out;
 }
 
-
-bool M5_en_4(std::string_view ligne) { return ligne.size() >= 5 && ligne.substr(3, 2) == "M5"; }
+bool M5_en_4(std::string_view ligne) {
+    return ligne.size() >= 5 && ligne.substr(3, 2) == "M5";
+}
 
 } // namespace
 
@@ -38,25 +40,43 @@ std::optional<double> Valeur_axe(std::string_view ligne, char lettre) {
     if (at == std::string::npos)
         return std::nullopt;
     const size_t end = code.find(' ', at + 1);
-    return Leading_number(std::string_view(code).substr(at + 1, end == std::string::npos ? end : end - at - 1));
+    return Leading_number(
+        std::string_view(code).substr(at + 1, end == std::string::npos ? end : end - at - 1));
 }
 
-double Valeur_Y(std::string_view ligne) { return Valeur_axe(ligne, 'Y').value_or(0.0); }
+double Valeur_Y(std::string_view ligne) {
+    return Valeur_axe(ligne, 'Y').value_or(0.0);
+}
 
-bool Est_debut_trou(std::string_view ligne) { return ligne.starts_with("G0") && !M5_en_4(ligne); }
-bool Est_arret_outil(std::string_view ligne) { return M5_en_4(ligne); }
-bool Est_origine(std::string_view ligne) { return ligne.starts_with("G92"); }
-bool Est_coup(std::string_view ligne) { return ligne == "G1 Z1" || ligne == "G1 Z-1"; }
+bool Est_debut_trou(std::string_view ligne) {
+    return ligne.starts_with("G0") && !M5_en_4(ligne);
+}
+bool Est_arret_outil(std::string_view ligne) {
+    return M5_en_4(ligne);
+}
+bool Est_origine(std::string_view ligne) {
+    return ligne.starts_with("G92");
+}
+bool Est_coup(std::string_view ligne) {
+    return ligne == "G1 Z1" || ligne == "G1 Z-1";
+}
 
-bool Est_prise_origine(std::string_view ligne) { return ligne.starts_with("$H"); }
+bool Est_prise_origine(std::string_view ligne) {
+    return ligne.starts_with("$H");
+}
 
-bool Lit_fichier_gcode(const std::string &path, std::vector<std::string> &lignes) {
+bool Lit_fichier_gcode(const std::string &path, std::vector<std::string> &lignes, uint64_t *hash) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad())
         return false;
+    if (hash) {
+        Content_hash read;
+        read.Add(text);
+        *hash = read.Value;
+    }
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find_first_of("\r\n", start);

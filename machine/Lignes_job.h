@@ -2,6 +2,7 @@
 // start a hole, switch the tool off, set the origin or strike, and the file's line buffer.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,7 +29,9 @@ bool Est_coup(std::string_view ligne);
 bool Est_prise_origine(std::string_view ligne);
 
 // Reads a G-code file into `lignes` (CR LF, LF or a lone CR end a line), each line made safe
-// to stream: no byte that Grbl acts on in the middle of a line. False when it cannot be read.
-bool Lit_fichier_gcode(const std::string &path, std::vector<std::string> &lignes);
+// to stream: no byte that Grbl acts on in the middle of a line; `hash` takes the hash of the
+// bytes read. False when it cannot be read.
+bool Lit_fichier_gcode(const std::string &path, std::vector<std::string> &lignes,
+                       uint64_t *hash = nullptr);
 
 } // namespace tamvik

@@ -110,6 +110,7 @@ void Punch_job::Prend_instantane() {
     copie.Debut_premier_trou = gen.Debut_premier_trou;
     copie.Longueur_roll_mm = gen.Longueur_roll_mm;
     copie.Fichier_gcode = gen.Fichier_gcode;
+    copie.Empreinte_gcode = gen.Empreinte_gcode;
 }
 
 Task<Fin_job> Punch_job::Envoi_fichier() {
@@ -139,9 +140,20 @@ Task<Fin_job> Punch_job::Envoi_fichier() {
     Y_debut_ = laser ? Y_bas_ : Y_bas_ + Leading_number(I_.Record.L_poincon) / 2;
 
     J_.Lignes.clear();
-    if (gen.Fichier_gcode.empty() || !Lit_fichier_gcode(gen.Fichier_gcode, J_.Lignes)) {
+    uint64_t lu = 0;
+    if (gen.Fichier_gcode.empty() || !Lit_fichier_gcode(gen.Fichier_gcode, J_.Lignes, &lu)) {
         P_.Messages.Append_line("The G-code file " + gen.Fichier_gcode +
                                 " cannot be read: nothing was sent");
+        co_return J_.Fin = Fin_job::Refuse;
+    }
+    // The job streams the roll it was started with, read once into its own lines: a file
+    // another program replaced since it was written is not that roll.
+    if (gen.Empreinte_gcode && *gen.Empreinte_gcode != lu) {
+        J_.Lignes.clear();
+        P_.Messages.Append_line(
+            "The G-code file " + gen.Fichier_gcode +
+            " was changed by another program since this roll was written: nothing was "
+            "sent. Open the piece again, or give this program a folder of its own");
         co_return J_.Fin = Fin_job::Refuse;
     }
     const bool place = Books_.Start();

@@ -704,3 +704,20 @@ TEST(Punch_job, a_refused_or_endless_homing_stops_the_job_before_any_move) {
         EXPECT_TRUE(rig.Layout.State.Punch_button_enabled);
     }
 }
+
+// Another program (a tamvik-cli gcode of the same piece for the punch) replaced the G-code
+// file between its writing and the job: the job refuses it rather than stream another roll.
+TEST(Punch_job, a_gcode_file_replaced_since_it_was_written_is_not_streamed) {
+    Job_rig rig;
+    rig.Piece_of(4);
+    {
+        std::ofstream other(rig.Layout.State.Fichier_gcode, std::ios::binary | std::ios::trunc);
+        other << ";Punch gcode of the file : piece.mid\r\nM3 S1000 F8000\r\nG0 M5 S0\r\n";
+    }
+    EXPECT_EQ(rig.Send(), Fin_job::Refuse);
+    EXPECT_TRUE(rig.Received.empty());
+    EXPECT_EQ(rig.Resets, 0);
+    EXPECT_TRUE(
+        rig.Shown("was changed by another program since this roll was written: nothing was sent"))
+        << rig.Messages.Text;
+}
