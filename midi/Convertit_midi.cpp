@@ -26,8 +26,7 @@ bool Starts_with_mthd(std::span<const uint8_t> bytes) {
     return bytes.size() >= 4 && std::memcmp(bytes.data(), "MThd", 4) == 0;
 }
 
-// The largest MIDI file read: real pieces hold well under a megabyte.
-constexpr std::uintmax_t Taille_max = 64 * 1024 * 1024;
+constexpr std::uintmax_t Taille_max = Taille_max_midi;
 
 // The whole file into `bytes`, or why it cannot be converted: only a regular file of at most
 // Taille_max bytes is read (a pipe or a device would never end). A file that does not start
@@ -110,8 +109,11 @@ void Convert(Midi_conversion &conversion, std::span<const uint8_t> bytes, Progre
         state.First_track = track == 0;
         Read_track(state);
     }
-    list.Events.push_back({static_cast<int32_t>(Round_to_int64(state.Latest_end_ms)), 0, Event_kind::Head,
-                           {}, static_cast<int32_t>(list.Texts.size())});
+    list.Events.push_back({static_cast<int32_t>(Round_to_int64(state.Latest_end_ms)),
+                           0,
+                           Event_kind::Head,
+                           {},
+                           static_cast<int32_t>(list.Texts.size())});
     list.Texts.push_back(conversion.Fichier_midi);
     list.Events.push_back({0, 0, Event_kind::Endf, {}, 0});
 }

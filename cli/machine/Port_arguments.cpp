@@ -11,35 +11,21 @@ void Take_stored_port(Settings_store &store, std::string &AdressePort) {
         AdressePort = *stored;
 }
 
-bool Take_port_arguments(std::vector<std::string> &args, std::string &AdressePort,
-                         std::string &device, std::string &error) {
-    std::string port;
-    std::vector<std::string> rest;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] != "--port" && args[i] != "--device") {
-            rest.push_back(args[i]);
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            error = args[i] + " needs a value";
-            return false;
-        }
-        (args[i] == "--port" ? port : device) = args[i + 1];
-        ++i;
-    }
-    if (!port.empty() && !device.empty()) {
-        error = "give --port or --device, not both";
-        return false;
-    }
-    if (!port.empty() &&
-        (port.find_first_not_of("0123456789") != std::string::npos || Leading_number(port) > 32)) {
-        error = "the port number is a whole number from 0 to 32";
-        return false;
-    }
-    if (!port.empty())
+std::string Take_port_options(const Command_line &line, std::string &AdressePort,
+                              std::string &device) {
+    const std::string port = line.Value("--port").value_or("");
+    device = line.Value("--device").value_or("");
+    if (line.Has("--port") && line.Has("--device"))
+        return "give --port or --device, not both";
+    if (line.Has("--device") && device.empty())
+        return "--device needs the path of a serial device";
+    if (line.Has("--port") &&
+        (port.empty() || port.find_first_not_of("0123456789") != std::string::npos ||
+         Leading_number(port) > 32))
+        return "the port number is a whole number from 0 to 32";
+    if (line.Has("--port"))
         AdressePort = port;
-    args = std::move(rest);
-    return true;
+    return {};
 }
 
 std::string Port_name(const std::string &AdressePort, const std::string &device) {

@@ -1,5 +1,6 @@
 // tamvik-cli probe and command over fake-grbl, and the port options they share.
 #include "Cli_run.h"
+#include "cli/Command_line.h"
 #include "cli/machine/Port_arguments.h"
 #include "tests/support/Fake_board.h"
 
@@ -45,31 +46,31 @@ TEST(Cli_machine, a_port_that_does_not_open_is_named_as_given) {
 TEST(Port_arguments, takes_the_port_or_the_device_and_refuses_what_is_incomplete) {
     struct Case {
         std::vector<std::string> Args;
-        bool Ok;
-        std::vector<std::string> Rest;
         std::string Port, Device, Error;
     };
     const Case cases[] = {
-        {{"$$", "--port", "12", "G0"}, true, {"$$", "G0"}, "12", "", ""},
-        {{"--device", "/dev/pts/4"}, true, {}, "3", "/dev/pts/4", ""},
-        {{"G0"}, true, {"G0"}, "3", "", ""},
-        {{"--port"}, false, {"--port"}, "3", "", "--port needs a value"},
-        {{"--port", "2", "--device", "/dev/x"}, false, {}, "3", "/dev/x",
-         "give --port or --device, not both"},
-        {{"--port", "33"}, false, {}, "3", "", "the port number is a whole number from 0 to 32"},
-        {{"--port", "1a"}, false, {}, "3", "", "the port number is a whole number from 0 to 32"},
+        {{"$$", "--port", "12", "G0"}, "12", "", ""},
+        {{"--device", "/dev/pts/4"}, "3", "/dev/pts/4", ""},
+        {{"--device=/dev/pts/4", "G0"}, "3", "/dev/pts/4", ""},
+        {{"G0"}, "3", "", ""},
+        {{"--port", "2", "--device", "/dev/x"}, "3", "/dev/x", "give --port or --device, not both"},
+        {{"--port", "33"}, "3", "", "the port number is a whole number from 0 to 32"},
+        {{"--port", "1a"}, "3", "", "the port number is a whole number from 0 to 32"},
+        {{"--port="}, "3", "", "the port number is a whole number from 0 to 32"},
+        {{"--device="}, "3", "", "--device needs the path of a serial device"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Args.front());
         std::vector<std::string> args = c.Args;
-        std::string port = "3", device, error;
-        EXPECT_EQ(cli::Take_port_arguments(args, port, device, error), c.Ok);
-        if (c.Ok) {
-            EXPECT_EQ(args, c.Rest);
-        }
+        args.push_back("$I"); // a line to send: the command reads only with one
+        cli::Command_line line;
+        std::string error;
+        ASSERT_TRUE(cli::Read_command_line(*cli::Command_named("command"), args, line, error))
+            << error;
+        std::string port = "3", device;
+        EXPECT_EQ(cli::Take_port_options(line, port, device), c.Error);
         EXPECT_EQ(port, c.Port);
         EXPECT_EQ(device, c.Device);
-        EXPECT_EQ(error, c.Error);
     }
     EXPECT_EQ(cli::Port_name("3", ""), "port 3");
     EXPECT_EQ(cli::Port_name("3", "/dev/pts/4"), "/dev/pts/4");

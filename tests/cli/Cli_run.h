@@ -17,12 +17,14 @@ struct Cli_result {
 
 // `variable` (NAME=VALUE), when given, is added to the environment; `program` replaces
 // the built tamvik-cli (a copy of it elsewhere).
-inline Cli_result Run_cli(const QString &home, const QStringList &args, const QString &variable = {},
-                          const QString &program = TAMVIK_CLI_PATH) {
+inline Cli_result Run_cli(const QString &home, const QStringList &args,
+                          const QString &variable = {}, const QString &program = TAMVIK_CLI_PATH) {
     QProcess cli;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", home);
     env.insert("XDG_CONFIG_HOME", home + "/.config");
+    env.insert("XDG_CACHE_HOME", home + "/.cache");
+    env.insert("XDG_DATA_HOME", home + "/.local/share");
     env.insert("QT_QPA_PLATFORM", "offscreen");
     if (!variable.isEmpty())
         env.insert(variable.section('=', 0, 0), variable.section('=', 1));
