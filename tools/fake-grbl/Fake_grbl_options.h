@@ -17,12 +17,14 @@ struct Fake_grbl_options {
     bool Banner_on_open = true;
     bool Verbose = false;
     bool Help = false;
+    bool Version = false;
     std::string Log_path;
 };
 
 extern const char *const Usage;
 
 // Reads the arguments; false with a message naming the bad one.
-bool Parse_options(int argc, const char *const *argv, Fake_grbl_options &options, std::string &error);
+bool Parse_options(int argc, const char *const *argv, Fake_grbl_options &options,
+                   std::string &error);
 
 } // namespace tamvik::fake_grbl
