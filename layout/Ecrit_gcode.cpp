@@ -94,12 +94,11 @@ Mesure Holes(Generation_context &c, const Reglages_valeurs &v, Atomic_file_strea
             const std::string x1t = Coordinate_text(x1);
             text.Before_y1 = "G0 X" + x1t + " Y";
             if (laser) {
-                text.After_y1 =
-                    "\r\nG1 X" + Coordinate_text(x1 + Largeur_trou(t, v, c.Scale)) + F + "G1 Y";
+                text.After_y1 = "\r\nG1 X" + Coordinate_text(x1 + Largeur_trou(t, v, c.Scale)) + F + "G1 Y";
                 text.After_y2 = F + "G1 X" + x1t + F + "G1 Y";
             }
-            const std::size_t room = text.Before_y1.size() + text.After_y1.size() +
-                                     text.After_y2.size() + F.size() + 3 * Coordinate_room + 16;
+            const std::size_t room = text.Before_y1.size() + text.After_y1.size() + text.After_y2.size() +
+                                     F.size() + 3 * Coordinate_room + 16;
             line.resize(std::max(line.size(), room));
         }
     };
@@ -203,8 +202,8 @@ void Notes_choisies(Generation_context &c, const Reglages_valeurs &v) {
         c.Messages.Append_line("--->  " + Fixed_pattern(s.Nb_hors_gamme, 1, 0, sep) +
                                (s.Nb_hors_gamme == 1 ? " note is not in the organ scale"
                                                      : " notes are not in the organ scale"));
-        const std::string conseil = Ligne_conseil(Compte_hors_gamme(c.Liste_tran, c.Scale, v),
-                                                  s.Nb_hors_gamme, v.Transposition, sep);
+        const std::string conseil =
+            Ligne_conseil(Compte_hors_gamme(c.Liste_tran, c.Scale, v), s.Nb_hors_gamme, v.Transposition, sep);
         if (!conseil.empty())
             c.Messages.Append_line(conseil);
     }
@@ -218,8 +217,8 @@ void Report(Generation_context &c, const Reglages_valeurs &v, const Mesure &m) {
     const bool laser = v.Laser;
     if (laser) {
         c.Messages.Append_line("   - Cuttings length : " + Metres(s.Longueur_coupes, sep) + " m");
-        c.Messages.Append_line(
-            "   - Overall length between holes : " + Metres(s.Distance_totale, sep) + " m");
+        c.Messages.Append_line("   - Overall length between holes : " +
+                               Metres(s.Distance_totale, sep) + " m");
     } else {
         c.Messages.Append_line("   - Overall distances : " + Metres(s.Distance_totale, sep) + " m");
         c.Messages.Append_line("   - Number of punch strikes : " +
@@ -228,8 +227,8 @@ void Report(Generation_context &c, const Reglages_valeurs &v, const Mesure &m) {
     Notes_choisies(c, v);
     double L;
     if (piece.Marque_debut > 0) {
-        const double E =
-            piece.Has_end_mark() ? Mm_sur_carton(piece.Marque_fin, p.Vitesse_carton) : m.Y_dernier;
+        const double E = piece.Has_end_mark() ? Mm_sur_carton(piece.Marque_fin, p.Vitesse_carton)
+                                              : m.Y_dernier;
         L = (E - Mm_sur_carton(piece.Marque_debut, p.Vitesse_carton)) / 1000;
     } else {
         L = m.Y_max / 1000;
@@ -279,8 +278,7 @@ std::string Duree_hhmmss(double seconds) {
         seconds = 0;
     const int64_t t = Round_to_int64(seconds);
     const int64_t jours = t / 86400;
-    const std::string jour =
-        jours == 0 ? "" : std::to_string(jours) + (jours == 1 ? " day " : " days ");
+    const std::string jour = jours == 0 ? "" : std::to_string(jours) + (jours == 1 ? " day " : " days ");
     return jour + Fixed_digits(t / 3600 % 24, 2) + ":" + Fixed_digits(t / 60 % 60, 2) + ":" +
            Fixed_digits(t % 60, 2);
 }
@@ -306,8 +304,7 @@ static std::string Sans_trou(const Generation_context &c, const Reglages_valeurs
     return "no hole lies between the marks";
 }
 
-Generation_result Ecrit_gcode(Generation_context &c, Mode_generation mode,
-                              const Reglages_valeurs &valeurs) {
+Generation_result Ecrit_gcode(Generation_context &c, Mode_generation mode, const Reglages_valeurs &valeurs) {
     Generation_state &s = c.State;
     // A roll without a hole gives no file and no report.
     const std::string sans_trou =
@@ -339,13 +336,12 @@ Generation_result Ecrit_gcode(Generation_context &c, Mode_generation mode,
         c.Progress.Set_value(static_cast<int>(s.List_GC_Finale.size())); // the bar ends full
         file->Pending += "G0 M5 S0\r\n";
         if (const std::string failure = file->Finish(); !failure.empty())
-            return Refuse(c, Code_generation::Fichier_refuse,
-                          "G-code: " + failure + "; nothing to punch");
+            return Refuse(c, Code_generation::Fichier_refuse, "G-code: " + failure + "; nothing to punch");
     }
 
-    s.Longueur_roll_mm = s.List_GC_Finale.empty() ? 0.0
-                                                  : Mm_sur_carton(s.List_GC_Finale.back().Fin,
-                                                                  s.Parametres.Vitesse_carton);
+    s.Longueur_roll_mm =
+        s.List_GC_Finale.empty() ? 0.0
+                                 : Mm_sur_carton(s.List_GC_Finale.back().Fin, s.Parametres.Vitesse_carton);
     // An empty roll has no length to fit into the strips: no zooming in then.
     s.Zoom_max = s.Longueur_roll_mm > 0 ? 81195.01 / s.Longueur_roll_mm : 0.0;
     if (c.Redessine)

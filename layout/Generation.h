@@ -28,15 +28,15 @@ struct Generation_state {
     Play_list Liste_play;                        // sorted, read by the playback
     std::vector<Hole_record> List_GC_Ycroissant; // holes ordered by start time
     List_GC_Finale_t List_GC_Finale;             // holes in cutting order
-    int Nb_hors_gamme = 0;                       // notes on no track of the scale
-    Note_adjustment Ajustement;                  // what the merge and the gap did to the notes
-    Travel_figures Trajet;                       // what the order "shortest" saved
-    double Nb_coups = 0.0;                       // punch strikes written
-    double Distance_totale = 0.0;                // mm of travel between the written holes
-    double Longueur_coupes = 0.0;                // mm of laser cut
-    double Debut_premier_trou = 0.0;             // Y of the first laser rectangle written
+    int Nb_hors_gamme = 0;   // notes on no track of the scale
+    Note_adjustment Ajustement; // what the merge and the gap did to the notes
+    Travel_figures Trajet;      // what the order "shortest" saved
+    double Nb_coups = 0.0;   // punch strikes written
+    double Distance_totale = 0.0; // mm of travel between the written holes
+    double Longueur_coupes = 0.0; // mm of laser cut
+    double Debut_premier_trou = 0.0; // Y of the first laser rectangle written
     double Longueur_roll_mm = 0.0;
-    double Zoom_max = 0.0; // largest zoom of the roll view; 0 while the roll is empty
+    double Zoom_max = 0.0;   // largest zoom of the roll view; 0 while the roll is empty
     // Set by the width search for its whole run; read only by the settings dialog's rule
     // for the optimising width (a user edit then leaves the record alone). The trials
     // themselves say so by their mode.
@@ -79,14 +79,14 @@ struct Generation_context {
 
 enum class Code_generation {
     Ok,
-    Sans_piece,           // no piece open: only the layout parameters were read
-    Vitesse_nulle,        // the roll speed does not read above 0, or lies beyond a real organ's
+    Sans_piece,     // no piece open: only the layout parameters were read
+    Vitesse_nulle,  // the roll speed does not read above 0, or lies beyond a real organ's
     Reglage_hors_limites, // another setting outside what a real machine can have
     Reprise_hors_morceau, // a resume point outside the piece
-    Fichier_refuse,       // the G-code file could not be created or written
-    Sans_note,            // no hole to cut (no note, none on the scale, none between the marks):
-                          // nothing to punch, no file written
-    Travail_trop_grand,   // the piece on these settings makes more holes than one roll can hold
+    Fichier_refuse, // the G-code file could not be created or written
+    Sans_note,      // no hole to cut (no note, none on the scale, none between the marks):
+                    // nothing to punch, no file written
+    Travail_trop_grand, // the piece on these settings makes more holes than one roll can hold
 };
 
 struct Generation_result {
