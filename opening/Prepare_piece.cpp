@@ -18,9 +18,8 @@ void Forget_previous_roll(Generation_state &state) {
 
 } // namespace
 
-Piece_result Prepare_piece(Generation_context &context, Event_list &Liste_tran,
-                           Form2 &dialog, Mouse_pointer &pointer,
-                           const std::vector<uint8_t> *octets) {
+Piece_result Prepare_piece(Generation_context &context, Event_list &Liste_tran, Form2 &dialog,
+                           Mouse_pointer &pointer, const std::vector<uint8_t> *octets) {
     context.Messages.Append_line(context.Record.Is_laser() ? "Gcode generation for laser perforator"
                                                            : "Gcode generation for punch perforator");
     Liste_tran.Clear();

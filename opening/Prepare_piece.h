@@ -27,8 +27,7 @@ struct Piece_result {
 // read stops at its error: no piece is open (Longueur_nom 0, Generation.Code Sans_piece),
 // no width is searched or stored.
 // `octets`, when given, are the file's bytes read elsewhere (standard input).
-Piece_result Prepare_piece(Generation_context &context, Event_list &Liste_tran,
-                           Form2 &dialog, Mouse_pointer &pointer,
-                           const std::vector<uint8_t> *octets = nullptr);
+Piece_result Prepare_piece(Generation_context &context, Event_list &Liste_tran, Form2 &dialog,
+                           Mouse_pointer &pointer, const std::vector<uint8_t> *octets = nullptr);
 
 } // namespace tamvik
