@@ -52,7 +52,4 @@ class Cli_session {
     std::optional<std::vector<uint8_t>> Input_;
 };
 
-// The name of a piece read from standard input: its G-code file is stdin.gcode.
-inline constexpr const char *Standard_input_piece = "stdin";
-
 } // namespace tamvik::cli

@@ -16,7 +16,7 @@ int Events(const std::vector<std::string> &args) {
         return *end;
     const std::string &file = line.Words.front();
     Event_list list;
-    Midi_conversion conversion(file, list);
+    Midi_conversion conversion(file == Standard_stream_name ? Standard_input_piece : file, list);
     No_progress gauge;
     No_pointer pointer;
     if (file == Standard_stream_name) {

@@ -53,12 +53,13 @@ Output_target::Output_target(std::string named, const std::string &suffix)
     namespace fs = std::filesystem;
     const std::string folder = Cache_folder();
     std::error_code ec;
-    const bool existed = fs::is_directory(folder, ec);
-    if (!existed && !fs::create_directories(folder, ec)) {
+    for (fs::path missing = folder; !missing.empty() && !fs::exists(missing, ec);
+         missing = missing.parent_path())
+        Made_folder_ = missing.string();
+    if (!Made_folder_.empty() && !fs::create_directories(folder, ec)) {
         Error_ = "the working folder " + folder + " cannot be made (" + ec.message() + ")";
         return;
     }
-    Made_folder_ = !existed;
     std::string pattern = folder + "/standard-output-XXXXXX" + suffix;
     const int fd = ::mkstemps(pattern.data(), static_cast<int>(suffix.size()));
     if (fd < 0) {
@@ -72,11 +73,15 @@ Output_target::Output_target(std::string named, const std::string &suffix)
 Output_target::~Output_target() {
     if (!Standard_)
         return;
+    namespace fs = std::filesystem;
     std::error_code ec;
     if (!Path_.empty())
-        std::filesystem::remove(Path_, ec);
-    if (Made_folder_)
-        std::filesystem::remove(Cache_folder(), ec); // only when nothing else is in it
+        fs::remove(Path_, ec);
+    if (Made_folder_.empty())
+        return;
+    // Each folder made, from the innermost out, as long as nothing else came into it.
+    for (fs::path folder = Cache_folder(); fs::remove(folder, ec) && folder != Made_folder_;)
+        folder = folder.parent_path();
 }
 
 bool Output_target::Deliver() {

@@ -11,6 +11,9 @@ namespace tamvik::cli {
 // The file name that stands for standard input or standard output.
 inline constexpr const char *Standard_stream_name = "-";
 
+// The name of a piece read from standard input: its G-code file is stdin.gcode.
+inline constexpr const char *Standard_input_piece = "stdin";
+
 // Reads standard input to its end into `bytes`; false with the reason when it is a terminal
 // (nobody would end it), holds more than `limit` bytes or cannot be read.
 bool Read_standard_input(std::vector<uint8_t> &bytes, std::uintmax_t limit, std::string &error);
@@ -19,8 +22,8 @@ bool Read_standard_input(std::vector<uint8_t> &bytes, std::uintmax_t limit, std:
 std::string Cache_folder();
 
 // Where a command writes a file the user named: that file, or for "-" a working file in the
-// cache folder that goes whole to standard output by Deliver; the working file, and the cache
-// folder when this run made it, are removed with the target.
+// cache folder that goes whole to standard output by Deliver; the working file, and the
+// folders this run made for it, are removed with the target.
 class Output_target {
   public:
     // `suffix` is the working file's (".png"), for writers that go by the name.
@@ -39,7 +42,7 @@ class Output_target {
 
   private:
     bool Standard_;
-    bool Made_folder_ = false;
+    std::string Made_folder_; // the outermost folder this run made for the working file
     std::string Path_;
     std::string Error_;
 };

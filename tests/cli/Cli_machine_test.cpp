@@ -4,6 +4,7 @@
 #include "cli/machine/Port_arguments.h"
 #include "tests/support/Fake_board.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,38 @@ TEST(Cli_machine, probe_and_command_over_fake_grbl) {
     EXPECT_TRUE(run.Out.starts_with("$$\n$0=10 (Step pulse time)\n")) << run.Out;
     EXPECT_TRUE(run.Out.ends_with("ok \nG0 X10\nok\n")) << run.Out;
     EXPECT_EQ(run.Exit, 0);
+}
+
+// A line Grbl rejects fails the run and ends it: the lines after it are not sent. Nothing
+// after the command name reaches the machine unless it is a line: --help prints the help,
+// an unknown option is a usage error, and the port is not even opened.
+TEST(Cli_machine, command_fails_on_a_rejected_line_and_sends_no_option) {
+    QTemporaryDir home;
+    const QString log = home.path() + "/fake-grbl.log";
+    Fake_board board(FAKE_GRBL_PATH, {"--log", log});
+    ASSERT_FALSE(board.Path.empty());
+    const QString device = QString::fromStdString(board.Path);
+    auto received = [&log] {
+        QFile file(log);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    auto run = Run_cli(home.path(), {"command", "--device", device, "--help"});
+    EXPECT_EQ(run.Exit, 0);
+    EXPECT_TRUE(run.Out.starts_with("Usage: tamvik-cli command")) << run.Out;
+    run = Run_cli(home.path(), {"command", "--device", device, "--verbose", "$$"});
+    EXPECT_EQ(run.Exit, 2);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_TRUE(run.Err.starts_with("tamvik-cli command: unknown option --verbose\n")) << run.Err;
+    EXPECT_FALSE(received().contains("> ")) << received().toStdString();
+
+    run = Run_cli(home.path(), {"command", "--device", device, "G38.2 Z-10", "$I"});
+    EXPECT_EQ(run.Exit, 1);
+    EXPECT_TRUE(run.Out.find("error:20") != std::string::npos) << run.Out;
+    EXPECT_TRUE(run.Err.find("tamvik-cli command: Grbl rejected G38.2 Z-10 (error:20)") !=
+                std::string::npos)
+        << run.Err;
+    EXPECT_TRUE(received().contains("> G38.2 Z-10\n")) << received().toStdString();
+    EXPECT_FALSE(received().contains("> $I")) << received().toStdString();
 }
 
 // The errors name the port as it was given: the device path, or the port number.
