@@ -124,6 +124,44 @@ constexpr Command Table[] = {
      &Machine_helper},
 };
 
+constexpr std::size_t Help_width = 79;
+
+// The units after `start`, joined by blanks into lines of at most Help_width where it can,
+// each following line starting with `indent` blanks.
+std::string Wrapped(std::string start, const std::vector<std::string> &units, std::size_t indent) {
+    std::string text = std::move(start);
+    std::size_t line_start = 0;
+    bool line_empty = true;
+    for (const std::string &unit : units) {
+        if (!line_empty && text.size() - line_start + 1 + unit.size() > Help_width) {
+            text += "\n";
+            line_start = text.size();
+            text.append(indent, ' ');
+            line_empty = true;
+        }
+        text += (line_empty ? "" : " ") + unit;
+        line_empty = false;
+    }
+    return text + "\n";
+}
+
+// The words of a text, wherever its blanks and line ends are.
+std::vector<std::string> Words_of(std::string_view text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : text) {
+        if (c != ' ' && c != '\n') {
+            word += c;
+        } else if (!word.empty()) {
+            words.push_back(std::move(word));
+            word.clear();
+        }
+    }
+    if (!word.empty())
+        words.push_back(word);
+    return words;
+}
+
 std::string Option_usage(const Option &option) {
     std::string text(option.Name);
     if (!option.Value.empty())
@@ -145,21 +183,26 @@ const Command *Command_named(std::string_view name) {
 }
 
 std::string Usage_line(const Command &command) {
-    std::string line = "Usage: tamvik-cli " + std::string(command.Name);
+    const std::string start = "Usage: tamvik-cli " + std::string(command.Name) + " ";
+    std::vector<std::string> units;
     for (const Option &option : command.Options)
-        line += " " + Option_usage(option);
+        units.push_back(Option_usage(option));
     if (!command.Words.empty())
-        line += " " + std::string(command.Words);
-    return line + "\n";
+        units.emplace_back(command.Words);
+    return Wrapped(start, units, start.size());
 }
 
 std::string Help_text(const Command &command) {
     std::string text =
-        Usage_line(command) + "\n" + std::string(command.Description) + "\n\nOptions:\n";
+        Usage_line(command) + "\n" + Wrapped({}, Words_of(command.Description), 0) + "\nOptions:\n";
+    constexpr std::size_t column = 30;
     auto row = [&text](std::string left, std::string_view right) {
         left = "  " + left;
-        left.resize(std::max<std::size_t>(left.size() + 2, 30), ' ');
-        text += left + std::string(right) + "\n";
+        if (left.size() + 2 > column)
+            left += "\n" + std::string(column, ' ');
+        else
+            left.resize(column, ' ');
+        text += Wrapped(left, Words_of(right), column);
     };
     for (const Option &option : command.Options) {
         std::string left = option.Short.empty() ? "" : std::string(option.Short) + ", ";
