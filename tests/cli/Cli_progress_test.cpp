@@ -62,11 +62,17 @@ Terminal_run Run_on_terminal(const QString &home, const std::vector<std::string>
         if (count > 0)
             run.Screen.append(block, static_cast<size_t>(count));
     }
+    // The terminal closed; the program may still be ending (the sanitizers' checks at exit).
+    // The master stays open meanwhile: closing it would hang the terminal up on it.
     int status = 0;
-    if (waitpid(child, &status, WNOHANG) == 0) {
+    pid_t ended = 0;
+    for (int waited_ms = 0; (ended = waitpid(child, &status, WNOHANG)) == 0 && waited_ms < 60000;
+         waited_ms += 10)
+        usleep(10000);
+    if (ended == 0) {
         kill(child, SIGKILL);
         waitpid(child, &status, 0);
-    } else if (WIFEXITED(status)) {
+    } else if (ended == child && WIFEXITED(status)) {
         run.Exit = WEXITSTATUS(status);
     }
     close(master);
