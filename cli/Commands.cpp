@@ -10,9 +10,13 @@ constexpr Option Quiet{"--quiet", "-q", "", "print no report and no progress, on
 constexpr Option Port{"--port", "", "N",
                       "the machine on port N (0 to 32, as in the window's port field) instead of "
                       "the stored one"};
-constexpr Option Device{"--device", "", "PATH",
+constexpr Option Device{"--device",
+                        "",
+                        "PATH",
                         "the serial device at PATH (e.g. the pseudo-terminal fake-grbl prints) "
-                        "instead of the stored port"};
+                        "instead of the stored port",
+                        false,
+                        true};
 
 constexpr Option Advise_options[] = {Quiet};
 constexpr Option Command_options[] = {Port, Device};
@@ -166,7 +170,23 @@ std::string Option_usage(const Option &option) {
     std::string text(option.Name);
     if (!option.Value.empty())
         text += " " + std::string(option.Value);
-    return option.Required ? text : "[" + text + "]";
+    return text;
+}
+
+// The usage line's options: "[--name VALUE]", "--name VALUE" when required, and
+// "[--port N | --device PATH]" for options given one instead of the other.
+std::vector<std::string> Options_usage(std::span<const Option> options) {
+    std::vector<std::string> units;
+    for (const Option &option : options) {
+        if (option.Or_previous && !units.empty()) {
+            std::string &previous = units.back();
+            previous.insert(previous.ends_with(']') ? previous.size() - 1 : previous.size(),
+                            " | " + Option_usage(option));
+            continue;
+        }
+        units.push_back(option.Required ? Option_usage(option) : "[" + Option_usage(option) + "]");
+    }
+    return units;
 }
 
 } // namespace
@@ -184,9 +204,7 @@ const Command *Command_named(std::string_view name) {
 
 std::string Usage_line(const Command &command) {
     const std::string start = "Usage: tamvik-cli " + std::string(command.Name) + " ";
-    std::vector<std::string> units;
-    for (const Option &option : command.Options)
-        units.push_back(Option_usage(option));
+    std::vector<std::string> units = Options_usage(command.Options);
     if (!command.Words.empty())
         units.emplace_back(command.Words);
     return Wrapped(start, units, start.size());

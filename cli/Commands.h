@@ -36,6 +36,7 @@ struct Option {
     std::string_view Value; // what the value is, as --help shows it: "FILE"
     std::string_view Text;  // one line for --help
     bool Required = false;
+    bool Or_previous = false; // given instead of the option before it, not with it
 };
 
 struct Command {
