@@ -2,10 +2,10 @@
 // offscreen platform, until its G-code file is written, Punch is enabled and the window
 // has painted; and the same piece through tamvik-cli's road, side by side.
 #include "app/Main_window.h"
-#include "tests/support/Form1_arrangements.h"
-#include "tests/support/Long_piece.h"
 #include "cli/Cli_session.h"
 #include "platform/fake/Fakes.h"
+#include "tests/support/Form1_arrangements.h"
+#include "tests/support/Long_piece.h"
 #include "tests/support/Temporary_folder.h"
 
 #include <QApplication>
@@ -14,7 +14,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <iostream>
 
 namespace {
 
@@ -67,12 +66,11 @@ void BM_Open_long_piece_in_the_window(benchmark::State &state) {
 BENCHMARK(BM_Open_long_piece_in_the_window)->Unit(benchmark::kMillisecond);
 
 void BM_Open_long_piece_through_the_cli_road(benchmark::State &state) {
-    cli::Cli_session session;
-    std::streambuf *shown = std::cout.rdbuf(nullptr); // the report goes nowhere
+    cli::Cli_session session("gcode");
+    session.Platform.Messages.Stream = cli::Report_stream::None; // the report goes nowhere
     for (auto _ : state)
         if (!session.Prepare(Home().Piece))
             state.SkipWithError("the road failed");
-    std::cout.rdbuf(shown);
     state.counters["holes"] = static_cast<double>(session.Opened.Generation.List_GC_Finale.size());
 }
 BENCHMARK(BM_Open_long_piece_through_the_cli_road)->Unit(benchmark::kMillisecond);

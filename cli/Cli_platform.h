@@ -1,5 +1,5 @@
 // What a tamvik-cli run stands on: the user's stored settings, documents folder and locale,
-// read without Qt, and the message list printed to standard output.
+// read without Qt, and the message list printed as the run's report.
 #pragma once
 
 #include "platform/Dialogs.h"
@@ -15,11 +15,31 @@
 
 namespace tamvik::cli {
 
-// Messages go to standard output as they are appended (CR LF becomes LF): at once on a
-// terminal, which takes them line by line, else when the run ends or an error is written;
-// the helpers that run long jobs take standard output line by line wherever it goes.
-struct Stdout_messages : Message_sink {
+// Where a run's report goes: standard output, standard error when standard output carries
+// the command's data, or nowhere (--quiet).
+enum class Report_stream { Output, Error, None };
+
+// The report's stream: none with --quiet, standard error when standard output carries the
+// command's data, else standard output.
+inline Report_stream Report_to(bool quiet, bool data_on_standard_output) {
+    return quiet                     ? Report_stream::None
+           : data_on_standard_output ? Report_stream::Error
+                                     : Report_stream::Output;
+}
+
+// The report: messages written as they are appended (CR LF becomes LF), to standard output at
+// once on a terminal, which takes them line by line, else when the run ends or an error is
+// written (the helpers that run long jobs take it line by line wherever it goes). While Held,
+// they wait for Release: a run that ends in a usage error prints none.
+struct Report_messages : Message_sink {
     void Append(std::string_view text) override;
+    // Writes what was held and lets the next messages through.
+    void Release();
+    Report_stream Stream = Report_stream::Output;
+    bool Held = false;
+
+  private:
+    std::string Holding_;
 };
 
 struct No_progress : Progress_gauge {
@@ -56,7 +76,7 @@ struct Cli_platform {
     Ini_settings_store Store;
     Xdg_documents_folder Documents;
     Posix_locale Locale;
-    Stdout_messages Messages;
+    Report_messages Messages;
     No_progress Progress;
     No_pointer Pointer;
 };

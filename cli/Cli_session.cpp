@@ -1,15 +1,19 @@
 #include "cli/Cli_session.h"
 
 #include "cli/Console_text.h"
+#include "cli/Standard_streams.h"
+#include "midi/Midi_conversion.h"
 #include "opening/Choisit_morceau.h"
 #include "scales/Personal_scales.h"
 #include "settings/Settings_io.h"
 
 #include <filesystem>
+#include <utility>
 
 namespace tamvik::cli {
 
-Cli_session::Cli_session() {
+Cli_session::Cli_session(std::string command) : Command_(std::move(command)) {
+    Platform.Messages.Held = true;
     const std::string documents = Platform.Documents.Path();
     Dossier_instruments = documents + "/Tamvik/Instruments";
     Opened.Dialog.Form_Load(list_std_perso(Dossier_instruments));
@@ -18,49 +22,75 @@ Cli_session::Cli_session() {
             Applique_standard(Dossier_instruments, Opened.Dialog, Opened.Record, Opened.Scale,
                               Platform.Messages, Platform.Locale.Decimal_separator());
         if (read.Code != Code_standard_perso::Lu)
-            Print_error("tamvik-cli: " + read.Message + "\n");
+            Print_error("tamvik-cli " + Command_ + ": " + read.Message + "\n");
     });
+    // Made by the generation when a G-code file is written there.
     Dossier_gcode = documents + "/Tamvik/Temp/";
-    Platform.Documents.Ensure_folder(Dossier_gcode);
 }
 
-bool Cli_session::Choose_machine(const std::string &machine) {
-    if (machine != "laser" && machine != "punch") {
-        Print_error("tamvik-cli: unknown machine '" + machine + "' (laser or punch)\n");
-        return false;
-    }
+std::string Cli_session::Choose_machine(const std::string &machine) {
+    if (machine != "laser" && machine != "punch")
+        return "unknown machine '" + machine + "' (laser or punch)";
     Opened.Dialog.Type_machine_Change(machine == "laser" ? "Laser" : "Punch");
-    return true;
+    return {};
 }
 
-bool Cli_session::Choose_scale(const std::string &name) {
+std::string Cli_session::Choose_scale(const std::string &name) {
     Opened.Dialog.Standard_Change(name);
     const Lecture_standard read =
         Applique_standard(Dossier_instruments, Opened.Dialog, Opened.Record, Opened.Scale,
                           Platform.Messages, Platform.Locale.Decimal_separator());
     if (read.Code == Code_standard_perso::Lu)
-        return true;
-    Print_error("tamvik-cli: unknown scale '" + name + "': " + read.Message + "\n");
-    return false;
+        return {};
+    return "unknown scale '" + name + "': " + read.Message;
 }
 
-bool Cli_session::Prepare(const std::string &file, const std::string &output) {
+const std::vector<uint8_t> *Cli_session::Standard_input(std::string &error) {
+    if (!Input_) {
+        std::vector<uint8_t> bytes;
+        if (!Read_standard_input(bytes, Taille_max_midi, error))
+            return nullptr;
+        Input_ = std::move(bytes);
+    }
+    return &*Input_;
+}
+
+bool Cli_session::Prepare(const std::string &file, const Road_output &output) {
+    Platform.Messages.Release();
     Result = {};
-    Opened.Piece.Liste_fichiers = {std::filesystem::absolute(file).string()};
+    auto failed = [&](const std::string &reason) {
+        Print_error("tamvik-cli " + Command_ + ": " + file + ": " + reason + "\n");
+        return false;
+    };
+    const bool standard = file == Standard_stream_name;
+    const std::vector<uint8_t> *bytes = nullptr;
+    if (standard) {
+        std::string error;
+        if (!(bytes = Standard_input(error)))
+            return failed(error);
+    }
+    Opened.Piece.Liste_fichiers = {standard ? std::string(Standard_input_piece)
+                                            : std::filesystem::absolute(file).string()};
     Opened.Piece.Nb_fichiers = 1;
     Opened.Piece.Index_fichier = 0;
     Opened.Piece.Marque_debut = 0;
     Opened.Piece.Marque_fin = Marque_fin_unset;
+    // A resume file that cannot be used has said why in the report.
     if (Prend_fichier_choisi(Opened.Piece, Opened.Dialog, Platform.Messages,
                              Platform.Locale.Decimal_separator()) != Choix_morceau::Choisi)
-        return false;
+        return failed("this resume file cannot be used");
     Opened.Piece.Longueur_nom =
         static_cast<int16_t>(std::min<size_t>(Opened.Piece.Fichier_midi.size(), 32767));
-    const Piece_services services{
-        Platform.Messages, Platform.Progress, Platform.Locale, Dossier_gcode, {}, output};
-    const Piece_result result = Opened.Prepare_piece(services, Platform.Pointer);
-    Result = result;
-    return result.Code_erreur_midi == 0 && result.Generation.Code == Code_generation::Ok;
+    Piece_services services{
+        Platform.Messages, Platform.Progress, Platform.Locale, Dossier_gcode, {}, output.Gcode};
+    services.Sans_fichier = output.Without_file;
+    Result = Opened.Prepare_piece(services, Platform.Pointer, bytes);
+    if (Result.Code_erreur_midi != 0)
+        return failed(Result.Erreur_midi);
+    if (Result.Generation.Code == Code_generation::Ok ||
+        (output.Notes_off_scale_ok && Result.Generation.Code == Code_generation::Sans_note))
+        return true;
+    return failed(Result.Generation.Message);
 }
 
 } // namespace tamvik::cli

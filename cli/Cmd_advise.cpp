@@ -1,6 +1,7 @@
-// tamvik-cli advise: after the program's road, how many notes of the piece each
-// transposition within two octaves leaves off the scale, in all and per MIDI channel.
+// tamvik-cli advise: after the program's road (no G-code file written), how many notes of the
+// piece each transposition within two octaves leaves off the scale, in all and per MIDI channel.
 #include "cli/Cli_session.h"
+#include "cli/Command_line.h"
 #include "cli/Commands.h"
 #include "cli/Console_text.h"
 #include "layout/Conseil_transposition.h"
@@ -14,15 +15,15 @@ std::string Column(const std::string &text, std::size_t width = 7) {
 }
 
 int Run(const std::vector<std::string> &args) {
-    if (args.size() != 1 || args[0].rfind("--", 0) == 0) {
-        Print_error("usage: tamvik-cli advise FILE.mid\n");
-        return 2;
-    }
-    Cli_session session;
+    Command_line line;
+    if (const auto end = Read_or_end("advise", args, line))
+        return *end;
+    Cli_session session("advise");
+    // The table is the command's data: the road's report goes beside it, on standard error.
+    session.Platform.Messages.Stream = Report_to(line.Has("--quiet"), true);
     // A piece with no note on the scale is the one the advice is for.
-    if (!session.Prepare(args[0]) && (session.Result.Code_erreur_midi != 0 ||
-                                      session.Result.Generation.Code != Code_generation::Sans_note))
-        return 1;
+    if (!session.Prepare(line.Words.front(), {{}, true, true}))
+        return Exit_failure;
     const Hors_gamme_transpositions counts = Compte_hors_gamme(
         session.Opened.Liste_tran, session.Opened.Scale, Lit_valeurs(session.Opened.Record));
     Print("Notes outside the scale for each transposition (semitones) of the " +
@@ -46,7 +47,7 @@ int Run(const std::vector<std::string> &args) {
             row += Column(std::to_string(counts.Par_canal[0][index]));
         Print(row + "\n");
     }
-    return 0;
+    return Exit_success;
 }
 
 } // namespace

@@ -1,7 +1,9 @@
-// tamvik-cli events FILE: converts a MIDI file and prints its event lines.
+// tamvik-cli events FILE: converts a MIDI file (or standard input) and prints its event lines.
 #include "cli/Cli_platform.h"
+#include "cli/Command_line.h"
 #include "cli/Commands.h"
 #include "cli/Console_text.h"
+#include "cli/Standard_streams.h"
 #include "midi/Event_lines.h"
 #include "midi/Midi_conversion.h"
 
@@ -9,15 +11,25 @@ namespace tamvik::cli {
 namespace {
 
 int Events(const std::vector<std::string> &args) {
-    if (args.size() != 1) {
-        Print_error("Usage: tamvik-cli events FILE\n");
-        return 2;
-    }
+    Command_line line;
+    if (const auto end = Read_or_end("events", args, line))
+        return *end;
+    const std::string &file = line.Words.front();
     Event_list list;
-    Midi_conversion conversion(args[0], list);
+    Midi_conversion conversion(file == Standard_stream_name ? Standard_input_piece : file, list);
     No_progress gauge;
     No_pointer pointer;
-    Convertit_midi(conversion, gauge, pointer);
+    if (file == Standard_stream_name) {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        if (!Read_standard_input(bytes, Taille_max_midi, error)) {
+            Print_error("tamvik-cli events: -: " + error + "\n");
+            return Exit_failure;
+        }
+        Convertit_midi_octets(conversion, bytes, gauge);
+    } else {
+        Convertit_midi(conversion, gauge, pointer);
+    }
     // The lines are written a block at a time: the text of the whole piece is never held.
     std::string block;
     for (const Midi_event &event : list.Events) {
@@ -30,10 +42,10 @@ int Events(const std::vector<std::string> &args) {
     Print(block);
     Flush_output();
     if (conversion.Code_erreur_midi != 0) {
-        Print_error(conversion.Erreur_midi + "\n");
-        return conversion.Code_erreur_midi;
+        Print_error("tamvik-cli events: " + file + ": " + conversion.Erreur_midi + "\n");
+        return Exit_failure;
     }
-    return 0;
+    return Exit_success;
 }
 
 } // namespace

@@ -1,55 +1,60 @@
 // tamvik-cli gcode: the program's road for each MIDI file (convert, width search,
 // generation) with the user's stored settings; the flags change this run only.
 #include "cli/Cli_session.h"
+#include "cli/Command_line.h"
 #include "cli/Commands.h"
 #include "cli/Console_text.h"
-#include "cli/Option_values.h"
 #include "cli/Roll_choice_options.h"
+#include "cli/Standard_streams.h"
 
 namespace tamvik::cli {
 
 namespace {
 
-struct Gcode_options {
-    std::string Machine;
-    std::string Scale;
-    std::string Output;
-    std::vector<std::string> Files;
-};
-
-bool Parse(const std::vector<std::string> &args, Gcode_options &options) {
-    if (!Read_options(args,
-                      {{"--machine", &options.Machine},
-                       {"--scale", &options.Scale},
-                       {"--output", &options.Output}},
-                      options.Files))
-        return false;
-    return !options.Files.empty() && (options.Output.empty() || options.Files.size() == 1);
-}
-
 int Run(const std::vector<std::string> &args) {
-    Gcode_options options;
+    Command_line line;
+    if (const auto end = Read_or_end("gcode", args, line))
+        return *end;
+    const Command &command = *Command_named("gcode");
+    const std::optional<std::string> output = line.Value("--output");
+    if (output && line.Words.size() > 1)
+        return Usage_error(command, "--output takes a single MIDI file");
     Roll_choice_options roll;
-    std::vector<std::string> rest = args;
-    if (!Take_roll_choices(rest, roll) || !Parse(rest, options)) {
-        Print_error("usage: tamvik-cli gcode [--machine laser|punch] [--scale NAME] "
-                    "[--output FILE] [--merge-overlaps] [--min-gap MM] [--order bands|shortest] "
-                    "FILE.mid...\n       (--output takes a single file)\n");
-        return 2;
+    if (const std::string error = Take_roll_choices(line, roll); !error.empty())
+        return Usage_error(command, error);
+    Cli_session session("gcode");
+    std::optional<Output_target> target;
+    if (output)
+        target.emplace(*output, ".gcode");
+    const bool to_standard_output = target && target->To_standard_output();
+    session.Platform.Messages.Stream = Report_to(line.Has("--quiet"), to_standard_output);
+    std::string error;
+    if (const auto machine = line.Value("--machine"))
+        error = session.Choose_machine(*machine);
+    if (const auto scale = line.Value("--scale"); scale && error.empty())
+        error = session.Choose_scale(*scale);
+    if (!error.empty())
+        return Usage_error(command, error);
+    if (target && target->Path().empty()) {
+        Print_error("tamvik-cli gcode: " + target->Error() + "\n");
+        return Exit_failure;
     }
-    Cli_session session;
-    if ((!options.Machine.empty() && !session.Choose_machine(options.Machine)) ||
-        (!options.Scale.empty() && !session.Choose_scale(options.Scale)))
-        return 2;
     Apply_roll_choices(roll, session.Opened.Record);
-    int status = 0;
-    for (const std::string &file : options.Files) {
+    int status = Exit_success;
+    for (const std::string &file : line.Words) {
         // The file goes straight to --output, written whole beside it and put in its place.
-        if (!session.Prepare(file, options.Output)) {
-            if (session.Result.Generation.Code == Code_generation::Fichier_refuse)
-                Print_error("tamvik-cli: " + session.Result.Generation.Message + "\n");
-            status = 1;
+        if (!session.Prepare(file, {target ? target->Path() : std::string()})) {
+            status = Exit_failure;
+            continue;
         }
+        if (to_standard_output && !target->Deliver()) {
+            Print_error("tamvik-cli gcode: " + target->Error() + "\n");
+            status = Exit_failure;
+            continue;
+        }
+        session.Platform.Messages.Append_line(
+            "G-code file: " + (to_standard_output ? std::string("standard output")
+                                                  : session.Opened.Generation.Fichier_gcode));
     }
     return status;
 }

@@ -1,39 +1,193 @@
 #include "cli/Commands.h"
 
+#include <algorithm>
+
 namespace tamvik::cli {
 
 namespace {
 
+constexpr Option Quiet{"--quiet", "-q", "", "print no report and no progress, only the errors"};
+constexpr Option Port{"--port", "", "N",
+                      "the machine on port N (0 to 32, as in the window's port field) instead of "
+                      "the stored one"};
+constexpr Option Device{"--device",
+                        "",
+                        "PATH",
+                        "the serial device at PATH (e.g. the pseudo-terminal fake-grbl prints) "
+                        "instead of the stored port",
+                        false,
+                        true};
+
+constexpr Option Advise_options[] = {Quiet};
+constexpr Option Command_options[] = {Port, Device};
+constexpr Option Export_options[] = {
+    {"--pdf", "", "FILE", "write the roll as a PDF at true size to FILE (- for standard output)"},
+    {"--paper", "", "a4|letter", "the PDF's paper (a4 by default)"},
+    {"--svg", "", "FILE",
+     "write the roll as an SVG in millimetres to FILE (- for standard output)"},
+    Quiet,
+};
+constexpr Option Gcode_options[] = {
+    {"--machine", "", "laser|punch", "cut with a laser or strike with a punch, for this run"},
+    {"--scale", "", "NAME",
+     "the organ scale NAME (built-in or ~/Documents/Tamvik/Instruments/NAME.txt)"},
+    {"--output", "", "FILE",
+     "write the G-code to FILE (- for standard output) instead of the Temp folder; one piece only"},
+    {"--merge-overlaps", "", "", "notes of one track that overlap or touch become one hole"},
+    {"--min-gap", "", "MM", "keep MM of cardboard between repeats on a track (0 to 20; 0: off)"},
+    {"--order", "", "bands|shortest", "the cutting order: band by band, or the shortest travel"},
+    Quiet,
+};
+constexpr Option Play_options[] = {
+    {"--output", "", "FILE", "write the WAV to FILE (- for standard output)", true},
+    {"--from", "", "MS", "start MS milliseconds into the piece"},
+    {"--to", "", "MS", "end MS milliseconds into the piece"},
+    Quiet,
+};
+constexpr Option Probe_options[] = {Port, Device};
+constexpr Option Render_options[] = {
+    {"--output", "", "FILE", "write the PNG to FILE (- for standard output)", true},
+    {"--zoom", "", "Z", "the roll view's zoom, 1 or more (3 by default)"},
+    Quiet,
+};
+constexpr Option Send_options[] = {
+    Port,
+    Device,
+    {"--simulate", "", "", "run the job without a machine, as Tools > Simulate does"},
+    Quiet,
+};
+constexpr Option Upload_options[] = {
+    {"--board", "", "uno|nano|nano-old", "the board: Arduino Uno, new Nano or old Nano bootloader",
+     true},
+    Port,
+    Device,
+    {"--hex", "", "FILE", "the Grbl image to write, instead of the one looked up"},
+};
+
 constexpr Command Table[] = {
-    {"advise", "advise FILE.mid   notes off the scale for each transposition and MIDI channel",
+    {"advise", "FILE.mid", "notes off the scale for each transposition and MIDI channel",
+     "Prints how many notes each transposition from -24 to +24 semitones leaves outside the\n"
+     "organ scale, in all and per MIDI channel. The road's report goes to standard error.\n"
+     "FILE.mid may be - for standard input. No file is written.",
+     Advise_options, "tamvik-cli advise piece.mid", 1, 1, nullptr},
+    {"command", "LINE...", "send lines to Grbl as the console does",
+     "Opens the serial port, detects Grbl, then sends each LINE as the program's console does\n"
+     "and prints the replies (the settings listed by $$ come back with their meaning). It stops\n"
+     "at the first line Grbl rejects or does not answer, and exits 1.",
+     Command_options, "tamvik-cli command --port 0 '$$'", 1, -1, &Machine_helper},
+    {"events",
+     "FILE",
+     "convert a MIDI file and print its event lines",
+     "Converts the MIDI file FILE (- for standard input) and prints its event lines on standard\n"
+     "output. On a damaged file the lines read so far are printed and the converter's message\n"
+     "goes to standard error.",
+     {},
+     "tamvik-cli events piece.mid | head",
+     1,
+     1,
      nullptr},
-    {"command", "command [--port N | --device PATH] LINE...   send lines as the console does",
-     &Machine_helper},
-    {"events", "events FILE   convert a MIDI file and print its event lines", nullptr},
-    {"export",
-     "export FILE.mid [--pdf roll.pdf] [--paper a4|letter] [--svg roll.svg]   print or cut the "
-     "roll elsewhere",
+    {"export", "FILE.mid", "the roll as a printable PDF and/or an SVG",
+     "Writes the roll as a PDF at true size, tiled over as many pages as it needs, and/or as an\n"
+     "SVG in millimetres whose holes are those of the G-code file; at least one of --pdf and\n"
+     "--svg. Print the PDF at 100 % (\"actual size\"). No G-code file is written.",
+     Export_options, "tamvik-cli export piece.mid --pdf roll.pdf --paper letter", 1, 1,
      &Media_helper},
-    {"gcode",
-     "gcode [--machine laser|punch] [--scale NAME] [--output FILE] [--merge-overlaps] "
-     "[--min-gap MM] [--order bands|shortest] FILE.mid...",
-     nullptr},
-    {"play",
-     "play FILE.mid --output preview.wav [--from MS] [--to MS]   render the roll's notes to a WAV",
+    {"gcode", "FILE.mid...", "the program's road: convert, width search, G-code file and report",
+     "For each MIDI file (- for standard input), converts it, searches the optimising width,\n"
+     "lays out the holes and writes the G-code file ~/Documents/Tamvik/Temp/FILE.mid.gcode,\n"
+     "printing the program's report, which ends with the file written. With --output - the\n"
+     "G-code goes to standard output and the report to standard error.",
+     Gcode_options, "tamvik-cli gcode --machine punch piece.mid", 1, -1, nullptr},
+    {"play", "FILE.mid", "render the roll's notes to a WAV file",
+     "Renders what the roll will play (the notes on the scale's tracks, between the marks)\n"
+     "through the built-in synthesizer to a WAV file, faster than real time and without a\n"
+     "sound card. No G-code file is written.",
+     Play_options, "tamvik-cli play piece.mid --output preview.wav --to 30000", 1, 1,
      &Media_helper},
-    {"probe", "probe [--port N | --device PATH]   detect a Grbl on the machine's serial port",
-     &Machine_helper},
-    {"render", "render FILE.mid --output roll.png [--zoom Z]   draw the roll as a PNG",
-     &Media_helper},
-    {"send",
-     "send [--port N | --device PATH] [--simulate] FILE.mid | FILE.mid.rep   stream a piece to "
-     "Grbl as Punch does",
-     &Machine_helper},
-    {"upload",
-     "upload --board uno|nano|nano-old [--port N | --device PATH] [--hex FILE]   write Grbl onto "
-     "the board",
+    {"probe", "", "detect a Grbl on the machine's serial port",
+     "Opens the machine's serial port and runs the Grbl detection, printing what the program\n"
+     "adds to its messages; exits 0 when a Grbl answered.",
+     Probe_options, "tamvik-cli probe --port 0", 0, 0, &Machine_helper},
+    {"render", "FILE.mid", "draw the roll as a PNG",
+     "Draws the roll as the program's roll view does and writes it as a PNG picture. No G-code\n"
+     "file is written.",
+     Render_options, "tamvik-cli render piece.mid --output roll.png --zoom 4", 1, 1, &Media_helper},
+    {"send", "FILE.mid|FILE.mid.rep", "stream a piece to Grbl as Punch does",
+     "Opens the piece (- for standard input) or resumes a roll from its resume file, and streams\n"
+     "it to Grbl as the Punch button does. On a terminal one progress line is kept below the\n"
+     "messages. Ctrl-C cancels as Stop does: the tool goes off and the resume file is written.\n"
+     "Exits 0 only when every line was sent and acknowledged, 130 after Ctrl-C, 143 after\n"
+     "SIGTERM, 1 otherwise with the reason on standard error.",
+     Send_options, "tamvik-cli send --port 0 piece.mid", 1, 1, &Machine_helper},
+    {"upload", "", "write Grbl onto the board",
+     "Writes Grbl onto the machine's board with avrdude, whose output goes to standard output;\n"
+     "exits 0 only when avrdude succeeded and Grbl answered afterwards. Without --hex the image\n"
+     "Tamvik_grblUpload.hex is looked up in ~/.local/share/tamvik/firmware ($XDG_DATA_HOME),\n"
+     "then in the program's data folder.",
+     Upload_options, "tamvik-cli upload --board uno --port 0 --hex grbl.hex", 0, 0,
      &Machine_helper},
 };
+
+constexpr std::size_t Help_width = 79;
+
+// The units after `start`, joined by blanks into lines of at most Help_width where it can,
+// each following line starting with `indent` blanks.
+std::string Wrapped(std::string start, const std::vector<std::string> &units, std::size_t indent) {
+    std::string text = std::move(start);
+    std::size_t line_start = 0;
+    bool line_empty = true;
+    for (const std::string &unit : units) {
+        if (!line_empty && text.size() - line_start + 1 + unit.size() > Help_width) {
+            text += "\n";
+            line_start = text.size();
+            text.append(indent, ' ');
+            line_empty = true;
+        }
+        text += (line_empty ? "" : " ") + unit;
+        line_empty = false;
+    }
+    return text + "\n";
+}
+
+// The words of a text, wherever its blanks and line ends are.
+std::vector<std::string> Words_of(std::string_view text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : text) {
+        if (c != ' ' && c != '\n') {
+            word += c;
+        } else if (!word.empty()) {
+            words.push_back(std::move(word));
+            word.clear();
+        }
+    }
+    if (!word.empty())
+        words.push_back(word);
+    return words;
+}
+
+std::string Option_usage(const Option &option) {
+    std::string text(option.Name);
+    if (!option.Value.empty())
+        text += " " + std::string(option.Value);
+    return text;
+}
+
+// The usage line's options: "[--name VALUE]", "--name VALUE" when required, and
+// "[--port N | --device PATH]" for options given one instead of the other.
+std::vector<std::string> Options_usage(std::span<const Option> options) {
+    std::vector<std::string> units;
+    for (const Option &option : options) {
+        if (option.Or_previous && !units.empty()) {
+            std::string &previous = units.back();
+            previous.insert(previous.ends_with(']') ? previous.size() - 1 : previous.size(),
+                            " | " + Option_usage(option));
+            continue;
+        }
+        units.push_back(option.Required ? Option_usage(option) : "[" + Option_usage(option) + "]");
+    }
+    return units;
+}
 
 } // namespace
 
@@ -46,6 +200,53 @@ const Command *Command_named(std::string_view name) {
         if (command.Name == name)
             return &command;
     return nullptr;
+}
+
+std::string Usage_line(const Command &command) {
+    const std::string start = "Usage: tamvik-cli " + std::string(command.Name) + " ";
+    std::vector<std::string> units = Options_usage(command.Options);
+    if (!command.Words.empty())
+        units.emplace_back(command.Words);
+    return Wrapped(start, units, start.size());
+}
+
+std::string Help_text(const Command &command) {
+    std::string text =
+        Usage_line(command) + "\n" + Wrapped({}, Words_of(command.Description), 0) + "\nOptions:\n";
+    constexpr std::size_t column = 30;
+    auto row = [&text](std::string left, std::string_view right) {
+        left = "  " + left;
+        if (left.size() + 2 > column)
+            left += "\n" + std::string(column, ' ');
+        else
+            left.resize(column, ' ');
+        text += Wrapped(left, Words_of(right), column);
+    };
+    for (const Option &option : command.Options) {
+        std::string left = option.Short.empty() ? "" : std::string(option.Short) + ", ";
+        left += option.Name;
+        if (!option.Value.empty())
+            left += " " + std::string(option.Value);
+        row(left, option.Text);
+    }
+    row("-h, --help", "show this help and exit");
+    return text + "\nExample:\n  " + std::string(command.Example) + "\n";
+}
+
+std::string Program_help() {
+    std::string text = "Usage: tamvik-cli COMMAND [OPTIONS] [ARGUMENTS...]\n"
+                       "       tamvik-cli COMMAND --help\n"
+                       "       tamvik-cli --help | --version\n\n"
+                       "The Tamvik organ roll perforator without its window, over the settings\n"
+                       "the program stored. A file named - is standard input or output.\n\n"
+                       "Commands:\n";
+    for (const Command &command : Table) {
+        std::string name = "  " + std::string(command.Name);
+        name.resize(12, ' ');
+        text += name + std::string(command.Summary) + "\n";
+    }
+    return text + "\nExit status: 0 success; 1 failure (a refused piece, a line Grbl rejected, a\n"
+                  "machine gone); 2 a usage error; send: 130 after Ctrl-C, 143 after SIGTERM.\n";
 }
 
 } // namespace tamvik::cli

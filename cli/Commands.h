@@ -1,8 +1,8 @@
-// The commands of tamvik-cli, in one table: each one's name, its --help line and the
-// program that runs it; each program maps the names it runs to their functions. tamvik-cli itself
-// links no Qt: the commands that talk to the machine are run by tamvik-cli-machine (Qt's core and
-// serial port), the ones that draw, print or play the roll by tamvik-cli-media (Qt Gui and the
-// synthesizer), so reading a piece and writing its G-code start as a plain program does.
+// The commands of tamvik-cli, in one table: each one's name, its options, its --help text and
+// the program that runs it; each program maps the names it runs to their functions. tamvik-cli
+// itself links no Qt: the commands that talk to the machine are run by tamvik-cli-machine (Qt's
+// core and serial port), the ones that draw, print or play the roll by tamvik-cli-media (Qt Gui
+// and the synthesizer), so reading a piece and writing its G-code start as a plain program does.
 #pragma once
 
 #include <span>
@@ -14,6 +14,11 @@ namespace tamvik::cli {
 
 using Command_run = int (*)(const std::vector<std::string> &args); // exit code
 
+// The exit codes of every command.
+inline constexpr int Exit_success = 0;
+inline constexpr int Exit_failure = 1; // a refused piece, a rejected line, a machine gone
+inline constexpr int Exit_usage = 2;   // the command line is wrong: nothing was done
+
 // A helper program: its file name (beside tamvik-cli or in its helper folder, see
 // Program_data) and what it does, for the message when it is missing.
 struct Helper_program {
@@ -24,9 +29,25 @@ inline constexpr Helper_program Machine_helper{"tamvik-cli-machine", "talks to t
 inline constexpr Helper_program Media_helper{"tamvik-cli-media",
                                              "draws, prints and plays the roll"};
 
+// An option of a command: "--name VALUE", or a flag when Value is empty.
+struct Option {
+    std::string_view Name;  // "--output"
+    std::string_view Short; // "-q", or empty
+    std::string_view Value; // what the value is, as --help shows it: "FILE"
+    std::string_view Text;  // one line for --help
+    bool Required = false;
+    bool Or_previous = false; // given instead of the option before it, not with it
+};
+
 struct Command {
     std::string_view Name;
-    std::string_view Usage;       // one line for --help
+    std::string_view Words;   // what follows the options in the usage line: "FILE.mid..."
+    std::string_view Summary; // its line in tamvik-cli --help
+    std::string_view Description;
+    std::span<const Option> Options;
+    std::string_view Example;
+    int Min_words;                // the words that are no option (files, lines)
+    int Max_words;                // -1: no limit
     const Helper_program *Helper; // none: tamvik-cli runs it itself
 };
 
@@ -34,6 +55,13 @@ struct Command {
 std::span<const Command> Commands();
 // The command named `name`, or none.
 const Command *Command_named(std::string_view name);
+
+// "Usage: tamvik-cli NAME [--option VALUE]... WORDS", one line.
+std::string Usage_line(const Command &command);
+// The command's --help: usage, what it does, its options (with --help), an example.
+std::string Help_text(const Command &command);
+// tamvik-cli --help: the usage, the commands with their summaries, the exit codes.
+std::string Program_help();
 
 // A program's own table: the commands it runs, by name.
 struct Helper_run {

@@ -1,46 +1,25 @@
 #include "cli/Roll_choice_options.h"
 
-#include "cli/Console_text.h"
 #include "common/Numbers.h"
 #include "settings/Reglages_valeurs.h"
 
 namespace tamvik::cli {
 
-bool Take_roll_choices(std::vector<std::string> &args, Roll_choice_options &options) {
-    std::vector<std::string> rest;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string &word = args[i];
-        if (word == "--merge-overlaps") {
-            options.Merge_overlaps = true;
-            continue;
-        }
-        if (word != "--min-gap" && word != "--order") {
-            rest.push_back(word);
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            Print_error("tamvik-cli: " + word + " needs a value\n");
-            return false;
-        }
-        const std::string &value = args[++i];
-        if (word == "--order") {
-            if (value != "bands" && value != "shortest") {
-                Print_error("tamvik-cli: unknown order '" + value + "' (bands or shortest)\n");
-                return false;
-            }
-            options.Cutting_order = value;
-            continue;
-        }
-        double mm = 0;
-        if (!Locale_number_value(value, ".", mm) || mm < 0 || mm > Min_gap_max) {
-            Print_error("tamvik-cli: --min-gap takes millimetres from 0 to " +
-                        Coordinate_text(Min_gap_max) + ", not '" + value + "'\n");
-            return false;
-        }
-        options.Min_gap = value;
+std::string Take_roll_choices(const Command_line &line, Roll_choice_options &options) {
+    options.Merge_overlaps = line.Has("--merge-overlaps");
+    if (const auto order = line.Value("--order")) {
+        if (*order != "bands" && *order != "shortest")
+            return "unknown order '" + *order + "' (bands or shortest)";
+        options.Cutting_order = *order;
     }
-    args = std::move(rest);
-    return true;
+    if (const auto gap = line.Value("--min-gap")) {
+        double mm = 0;
+        if (!Locale_number_value(*gap, ".", mm) || mm < 0 || mm > Min_gap_max)
+            return "--min-gap takes millimetres from 0 to " + Coordinate_text(Min_gap_max) +
+                   ", not '" + *gap + "'";
+        options.Min_gap = *gap;
+    }
+    return {};
 }
 
 void Apply_roll_choices(const Roll_choice_options &options, Reglages &record) {

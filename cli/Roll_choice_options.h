@@ -1,12 +1,12 @@
 // The roll choices of tamvik-cli gcode for this run only: "--merge-overlaps",
-// "--min-gap MM" and "--order bands|shortest", taken out of the command line.
+// "--min-gap MM" and "--order bands|shortest", read off its command line.
 #pragma once
 
+#include "cli/Command_line.h"
 #include "settings/Reglages.h"
 
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace tamvik::cli {
 
@@ -16,9 +16,9 @@ struct Roll_choice_options {
     std::optional<std::string> Cutting_order;
 };
 
-// Removes the roll choices from `args` into `options`; false, with the reason on standard
-// error, for a gap that is no number of mm from 0 to the limit or an unknown order.
-bool Take_roll_choices(std::vector<std::string> &args, Roll_choice_options &options);
+// The roll choices given on `line` into `options`; the reason for a gap that is no number of
+// mm from 0 to the limit or an unknown order, empty when they are good.
+std::string Take_roll_choices(const Command_line &line, Roll_choice_options &options);
 
 // The choices given over the stored ones in the run's record (never saved).
 void Apply_roll_choices(const Roll_choice_options &options, Reglages &record);

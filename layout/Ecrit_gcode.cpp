@@ -322,7 +322,7 @@ Generation_result Ecrit_gcode(Generation_context &c, Mode_generation mode,
     std::string path;
     std::optional<Atomic_file_stream> file;
     uint64_t written_hash = 0;
-    if (ecrit) {
+    if (ecrit && !c.Sans_fichier) {
         c.Progress.Set_maximum(static_cast<int>(s.List_GC_Finale.size()));
         c.Progress.Redraw();
         c.Progress.Set_value(0);
@@ -338,7 +338,7 @@ Generation_result Ecrit_gcode(Generation_context &c, Mode_generation mode,
         Header(c, valeurs, file->Pending);
     }
     const Mesure m = Holes(c, valeurs, file ? &*file : nullptr);
-    if (ecrit) {
+    if (file) {
         c.Progress.Set_value(static_cast<int>(s.List_GC_Finale.size())); // the bar ends full
         file->Pending += "G0 M5 S0\r\n";
         if (const std::string failure = file->Finish(); !failure.empty())

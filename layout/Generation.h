@@ -76,6 +76,8 @@ struct Generation_context {
     // The file the G-code goes to when the user named one (tamvik-cli's --output); empty:
     // the file of the piece in Dossier_gcode.
     std::string Sortie_gcode;
+    // The roll and its report without a G-code file: tamvik-cli's commands that only read.
+    bool Sans_fichier = false;
 };
 
 enum class Code_generation {

@@ -26,8 +26,7 @@ bool Starts_with_mthd(std::span<const uint8_t> bytes) {
     return bytes.size() >= 4 && std::memcmp(bytes.data(), "MThd", 4) == 0;
 }
 
-// The largest MIDI file read: real pieces hold well under a megabyte.
-constexpr std::uintmax_t Taille_max = 64 * 1024 * 1024;
+constexpr std::uintmax_t Taille_max = Taille_max_midi;
 
 // The whole file into `bytes`, or why it cannot be converted: only a regular file of at most
 // Taille_max bytes is read (a pipe or a device would never end). A file that does not start

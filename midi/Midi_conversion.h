@@ -14,6 +14,9 @@
 
 namespace tamvik {
 
+// The largest MIDI file read: real pieces hold well under a megabyte.
+inline constexpr std::uintmax_t Taille_max_midi = 64 * 1024 * 1024;
+
 // What one conversion reads and leaves behind.
 struct Midi_conversion {
     Midi_conversion(std::string fichier_midi, Event_list &liste_tran)

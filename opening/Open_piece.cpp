@@ -28,12 +28,14 @@ Generation_context Open_piece::Context_for(const Piece_services &services) {
                               services.Locale,
                               services.Dossier_gcode,
                               services.Redessine,
-                              services.Sortie_gcode};
+                              services.Sortie_gcode,
+                              services.Sans_fichier};
 }
 
-Piece_result Open_piece::Prepare_piece(const Piece_services &services, Mouse_pointer &pointer) {
+Piece_result Open_piece::Prepare_piece(const Piece_services &services, Mouse_pointer &pointer,
+                                       const std::vector<uint8_t> *octets) {
     Generation_context context = Context_for(services);
-    return tamvik::Prepare_piece(context, Liste_tran, Dialog, pointer);
+    return tamvik::Prepare_piece(context, Liste_tran, Dialog, pointer, octets);
 }
 
 Generation_result Open_piece::Genere_gcode(const Piece_services &services, Mode_generation mode) {

@@ -29,6 +29,7 @@ struct Piece_services {
     std::string Dossier_gcode;                      // ending with "/"
     std::function<void(Mode_generation)> Redessine; // after every generation; may be empty
     std::string Sortie_gcode; // the G-code file the user named; empty: the piece's in Dossier_gcode
+    bool Sans_fichier = false; // the roll and its report only, no G-code file
 };
 
 class Open_piece {
@@ -42,8 +43,10 @@ class Open_piece {
 
     // What a generation over this piece reads and writes.
     Generation_context Context_for(const Piece_services &services);
-    // Converts Piece.Fichier_midi, searches the width unless it is a resume, generates.
-    Piece_result Prepare_piece(const Piece_services &services, Mouse_pointer &pointer);
+    // Converts Piece.Fichier_midi (or `octets`, the file's bytes read elsewhere: standard
+    // input), searches the width unless it is a resume, generates.
+    Piece_result Prepare_piece(const Piece_services &services, Mouse_pointer &pointer,
+                               const std::vector<uint8_t> *octets = nullptr);
     // The whole generation over this piece in `mode`.
     Generation_result Genere_gcode(const Piece_services &services, Mode_generation mode);
 

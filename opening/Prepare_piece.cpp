@@ -18,14 +18,17 @@ void Forget_previous_roll(Generation_state &state) {
 
 } // namespace
 
-Piece_result Prepare_piece(Generation_context &context, Event_list &Liste_tran,
-                           Form2 &dialog, Mouse_pointer &pointer) {
+Piece_result Prepare_piece(Generation_context &context, Event_list &Liste_tran, Form2 &dialog,
+                           Mouse_pointer &pointer, const std::vector<uint8_t> *octets) {
     context.Messages.Append_line(context.Record.Is_laser() ? "Gcode generation for laser perforator"
                                                            : "Gcode generation for punch perforator");
     Liste_tran.Clear();
     Forget_previous_roll(context.State);
     Midi_conversion conversion(context.Piece.Fichier_midi, Liste_tran);
-    Convertit_midi(conversion, context.Progress, pointer);
+    if (octets)
+        Convertit_midi_octets(conversion, *octets, context.Progress);
+    else
+        Convertit_midi(conversion, context.Progress, pointer);
     Piece_result result;
     result.Code_erreur_midi = conversion.Code_erreur_midi;
     result.Erreur_midi = conversion.Erreur_midi;

@@ -26,7 +26,8 @@ struct Piece_result {
 // report ends by saying the roll holds only that part. A file of which nothing could be
 // read stops at its error: no piece is open (Longueur_nom 0, Generation.Code Sans_piece),
 // no width is searched or stored.
-Piece_result Prepare_piece(Generation_context &context, Event_list &Liste_tran,
-                           Form2 &dialog, Mouse_pointer &pointer);
+// `octets`, when given, are the file's bytes read elsewhere (standard input).
+Piece_result Prepare_piece(Generation_context &context, Event_list &Liste_tran, Form2 &dialog,
+                           Mouse_pointer &pointer, const std::vector<uint8_t> *octets = nullptr);
 
 } // namespace tamvik

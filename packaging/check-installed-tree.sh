@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks an installed Tamvik: every file in its place, the desktop entry, the metadata and
-# the manual page valid, and the installed tamvik-cli converting the installed demo piece
+# the manual pages valid, and the installed tamvik-cli converting the installed demo piece
 # in a temporary HOME.
 #   check-installed-tree.sh PREFIX          a tree already installed (e.g. ROOT/usr)
 #   check-installed-tree.sh --build DIR     installs build folder DIR into a temporary prefix first
@@ -26,7 +26,8 @@ data=$prefix/share/tamvik
 for file in bin/tamvik bin/tamvik-cli bin/fake-grbl libexec/tamvik/tamvik-cli-machine libexec/tamvik/tamvik-cli-media \
     share/tamvik/examples/frere-jacques.mid \
     share/applications/tamvik.desktop share/metainfo/org.tamvik.tamvik.metainfo.xml \
-    share/icons/hicolor/scalable/apps/tamvik.svg share/man/man1/tamvik-cli.1.gz; do
+    share/icons/hicolor/scalable/apps/tamvik.svg share/man/man1/tamvik.1.gz share/man/man1/tamvik-cli.1.gz \
+    share/man/man1/fake-grbl.1.gz share/doc/tamvik/changelog.gz share/doc/tamvik/copyright; do
     [ -e "$prefix/$file" ] || fail "$file is not installed"
 done
 [ -d "$data/Tamvik_uploader/Binaire" ] || fail "the uploader folder is not installed"
@@ -40,10 +41,14 @@ grep -qx "MimeType=audio/midi;audio/x-midi;" "$prefix/share/applications/tamvik.
     fail "the desktop entry does not offer Tamvik for MIDI files"
 appstreamcli validate --no-net "$prefix/share/metainfo/org.tamvik.tamvik.metainfo.xml" >"$work/appstream.txt" ||
     { cat "$work/appstream.txt" >&2; fail "the AppStream metadata do not validate"; }
-LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z \
-    "$prefix/share/man/man1/tamvik-cli.1.gz" 2>"$work/man.txt" >/dev/null
-[ ! -s "$work/man.txt" ] || { cat "$work/man.txt" >&2; fail "the manual page has faults"; }
+for page in tamvik tamvik-cli fake-grbl; do
+    LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z \
+        "$prefix/share/man/man1/$page.1.gz" 2>"$work/man.txt" >/dev/null
+    [ ! -s "$work/man.txt" ] || { cat "$work/man.txt" >&2; fail "the manual page of $page has faults"; }
+done
 
+bash "$(dirname "$0")/check-man-pages.sh" "$prefix/share/man/man1" "$prefix/bin/tamvik" "$prefix/bin/tamvik-cli" \
+    "$prefix/bin/fake-grbl" >/dev/null
 "$prefix/bin/tamvik" --version | grep -Eqx "tamvik [0-9]+\.[0-9]+\.[0-9]+" || fail "tamvik --version"
 "$prefix/bin/tamvik-cli" --version | grep -Eqx "tamvik-cli [0-9]+\.[0-9]+\.[0-9]+" ||
     fail "tamvik-cli --version"

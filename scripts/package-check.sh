@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package in a build folder (default build/package, a Release build),
-# checks its fields, unpacks it into a temporary root and checks the installed tree there.
+# checks its fields, runs lintian on it, unpacks it into a temporary root and checks the installed tree there.
 # With TAMVIK_APT_INSTALL=1 (the default on CI, which runs as root on a throw-away machine)
 # it also installs the package with apt, checks the installed tree in /usr and removes it.
 set -euo pipefail
@@ -24,6 +24,10 @@ for library in libqt6core6 libqt6gui6 libqt6widgets6 libqt6serialport6 libfluids
     grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 grep -q avrdude <<<"$(dpkg-deb -f "$deb" Recommends)" || fail "avrdude is not recommended"
+
+# Debian's own checks of a package: no error and no warning.
+lintian --fail-on error,warning "$deb" ||
+    fail "lintian finds faults in $(basename "$deb")"
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT

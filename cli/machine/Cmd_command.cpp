@@ -1,6 +1,7 @@
 // tamvik-cli command: sends each line to Grbl the way Enter in the console does (so
 // "$$" comes back annotated) and prints what the console adds to the messages.
 #include "cli/Cli_platform.h"
+#include "cli/Command_line.h"
 #include "cli/Commands.h"
 #include "cli/machine/Cli_machine.h"
 #include "cli/machine/Machine_loop.h"
@@ -41,39 +42,47 @@ Task<int> Send_lines(Machine_link &machine, Console &console, Held_messages &mes
         for (char c : messages.Held) // what the board said instead
             if (c != '\r')
                 std::cerr << c;
-        co_return 1;
+        co_return Exit_failure;
     case Machine_opened::No_port:
-        co_return 1;
+        co_return Exit_failure;
     }
     messages.Holding = false;
     for (const auto &line : lines) {
         machine.State.Console_text = line;
         const Resultat_envoi sent = co_await console.Entree_console();
+        // The lines after a refused one are not sent: they may depend on it.
+        if (sent == Resultat_envoi::Rejete) {
+            std::cerr << "tamvik-cli command: Grbl rejected " << line
+                      << " (error:" << machine.State.Reponses.Code_rejet << ")\n";
+            co_return Exit_failure;
+        }
         if (sent != Resultat_envoi::Acquitte)
-            co_return 1;
+            co_return Exit_failure;
     }
-    co_return 0;
+    co_return Exit_success;
 }
 
 } // namespace
 
-static int Command_lines(std::vector<std::string> args) {
+static int Command_lines(const std::vector<std::string> &args) {
+    // Every word that is no option is a line for Grbl; an unknown option is refused, never sent.
+    Command_line line;
+    if (const auto end = Read_or_end("command", args, line))
+        return *end;
     Cli_platform platform;
     Machine_loop waits;
     Reglages record;
     Take_stored_port(platform.Store, record.AdressePort);
-    std::string device, error;
-    if (!Take_port_arguments(args, record.AdressePort, device, error) || args.empty()) {
-        std::cerr << "tamvik-cli command: " << (error.empty() ? "no command line given" : error)
-                  << "\nUsage: tamvik-cli command [--port N | --device PATH] LINE...\n";
-        return 2;
-    }
+    std::string device;
+    if (const std::string error = Take_port_options(line, record.AdressePort, device);
+        !error.empty())
+        return Usage_error(*Command_named("command"), error);
     Held_messages messages(platform.Messages);
     Machine_link machine(record, waits.Clock, waits.Loop, messages, platform.Pointer);
     Remplit_commentaires(machine.State.Liste_commentaires_grbl);
     Console console(machine.Link, record, waits.Clock, waits.Loop, messages);
-    return Run_on_loop(waits.Loop,
-                       Send_lines(machine, console, messages, record.AdressePort, device, args));
+    return Run_on_loop(
+        waits.Loop, Send_lines(machine, console, messages, record.AdressePort, device, line.Words));
 }
 
 int Run_command(const std::vector<std::string> &args) {

@@ -2,14 +2,18 @@
 // G-code file to Grbl with the punch job, as "Punch" does, without a window. Ctrl-C
 // cancels the way the Stop button does.
 #include "cli/Cli_session.h"
+#include "cli/Command_line.h"
 #include "cli/Commands.h"
+#include "cli/Standard_streams.h"
 #include "cli/machine/Cli_machine.h"
 #include "cli/machine/Machine_loop.h"
 #include "cli/machine/Port_arguments.h"
 #include "cli/machine/Terminal_progress.h"
+#include "common/Atomic_file.h"
 #include "common/Stop_signal.h"
 #include "machine/Grbl_codes.h"
 #include "machine/Punch_job.h"
+#include "midi/Midi_conversion.h"
 #include "platform/qt/Qt_settings_store.h"
 
 #include <algorithm>
@@ -48,14 +52,20 @@ class Interruption_watch {
     bool Stopped_ = false;
 };
 
-struct Send_options {
-    bool Simulate = false;
-    std::string Device;
-    std::string File;
-};
-
-const char *const Usage =
-    "Usage: tamvik-cli send [--port N | --device PATH] [--simulate] FILE.mid | FILE.mid.rep\n";
+// A piece read from standard input is kept in the cache folder: its resume file goes next to
+// it, to finish the roll from.
+std::string Keep_standard_input(std::string &error) {
+    std::vector<uint8_t> bytes;
+    if (!Read_standard_input(bytes, Taille_max_midi, error))
+        return {};
+    const std::string folder = Cache_folder();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::string path = folder + "/" + Standard_input_piece + ".mid";
+    error = Write_file_atomically(
+        path, std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
+    return error.empty() ? path : std::string();
+}
 
 // Why the job did not end well, for standard error; empty for a clean end.
 std::string Raison(Fin_job fin, const Job_state &job, const Link_state &link,
@@ -87,48 +97,48 @@ std::string Raison(Fin_job fin, const Job_state &job, const Link_state &link,
     return {};
 }
 
-int Run(std::vector<std::string> args) {
-    Cli_session session;
+int Run(const std::vector<std::string> &args) {
+    Command_line line;
+    if (const auto end = Read_or_end("send", args, line))
+        return *end;
+    Cli_session session("send");
     Take_stored_port(session.Platform.Store, session.Opened.Record.AdressePort);
-    Send_options options;
-    std::string error;
-    if (!Take_port_arguments(args, session.Opened.Record.AdressePort, options.Device, error)) {
-        std::cerr << "tamvik-cli send: " << error << "\n" << Usage;
-        return 2;
+    std::string device;
+    if (const std::string error =
+            Take_port_options(line, session.Opened.Record.AdressePort, device);
+        !error.empty())
+        return Usage_error(*Command_named("send"), error);
+    const bool simulate = line.Has("--simulate");
+    const bool quiet = line.Has("--quiet");
+    std::string file = line.Words.front();
+    if (file == Standard_stream_name) {
+        std::string error;
+        file = Keep_standard_input(error);
+        if (file.empty()) {
+            std::cerr << "tamvik-cli send: -: " << error << "\n";
+            return Exit_failure;
+        }
+    } else if (!std::filesystem::is_regular_file(file)) {
+        std::cerr << "tamvik-cli send: cannot read " << file << "\n";
+        return Exit_failure;
     }
-    for (const std::string &a : args) {
-        if (a == "--simulate")
-            options.Simulate = true;
-        else if (a.starts_with("--") || !options.File.empty())
-            error = "unexpected argument " + a;
-        else
-            options.File = a;
-    }
-    if (!error.empty() || options.File.empty()) {
-        std::cerr << "tamvik-cli send: " << (error.empty() ? "no file given" : error) << "\n"
-                  << Usage;
-        return 2;
-    }
-    if (!std::filesystem::is_regular_file(options.File)) {
-        std::cerr << "tamvik-cli send: cannot read " << options.File << "\n";
-        return 1;
-    }
+    // The file sent is a working file: the user's copies stay as they were.
+    session.Dossier_gcode = Cache_folder() + "/";
+    session.Platform.Messages.Stream = Report_to(quiet, false);
+    session.Platform.Messages.Release();
 
     Terminal_progress messages(session.Platform.Messages,
-                               isatty(STDERR_FILENO) == 1 ? &std::cerr : nullptr);
+                               !quiet && isatty(STDERR_FILENO) == 1 ? &std::cerr : nullptr);
     Machine_loop waits;
     Wait_loop &loop = waits.Loop;
     Machine_link machine(session.Opened.Record, waits.Clock, loop, messages,
                          session.Platform.Pointer);
-    if (!options.Simulate &&
+    if (!simulate &&
         Run_on_loop(loop, Open_machine(machine.Link, "send", session.Opened.Record.AdressePort,
-                                       options.Device)) != Machine_opened::Grbl)
-        return 1;
-    if (!session.Prepare(options.File)) {
-        std::cerr << "tamvik-cli send: " << options.File
-                  << " could not be made into a G-code file\n";
-        return 1;
-    }
+                                       device)) != Machine_opened::Grbl)
+        return Exit_failure;
+    if (!session.Prepare(file))
+        return Exit_failure;
 
     Job_state job;
     std::string caption = "Punch";
@@ -154,20 +164,20 @@ int Run(std::vector<std::string> args) {
                       Job_platform{waits.Clock, loop, messages, session.Platform.Progress, dialogs,
                                    rates, session.Platform.Locale},
                       std::move(hooks));
-    if (options.Simulate)
+    if (simulate)
         travail.mode_simu_Click();
     Interruption_watch watch(waits.Clock, [&travail] { travail.Stop_button_Click(); });
     Listen_for_stop_signals();
     const Fin_job fin = Run_on_loop(loop, travail.Punch_button_Click());
-    messages.Clear();
-    const std::string reason = Raison(fin, job, machine.State,
-                                      Port_name(session.Opened.Record.AdressePort, options.Device),
-                                      session.Opened.Piece.Fichier_midi + ".rep");
+    messages.Finish();
+    const std::string reason =
+        Raison(fin, job, machine.State, Port_name(session.Opened.Record.AdressePort, device),
+               session.Opened.Piece.Fichier_midi + ".rep");
     if (reason.empty())
-        return 0;
+        return Exit_success;
     std::cerr << "tamvik-cli send: " << reason << "\n";
-    return fin == Fin_job::Annule && Stop_signal() != 0 ? 128 + Stop_signal()
-                                                        : 1; // as a shell reports a signal
+    return fin == Fin_job::Annule && Stop_signal() != 0 ? 128 + Stop_signal() // as a shell reports a signal
+                                                        : Exit_failure;
 }
 
 } // namespace

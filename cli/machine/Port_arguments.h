@@ -2,10 +2,10 @@
 // command line, else the port the program stored; and how its errors name that port.
 #pragma once
 
+#include "cli/Command_line.h"
 #include "platform/Settings_store.h"
 
 #include <string>
-#include <vector>
 
 namespace tamvik::cli {
 
@@ -13,12 +13,12 @@ namespace tamvik::cli {
 // command talks to when its command line names none.
 void Take_stored_port(Settings_store &store, std::string &AdressePort);
 
-// Takes "--port N" or "--device PATH" out of a command line: either goes into the port
-// field's text, as typed into the window's field; --device also gives the path back, to
-// name the port in errors. False with a reason for the user when an option is incomplete,
-// names no port, or both are given. probe, command, send, upload.
-bool Take_port_arguments(std::vector<std::string> &args, std::string &AdressePort,
-                         std::string &device, std::string &error);
+// "--port N" or "--device PATH" of a command line: either goes into the port field's text,
+// read as the window's field reads it; --device also gives the path back, to name the port
+// in errors. The reason for the user when both are given or the value names no port, empty
+// when they are good. probe, command, send, upload.
+std::string Take_port_options(const Command_line &line, std::string &AdressePort,
+                              std::string &device);
 
 // The port as the user named it, for the run's errors: the --device path when one was
 // given, else "port N".

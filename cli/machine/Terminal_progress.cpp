@@ -1,5 +1,7 @@
 #include "cli/machine/Terminal_progress.h"
 
+#include <utility>
+
 namespace tamvik::cli {
 
 std::string Progress_text(const Progress_figures &f) {
@@ -11,27 +13,48 @@ std::string Progress_text(const Progress_figures &f) {
 }
 
 void Terminal_progress::Append(std::string_view text) {
-    if (text.empty())
+    if (!Terminal_) {
+        Out_.Append(text);
         return;
-    Clear();
-    Out_.Append(text);
-    Line_open_ = text.back() != '\n';
+    }
+    Partial_ += text;
+    const std::size_t end = Partial_.rfind('\n');
+    if (end == std::string::npos)
+        return;
+    Wipe();
+    Out_.Append(std::string_view(Partial_).substr(0, end + 1));
+    Partial_.erase(0, end + 1);
+    Draw();
 }
 
 void Terminal_progress::Show(const std::string &line) {
-    // A half-written exchange line ("> G0 X1" waiting for its reply) is left alone.
-    if (!Terminal_ || Line_open_ || (Shown_ && line == Last_))
+    if (!Terminal_ || (Shown_ && line == Last_))
         return;
-    *Terminal_ << "\r\033[K" << line << std::flush;
-    Shown_ = true;
     Last_ = line;
+    Draw();
 }
 
-void Terminal_progress::Clear() {
-    if (!Shown_)
+void Terminal_progress::Finish() {
+    if (!Terminal_)
         return;
-    *Terminal_ << "\r\033[K" << std::flush;
+    Wipe();
+    if (!Partial_.empty())
+        Out_.Append(std::exchange(Partial_, {}) + "\n");
+    if (!Last_.empty())
+        *Terminal_ << Last_ << "\n" << std::flush;
+}
+
+void Terminal_progress::Wipe() {
+    if (Shown_)
+        *Terminal_ << "\r\033[K" << std::flush;
     Shown_ = false;
+}
+
+void Terminal_progress::Draw() {
+    if (Last_.empty())
+        return;
+    *Terminal_ << "\r\033[K" << Last_ << std::flush;
+    Shown_ = true;
 }
 
 } // namespace tamvik::cli

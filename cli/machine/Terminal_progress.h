@@ -1,5 +1,5 @@
-// The progress of a long run on a terminal: one line on standard error, rewritten in
-// place, while the messages scroll past on standard output above it.
+// The progress of a long run on a terminal: one line on standard error, kept below the
+// messages and rewritten in place, left on the screen with a newline when the run ends.
 #pragma once
 
 #include "platform/Message_sink.h"
@@ -20,23 +20,29 @@ struct Progress_figures {
 // The progress line: "42%  holes 120/300  elapsed 00:01:23  Time left 00:02:00".
 std::string Progress_text(const Progress_figures &figures);
 
-// Passes the messages on to `out`, first wiping the progress line off the terminal so that
-// they do not run into it; Show draws it again. Without a terminal (nullptr) it shows nothing.
+// Passes the messages on to `out`. With a terminal, a message line goes out only once it
+// is whole (an exchange line waits for its reply), the progress line wiped before it and
+// drawn again after it, so the progress stays in view while the machine works. Without a
+// terminal (nullptr: standard error is a pipe or a file, or --quiet) it shows nothing and
+// passes the messages on as they come.
 class Terminal_progress : public Message_sink {
   public:
     Terminal_progress(Message_sink &out, std::ostream *terminal) : Out_(out), Terminal_(terminal) {}
     void Append(std::string_view text) override;
     // Draws the progress line (tamvik-cli send, after every line sent).
     void Show(const std::string &line);
-    // Wipes it off for good (at the end of the run).
-    void Clear();
+    // At the end of the run: what is left of a message line, then the last progress line
+    // ended by a newline.
+    void Finish();
 
   private:
+    void Wipe();
+    void Draw();
     Message_sink &Out_;
     std::ostream *Terminal_;
-    bool Shown_ = false;
-    bool Line_open_ = false; // a message line was begun and not yet ended
-    std::string Last_;
+    bool Shown_ = false;  // the progress line is on the screen
+    std::string Last_;    // the progress line last given
+    std::string Partial_; // the start of a message line, held until its end
 };
 
 } // namespace tamvik::cli

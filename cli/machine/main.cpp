@@ -28,7 +28,7 @@ int main(int argc, char **argv) {
     if (!run) {
         std::cerr << "tamvik-cli-machine: unknown command '" << name
                   << "' (see tamvik-cli --help)\n";
-        return 2;
+        return Exit_usage;
     }
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("Tamvik");

@@ -1,7 +1,10 @@
 // tamvik-cli play: what the roll will play (the notes on the scale's tracks, between the
-// marks) rendered through the built-in synthesizer to a WAV file, faster than real time.
+// marks) rendered through the built-in synthesizer to a WAV file, faster than real time; no
+// G-code file is written.
 #include "cli/Cli_session.h"
+#include "cli/Command_line.h"
 #include "cli/Commands.h"
+#include "cli/Standard_streams.h"
 #include "common/Numbers.h"
 #include "platform/fluidsynth/Wav_render.h"
 #include "preview/Midi_preview.h"
@@ -9,6 +12,7 @@
 
 #include <iostream>
 #include <limits>
+#include <utility>
 
 namespace tamvik::cli {
 
@@ -22,47 +26,51 @@ bool Read_ms(const std::string &text, double &ms) {
 }
 
 int Run(const std::vector<std::string> &args) {
-    std::string file, output;
+    Command_line line;
+    if (const auto end = Read_or_end("play", args, line))
+        return *end;
     // Without --to the whole piece is rendered, however long (within the WAV's bound).
     double from = 0, to = std::numeric_limits<double>::infinity();
-    bool ok = true;
-    for (size_t i = 0; i < args.size() && ok; ++i) {
-        if (args[i] == "--output" && i + 1 < args.size())
-            output = args[++i];
-        else if (args[i] == "--from" && i + 1 < args.size())
-            ok = Read_ms(args[++i], from);
-        else if (args[i] == "--to" && i + 1 < args.size())
-            ok = Read_ms(args[++i], to);
-        else if (args[i].rfind("--", 0) != 0 && file.empty())
-            file = args[i];
-        else
-            ok = false;
+    for (auto [name, ms] : {std::pair{"--from", &from}, std::pair{"--to", &to}})
+        if (const auto given = line.Value(name); given && !Read_ms(*given, *ms))
+            return Usage_error(*Command_named("play"),
+                               std::string(name) + " takes milliseconds, not '" + *given + "'");
+    Output_target output(*line.Value("--output"), ".wav");
+    Cli_session session("play");
+    session.Platform.Messages.Stream = Report_to(line.Has("--quiet"), output.To_standard_output());
+    if (!session.Prepare(line.Words.front(), {{}, true}))
+        return Exit_failure;
+    if (output.Path().empty()) {
+        std::cerr << "tamvik-cli play: " << output.Error() << "\n";
+        return Exit_failure;
     }
-    if (!ok || file.empty() || output.empty()) {
-        std::cerr << "usage: tamvik-cli play FILE.mid --output preview.wav [--from MS] [--to MS]\n";
-        return 2;
-    }
-    Cli_session session;
-    if (!session.Prepare(file))
-        return 1;
     std::vector<Play_event> roll;
     for (const Play_event &e : session.Opened.Generation.Liste_play)
         if (Track_of_note(session.Opened.Scale, Lit_valeurs(session.Opened.Record), e.Note))
             roll.push_back(e);
     const std::vector<Timed_message> messages = Messages_lecture(roll, from, to);
     const int64_t length = messages.back().Temps_ms + Traine_ms;
-    const Midi_result result = Render_wav(messages, length, output);
+    const Midi_result result = Render_wav(messages, length, output.Path());
     if (!result.Ok()) {
-        std::cerr << "tamvik-cli: " << result.Raison
-                  << (length > Duree_wav_max_ms ? " (give --from and --to to render a part)" : "") << "\n";
-        return 1;
+        std::cerr << "tamvik-cli play: " << result.Raison
+                  << (length > Duree_wav_max_ms ? " (give --from and --to to render a part)" : "")
+                  << "\n";
+        return Exit_failure;
     }
-    std::cout << output << ": " << Fixed_pattern(length / 1000.0, 1, 3, ".") << " s\n";
-    return 0;
+    if (!output.Deliver()) {
+        std::cerr << "tamvik-cli play: " << output.Error() << "\n";
+        return Exit_failure;
+    }
+    session.Platform.Messages.Append_line(
+        (output.To_standard_output() ? std::string("standard output") : output.Path()) + ": " +
+        Fixed_pattern(length / 1000.0, 1, 3, ".") + " s");
+    return Exit_success;
 }
 
 } // namespace
 
-int Run_play(const std::vector<std::string> &args) { return Run(args); }
+int Run_play(const std::vector<std::string> &args) {
+    return Run(args);
+}
 
 } // namespace tamvik::cli

@@ -1,7 +1,9 @@
 // tamvik-cli render: the roll of a MIDI file drawn as the roll view shows it, the five
-// strips joined as the scroll bar places them, written as a PNG.
+// strips joined as the scroll bar places them, written as a PNG (no G-code file).
 #include "cli/Cli_session.h"
+#include "cli/Command_line.h"
 #include "cli/Commands.h"
+#include "cli/Standard_streams.h"
 #include "common/Numbers.h"
 #include "platform/qt/Qt_png_writer.h"
 #include "view/Dessine_carton.h"
@@ -14,49 +16,50 @@ namespace tamvik::cli {
 namespace {
 
 int Run(const std::vector<std::string> &args) {
-    std::string file, output;
+    Command_line line;
+    if (const auto end = Read_or_end("render", args, line))
+        return *end;
     double zoom = 3.0;
-    bool ok = true;
-    for (size_t i = 0; i < args.size() && ok; ++i) {
-        if (args[i] == "--output" && i + 1 < args.size()) {
-            output = args[++i];
-        } else if (args[i] == "--zoom" && i + 1 < args.size()) {
-            zoom = Leading_number(args[++i]);
-            ok = zoom >= 1;
-        } else if (args[i].rfind("--", 0) != 0 && file.empty()) {
-            file = args[i];
-        } else {
-            ok = false;
-        }
+    if (const auto given = line.Value("--zoom")) {
+        zoom = Leading_number(*given);
+        if (!(zoom >= 1))
+            return Usage_error(*Command_named("render"), "--zoom takes a number 1 or more");
     }
-    if (!ok || file.empty() || output.empty()) {
-        std::cerr << "usage: tamvik-cli render FILE.mid --output roll.png [--zoom Z]  (Z >= 1)\n";
-        return 2;
+    Output_target output(*line.Value("--output"), ".png");
+    Cli_session session("render");
+    session.Platform.Messages.Stream = Report_to(line.Has("--quiet"), output.To_standard_output());
+    if (!session.Prepare(line.Words.front(), {{}, true}))
+        return Exit_failure;
+    if (output.Path().empty()) {
+        std::cerr << "tamvik-cli render: " << output.Error() << "\n";
+        return Exit_failure;
     }
-    Cli_session session;
-    if (!session.Prepare(file))
-        return 1;
     Roll_view view;
     view.Facteur_zoom = zoom;
     Roll_drawing drawing;
     const bool Punch_en_cours = false;
     const int32_t Index_fait = 0;
     Dessine_carton(view, drawing.Surfaces(),
-                   Roll_sources{session.Opened.Generation.List_GC_Finale, session.Opened.Generation.Parametres,
-                                session.Opened.Record, session.Opened.Scale, session.Opened.Piece, Punch_en_cours,
+                   Roll_sources{session.Opened.Generation.List_GC_Finale,
+                                session.Opened.Generation.Parametres, session.Opened.Record,
+                                session.Opened.Scale, session.Opened.Piece, Punch_en_cours,
                                 Index_fait});
     std::string message;
-    if (!Write_png(static_cast<int>(Longueur_bande(view)) + 1, Hauteur_picture,
-                   [&](Surface &surface) { Dessine_bande(drawing, view, surface); }, output,
-                   message)) {
-        std::cerr << "tamvik-cli: " << message << "\n";
-        return 1;
+    if (!Write_png(
+            static_cast<int>(Longueur_bande(view)) + 1, Hauteur_picture,
+            [&](Surface &surface) { Dessine_bande(drawing, view, surface); }, output.Path(),
+            message) ||
+        !output.Deliver()) {
+        std::cerr << "tamvik-cli render: " << (message.empty() ? output.Error() : message) << "\n";
+        return Exit_failure;
     }
-    return 0;
+    return Exit_success;
 }
 
 } // namespace
 
-int Run_render(const std::vector<std::string> &args) { return Run(args); }
+int Run_render(const std::vector<std::string> &args) {
+    return Run(args);
+}
 
 } // namespace tamvik::cli

@@ -34,7 +34,7 @@ int main(int argc, char **argv) {
     const Helper_run *run = Run_named(Media_runs, name);
     if (!run) {
         std::cerr << "tamvik-cli-media: unknown command '" << name << "' (see tamvik-cli --help)\n";
-        return 2;
+        return Exit_usage;
     }
     std::unique_ptr<QCoreApplication> app;
     if (Draws_text(name)) {

@@ -60,4 +60,18 @@ std::string Config_home() {
     return config.empty() ? Home_path() + "/.config" : config;
 }
 
+// The XDG base folders are absolute paths; a relative one is ignored.
+static std::string Xdg_folder(const char *name, const char *below_home) {
+    const std::string folder = Variable(name);
+    return folder.starts_with("/") ? Clean_path(folder) : Home_path() + below_home;
+}
+
+std::string Cache_home() {
+    return Xdg_folder("XDG_CACHE_HOME", "/.cache");
+}
+
+std::string Data_home() {
+    return Xdg_folder("XDG_DATA_HOME", "/.local/share");
+}
+
 } // namespace tamvik

@@ -18,4 +18,11 @@ std::string Home_path();
 // $XDG_CONFIG_HOME as it stands (Qt takes a relative one too), else the home's .config.
 std::string Config_home();
 
+// $XDG_CACHE_HOME when it is absolute, else the home's .cache: tamvik-cli's working files.
+std::string Cache_home();
+
+// $XDG_DATA_HOME when it is absolute, else the home's .local/share: the user's own data
+// (tamvik-cli upload's firmware image).
+std::string Data_home();
+
 } // namespace tamvik

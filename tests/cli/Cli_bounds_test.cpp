@@ -104,11 +104,12 @@ TEST_F(Cli_bounds, gcode_refuses_a_roll_whose_holes_leave_the_roll) {
     Store("Dist_notes", "100");
     Store("Talon", "1000");
     EXPECT_EQ(Run({"gcode", Demo}), 1);
-    EXPECT_NE(Out.find("The holes of track 29 would end at X 3801.5 mm, beyond the roll's width of "
-                       "127.33 mm: with the first note axis offset (Talon) \"1000\" and the raws of "
-                       "notes axis spacing (Dist_notes) \"100\", the 29 tracks of the scale Varnel 27-29 "
-                       "do not fit on the roll; no G-code generated, nothing to punch"),
-              std::string::npos)
+    EXPECT_NE(
+        Out.find("The holes of track 29 would end at X 3801.5 mm, beyond the roll's width of "
+                 "127.33 mm: with the first note axis offset (Talon) \"1000\" and the raws of "
+                 "notes axis spacing (Dist_notes) \"100\", the 29 tracks of the scale Varnel 27-29 "
+                 "do not fit on the roll; no G-code generated, nothing to punch"),
+        std::string::npos)
         << Out;
     EXPECT_FALSE(QFile::exists(Home.path() + "/Documents/Tamvik/Temp/frere-jacques.mid.gcode"));
 
@@ -120,8 +121,9 @@ TEST_F(Cli_bounds, gcode_refuses_a_roll_whose_holes_leave_the_roll) {
         scale.write(QByteArray::number(note) + "\n");
     scale.close();
     EXPECT_EQ(Run({"gcode", "--scale", "wide", Demo}), 1);
-    EXPECT_NE(Out.find("The holes of track 51 would end at X 5008 mm, beyond the roll's width of 50 mm"),
-              std::string::npos)
+    EXPECT_NE(
+        Out.find("The holes of track 51 would end at X 5008 mm, beyond the roll's width of 50 mm"),
+        std::string::npos)
         << Out;
     EXPECT_EQ(Out.find("Ready to punch"), std::string::npos);
 }
@@ -134,9 +136,10 @@ TEST_F(Cli_bounds, export_refuses_more_pages_than_its_maximum) {
     Store("Vitcarton", "1000");
     const QString pdf = Home.path() + "/roll.pdf", svg = Home.path() + "/roll.svg";
     EXPECT_EQ(Run({"export", piece, "--pdf", pdf}), 1);
-    EXPECT_NE(Err.find("Roll not exported: the roll needs 2046 pages of A4; a printed roll has at most "
-                       "2000 pages"),
-              std::string::npos)
+    EXPECT_NE(
+        Err.find("Roll not exported: the roll needs 2046 pages of A4; a printed roll has at most "
+                 "2000 pages"),
+        std::string::npos)
         << Err;
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_EQ(Run({"export", piece, "--svg", svg}), 0) << Err;
@@ -153,15 +156,16 @@ TEST_F(Cli_bounds, gcode_output_onto_a_full_disk_keeps_the_previous_file) {
         previous.write("G0 M5 S0\r\n");
     }
     EXPECT_EQ(Run({"gcode", "--output", output, Demo}), 1); // the demo's file is 27 kB
-    EXPECT_EQ(Err.rfind("tamvik-cli: ", 0), 0u) << Err;
+    EXPECT_EQ(Err.rfind("tamvik-cli gcode: " + Demo.toStdString() + ": G-code: ", 0), 0u) << Err;
     EXPECT_NE(Err.find("could not be written"), std::string::npos) << Err;
     QFile kept(output);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("G0 M5 S0\r\n"));
     // Both streams into one pipe, as a log takes them: the report comes before the failure.
     const tamvik::test::Cli_result merged = tamvik::test::Run_cli(
-        Home.path(), {"-c", "exec \"$0\" \"$@\" 2>&1", TAMVIK_CLI_PATH, "gcode", "--output", output, Demo},
-        {}, "/bin/sh");
+        Home.path(),
+        {"-c", "exec \"$0\" \"$@\" 2>&1", TAMVIK_CLI_PATH, "gcode", "--output", output, Demo}, {},
+        "/bin/sh");
     EXPECT_EQ(merged.Exit, 1);
     const std::size_t report = merged.Out.find("Gcode generation for laser perforator");
     const std::size_t failure = merged.Out.find("tamvik-cli: ");
@@ -186,7 +190,11 @@ TEST_F(Cli_bounds, play_refuses_more_audio_than_its_maximum) {
 TEST_F(Cli_bounds, play_renders_the_whole_piece_when_no_end_is_given) {
     Midi_track track;
     track.Tempo(0, 1000000);
-    track.Note_on(0, 0, 57, 100).Note_off(1, 0, 57).Note_on(1899, 0, 48, 100).Note_off(1, 0, 48).End();
+    track.Note_on(0, 0, 57, 100)
+        .Note_off(1, 0, 57)
+        .Note_on(1899, 0, 48, 100)
+        .Note_off(1, 0, 48)
+        .End();
     const QString piece = Write_piece("far apart.mid", track, 1);
     const QString wav = Home.path() + "/preview.wav";
     EXPECT_EQ(Run({"play", piece, "--output", wav}), 1);
@@ -203,7 +211,8 @@ TEST_F(Cli_bounds, render_refuses_a_picture_beyond_its_maximum) {
     track.Note_on(9000, 0, 57, 100).Note_off(1, 0, 57).End();
     const QString png = Home.path() + "/roll.png";
     EXPECT_EQ(Run({"render", Write_piece("far.mid", track, 1), "--output", png}), 1);
-    EXPECT_NE(Err.find("pixels, more than the 100000000 pixels a picture may have"), std::string::npos)
+    EXPECT_NE(Err.find("pixels, more than the 100000000 pixels a picture may have"),
+              std::string::npos)
         << Err;
     EXPECT_FALSE(QFile::exists(png));
 }

@@ -20,8 +20,10 @@ TEST(Cli_events, Prints_the_lines_and_on_error_the_message_and_code) {
     EXPECT_EQ(run.Exit, 0);
     EXPECT_EQ(run.Out, "NOTE 0000000 000000480 00001 00060 0000500 00100 C3\n"
                        "NOOF 0000500 000000480 00001 00060\n"
-                       "HEAD ##10000  " + good + " 0000500\n"
-                       "ENDF 9999999\n");
+                       "HEAD ##10000  " +
+                           good +
+                           " 0000500\n"
+                           "ENDF 9999999\n");
     EXPECT_EQ(run.Err, "");
 
     Bytes cut = Midi_file(0, 480, {track});
@@ -31,11 +33,9 @@ TEST(Cli_events, Prints_the_lines_and_on_error_the_message_and_code) {
     EXPECT_EQ(run.Exit, 1);
     EXPECT_EQ(run.Out, "NOTE 0000000 000000480 00001 00060 0000500 00100 C3\n"
                        "NOOF 0000500 000000480 00001 00060\n");
-    EXPECT_EQ(run.Err, "*** Midifile corrupt, unexpected EOF.\r\n"
-                       "    Events processed until loc hex: 20\n");
-
-    run = Run_cli(home.path(), {"--help"});
-    EXPECT_NE(run.Out.find("events FILE"), std::string::npos);
+    EXPECT_EQ(run.Err, "tamvik-cli events: " + bad +
+                           ": *** Midifile corrupt, unexpected EOF.\r\n"
+                           "    Events processed until loc hex: 20\n");
 }
 
 } // namespace

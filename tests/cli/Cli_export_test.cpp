@@ -66,15 +66,20 @@ TEST_F(Cli_export, writes_the_pdf_and_the_svg_and_refuses_what_it_cannot) {
 TEST_F(Cli_export, advise_counts_every_shift_and_channel_and_names_the_best) {
     const QString low = Write_piece("low.mid", {43, 45, 52, 63, 59, 61, 43, 90});
     ASSERT_EQ(Run({"advise", low.toStdString().c_str()}), 0) << Err;
-    EXPECT_TRUE(Printed("Transposing by +5 semitones leaves 1 note outside the scale instead of 8\n"));
-    EXPECT_TRUE(Printed("Notes outside the scale for each transposition (semitones) of the 8 notes"));
+    // The road's report beside the table, on standard error.
+    EXPECT_NE(
+        Err.find("Transposing by +5 semitones leaves 1 note outside the scale instead of 8\n"),
+        std::string::npos);
+    EXPECT_TRUE(Out.starts_with("Notes outside the scale")) << Out;
+    EXPECT_TRUE(
+        Printed("Notes outside the scale for each transposition (semitones) of the 8 notes"));
     EXPECT_TRUE(Printed("  Shift    All   Ch 1\n"));
     EXPECT_TRUE(Printed("\n     +5      1      1\n"));
     EXPECT_TRUE(Printed("\n      0      8      8\n"));
     EXPECT_TRUE(Printed("\n    -24      7      7\n")); // 90 - 24 is on track 6
 
     ASSERT_EQ(Run({"advise", Demo}), 0) << Err; // already on the scale: no advice
-    EXPECT_FALSE(Printed("Transposing by"));
+    EXPECT_EQ(Err.find("Transposing by"), std::string::npos);
     EXPECT_TRUE(Printed("  Shift    All   Ch 1   Ch 2   Ch 3\n")); // the demo's three voices
     EXPECT_TRUE(Printed("\n      0      0      0      0      0\n"));
     EXPECT_EQ(Run({"advise"}), 2);

@@ -26,7 +26,8 @@ void Write_piece(const QString &path, int notes) {
     track.End();
     const Bytes bytes = Midi_file(0, 480, {track});
     std::ofstream(path.toStdString(), std::ios::binary)
-        .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char *>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<std::string> Lines_of(const QString &path, const std::string &prefix = "") {
@@ -41,7 +42,9 @@ std::vector<std::string> Lines_of(const QString &path, const std::string &prefix
     return lines;
 }
 
-bool Hole_start(const std::string &line) { return line.starts_with("G0 ") && !line.starts_with("G0 M5"); }
+bool Hole_start(const std::string &line) {
+    return line.starts_with("G0 ") && !line.starts_with("G0 M5");
+}
 
 // The holes whose every line arrived: each hole start with the lines up to the next one.
 std::set<std::vector<std::string>> Holes_done(const std::vector<std::string> &lines) {
@@ -63,9 +66,13 @@ struct Cli_send : ::testing::Test {
     QTemporaryDir Home;
     QString Piece = Home.path() + "/piece.mid";
     QString Log = Home.path() + "/fake-grbl.log";
-    QString Temp() const { return Home.path() + "/Documents/Tamvik/Temp/"; }
+    // Where send keeps the G-code file it streams.
+    QString Temp() const { return Home.path() + "/.cache/tamvik/"; }
     // A laser board that logs what it receives.
-    QStringList With_log(QStringList options) const { return options << "--laser-mode" << "--log" << Log; }
+    QStringList With_log(QStringList options) const {
+        return options << "--laser-mode"
+                       << "--log" << Log;
+    }
 };
 
 TEST_F(Cli_send, a_roll_cut_off_by_a_pulled_plug_is_finished_from_its_resume_file) {
@@ -73,15 +80,19 @@ TEST_F(Cli_send, a_roll_cut_off_by_a_pulled_plug_is_finished_from_its_resume_fil
     std::vector<std::string> first_run;
     {
         // A machine that takes its time, and tells how full its planner is.
-        Fake_board board(FAKE_GRBL_PATH, With_log({"--unplug-after", "120", "--motion", "100", "--report-buffers"}));
-        const auto run = Run_cli(Home.path(), {"send", "--device", QString::fromStdString(board.Path), Piece});
+        Fake_board board(FAKE_GRBL_PATH, With_log({"--unplug-after", "120", "--motion", "100",
+                                                   "--report-buffers"}));
+        const auto run =
+            Run_cli(Home.path(), {"send", "--device", QString::fromStdString(board.Path), Piece});
         EXPECT_EQ(run.Exit, 1);
         EXPECT_NE(run.Out.find("Connection to the machine lost"), std::string::npos) << run.Out;
-        EXPECT_NE(run.Err.find("tamvik-cli send: Connection to the machine lost (" + board.Path + ")"),
-                  std::string::npos)
+        EXPECT_NE(
+            run.Err.find("tamvik-cli send: Connection to the machine lost (" + board.Path + ")"),
+            std::string::npos)
             << run.Err;
-        EXPECT_NE(run.Err.find("finish the roll with: tamvik-cli send " + Piece.toStdString() + ".rep"),
-                  std::string::npos)
+        EXPECT_NE(
+            run.Err.find("finish the roll with: tamvik-cli send " + Piece.toStdString() + ".rep"),
+            std::string::npos)
             << run.Err;
         first_run = Lines_of(Log, "> ");
     }
@@ -99,10 +110,11 @@ TEST_F(Cli_send, a_roll_cut_off_by_a_pulled_plug_is_finished_from_its_resume_fil
         midi.write("x");
         midi.close();
         Fake_board board(FAKE_GRBL_PATH, With_log({}));
-        const auto refused =
-            Run_cli(Home.path(), {"send", "--device", QString::fromStdString(board.Path), Piece + ".rep"});
+        const auto refused = Run_cli(
+            Home.path(), {"send", "--device", QString::fromStdString(board.Path), Piece + ".rep"});
         EXPECT_EQ(refused.Exit, 1);
-        EXPECT_NE(refused.Out.find("does not fit the roll: the MIDI file is not the one"), std::string::npos)
+        EXPECT_NE(refused.Out.find("does not fit the roll: the MIDI file is not the one"),
+                  std::string::npos)
             << refused.Out;
         EXPECT_NE(refused.Err.find("nothing was sent"), std::string::npos) << refused.Err;
         EXPECT_TRUE(Lines_of(Log, "> ").empty());
@@ -110,7 +122,8 @@ TEST_F(Cli_send, a_roll_cut_off_by_a_pulled_plug_is_finished_from_its_resume_fil
         midi.write(bytes);
     }
     Fake_board board(FAKE_GRBL_PATH, With_log({}));
-    const auto run = Run_cli(Home.path(), {"send", "--device", QString::fromStdString(board.Path), Piece + ".rep"});
+    const auto run = Run_cli(
+        Home.path(), {"send", "--device", QString::fromStdString(board.Path), Piece + ".rep"});
     EXPECT_EQ(run.Exit, 0) << run.Err;
     EXPECT_EQ(run.Err, "");
     EXPECT_NE(run.Out.find("End of punch"), std::string::npos);
@@ -137,11 +150,13 @@ TEST_F(Cli_send, ctrl_c_cancels_the_job_and_leaves_a_resume_file) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", Home.path());
     env.insert("XDG_CONFIG_HOME", Home.path() + "/.config");
+    env.insert("XDG_CACHE_HOME", Home.path() + "/.cache");
     cli.setProcessEnvironment(env);
     cli.start(TAMVIK_CLI_PATH, {"send", "--device", QString::fromStdString(board.Path), demo});
     ASSERT_TRUE(cli.waitForStarted());
     QDeadlineTimer deadline(30000);
-    while (Lines_of(Log, "> ").size() < 80 && !deadline.hasExpired() && cli.state() == QProcess::Running)
+    while (Lines_of(Log, "> ").size() < 80 && !deadline.hasExpired() &&
+           cli.state() == QProcess::Running)
         QThread::msleep(20);
     ASSERT_EQ(cli.state(), QProcess::Running);
     ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
@@ -160,7 +175,8 @@ TEST_F(Cli_send, ctrl_c_cancels_the_job_and_leaves_a_resume_file) {
 TEST_F(Cli_send, an_alarm_stops_the_job_and_says_so_on_standard_error) {
     Write_piece(Piece, 20);
     Fake_board board(FAKE_GRBL_PATH, {"--laser-mode", "--alarm-after", "30"});
-    const auto run = Run_cli(Home.path(), {"send", "--device", QString::fromStdString(board.Path), Piece});
+    const auto run =
+        Run_cli(Home.path(), {"send", "--device", QString::fromStdString(board.Path), Piece});
     EXPECT_EQ(run.Exit, 1);
     EXPECT_NE(run.Err.find("tamvik-cli send: Machine alarm 1"), std::string::npos) << run.Err;
     EXPECT_NE(run.Out.find("Machine alarm 1"), std::string::npos);
@@ -170,7 +186,8 @@ TEST_F(Cli_send, an_alarm_stops_the_job_and_says_so_on_standard_error) {
 TEST_F(Cli_send, a_laser_file_is_refused_on_a_grbl_in_laser_mode_off_saying_what_to_set) {
     Write_piece(Piece, 4);
     Fake_board board(FAKE_GRBL_PATH, {"--log", Log}); // Grbl's own default: $32=0
-    const auto run = Run_cli(Home.path(), {"send", "--device", QString::fromStdString(board.Path), Piece});
+    const auto run =
+        Run_cli(Home.path(), {"send", "--device", QString::fromStdString(board.Path), Piece});
     EXPECT_EQ(run.Exit, 1);
     EXPECT_NE(run.Out.find("laser mode is off ($32=0)"), std::string::npos) << run.Out;
     EXPECT_NE(run.Out.find("sending $32=1"), std::string::npos);
@@ -183,8 +200,9 @@ TEST_F(Cli_send, errors_name_the_port_as_given_and_a_bad_command_line_is_refused
     auto run = Run_cli(Home.path(), {"send", "--device", "/nonexistent/tty", Piece});
     EXPECT_EQ(run.Exit, 1);
     EXPECT_TRUE(run.Err.starts_with("tamvik-cli send: cannot open /nonexistent/tty (")) << run.Err;
-    for (const QStringList &args : {QStringList{"send"}, QStringList{"send", Piece, Piece},
-                                    QStringList{"send", "--fast", Piece}, QStringList{"send", "--port"}}) {
+    for (const QStringList &args :
+         {QStringList{"send"}, QStringList{"send", Piece, Piece},
+          QStringList{"send", "--fast", Piece}, QStringList{"send", "--port"}}) {
         run = Run_cli(Home.path(), args);
         EXPECT_EQ(run.Exit, 2) << args.join(' ').toStdString();
         EXPECT_NE(run.Err.find("Usage: tamvik-cli send"), std::string::npos);

@@ -43,7 +43,8 @@ struct Cli_upload : ::testing::Test {
                 record += static_cast<char>((i * 7 + 3) & 0xFF);
             Image += record;
             QByteArray line = QByteArray(1, static_cast<char>(record.size())) +
-                              static_cast<char>(at >> 8) + static_cast<char>(at & 0xFF) + '\0' + record;
+                              static_cast<char>(at >> 8) + static_cast<char>(at & 0xFF) + '\0' +
+                              record;
             int sum = 0;
             for (char c : line)
                 sum += static_cast<unsigned char>(c);
@@ -57,6 +58,8 @@ struct Cli_upload : ::testing::Test {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", Home.path());
         env.insert("XDG_CONFIG_HOME", Home.path() + "/.config");
+        env.insert("XDG_CACHE_HOME", Home.path() + "/.cache");
+        env.insert("XDG_DATA_HOME", Home.path() + "/.local/share");
         env.insert("PATH", path);
         cli.setProcessEnvironment(env);
         cli.start(TAMVIK_CLI_PATH, args);
@@ -77,28 +80,35 @@ struct Cli_upload : ::testing::Test {
     }
 };
 
-bool Avrdude_installed() { return !QStandardPaths::findExecutable("avrdude").isEmpty(); }
+bool Avrdude_installed() {
+    return !QStandardPaths::findExecutable("avrdude").isEmpty();
+}
 
 } // namespace
 
+// The image the user put in their own data folder is the one written, without --hex.
 TEST_F(Cli_upload, avrdude_writes_and_verifies_the_image_then_the_new_grbl_answers) {
     if (!Avrdude_installed())
         GTEST_SKIP() << "avrdude is not installed";
     const QString dump = Home.path() + "/flash.bin";
     Fake_arduino board({"--dump", dump});
     ASSERT_FALSE(board.Path.isEmpty());
-    ASSERT_EQ(Run({"upload", "--board", "nano-old", "--device", board.Path, "--hex", Hex}), 0)
+    const QString own = Home.path() + "/.local/share/tamvik/firmware";
+    ASSERT_TRUE(QDir().mkpath(own));
+    ASSERT_TRUE(QFile::copy(Hex, own + "/Tamvik_grblUpload.hex"));
+    ASSERT_EQ(Run({"upload", "--board", "nano-old", "--device", board.Path}), 0)
         << Output.toStdString() << Errors.toStdString();
-    EXPECT_TRUE(In_order({"Waiting for uploading is finished\n", "avrdude: Version",
-                          ": 57600\n", "300 bytes of flash verified", "Upload finished\n",
-                          "\nGrbl 1.1h ['$' for help]\n", "Select a midi file or enter a command\n"}))
+    EXPECT_TRUE(
+        In_order({"Waiting for uploading is finished\n", "avrdude: Version", ": 57600\n",
+                  "300 bytes of flash verified", "Upload finished\n",
+                  "\nGrbl 1.1h ['$' for help]\n", "Select a midi file or enter a command\n"}))
         << Output.toStdString();
     QFile flash(dump);
     ASSERT_TRUE(flash.open(QIODevice::ReadOnly));
     const QByteArray written = flash.readAll();
     EXPECT_EQ(written.left(Image.size()), Image);
     EXPECT_EQ(written.mid(Image.size()), QByteArray(written.size() - Image.size(), '\xFF'));
-    EXPECT_TRUE(QFile::exists(Home.path() + "/Documents/Tamvik/Temp/avrdude.sh"));
+    EXPECT_TRUE(QFile::exists(Home.path() + "/.cache/tamvik/avrdude.sh"));
 }
 
 TEST_F(Cli_upload, a_failing_avrdude_is_reported_and_the_old_grbl_answers_again) {
@@ -115,16 +125,19 @@ TEST_F(Cli_upload, a_failing_avrdude_is_reported_and_the_old_grbl_answers_again)
 TEST_F(Cli_upload, a_missing_avrdude_names_the_package_to_install) {
     Fake_arduino board({"--grbl"});
     QTemporaryDir empty_path;
-    ASSERT_EQ(Run({"upload", "--board", "uno", "--device", board.Path, "--hex", Hex}, empty_path.path()),
-              1);
-    EXPECT_TRUE(In_order({"Waiting for uploading is finished\n",
-                          "install the Debian package avrdude", "\nGrbl 1.1h",
-                          "Select a midi file or enter a command\n"}))
+    ASSERT_EQ(
+        Run({"upload", "--board", "uno", "--device", board.Path, "--hex", Hex}, empty_path.path()),
+        1);
+    EXPECT_TRUE(
+        In_order({"Waiting for uploading is finished\n", "install the Debian package avrdude",
+                  "\nGrbl 1.1h", "Select a midi file or enter a command\n"}))
         << Output.toStdString();
 }
 
 TEST_F(Cli_upload, refuses_a_bad_port_an_unknown_board_and_a_missing_image) {
-    EXPECT_EQ(Run({"upload", "--board", "uno", "--device", Home.path() + "/no-such-tty", "--hex", Hex}), 1);
+    EXPECT_EQ(
+        Run({"upload", "--board", "uno", "--device", Home.path() + "/no-such-tty", "--hex", Hex}),
+        1);
     EXPECT_TRUE(Errors.contains("Bad port number")) << Errors.toStdString();
     EXPECT_FALSE(Output.contains("Waiting for uploading"));
     EXPECT_EQ(Run({"upload", "--board", "mega"}), 2);
@@ -132,5 +145,7 @@ TEST_F(Cli_upload, refuses_a_bad_port_an_unknown_board_and_a_missing_image) {
     EXPECT_EQ(Run({"upload", "--board", "uno", "--hex", Home.path() + "/none.hex"}), 1);
     EXPECT_TRUE(Errors.contains("no such file"));
     EXPECT_EQ(Run({"upload", "--board", "uno", "--device", Home.path() + "/no-such-tty"}), 1);
-    EXPECT_TRUE(Errors.contains("Tamvik_uploader/Binaire/Tamvik_grblUpload.hex")) << Errors.toStdString();
+    EXPECT_TRUE(Errors.contains("put the Grbl 1.1 image at " + Home.path() +
+                                "/.local/share/tamvik/firmware/Tamvik_grblUpload.hex"))
+        << Errors.toStdString();
 }

@@ -1,5 +1,5 @@
-// The progress line of tamvik-cli send on a terminal: drawn in place, wiped before each
-// message so that the messages scroll above it, and never in the middle of a message line.
+// The progress line of tamvik-cli send on a terminal: drawn in place below the messages,
+// which scroll above it a whole line at a time.
 #include "cli/machine/Terminal_progress.h"
 
 #include <gtest/gtest.h>
@@ -14,26 +14,31 @@ struct Collected : Message_sink {
     void Append(std::string_view text) override { Text += text; }
 };
 
-TEST(Terminal_progress, the_line_is_redrawn_in_place_below_the_messages) {
+// The exchange line waits for its reply with the progress in view; a whole message line goes
+// above the progress, which is drawn again at once; the last one stays with a newline.
+TEST(Terminal_progress, the_line_stays_in_view_below_the_messages_and_ends_with_a_newline) {
     Collected out;
     std::ostringstream terminal;
     Terminal_progress progress(out, &terminal);
-    progress.Append(">  G0 X9 Y0");
-    progress.Show("1%"); // the exchange line waits for its reply: not drawn
-    progress.Append("  < ok\n");
+    progress.Show("1%");
+    progress.Append(">  G0 X9 Y0"); // held until its reply ends the line
+    EXPECT_EQ(out.Text, "");
+    EXPECT_EQ(terminal.str(), "\r\033[K1%");
+    progress.Append("  < ok\nEnd of");
     progress.Show("2%");
     progress.Show("2%"); // unchanged: not drawn again
-    progress.Append("End of punch\n");
-    progress.Show("100%");
-    progress.Clear();
-    progress.Clear();
-    EXPECT_EQ(out.Text, ">  G0 X9 Y0  < ok\nEnd of punch\n");
-    EXPECT_EQ(terminal.str(), "\r\033[K2%\r\033[K\r\033[K100%\r\033[K");
+    progress.Finish();
+    EXPECT_EQ(out.Text, ">  G0 X9 Y0  < ok\nEnd of\n");
+    EXPECT_EQ(terminal.str(), "\r\033[K1%\r\033[K\r\033[K1%\r\033[K2%\r\033[K2%\n");
 
-    Terminal_progress piped(out, nullptr);
+    // No terminal: the messages as they come, and nothing else.
+    Collected piped_out;
+    Terminal_progress piped(piped_out, nullptr);
     piped.Show("5%");
-    piped.Append("x\n");
-    EXPECT_EQ(out.Text, ">  G0 X9 Y0  < ok\nEnd of punch\nx\n");
+    piped.Append("> G0");
+    piped.Append(" < ok\n");
+    piped.Finish();
+    EXPECT_EQ(piped_out.Text, "> G0 < ok\n");
 }
 
 TEST(Terminal_progress, the_text_gives_percent_holes_elapsed_and_time_left) {

@@ -46,6 +46,10 @@ int main(int argc, char **argv) {
         std::cout << Usage;
         return 0;
     }
+    if (options.Version) {
+        std::cout << "fake-grbl " TAMVIK_VERSION "\n";
+        return 0;
+    }
     std::signal(SIGPIPE, SIG_IGN);
     std::ofstream log;
     if (!options.Log_path.empty()) {

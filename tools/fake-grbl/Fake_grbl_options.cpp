@@ -45,7 +45,8 @@ const char *const Usage =
     "                         or dropped byte as \"* 0xNN what\", alarms, resets and the\n"
     "                         planner running dry as \"# note\"; flushed at once\n"
     "  -v, --verbose          show the traffic on standard error\n"
-    "  -h, --help             this text\n";
+    "  -h, --help             this text\n"
+    "      --version          print the version and exit\n";
 
 namespace {
 
@@ -120,6 +121,8 @@ bool Parse_options(int argc, const char *const *argv, Fake_grbl_options &options
             options.Verbose = true;
         else if (arg == "-h" || arg == "--help")
             options.Help = true;
+        else if (arg == "--version")
+            options.Version = true;
         else
             ok = false;
         if (!ok) {

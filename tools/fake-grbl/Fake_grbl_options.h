@@ -17,6 +17,7 @@ struct Fake_grbl_options {
     bool Banner_on_open = true;
     bool Verbose = false;
     bool Help = false;
+    bool Version = false;
     std::string Log_path;
 };
 

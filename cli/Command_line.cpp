@@ -1,0 +1,123 @@
+#include "cli/Command_line.h"
+
+#include "cli/Console_text.h"
+
+namespace tamvik::cli {
+
+namespace {
+
+bool Is_help(std::string_view word) {
+    return word == "-h" || word == "--help";
+}
+
+const Option *Option_named(const Command &command, std::string_view name) {
+    for (const Option &option : command.Options)
+        if (option.Name == name || (!option.Short.empty() && option.Short == name))
+            return &option;
+    return nullptr;
+}
+
+} // namespace
+
+std::optional<std::string> Command_line::Value(std::string_view name) const {
+    std::optional<std::string> value;
+    for (const auto &[given, text] : Given)
+        if (given == name)
+            value = text;
+    return value;
+}
+
+bool Command_line::Has(std::string_view name) const {
+    return Value(name).has_value();
+}
+
+bool Read_command_line(const Command &command, const std::vector<std::string> &args,
+                       Command_line &line, std::string &error) {
+    line = {};
+    bool options_ended = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &word = args[i];
+        if (options_ended || word == "-" || !word.starts_with("-")) {
+            line.Words.push_back(word);
+            continue;
+        }
+        if (word == "--") {
+            options_ended = true;
+            continue;
+        }
+        if (Is_help(word)) {
+            line.Help = true;
+            return true;
+        }
+        const std::size_t equals = word.starts_with("--") ? word.find('=') : std::string::npos;
+        const std::string name = word.substr(0, equals);
+        const Option *option = Option_named(command, name);
+        if (!option) {
+            error = "unknown option " + name;
+            return false;
+        }
+        std::string value;
+        if (option->Value.empty()) {
+            if (equals != std::string::npos) {
+                error = std::string(option->Name) + " takes no value";
+                return false;
+            }
+        } else if (equals != std::string::npos) {
+            value = word.substr(equals + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            error =
+                std::string(option->Name) + " needs a value (" + std::string(option->Value) + ")";
+            return false;
+        }
+        line.Given.emplace_back(option->Name, value);
+    }
+    for (const Option &option : command.Options)
+        if (option.Required && !line.Has(option.Name)) {
+            error = std::string(option.Name) + " " + std::string(option.Value) + " is needed";
+            return false;
+        }
+    const auto words = static_cast<int>(line.Words.size());
+    if (words < command.Min_words) {
+        error = "no " + std::string(command.Words) + " given";
+        return false;
+    }
+    if (command.Max_words >= 0 && words > command.Max_words) {
+        error = command.Max_words == 0 ? "unexpected argument " + line.Words.front()
+                                       : "more than one " + std::string(command.Words) + " given";
+        return false;
+    }
+    return true;
+}
+
+bool Asks_for_help(const std::vector<std::string> &args) {
+    for (const std::string &word : args) {
+        if (word == "--")
+            return false;
+        if (Is_help(word))
+            return true;
+    }
+    return false;
+}
+
+int Usage_error(const Command &command, std::string_view error) {
+    Print_error("tamvik-cli " + std::string(command.Name) + ": " + std::string(error) + "\n" +
+                Usage_line(command) + "See tamvik-cli " + std::string(command.Name) + " --help.\n");
+    return Exit_usage;
+}
+
+std::optional<int> Read_or_end(std::string_view name, const std::vector<std::string> &args,
+                               Command_line &line) {
+    const Command &command = *Command_named(name);
+    std::string error;
+    if (!Read_command_line(command, args, line, error))
+        return Usage_error(command, error);
+    if (line.Help) {
+        Print(Help_text(command));
+        return Exit_success;
+    }
+    return std::nullopt;
+}
+
+} // namespace tamvik::cli
