@@ -1,8 +1,17 @@
 #include "platform/qt/Qt_serial_port.h"
 
+#include "platform/qt/Device_lock.h"
 #include "platform/qt/Serial_device_rule.h"
 
 namespace tamvik {
+
+namespace {
+
+std::string In_use(const std::string &path) {
+    return "the machine is in use by " + Device_holder(path) + "; end that program's job first";
+}
+
+} // namespace
 
 Qt_serial_port::Qt_serial_port() {
     Configure(Line_settings{});
@@ -44,10 +53,22 @@ bool Qt_serial_port::Open() {
         const QSerialPort::SerialPortError error = Port_.error();
         Refused_ = error != QSerialPort::DeviceNotFoundError;
         Error_ = path + ": " + Port_.errorString().toStdString();
+        if (error == QSerialPort::PermissionError && Port_.errorString().contains("lock")) {
+            Error_ = path + ": " + In_use(path); // Qt's lock file under the same name
+            return false;
+        }
         // The system's "Permission denied" (not a lock held by another program).
         if (error == QSerialPort::PermissionError && Port_.errorString().contains("denied"))
             Error_ += " (the user must be in the dialout group to use the machine: "
                       "sudo usermod -aG dialout $USER, then log in again)";
+        return false;
+    }
+    // Another program may have the same device open under another name: nothing is written
+    // to a machine another job is cutting with.
+    if (!Lock_device(static_cast<int>(Port_.handle()))) {
+        Port_.close();
+        Refused_ = true;
+        Error_ = path + ": " + In_use(path);
         return false;
     }
     Refused_ = false;

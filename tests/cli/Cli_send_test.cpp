@@ -172,6 +172,41 @@ TEST_F(Cli_send, ctrl_c_cancels_the_job_and_leaves_a_resume_file) {
     EXPECT_LT(received.size(), Lines_of(Temp() + "frere-jacques.mid.gcode").size());
 }
 
+// A second program on the machine under another name of its device (a symbolic link, as
+// /dev/serial/by-id/... is) is refused before it writes anything, naming the job that holds
+// it; the running job goes on undisturbed.
+TEST_F(Cli_send, the_machine_in_use_under_another_name_is_refused_before_anything_is_written) {
+    Write_piece(Piece, 16);
+    Fake_board board(FAKE_GRBL_PATH, With_log({"--motion", "1"}));
+    const QString link = Home.path() + "/machine";
+    ASSERT_TRUE(QFile::link(QString::fromStdString(board.Path), link));
+    QProcess cli;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", Home.path());
+    env.insert("XDG_CONFIG_HOME", Home.path() + "/.config");
+    env.insert("XDG_CACHE_HOME", Home.path() + "/.cache");
+    cli.setProcessEnvironment(env);
+    cli.start(TAMVIK_CLI_PATH, {"send", "--device", QString::fromStdString(board.Path), Piece});
+    ASSERT_TRUE(cli.waitForStarted());
+    QDeadlineTimer deadline(30000);
+    while (Lines_of(Log, "> ").size() < 10 && !deadline.hasExpired() && cli.state() == QProcess::Running)
+        QThread::msleep(20);
+    ASSERT_EQ(cli.state(), QProcess::Running);
+    for (const QString &name : {link, QString::fromStdString(board.Path)}) {
+        const Cli_result second = Run_cli(Home.path(), {"command", "--device", name, "$X"});
+        EXPECT_EQ(second.Exit, 1) << name.toStdString();
+        EXPECT_NE(second.Err.find("the machine is in use by another Tamvik: tamvik-cli"), std::string::npos)
+            << second.Err;
+    }
+    ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    const std::vector<std::string> log = Lines_of(Log);
+    const auto hold = std::find(log.begin(), log.end(), "* 0x21 feed hold");
+    ASSERT_NE(hold, log.end());
+    EXPECT_EQ(std::count(log.begin(), hold, "* 0x18 reset"), 1) << "only the job's own reset before its Stop";
+    EXPECT_EQ(std::find(log.begin(), log.end(), "> $X"), log.end()) << "nothing of the second program";
+}
+
 TEST_F(Cli_send, an_alarm_stops_the_job_and_says_so_on_standard_error) {
     Write_piece(Piece, 20);
     Fake_board board(FAKE_GRBL_PATH, {"--laser-mode", "--alarm-after", "30"});
