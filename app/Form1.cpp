@@ -51,6 +51,10 @@ Form1::Form1(Form1_platform platform, std::string program_folder)
 void Form1::Set_window_hooks(Window_hooks hooks) {
     Hooks_ = std::move(hooks);
     Messages_.On_change = Hooks_.Messages_changed;
+    Loop_.On_failure = [this](const std::string &what) {
+        Messages_.Append_line("A command failed and was ended: " + what + ". The program goes on");
+        Show_state();
+    };
 }
 
 void Form1::Focus_roll_picture() {

@@ -63,8 +63,19 @@ void Wait_loop::Check() {
 }
 
 Task<void> Wait_loop::Run_root(Task<void> task, std::function<void()> done, Root *root) {
-    co_await task;
+    // A procedure that throws ends like any other: its frames gave their state back as the
+    // failure went up, its `done` runs and the user is told.
+    std::string failure;
+    try {
+        co_await task;
+    } catch (const std::exception &error) {
+        failure = error.what();
+    } catch (...) {
+        failure = "an unknown failure";
+    }
     root->Finished = true;
+    if (!failure.empty() && On_failure)
+        On_failure(failure);
     if (done)
         done();
     if (!Reap_posted_) {

@@ -61,6 +61,8 @@ class Wait_loop {
     void Spawn(Task<void> task, std::function<void()> done = {});
     // Procedures started by Spawn that have not returned yet.
     int Running() const;
+    // Told what failed when a spawned procedure ends by an exception (it ends all the same).
+    std::function<void(const std::string &what)> On_failure;
 
     // Destroys every procedure still waiting, without resuming it; the owner calls it
     // before the objects those procedures use go away.

@@ -5,6 +5,7 @@
 #include "common/Waits.h"
 #include "platform/qt/Qt_clock.h"
 
+#include <exception>
 #include <optional>
 #include <utility>
 
@@ -19,12 +20,22 @@ void Exec_loop();
 void Quit_loop();
 
 // Runs `task` on Qt's event loop, as the program's one loop, until it returns.
+// A procedure that fails throws its failure out of here, once the loop is left.
 template <typename T> T Run_on_loop(Wait_loop &loop, Task<T> task) {
     std::optional<T> result;
-    auto keep = [](Task<T> inner, std::optional<T> &out) -> Task<void> { out = co_await inner; };
-    loop.Spawn(keep(std::move(task), result), [] { Quit_loop(); });
+    std::exception_ptr failure;
+    auto keep = [](Task<T> inner, std::optional<T> &out, std::exception_ptr &failed) -> Task<void> {
+        try {
+            out = co_await inner;
+        } catch (...) {
+            failed = std::current_exception();
+        }
+    };
+    loop.Spawn(keep(std::move(task), result, failure), [] { Quit_loop(); });
     if (loop.Running() > 0)
         Exec_loop();
+    if (failure)
+        std::rethrow_exception(failure);
     return std::move(*result);
 }
 

@@ -32,5 +32,10 @@ int main(int argc, char **argv) {
     }
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("Tamvik");
-    return run->Run(std::vector<std::string>(argv + 2, argv + argc));
+    try {
+        return run->Run(std::vector<std::string>(argv + 2, argv + argc));
+    } catch (const std::exception &error) { // a procedure failed: said, and the run fails
+        std::cerr << "tamvik-cli " << name << ": " << error.what() << "\n";
+        return Exit_failure;
+    }
 }

@@ -67,7 +67,7 @@ TEST(Waits, a_sleep_across_the_wrap_of_the_32_bit_tick_lasts_its_time) {
 
 TEST(Waits, until_is_resumed_by_the_notify_after_which_its_condition_holds_or_by_its_timeout) {
     struct Case {
-        int Set_at_ms;   // when a handler sets the flag and notifies; -1 never
+        int Set_at_ms; // when a handler sets the flag and notifies; -1 never
         int Timeout_ms;
         bool Met;
         int64_t Resumed_at_ms;
@@ -149,6 +149,35 @@ TEST(Waits, an_exception_in_an_awaited_procedure_reaches_its_awaiter) {
     EXPECT_EQ(caught, "disk full");
 }
 
+// A spawned procedure that throws, at its start or after a wait, ends like one that returns:
+// the state its frames held is given back, its `done` runs, the loop counts it no more, and
+// the failure is told.
+TEST(Waits, a_spawned_procedure_that_throws_ends_like_any_other_and_says_what_failed) {
+    for (const int wait_ms : {0, 5}) {
+        SCOPED_TRACE(wait_ms);
+        Waits_rig rig;
+        std::vector<std::string> told;
+        rig.W.On_failure = [&](const std::string &what) { told.push_back(what); };
+        bool busy = false, done = false;
+        auto failing = [&](int ms) -> Task<void> {
+            struct Held {
+                bool &Flag;
+                ~Held() { Flag = false; }
+            } held{busy};
+            busy = true;
+            if (ms > 0)
+                co_await rig.W.Sleep(ms);
+            throw std::runtime_error("disk full");
+        };
+        rig.W.Spawn(failing(wait_ms), [&] { done = true; });
+        rig.Clock.Advance(10);
+        EXPECT_TRUE(done);
+        EXPECT_FALSE(busy);
+        EXPECT_EQ(rig.W.Running(), 0);
+        EXPECT_EQ(told, std::vector<std::string>{"disk full"});
+    }
+}
+
 TEST(Waits, thousands_of_waits_that_end_at_once_do_not_grow_the_stack) {
     Waits_rig rig;
     long count = 0;
@@ -191,7 +220,9 @@ TEST(Waits, a_yes_no_question_waits_on_the_loop_for_the_answer_given_later) {
     Waits_rig rig;
     Later_dialogs dialogs(rig.Clock);
     std::optional<bool> yes;
-    auto asker = [&]() -> Task<void> { yes = co_await Ask_yes_no(rig.W, dialogs, "Cutting folds backwardly ?"); };
+    auto asker = [&]() -> Task<void> {
+        yes = co_await Ask_yes_no(rig.W, dialogs, "Cutting folds backwardly ?");
+    };
     rig.W.Spawn(asker());
     rig.Clock.Advance(299);
     EXPECT_FALSE(yes.has_value()); // the handler that asked has long returned
