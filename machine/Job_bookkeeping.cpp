@@ -65,8 +65,10 @@ void Job_bookkeeping::Mesure_mouvements(const Axis_rates &rates) {
 
 void Job_bookkeeping::Line_sent(int64_t numero, size_t i, const std::string &envoyee) {
     Suivi_.Ecrite(numero, static_cast<int32_t>(i), envoyee);
-    if (!std::exchange(Ligne_envoyee_, true))
-        Ecrit_fichier_reprise(); // whatever happens next, the roll can be resumed
+    // The header cuts nothing; from the first line of a hole on, whatever happens next, the
+    // roll can be resumed.
+    if (Trou_de_ligne_[i] >= 0 && !std::exchange(Ligne_envoyee_, true))
+        Ecrit_fichier_reprise();
 }
 
 void Job_bookkeeping::Repere_trous() {

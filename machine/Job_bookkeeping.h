@@ -118,7 +118,7 @@ class Job_bookkeeping {
     Point_reprise Empreinte_;                // the roll as its resume file keeps it
     std::vector<double> Reste_mouvements_s_; // seconds the moves from each line to the end need
     int64_t Rapports_mouvement_debut_ = 0;   // moving reports seen before the job's lines
-    bool Ligne_envoyee_ = false;             // a line went to the machine: a resume file is kept
+    bool Ligne_envoyee_ = false;             // a line of a hole went out: a resume file is kept
     bool Timer3_attendu_ = false;            // Timer3's clock timer is pending
 };
 

@@ -174,7 +174,8 @@ Task<Fin_job> Punch_job::Envoi_fichier() {
     J_.Stop_enabled = J_.Pause_enabled = true;
     J_.Pause_caption = "Pause";
     J_.Trous_restants = 0;
-    P_.Messages.Replace_all("Sending file : " + gen.Fichier_gcode + "\r\n");
+    P_.Messages.Append("\r\nSending file : " + gen.Fichier_gcode +
+                       "\r\n"); // below the opening's report
     if (piece.Reprise) {
         J_.Trous_restants = Books_.Nb_trous_fichier() - Books_.Trou_reprise();
         if (std::none_of(J_.Lignes.begin(), J_.Lignes.end(),
@@ -455,7 +456,7 @@ Task<void> Punch_job::Tient_pause() {
         co_await Protocol_.Hold();
     Books_.Avance_peinture();
     Books_.Ecrit_fichier_reprise(); // the roll can be finished later from here
-    P_.Messages.Append_line("Hit Continue to resume");
+    P_.Messages.Append_line("Hit Resume to go on");
     co_await Attente_tant_que(J_.Pause_demandee, true);
     co_await Protocol_.Await_resume(); // the cycle start's reply
     J_.Pause_ms += Ms_ecoulees(P_.Clock_.Tick_ms(), debut);
@@ -636,8 +637,11 @@ Task<void> Punch_job::Fin_normale() {
         P_.Messages.Append_line("Grbl rejected " + std::to_string(J_.Lignes_rejetees) +
                                 (J_.Lignes_rejetees == 1 ? " line" : " lines") + " of the file");
     P_.Messages.Append("\r\nEnd of punch\r\n");
+    if (!Annule_par_utilisateur_)
+        P_.Gauge.Set_value(static_cast<int>(J_.Lignes.size())); // every line went: the bar is full
     J_.Job_actif = false;
     J_.Temps_restant.clear();
+    Boutons_au_repos(); // the same roll may be punched again
 
     Piece_state &piece = S_.Piece;
     --piece.Nb_fichiers;
@@ -646,7 +650,9 @@ Task<void> Punch_job::Fin_normale() {
         Next_roll_follows_ = true;
         co_return;
     }
-    bool plis = !Annule_par_utilisateur_ && !I_.Scale.Standard_KW && I_.Record.Is_laser();
+    // A simulation cut nothing to fold.
+    bool plis =
+        !Annule_par_utilisateur_ && !J_.Simulation && !I_.Scale.Standard_KW && I_.Record.Is_laser();
     if (plis)
         plis = co_await Ask_yes_no(P_.Loop, P_.Boxes,
                                    "Cutting folds backwardly ?\r\n"); // awaited apart

@@ -141,7 +141,7 @@ TEST(Punching_in_the_window, punch_sends_every_line_and_pause_holds_until_resume
         if (!paused && window.Form().Job().Trous_envoyes >= 2 && pause->isEnabled()) {
             QTest::mouseClick(pause, Qt::LeftButton);
             paused = true;
-        } else if (paused && !resumed && Messages(window).contains("Hit Continue to resume")) {
+        } else if (paused && !resumed && Messages(window).contains("Hit Resume to go on")) {
             EXPECT_EQ(pause->text(), "Resume");
             QTest::mouseClick(pause, Qt::LeftButton);
             resumed = true;
@@ -165,8 +165,9 @@ TEST(Punching_in_the_window, punch_sends_every_line_and_pause_holds_until_resume
     written.replaceInStrings(QRegularExpression("^G92 .*"), "G92 X5 Y0 Z-1");
     EXPECT_EQ(board.Lines().join('\n').toStdString(), written.join('\n').toStdString());
     EXPECT_EQ(window.findChild<QLineEdit *>("Elapsed_time")->text().count(':'), 2);
-    // The real file was named, and the time left went with the job.
-    EXPECT_TRUE(Messages(window).startsWith("Sending file : " + gcode.fileName() + "\n"))
+    // The real file was named below the opening's report, and the time left went with the job.
+    EXPECT_TRUE(Messages(window).contains("Ready to punch"));
+    EXPECT_TRUE(Messages(window).contains("\nSending file : " + gcode.fileName() + "\n"))
         << Messages(window).toStdString();
     EXPECT_EQ(window.findChild<QLabel *>("Time_left")->text(), "");
     window.close();
@@ -261,7 +262,8 @@ TEST(Punching_in_the_window,
     EXPECT_FALSE(punch->isEnabled());
     EXPECT_FALSE(console->isEnabled());
     EXPECT_FALSE(port->isEnabled());
-    EXPECT_TRUE(window.statusBar()->currentMessage().startsWith(QString::fromUtf8("Punching \u00b7 Grbl: ")))
+    EXPECT_TRUE(window.statusBar()->currentMessage().startsWith(
+        QString::fromUtf8("Punching \u00b7 Grbl: ")))
         << window.statusBar()->currentMessage().toStdString(); // the machine's own state beside it
     // A jog key and a second Punch by its shortcut are refused, not sent between the lines.
     window.Form().Focus_roll_picture();
@@ -275,7 +277,7 @@ TEST(Punching_in_the_window,
     window.Refresh();
     EXPECT_FALSE(pause->isEnabled());
     EXPECT_FALSE(stop->isEnabled());
-    EXPECT_FALSE(punch->isEnabled()); // a finished roll is offered again once a file is written
+    EXPECT_TRUE(punch->isEnabled()); // a finished roll is offered again
     EXPECT_TRUE(console->isEnabled());
     EXPECT_EQ(window.statusBar()->currentMessage(), QString::fromUtf8("Idle \u00b7 Grbl: Idle"));
     EXPECT_TRUE(window.findChild<QLabel *>("Head_position")->text().startsWith("X "));

@@ -58,7 +58,7 @@ TEST(Punch_e2e, a_cancel_during_a_pause_resets_grbl_out_of_the_hold_then_switche
             rig.Punch.Pause_button_Click();
         }
         if (paused && !stopped &&
-            rig.Messages.Text.find("Hit Continue to resume") != std::string::npos) {
+            rig.Messages.Text.find("Hit Resume to go on") != std::string::npos) {
             stopped = true;
             rig.Punch.Stop_button_Click();
         }

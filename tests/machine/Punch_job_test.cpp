@@ -41,17 +41,19 @@ TEST(Punch_job,
         std::vector<int32_t> all(rig.Layout.State.List_GC_Finale.size());
         std::iota(all.begin(), all.end(), 0);
         EXPECT_EQ(rig.Painted, all);
-        EXPECT_TRUE(rig.Messages.Text.starts_with(
-            "Sending file : " + rig.Layout.State.Fichier_gcode + "\r\n"));
+        // Below the opening's report, which stays.
+        EXPECT_NE(
+            rig.Messages.Text.find("\r\nSending file : " + rig.Layout.State.Fichier_gcode + "\r\n"),
+            std::string::npos);
         EXPECT_TRUE(rig.Layout.State.Fichier_gcode.ends_with("/piece.mid.gcode"));
         EXPECT_TRUE(rig.Messages.Text.ends_with("\r\nEnd of punch\r\n")) << rig.Messages.Text;
         EXPECT_TRUE(rig.Shown(">  G0 M5 S0  < ok\r\n"));
         EXPECT_FALSE(rig.Job.Punch_en_cours);
         EXPECT_FALSE(rig.Job.Job_actif);
         EXPECT_EQ(rig.Gauge.Value, static_cast<int>(rig.File_lines().size()));
-        // A normal end leaves the buttons as they were during the job.
-        EXPECT_FALSE(rig.Layout.State.Punch_button_enabled);
-        EXPECT_TRUE(rig.Job.Stop_enabled);
+        // A normal end offers the roll again; there is nothing left to stop.
+        EXPECT_TRUE(rig.Layout.State.Punch_button_enabled);
+        EXPECT_FALSE(rig.Job.Stop_enabled);
         EXPECT_FALSE(std::filesystem::exists(rig.Layout.Piece.Fichier_midi + ".rep"));
     }
 }
@@ -219,7 +221,7 @@ TEST(Punch_job, a_pause_in_the_middle_of_a_laser_hole_holds_after_the_next_hole_
             rig.Punch.Pause_button_Click();
             EXPECT_EQ(rig.Job.Pause_caption, "Resume");
         }
-        if (paused && !resumed && rig.Shown("Hit Continue to resume")) {
+        if (paused && !resumed && rig.Shown("Hit Resume to go on")) {
             hold_at = rig.Received.size();
             resumed = true;
             hole_at_hold = rig.Resume_hole();
@@ -265,7 +267,7 @@ TEST(Punch_job, cancel_during_a_pause_resets_grbl_out_of_the_hold_then_switches_
             paused = true;
             rig.Punch.Pause_button_Click();
         }
-        if (paused && !stopped && rig.Shown("Hit Continue to resume")) {
+        if (paused && !stopped && rig.Shown("Hit Resume to go on")) {
             stopped = true;
             stop_ms = rig.Clock.Tick_ms();
             at_stop = rig.Received.size();
@@ -327,6 +329,7 @@ TEST(Punch_job, simulation_shows_the_lines_at_50_ms_and_writes_and_learns_nothin
     };
     EXPECT_EQ(rig.Send(), Fin_job::Termine);
     EXPECT_TRUE(rig.Port.Writes.empty());
+    EXPECT_TRUE(rig.Dialogs.Boxes.empty()) << "a simulation cut no folds to ask about";
     EXPECT_TRUE(rig.Shown(">  G0 M5 S0\r\n"));
     EXPECT_EQ(shown_at.size(), rig.File_lines().size());
     for (size_t k = 1; k < shown_at.size(); ++k)
@@ -701,6 +704,8 @@ TEST(Punch_job, a_refused_or_endless_homing_stops_the_job_before_any_move) {
             << rig.Messages.Text;
         EXPECT_TRUE(rig.Shown("Punch stopped"));
         EXPECT_FALSE(rig.Job.Job_actif);
+        EXPECT_FALSE(std::filesystem::exists(rig.Layout.Piece.Fichier_midi + ".rep"))
+            << "nothing was cut";
         EXPECT_TRUE(rig.Layout.State.Punch_button_enabled);
     }
 }

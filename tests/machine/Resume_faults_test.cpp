@@ -72,7 +72,11 @@ Outcome Run_twice(const Board_options &o) {
         std::string error;
         const auto resume = Lit_reprise(rig.Layout.Piece.Fichier_midi + ".rep", ".", error);
         if (!resume) {
-            ADD_FAILURE() << "no resume file: " << error;
+            // Only a fault in the header, before any line of a hole, leaves none: nothing was cut.
+            EXPECT_TRUE(std::none_of(rig.Lines.begin(), rig.Lines.end(),
+                                     [](const std::string &line) { return Est_debut_trou(line); }))
+                << "no resume file after a hole was sent: " << error;
+            out.Resume_hole = 0;
             return out;
         }
         point = resume->Point;
