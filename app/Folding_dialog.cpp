@@ -44,6 +44,12 @@ Folding_dialog::Folding_dialog(QWidget *main_window, Form1 &form, std::function<
     Genere->setObjectName("Genere");
     Genere->setAutoDefault(false); // Enter in a field ends its edit, it does not generate
     layout->addRow(Genere);
+    Envoie_ = new QPushButton("Send to the machine", this);
+    Envoie_->setObjectName("Envoie_pliage");
+    Envoie_->setAutoDefault(false);
+    Envoie_->setToolTip("Cut the fold marks of the file just written, as Punch cuts a roll");
+    Envoie_->setEnabled(false);
+    layout->addRow(Envoie_);
 
     connect(Dist_plis_G_, &QLineEdit::editingFinished, this,
             [this] { Edited(Dist_plis_G_, &Champs_pliage::Dist_plis_G_Change); });
@@ -52,6 +58,7 @@ Folding_dialog::Folding_dialog(QWidget *main_window, Form1 &form, std::function<
     connect(L_carton_G_, &QLineEdit::editingFinished, this,
             [this] { Edited(L_carton_G_, &Champs_pliage::L_carton_G_Change); });
     connect(Genere, &QPushButton::clicked, this, [this] { Genere_Click(); });
+    connect(Envoie_, &QPushButton::clicked, this, [this] { Envoie_Click(); });
 
     Champs_.Form_Load(Form_.Settings().longueur_pli);
     Refresh();
@@ -75,7 +82,16 @@ void Folding_dialog::Refresh() {
 }
 
 void Folding_dialog::Genere_Click() {
-    Form_.Genere_pliage_Click(Champs_);
+    Fichier_ = Form_.Genere_pliage_Click(Champs_);
+    Envoie_->setEnabled(!Fichier_.empty());
+    if (Changed_)
+        Changed_();
+}
+
+void Folding_dialog::Envoie_Click() {
+    if (Fichier_.empty())
+        return;
+    Form_.Envoie_pliage_Click(Fichier_, Changed_);
     if (Changed_)
         Changed_();
 }

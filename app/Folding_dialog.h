@@ -9,6 +9,7 @@
 #include <functional>
 
 class QLineEdit;
+class QPushButton;
 
 namespace tamvik {
 
@@ -23,11 +24,15 @@ class Folding_dialog : public QDialog {
     void Edited(QLineEdit *field, void (Champs_pliage::*rule)(const std::string &));
     void Refresh();
     void Genere_Click();
+    // Streams the file just written to the machine.
+    void Envoie_Click();
 
     Form1 &Form_;
     std::function<void()> Changed_;
     Champs_pliage Champs_;
     QLineEdit *Dist_plis_G_ = nullptr, *Nb_plis_G_ = nullptr, *L_carton_G_ = nullptr;
+    QPushButton *Envoie_ = nullptr; // enabled once a file was written
+    std::string Fichier_;           // the file last written
 };
 
 } // namespace tamvik

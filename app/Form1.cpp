@@ -364,8 +364,15 @@ void Form1::Param_perf_Click() {
     Opened_.Dialog.Form_Load(list_std_perso(Dossier_instruments()));
 }
 
-void Form1::Genere_pliage_Click(const Champs_pliage &champs) {
-    Genere_pliage(champs, Opened_.Record, Opened_.Scale, Dossier_temp(), Messages_);
+std::string Form1::Genere_pliage_Click(const Champs_pliage &champs) {
+    const Pliage_result result =
+        Genere_pliage(champs, Opened_.Record, Opened_.Scale, Dossier_temp(), Messages_);
+    return result.Ok ? result.Chemin : std::string();
+}
+
+void Form1::Envoie_pliage_Click(const std::string &path, std::function<void()> fini) {
+    if (Accepte(Command::Punch))
+        Spawn(Punch_.Send_gcode_file(path), std::move(fini));
 }
 
 bool Form1::fich_GC_pliage_Click() {

@@ -122,8 +122,10 @@ class Form1 {
     // else a message box says why not.
     bool fich_GC_pliage_Click();
     // The folding dialog's Generate: writes the folding file with its figures into the
-    // G-code folder; the message list says what came of it.
-    void Genere_pliage_Click(const Champs_pliage &champs);
+    // G-code folder; the message list says what came of it. Its path, empty when refused.
+    std::string Genere_pliage_Click(const Champs_pliage &champs);
+    // Streams the folding file written at `path` to the machine, as Punch streams a roll.
+    void Envoie_pliage_Click(const std::string &path, std::function<void()> fini = {});
     // Tools > Transpose...: stores the note and roll choices in the record (saved at
     // shutdown with the other settings); when they change and a piece is open, generates it
     // again; while a job or a playback runs, as the message list says, Punch waits for the

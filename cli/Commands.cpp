@@ -112,9 +112,10 @@ constexpr Command Table[] = {
      "Draws the roll as the program's roll view does and writes it as a PNG picture. No G-code\n"
      "file is written.",
      Render_options, "tamvik-cli render piece.mid --output roll.png --zoom 4", 1, 1, &Media_helper},
-    {"send", "FILE.mid|FILE.mid.rep", "stream a piece to Grbl as Punch does",
+    {"send", "FILE.mid|FILE.mid.rep|FILE.gcode", "stream a piece to Grbl as Punch does",
      "Opens the piece (- for standard input) or resumes a roll from its resume file, and streams\n"
-     "it to Grbl as the Punch button does. On a terminal one progress line is kept below the\n"
+     "it to Grbl as the Punch button does; a G-code file (the folding file) is streamed as it is\n"
+     "written, with no resume file. On a terminal one progress line is kept below the\n"
      "messages. Ctrl-C cancels as Stop does: the tool goes off and the resume file is written.\n"
      "Exits 0 only when every line was sent and acknowledged, 130 after Ctrl-C, 143 after\n"
      "SIGTERM, 1 otherwise with the reason on standard error.",

@@ -18,7 +18,8 @@ double Champs_pliage::Valeur(const std::string &text) const {
     return Leading_number(dotted);
 }
 
-void Champs_pliage::Set(std::string &field, const std::string &text, void (Champs_pliage::*rule)()) {
+void Champs_pliage::Set(std::string &field, const std::string &text,
+                        void (Champs_pliage::*rule)()) {
     if (field == text)
         return;
     field = text;
@@ -26,7 +27,8 @@ void Champs_pliage::Set(std::string &field, const std::string &text, void (Champ
 }
 
 void Champs_pliage::Nb_rule() {
-    Set(Longueur_, Locale_number_text(Valeur(Dist_) * Valeur(Nb_), Separateur_), &Champs_pliage::L_rule);
+    Set(Longueur_, Locale_number_text(Valeur(Dist_) * Valeur(Nb_), Separateur_),
+        &Champs_pliage::L_rule);
 }
 
 void Champs_pliage::L_rule() {
@@ -44,9 +46,15 @@ void Champs_pliage::Form_Load(const std::string &longueur_pli) {
     Nb_rule();
 }
 
-void Champs_pliage::Dist_plis_G_Change(const std::string &text) { Set(Dist_, text, &Champs_pliage::L_rule); }
-void Champs_pliage::Nb_plis_G_Change(const std::string &text) { Set(Nb_, text, &Champs_pliage::Nb_rule); }
-void Champs_pliage::L_carton_G_Change(const std::string &text) { Set(Longueur_, text, &Champs_pliage::L_rule); }
+void Champs_pliage::Dist_plis_G_Change(const std::string &text) {
+    Set(Dist_, text, &Champs_pliage::L_rule);
+}
+void Champs_pliage::Nb_plis_G_Change(const std::string &text) {
+    Set(Nb_, text, &Champs_pliage::Nb_rule);
+}
+void Champs_pliage::L_carton_G_Change(const std::string &text) {
+    Set(Longueur_, text, &Champs_pliage::L_rule);
+}
 
 std::string Refus_pliage(const Reglages &record, const std::string &decimal_separator) {
     if (!record.Is_laser())
@@ -68,10 +76,11 @@ Pliage_result Genere_pliage(const Champs_pliage &champs, const Reglages &record,
     const double D1 = champs.Valeur(champs.Dist_plis_G());
     const double N = champs.Valeur(champs.Nb_plis_G());
     if (!(D1 > 0 && D1 <= 100000))
-        return refuse("the folds distance \"" + champs.Dist_plis_G() + "\" must be a number above 0, at most 100000 mm");
+        return refuse("the folds distance \"" + champs.Dist_plis_G() +
+                      "\" must be a number above 0, at most 100000 mm");
     if (!(N >= 0 && N <= Plis_max))
-        return refuse("the number of folds \"" + champs.Nb_plis_G() + "\" must be a number from 0 to " +
-                      Coordinate_text(Plis_max));
+        return refuse("the number of folds \"" + champs.Nb_plis_G() +
+                      "\" must be a number from 0 to " + Coordinate_text(Plis_max));
     if (const auto refus = Verifie_reglages(record, scale))
         return refuse(refus->Message);
 
@@ -82,12 +91,15 @@ Pliage_result Genere_pliage(const Champs_pliage &champs, const Reglages &record,
     result.Chemin = Dossier_temp + "Pliage" + nb + "x" + dist + ".gcode";
     const std::string X0 = Coordinate_text(v.OrigineX);
     const double A0 = v.Talon - v.Ldecoupe / 2;
-    const int T = static_cast<int>(Round_half_even(std::max(0.0, std::min<double>(v.nb_notes, Pistes_max))));
+    const int T =
+        static_cast<int>(Round_half_even(std::max(0.0, std::min<double>(v.nb_notes, Pistes_max))));
     auto A = [&](int t) { return A0 + t * v.Dist_notes; };
 
     std::string out = ";Gcode pour marquage de " + nb + " plis espacés de " + dist + " mm\r\n";
-    out += "$HX ;Recherche de l'origine X\r\n";
-    out += "G92 X" + X0 + " Y0 Z-1 ;Position de homing à " + X0 + " mm de l'origine X\r\n";
+    if (v.Gen_entete) { // the homing header as the rolls have it, or none as they have none
+        out += "$HX ;Recherche de l'origine X\r\n";
+        out += "G92 X" + X0 + " Y0 Z-1 ;Position de homing à " + X0 + " mm de l'origine X\r\n";
+    }
     out += "M3 S1000\r\nF" + Coordinate_text(v.VitesseF) + "\r\n";
     for (int i = 0; i < N; ++i) {
         out += "G0 Y" + Coordinate_text(i * D1) + "\r\n";

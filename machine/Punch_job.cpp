@@ -55,6 +55,16 @@ void Punch_job::Arme_horloge() {
         });
 }
 
+Task<Fin_job> Punch_job::Send_gcode_file(std::string path) {
+    if (Occupe_ || J_.Job_actif || Arret_en_cours_)
+        co_return Fin_job::Refuse;
+    Flag_guard busy(Occupe_);
+    Fichier_tel_quel_ = std::move(path);
+    const Fin_job fin = co_await Envoi_fichier();
+    Fichier_tel_quel_.reset();
+    co_return fin;
+}
+
 Task<Fin_job> Punch_job::Punch_button_Click() {
     if (Occupe_ || J_.Job_actif || Arret_en_cours_)
         co_return Fin_job::Refuse; // a second job must never start beside the running one
@@ -124,11 +134,17 @@ Task<Fin_job> Punch_job::Envoi_fichier() {
         P_.Boxes.Message_box(Message_non_connecte);
         co_return J_.Fin = Fin_job::Refuse;
     }
-    if (fenetre.Longueur_nom == 0)
+    if (fenetre.Longueur_nom == 0 && !Fichier_tel_quel_)
         co_return J_.Fin = Fin_job::Refuse;
-    if (fenetre.Reprise)
+    if (fenetre.Reprise && !Fichier_tel_quel_)
         fenetre.Marque_debut = fenetre.Reprise_temps;
     Prend_instantane();
+    if (Fichier_tel_quel_) { // a file of its own (the folding file): no roll, no marks, no resume
+        I_.Piece = Piece_state{};
+        I_.Generation.List_GC_Finale.clear();
+        I_.Generation.Fichier_gcode = *Fichier_tel_quel_;
+        I_.Generation.Empreinte_gcode.reset();
+    }
     const Piece_state &piece = I_.Piece;
     const Generation_state &gen = I_.Generation;
     const double V = gen.Parametres.Vitesse_carton;
@@ -316,6 +332,8 @@ void Punch_job::Lien_perdu() {
 }
 
 std::string Punch_job::Ligne_a_envoyer(const std::string &ligne) {
+    if (Fichier_tel_quel_)
+        return ligne;
     if (Est_origine(ligne)) {
         Z_poincon_ = -1;
         return "G92 X" + Coordinate_text(I_.Generation.Parametres.Origine_X) + " Y" +
@@ -348,8 +366,9 @@ Task<bool> Punch_job::Ligne_reelle(size_t i) {
     if (Est_arret_outil(ligne))
         J_.Ligne_dans_plage = true; // the tool is always switched off
     // A resume sends its header, then nothing before its hole.
-    const bool saute =
-        I_.Piece.Reprise ? !entete && !J_.Ligne_dans_plage : !J_.Ligne_dans_plage && Saut_permis_;
+    const bool saute = Fichier_tel_quel_  ? false
+                       : I_.Piece.Reprise ? !entete && !J_.Ligne_dans_plage
+                                          : !J_.Ligne_dans_plage && Saut_permis_;
     if (saute)
         co_return false;
 
@@ -631,8 +650,8 @@ Task<void> Punch_job::Fin_normale() {
     J_.Punch_en_cours = false;
     Books_.Roll_over(Annule_par_utilisateur_);
     Books_.Affiche_duree();
-    if (!J_.Simulation && !Annule_par_utilisateur_)
-        Books_.Apprend_duree();
+    if (!J_.Simulation && !Annule_par_utilisateur_ && !Fichier_tel_quel_)
+        Books_.Apprend_duree(); // the rates are a roll's
     if (J_.Lignes_rejetees > 0)
         P_.Messages.Append_line("Grbl rejected " + std::to_string(J_.Lignes_rejetees) +
                                 (J_.Lignes_rejetees == 1 ? " line" : " lines") + " of the file");
@@ -643,6 +662,10 @@ Task<void> Punch_job::Fin_normale() {
     J_.Temps_restant.clear();
     Boutons_au_repos(); // the same roll may be punched again
 
+    if (Fichier_tel_quel_) {
+        Books_.Arrete_timer3();
+        co_return; // no batch, no folds to ask about
+    }
     Piece_state &piece = S_.Piece;
     --piece.Nb_fichiers;
     if (piece.Nb_fichiers > 0 && !Annule_par_utilisateur_) {

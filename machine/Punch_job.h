@@ -18,6 +18,7 @@
 #include "scales/Scales.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace tamvik {
@@ -78,6 +79,10 @@ class Punch_job {
     // cutting order, the parameters, the settings and the piece taken here, whatever the
     // window changes meanwhile.
     Task<Fin_job> Envoi_fichier();
+    // Streams a G-code file as it is written (the folding file), with the job's reset, checks,
+    // replies, pause, Stop and end; no roll, so nothing is painted and no resume file kept.
+    // The folding dialog, tamvik-cli send FILE.gcode.
+    Task<Fin_job> Send_gcode_file(std::string path);
     // The Pause button: holds at the next hole start, or resumes (cycle start). Waits for
     // nothing: the job's procedure awaits the replies.
     void Pause_button_Click();
@@ -150,11 +155,12 @@ class Punch_job {
     bool Saut_permis_ = false; // lines outside the marks may be skipped
     int Z_poincon_ = -1;       // the side the punch stands on
     bool Annule_par_utilisateur_ = false;
-    bool Occupe_ = false;            // a Punch click's procedure runs
-    bool Envoi_en_cours_ = false;    // the line loop runs: it handles a stop itself
-    bool Arret_attendu_ = false;     // Stop was clicked while the line loop ran
-    bool Arret_en_cours_ = false;    // the Stop's procedure runs
-    bool Next_roll_follows_ = false; // the next roll of a batch follows this one
+    bool Occupe_ = false;                         // a Punch click's procedure runs
+    bool Envoi_en_cours_ = false;                 // the line loop runs: it handles a stop itself
+    bool Arret_attendu_ = false;                  // Stop was clicked while the line loop ran
+    bool Arret_en_cours_ = false;                 // the Stop's procedure runs
+    bool Next_roll_follows_ = false;              // the next roll of a batch follows this one
+    std::optional<std::string> Fichier_tel_quel_; // the file Send_gcode_file streams
     bool Horloge_armee_ = false;
     Clock::Timer_id Horloge_id_ = 0;
 };

@@ -137,7 +137,9 @@ int Run(const std::vector<std::string> &args) {
         Run_on_loop(loop, Open_machine(machine.Link, "send", session.Opened.Record.AdressePort,
                                        device)) != Machine_opened::Grbl)
         return Exit_failure;
-    if (!session.Prepare(file))
+    // A G-code file (the folding file) is streamed as it is written; a piece is opened first.
+    const bool gcode = file.ends_with(".gcode") || file.ends_with(".nc");
+    if (!gcode && !session.Prepare(file))
         return Exit_failure;
 
     Job_state job;
@@ -168,7 +170,9 @@ int Run(const std::vector<std::string> &args) {
         travail.mode_simu_Click();
     Interruption_watch watch(waits.Clock, [&travail] { travail.Stop_button_Click(); });
     Listen_for_stop_signals();
-    const Fin_job fin = Run_on_loop(loop, travail.Punch_button_Click());
+    const Fin_job fin =
+        Run_on_loop(loop, gcode ? travail.Send_gcode_file(std::filesystem::absolute(file).string())
+                                : travail.Punch_button_Click());
     messages.Finish();
     const std::string reason =
         Raison(fin, job, machine.State, Port_name(session.Opened.Record.AdressePort, device),
@@ -176,8 +180,9 @@ int Run(const std::vector<std::string> &args) {
     if (reason.empty())
         return Exit_success;
     std::cerr << "tamvik-cli send: " << reason << "\n";
-    return fin == Fin_job::Annule && Stop_signal() != 0 ? 128 + Stop_signal() // as a shell reports a signal
-                                                        : Exit_failure;
+    return fin == Fin_job::Annule && Stop_signal() != 0
+               ? 128 + Stop_signal() // as a shell reports a signal
+               : Exit_failure;
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -398,6 +399,49 @@ TEST(Punching_in_the_window, the_heads_mark_follows_the_reported_position) {
     board.Process.kill();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.Form().Link_status().Connecte; }, 10000));
     EXPECT_FALSE(head.Shown());
+    window.close();
+}
+
+// The folding file written from its dialog is sent from there to the machine, as Punch
+// sends a roll: every line as written, its own homing and origin, and no resume file.
+TEST(Punching_in_the_window, the_folding_file_is_sent_from_its_dialog) {
+    Board board;
+    Fake_terminator terminator;
+    Main_window window(&terminator);
+    window.Start();
+    ASSERT_TRUE(test::Wait_for_the_board_steps(window));
+    auto *menu = window.findChild<QAction *>("fich_GC_pliage");
+    ASSERT_NE(menu, nullptr);
+    menu->trigger();
+    auto *dialog = window.findChild<QDialog *>("Form4");
+    ASSERT_NE(dialog, nullptr);
+    auto *folds = dialog->findChild<QLineEdit *>("Nb_plis_G");
+    auto *send = dialog->findChild<QPushButton *>("Envoie_pliage");
+    ASSERT_TRUE(folds && send);
+    EXPECT_FALSE(send->isEnabled()) << "nothing written yet";
+    folds->selectAll();
+    QTest::keyClicks(folds, "2");
+    QTest::keyClick(folds, Qt::Key_Return);
+    QTest::mouseClick(dialog->findChild<QPushButton *>("Genere"), Qt::LeftButton);
+    ASSERT_TRUE(send->isEnabled());
+    QTest::mouseClick(send, Qt::LeftButton);
+    ASSERT_TRUE(test::Wait_for_the_procedures(window));
+    const QString file = Home->path() + "/Documents/Tamvik/Temp/Pliage2x160.gcode";
+    QStringList written;
+    QFile gcode(file);
+    ASSERT_TRUE(gcode.open(QIODevice::ReadOnly));
+    for (const QByteArray &line : gcode.readAll().split('\n'))
+        if (!line.trimmed().isEmpty())
+            written << QString::fromUtf8(line.trimmed());
+    // The file as it is written, its own origin line included (the comment's accents are
+    // bytes Grbl would act on: the job takes them out).
+    const QStringList lines = board.Lines();
+    ASSERT_EQ(lines.size(), written.size());
+    for (int i = 0; i < lines.size(); ++i) // the commands as written, before their comments
+        EXPECT_EQ(lines[i].section(';', 0, 0), written[i].section(';', 0, 0)) << i;
+    EXPECT_TRUE(lines[1].startsWith("$HX") && lines[2].startsWith("G92 X5 Y0 Z-1"));
+    EXPECT_TRUE(Messages(window).contains("End of punch")) << Messages(window).toStdString();
+    EXPECT_TRUE(QDir(Home->path() + "/Documents/Tamvik/Temp").entryList({"*.rep"}).isEmpty());
     window.close();
 }
 

@@ -189,13 +189,15 @@ TEST_F(Cli_send, the_machine_in_use_under_another_name_is_refused_before_anythin
     cli.start(TAMVIK_CLI_PATH, {"send", "--device", QString::fromStdString(board.Path), Piece});
     ASSERT_TRUE(cli.waitForStarted());
     QDeadlineTimer deadline(30000);
-    while (Lines_of(Log, "> ").size() < 10 && !deadline.hasExpired() && cli.state() == QProcess::Running)
+    while (Lines_of(Log, "> ").size() < 10 && !deadline.hasExpired() &&
+           cli.state() == QProcess::Running)
         QThread::msleep(20);
     ASSERT_EQ(cli.state(), QProcess::Running);
     for (const QString &name : {link, QString::fromStdString(board.Path)}) {
         const Cli_result second = Run_cli(Home.path(), {"command", "--device", name, "$X"});
         EXPECT_EQ(second.Exit, 1) << name.toStdString();
-        EXPECT_NE(second.Err.find("the machine is in use by another Tamvik: tamvik-cli"), std::string::npos)
+        EXPECT_NE(second.Err.find("the machine is in use by another Tamvik: tamvik-cli"),
+                  std::string::npos)
             << second.Err;
     }
     ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
@@ -203,8 +205,32 @@ TEST_F(Cli_send, the_machine_in_use_under_another_name_is_refused_before_anythin
     const std::vector<std::string> log = Lines_of(Log);
     const auto hold = std::find(log.begin(), log.end(), "* 0x21 feed hold");
     ASSERT_NE(hold, log.end());
-    EXPECT_EQ(std::count(log.begin(), hold, "* 0x18 reset"), 1) << "only the job's own reset before its Stop";
-    EXPECT_EQ(std::find(log.begin(), log.end(), "> $X"), log.end()) << "nothing of the second program";
+    EXPECT_EQ(std::count(log.begin(), hold, "* 0x18 reset"), 1)
+        << "only the job's own reset before its Stop";
+    EXPECT_EQ(std::find(log.begin(), log.end(), "> $X"), log.end())
+        << "nothing of the second program";
+}
+
+// A G-code file of its own (the folding file) is streamed as it is written: no piece, no
+// rewritten origin, no resume file.
+TEST_F(Cli_send, a_gcode_file_is_streamed_as_it_is_written) {
+    const QString file = Home.path() + "/Pliage2x160.gcode";
+    const std::vector<std::string> lines = {";folds",  "$HX",     "G92 X5 Y0 Z-1", "M3 S1000",
+                                            "F800",    "G0 Y0",   "G0 X4.8",       "G1 X7.8",
+                                            "G0 Y160", "G0 M5 S0"};
+    {
+        std::ofstream out(file.toStdString(), std::ios::binary);
+        for (const std::string &line : lines)
+            out << line << "\r\n";
+    }
+    Fake_board board(FAKE_GRBL_PATH, With_log({}));
+    const Cli_result run =
+        Run_cli(Home.path(), {"send", "--device", QString::fromStdString(board.Path), file});
+    EXPECT_EQ(run.Exit, 0) << run.Err;
+    std::vector<std::string> received = Lines_of(Log, "> ");
+    std::erase(received, "$$");
+    EXPECT_EQ(received, lines);
+    EXPECT_FALSE(QFile::exists(file + ".rep"));
 }
 
 TEST_F(Cli_send, an_alarm_stops_the_job_and_says_so_on_standard_error) {

@@ -17,7 +17,9 @@ struct Field_values {
     std::string Dist, Nb, L;
 };
 
-Field_values Of(const Champs_pliage &f) { return {f.Dist_plis_G(), f.Nb_plis_G(), f.L_carton_G()}; }
+Field_values Of(const Champs_pliage &f) {
+    return {f.Dist_plis_G(), f.Nb_plis_G(), f.L_carton_G()};
+}
 
 bool operator==(const Field_values &a, const Field_values &b) {
     return a.Dist == b.Dist && a.Nb == b.Nb && a.L == b.L;
@@ -29,7 +31,8 @@ std::ostream &operator<<(std::ostream &out, const Field_values &v) {
 
 struct Pliage : ::testing::Test {
     fs::path Temp = fs::path(::testing::TempDir()) /
-                    ("tamvik_fold_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                    ("tamvik_fold_" +
+                     std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     Reglages record; // Varnel dimensions: Talon 6.3, Ldecoupe 3, Dist_notes 4.2, 29 tracks
     Scale_record scale;
     Fake_messages messages;
@@ -66,25 +69,34 @@ TEST_F(Pliage, the_three_fields_follow_each_other_and_a_length_snaps_to_whole_fo
         Field_values After;
     } cases[] = {
         {"opened", [](Champs_pliage &) {}, {"160", "10", "1600"}},
-        {"length 2400", [](Champs_pliage &f) { f.L_carton_G_Change("2400"); }, {"160", "15", "2400"}},
-        {"length 2480: 15.5 folds round to 16", [](Champs_pliage &f) { f.L_carton_G_Change("2480"); },
+        {"length 2400",
+         [](Champs_pliage &f) { f.L_carton_G_Change("2400"); },
+         {"160", "15", "2400"}},
+        {"length 2480: 15.5 folds round to 16",
+         [](Champs_pliage &f) { f.L_carton_G_Change("2480"); },
          {"160", "16", "2560"}},
-        {"length 2320: 14.5 folds round to 14", [](Champs_pliage &f) { f.L_carton_G_Change("2320"); },
+        {"length 2320: 14.5 folds round to 14",
+         [](Champs_pliage &f) { f.L_carton_G_Change("2320"); },
          {"160", "14", "2240"}},
-        {"distance 200: the length stays", [](Champs_pliage &f) { f.Dist_plis_G_Change("200"); },
+        {"distance 200: the length stays",
+         [](Champs_pliage &f) { f.Dist_plis_G_Change("200"); },
          {"200", "8", "1600"}},
         {"3 folds", [](Champs_pliage &f) { f.Nb_plis_G_Change("3"); }, {"160", "3", "480"}},
         {"0 folds", [](Champs_pliage &f) { f.Nb_plis_G_Change("0"); }, {"160", "0", "0"}},
-        {"distance 0: the count stays", [](Champs_pliage &f) { f.Dist_plis_G_Change("0"); },
+        {"distance 0: the count stays",
+         [](Champs_pliage &f) { f.Dist_plis_G_Change("0"); },
          {"0", "10", "1600"}},
-        {"distance emptied, then a count", [](Champs_pliage &f) {
+        {"distance emptied, then a count",
+         [](Champs_pliage &f) {
              f.Dist_plis_G_Change("");
              f.Nb_plis_G_Change("4");
          },
          {"", "4", "0"}},
-        {"a huge length", [](Champs_pliage &f) { f.L_carton_G_Change("1e300"); },
+        {"a huge length",
+         [](Champs_pliage &f) { f.L_carton_G_Change("1e300"); },
          {"160", "1000", "160000"}},
-        {"a typed count past any roll", [](Champs_pliage &f) { f.Nb_plis_G_Change("1e9"); },
+        {"a typed count past any roll",
+         [](Champs_pliage &f) { f.Nb_plis_G_Change("1e9"); },
          {"160", "1000", "160000"}},
     };
     for (const auto &c : cases) {
@@ -134,6 +146,22 @@ TEST_F(Pliage, zero_folds_write_the_header_and_the_end_only) {
     EXPECT_EQ(lines[5], "G0 M5 S0");
 }
 
+// The folding file follows the homing choice as every roll does: with the header unticked
+// it neither homes nor declares an origin; the head stands where the user put it.
+TEST_F(Pliage, the_homing_header_follows_the_setting) {
+    for (const char *header : {"1", "0"}) {
+        SCOPED_TRACE(header);
+        record.Gen_entete = header;
+        const auto lines = Generate_lines("0");
+        const bool homes = std::string(header) == "1";
+        ASSERT_EQ(lines.size(), homes ? 6u : 4u);
+        EXPECT_EQ(lines[1].starts_with("$HX"), homes);
+        EXPECT_EQ(std::any_of(lines.begin(), lines.end(),
+                              [](const std::string &l) { return l.starts_with("G92"); }),
+                  homes);
+    }
+}
+
 TEST_F(Pliage, what_cannot_make_a_folding_file_is_refused_with_a_message) {
     const struct {
         const char *What;
@@ -146,7 +174,8 @@ TEST_F(Pliage, what_cannot_make_a_folding_file_is_refused_with_a_message) {
          "the folds distance \"\" must be"},
         {"a negative count", [](Champs_pliage &f, Reglages &) { f.Nb_plis_G_Change("-2"); },
          "the number of folds \"-2\" must be"},
-        {"a laser feed of 0", [](Champs_pliage &, Reglages &r) { r.VitesseF = "0"; }, "(VitesseF) is \"0\""},
+        {"a laser feed of 0", [](Champs_pliage &, Reglages &r) { r.VitesseF = "0"; },
+         "(VitesseF) is \"0\""},
         {"dashes over each other", [](Champs_pliage &, Reglages &r) { r.Ldecoupe = "5"; },
          "The holes of tracks 1 and 2 would overlap"},
     };
@@ -158,7 +187,8 @@ TEST_F(Pliage, what_cannot_make_a_folding_file_is_refused_with_a_message) {
         c.Spoil(f, r);
         const Pliage_result result = Genere_pliage(f, r, scale, Folder(), messages);
         EXPECT_FALSE(result.Ok) << c.What;
-        EXPECT_NE(result.Message.find(c.Says), std::string::npos) << c.What << ": " << result.Message;
+        EXPECT_NE(result.Message.find(c.Says), std::string::npos)
+            << c.What << ": " << result.Message;
         EXPECT_EQ(messages.Text, result.Message + "\r\n") << c.What;
         EXPECT_FALSE(fs::exists(Temp) && !fs::is_empty(Temp)) << c.What;
     }
@@ -174,7 +204,8 @@ TEST_F(Pliage, the_extreme_settings_write_no_line_longer_than_grbl_holds) {
     record.Ldecoupe = "49.9999999999999";
     fields.Form_Load("99999.9999999999");
     fields.Nb_plis_G_Change("3");
-    std::ifstream file(Genere_pliage(fields, record, scale, Folder(), messages).Chemin, std::ios::binary);
+    std::ifstream file(Genere_pliage(fields, record, scale, Folder(), messages).Chemin,
+                       std::ios::binary);
     std::vector<std::string> lines;
     for (std::string line; std::getline(file, line);)
         lines.push_back(line);
@@ -187,7 +218,8 @@ TEST_F(Pliage, the_extreme_settings_write_no_line_longer_than_grbl_holds) {
 TEST_F(Pliage, the_dialog_opens_only_on_the_laser_with_a_fold_length) {
     EXPECT_EQ(Refus_pliage(record, "."), "");
     record.longueur_pli = "0";
-    EXPECT_EQ(Refus_pliage(record, "."), "Define a fold length in the standard definition file\r\n");
+    EXPECT_EQ(Refus_pliage(record, "."),
+              "Define a fold length in the standard definition file\r\n");
     record.longueur_pli = "160";
     record.Type_machine = "Punch";
     EXPECT_EQ(Refus_pliage(record, "."), "Only available in laser mode\r\n");
