@@ -18,12 +18,15 @@ namespace tamvik {
 
 namespace {
 
-const char *Extension(Format_export format) { return format == Format_export::Pdf ? ".pdf" : ".svg"; }
+const char *Extension(Format_export format) {
+    return format == Format_export::Pdf ? ".pdf" : ".svg";
+}
 
 // The piece's own folder and name, with the format's extension instead of ".mid".
 QString Suggested_file(const Form1 &form, Format_export format) {
     if (form.Piece().Fichier_midi.empty())
-        return QDir(QString::fromStdString(form.Dossier_documents())).filePath(QString("roll") + Extension(format));
+        return QDir(QString::fromStdString(form.Dossier_documents()))
+            .filePath(QString("roll") + Extension(format));
     const QFileInfo midi(QString::fromStdString(form.Piece().Fichier_midi));
     return midi.dir().filePath(midi.completeBaseName() + Extension(format));
 }
@@ -81,7 +84,8 @@ void Export_dialog::Format_changed() {
     Paper_->setEnabled(format == Format_export::Pdf);
     // The file name follows the format when it still ends with the other one's extension.
     QString name = File_->text();
-    const QString other = Extension(format == Format_export::Pdf ? Format_export::Svg : Format_export::Pdf);
+    const QString other =
+        Extension(format == Format_export::Pdf ? Format_export::Svg : Format_export::Pdf);
     if (name.endsWith(other, Qt::CaseInsensitive)) {
         name.chop(other.size());
         File_->setText(name + Extension(format));
@@ -90,10 +94,17 @@ void Export_dialog::Format_changed() {
 
 void Export_dialog::Browse() {
     const bool pdf = Choice().Format == Format_export::Pdf;
-    const QString chosen = QFileDialog::getSaveFileName(
-        this, "Export roll", File_->text(), pdf ? "PDF files (*.pdf)" : "SVG files (*.svg)");
-    if (!chosen.isEmpty())
-        File_->setText(chosen);
+    // Opened, not run: the answer comes back from the event loop, where a job goes on.
+    auto *files = new QFileDialog(this, "Export roll", File_->text(),
+                                  pdf ? "PDF files (*.pdf)" : "SVG files (*.svg)");
+    files->setObjectName("Export_file");
+    files->setAcceptMode(QFileDialog::AcceptSave);
+    files->setAttribute(Qt::WA_DeleteOnClose);
+    connect(files, &QFileDialog::fileSelected, this, [this](const QString &chosen) {
+        if (!chosen.isEmpty())
+            File_->setText(chosen);
+    });
+    files->open();
 }
 
 void Export_dialog::accept() {
@@ -105,8 +116,11 @@ void Export_dialog::accept() {
 }
 
 void Export_roll_Click(QWidget *parent, Form1 &form) {
-    Export_dialog dialog(form, parent);
-    dialog.exec();
+    // Modal over the window but opened, not run: a job streaming meanwhile stays on the
+    // program's one event loop.
+    auto *dialog = new Export_dialog(form, parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }
 
 } // namespace tamvik

@@ -9,6 +9,7 @@
 #include "machine/Grbl_comments.h"
 #include "machine/Port_choice.h"
 #include "opening/Choisit_morceau.h"
+#include "opening/Empreinte_rouleau.h"
 #include "preview/Midi_choice.h"
 #include "scales/Personal_scales.h"
 #include "settings/Settings_io.h"
@@ -23,20 +24,22 @@ Form1::Form1(Form1_platform platform, std::string program_folder)
       Link_(Link_status_, Opened_.Record,
             Link_platform{Platform_.Port, Platform_.Clock_, Loop_, Messages_, Platform_.Pointer}),
       Console_grbl_(Link_, Opened_.Record, Platform_.Clock_, Loop_, Messages_),
-      Contexte_vue_{
-          View_,
-          Dessin_,
-          Roll_sources{Opened_.Generation.List_GC_Finale, Opened_.Generation.Parametres,
-                       Opened_.Record, Opened_.Scale, Opened_.Piece, Job_.Punch_en_cours,
-                       Job_.Index_fait},
-          Opened_.Piece,
-          Job_.Job_actif,
-          Lecture_en_cours_,
-          Platform_.Locale,
-          Messages_,
-          Platform_.Clock_,
-          Loop_,
-          Roll_view_hooks{[this] { Genere_gcode(Mode_generation::Garde_ordre); }, {}, {}}},
+      Contexte_vue_{View_,
+                    Dessin_,
+                    Roll_sources{Opened_.Generation.List_GC_Finale, Opened_.Generation.Parametres,
+                                 Opened_.Record, Opened_.Scale, Opened_.Piece, Job_.Punch_en_cours,
+                                 Job_.Index_fait},
+                    Opened_.Piece,
+                    Job_.Job_actif,
+                    Lecture_en_cours_,
+                    Platform_.Locale,
+                    Messages_,
+                    Platform_.Clock_,
+                    Loop_,
+                    Roll_view_hooks{[this] { Genere_gcode(Mode_generation::Garde_ordre); },
+                                    {},
+                                    {},
+                                    [this] { return Accepte(Command::Marks); }}},
       Punch_(Job_, Link_,
              Job_sources{Opened_.Piece, Opened_.Generation, Opened_.Record, Opened_.Scale,
                          Controls_.Punch_button_caption},
@@ -106,7 +109,7 @@ Program_activity Form1::Activity() const {
     Program_activity a;
     a.Uploading = Upload_en_cours_;
     a.Opening = Choix_en_cours_;
-    a.Job_running = Job_.Job_actif || Job_.Punch_en_cours;
+    a.Job_running = Job_.Job_actif || Job_.Punch_en_cours || Punch_.Entre_rouleaux();
     a.Stop_requested = Job_.Fin_demandee;
     a.Pause_requested = Job_.Pause_demandee;
     a.Folding = Plis_en_cours_;
@@ -173,7 +176,31 @@ void Form1::Generation_after_edits(Mode_generation mode) {
 }
 
 Generation_result Form1::Genere_gcode(Mode_generation mode) {
-    return Opened_.Genere_gcode(Generation_services(), Regeneration_.Merge(mode));
+    Generation_result result =
+        Opened_.Genere_gcode(Generation_services(), Regeneration_.Merge(mode));
+    Verifie_reprise_ouverte();
+    return result;
+}
+
+void Form1::Verifie_reprise_ouverte() {
+    // A setting changed under an open resume file (the machine type, a setting of the roll):
+    // the file no longer resumes this roll, so none of its holes is shown done or punched.
+    Piece_state &piece = Opened_.Piece;
+    if (!piece.Reprise || piece.Reprise_point.Trou < 0 || Opened_.Generation.List_GC_Finale.empty())
+        return;
+    const std::string why = Difference_rouleau(
+        piece.Reprise_point,
+        Empreinte_rouleau(Opened_.Record, Opened_.Scale, Opened_.Generation, piece),
+        piece.Fichier_midi + ".rep");
+    if (why.empty())
+        return;
+    piece.Reprise = false;
+    Opened_.Generation.Punch_button_enabled = false;
+    Messages_.Append_line(why);
+    Messages_.Append_line(
+        "The resume file no longer fits the roll: its holes are shown undone and nothing is "
+        "punched from it. Set the settings back, or open the MIDI file to punch the whole roll");
+    Redessine(Contexte_vue_);
 }
 
 void Form1::Ouvre_midi_Click() {

@@ -286,6 +286,8 @@ class Form1 {
     // roll is generated again once the edits pause (Regeneration), or after the job.
     void Roll_edited(Mode_generation mode);
     // Shows the state again, when the window has asked for it.
+    // After a generation: an open resume file that no longer fits the roll is let go, said.
+    void Verifie_reprise_ouverte();
     void Show_state();
     // What the playback reads and changes, by reference into this window's state.
     Preview_context Contexte_lecture();

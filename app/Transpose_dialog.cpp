@@ -54,11 +54,12 @@ Transpose_dialog::Transpose_dialog(Form1 &form, QWidget *parent) : QDialog(paren
     Cutting_order_->setCurrentIndex(valeurs.Shortest_order ? 1 : 0);
     roll->addRow("Cutting order", Cutting_order_);
     column->addLayout(roll);
-    auto *note = new QLabel("Every note is moved before its track is looked up in the scale. A note "
-                            "followed on its track by less cardboard than asked is shortened, "
-                            "never below 2 mm (one strike on the punch). The shortest order still "
-                            "cuts the roll forward, within the optimising width.",
-                            this);
+    auto *note =
+        new QLabel("Every note is moved before its track is looked up in the scale. A note "
+                   "followed on its track by less cardboard than asked is shortened, "
+                   "never below 2 mm (one strike on the punch). The shortest order still "
+                   "cuts the roll forward, within the optimising width.",
+                   this);
     note->setWordWrap(true);
     column->addWidget(note);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -76,8 +77,10 @@ void Transpose_dialog::accept() {
 }
 
 void Transpose_Click(QWidget *parent, Form1 &form) {
-    Transpose_dialog dialog(form, parent);
-    dialog.exec();
+    // Opened, not run: nothing else waits inside it.
+    auto *dialog = new Transpose_dialog(form, parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }
 
 } // namespace tamvik

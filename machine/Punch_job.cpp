@@ -689,6 +689,7 @@ Task<void> Punch_job::Fin_normale() {
 }
 
 Task<bool> Punch_job::Rouleau_suivant() {
+    Flag_guard between(Entre_rouleaux_); // still the batch's job: Stop stops it, Open waits
     Piece_state &piece = S_.Piece;
     if (Link_.Port().Is_open()) {
         const bool laser = I_.Record.Is_laser();

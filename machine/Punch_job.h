@@ -97,6 +97,8 @@ class Punch_job {
     bool Occupe() const { return Occupe_; }
     // True while a Stop holds, resets and switches the machine off.
     bool Arret_en_cours() const { return Arret_en_cours_; }
+    // True between two rolls of a batch: the cardboard advances, the next roll opens.
+    bool Entre_rouleaux() const { return Entre_rouleaux_; }
 
     Job_state &State() { return J_; }
 
@@ -161,6 +163,7 @@ class Punch_job {
     bool Arret_en_cours_ = false;                 // the Stop's procedure runs
     bool Next_roll_follows_ = false;              // the next roll of a batch follows this one
     std::optional<std::string> Fichier_tel_quel_; // the file Send_gcode_file streams
+    bool Entre_rouleaux_ = false;                 // the batch goes on to its next roll
     bool Horloge_armee_ = false;
     Clock::Timer_id Horloge_id_ = 0;
 };

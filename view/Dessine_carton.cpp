@@ -5,10 +5,13 @@
 #include "view/Roll_window.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tamvik {
 
-double Strip_x(const Roll_view &view, double Y, double origin) { return (Y - origin) * view.Facteur_zoom; }
+double Strip_x(const Roll_view &view, double Y, double origin) {
+    return (Y - origin) * view.Facteur_zoom;
+}
 
 double Strip_y(int height, const Scale_record &scale, double X) {
     return height - scale.Echelle_largeur * X;
@@ -41,7 +44,6 @@ int First_active(const Roll_view &view) {
     return 1; // the rule always leaves one strip on; strip 1 is the safe default
 }
 
-
 Rectangle_trou Rectangle_de_trou(const Roll_view &view, const Surface &strip, double origin,
                                  double s, double Y2, int16_t p, const Roll_sources &in,
                                  const Reglages_valeurs &valeurs) {
@@ -60,19 +62,28 @@ Rectangle_trou Rectangle_de_trou(const Roll_view &view, const Surface &strip, do
             Strip_x(view, Y2, origin), Strip_y(strip.Height(), in.Scale, XR)};
 }
 
-double Fin_trou_mm(const Final_hole &hole, const Roll_sources &in, const Reglages_valeurs &valeurs) {
+double Fin_trou_mm(const Final_hole &hole, const Roll_sources &in,
+                   const Reglages_valeurs &valeurs) {
     const double speed = in.Parametres.Vitesse_carton;
-    return valeurs.Laser ? Mm_sur_carton(hole.Fin, speed) : Mm_sur_carton(hole.Debut, speed) + valeurs.L_poincon;
+    return valeurs.Laser ? Mm_sur_carton(hole.Fin, speed)
+                         : Mm_sur_carton(hole.Debut, speed) + valeurs.L_poincon;
 }
 
 void Dessine_trou(const Roll_view &view, Surface &strip, double origin, double s, double Y2,
-                  int16_t p, bool outside, const Roll_sources &in, const Reglages_valeurs &valeurs) {
+                  int16_t p, bool outside, const Roll_sources &in,
+                  const Reglages_valeurs &valeurs) {
     // A resumed roll shows the holes done before its resume hole; an earlier resume file
     // knows no such hole, and its roll is shown white.
     const int32_t reprise = in.Piece.Reprise_point.Trou;
     Colour fill = outside || (in.Piece.Reprise && reprise < 0) ? Couleur_trou_blanc : Couleur_trou;
-    if ((in.Punch_en_cours && view.Trou_courant <= in.Index_fait) ||
-        (in.Piece.Reprise && view.Trou_courant < reprise))
+    // Only what a job cut: a resumed roll's stopped job cut the holes of its own stretch.
+    const Point_reprise &stopped = in.Piece.Reprise_point;
+    const bool cut_stretch =
+        !in.Piece.Reprise ||
+        (std::floor(stopped.Marque_debut) <= s &&
+         (stopped.Marque_fin == Marque_fin_unset || s < std::floor(stopped.Marque_fin)));
+    if (cut_stretch && ((in.Punch_en_cours && view.Trou_courant <= in.Index_fait) ||
+                        (in.Piece.Reprise && view.Trou_courant < reprise)))
         fill = Couleur_trou_fait;
     const Rectangle_trou r = Rectangle_de_trou(view, strip, origin, s, Y2, p, in, valeurs);
     strip.Filled_rectangle(r.x1, r.y1, r.x2, r.y2, fill);
@@ -102,7 +113,8 @@ void Dessine_marques(const Roll_view &view, Surface &strip, double origin, doubl
         mark(in.Piece.Marque_fin);
 }
 
-void Dessine_carton(Roll_view &view, const std::array<Surface *, 5> &strips, const Roll_sources &in) {
+void Dessine_carton(Roll_view &view, const std::array<Surface *, 5> &strips,
+                    const Roll_sources &in) {
     for (Surface *strip : strips)
         strip->Clear(Couleur_fond);
     view.Debut_panneau.fill(0.0);
@@ -129,7 +141,8 @@ void Dessine_carton(Roll_view &view, const std::array<Surface *, 5> &strips, con
         const double Yt = laser ? Ys : Ys + punch / 2;
         Choose_strip(view, Y2, hole.Debut_bande);
         // Without an end mark the whole roll is inside, however long the piece lasts.
-        const bool outside = (in.Piece.Has_end_mark() && s >= in.Piece.Marque_fin) || s < in.Piece.Marque_debut;
+        const bool outside =
+            (in.Piece.Has_end_mark() && s >= in.Piece.Marque_fin) || s < in.Piece.Marque_debut;
 
         const int k = First_active(view);
         Surface &strip = *strips[static_cast<std::size_t>(k - 1)];
@@ -143,7 +156,8 @@ void Dessine_carton(Roll_view &view, const std::array<Surface *, 5> &strips, con
         };
         travel(strip, origin);
         if (k >= 2 && earlier)
-            travel(*strips[static_cast<std::size_t>(k - 2)], view.Debut_panneau[static_cast<std::size_t>(k - 1)]);
+            travel(*strips[static_cast<std::size_t>(k - 2)],
+                   view.Debut_panneau[static_cast<std::size_t>(k - 1)]);
         Ytp = Yt;
         if (k <= 4) {
             double &next = view.Debut_panneau[static_cast<std::size_t>(k + 1)];

@@ -36,11 +36,12 @@ void Dit_limite(Roll_view_context &ctx, Limite_zoom limit) {
     if (ctx.View.Limite_dite == limit)
         return;
     ctx.View.Limite_dite = limit;
-    ctx.Messages.Append_line(limit == Limite_zoom::Plus_grand
-                                 ? "The view cannot zoom in further: " + Coordinate_text(Zoom_plus_grand) +
-                                       " is its largest zoom"
-                                 : "The view cannot zoom out further: " + Coordinate_text(Zoom_plus_petit) +
-                                       " is its smallest zoom");
+    ctx.Messages.Append_line(
+        limit == Limite_zoom::Plus_grand
+            ? "The view cannot zoom in further: " + Coordinate_text(Zoom_plus_grand) +
+                  " is its largest zoom"
+            : "The view cannot zoom out further: " + Coordinate_text(Zoom_plus_petit) +
+                  " is its smallest zoom");
 }
 
 // What a mark click says: where the mark stands and what it does.
@@ -135,6 +136,8 @@ void zoom_defaut_Click(Roll_view_context &ctx) {
 }
 
 void Efface_marques_Click(Roll_view_context &ctx) {
+    if (ctx.Hooks.Marques_permises && !ctx.Hooks.Marques_permises())
+        return;
     Piece_state &piece = ctx.Piece;
     if (ctx.Sources.Punch_en_cours) {
         ctx.Messages.Append_line("The marks stay as they are while a punch job runs");
@@ -151,8 +154,9 @@ void Efface_marques_Click(Roll_view_context &ctx) {
     }
     Redessine(ctx);
     // A resume piece starts at its resume point again: the generation sets that mark.
-    ctx.Messages.Append_line(piece.Reprise ? "Marks cleared: the roll from the resume point is generated again"
-                                           : "Marks cleared: the whole roll is generated again");
+    ctx.Messages.Append_line(
+        piece.Reprise ? "Marks cleared: the roll from the resume point is generated again"
+                      : "Marks cleared: the whole roll is generated again");
     if (ctx.Hooks.Genere_marques)
         ctx.Hooks.Genere_marques();
 }
@@ -160,22 +164,38 @@ void Efface_marques_Click(Roll_view_context &ctx) {
 void View_key(Roll_view_context &ctx, int KeyCode) {
     const int32_t value = ctx.View.Scroll_value;
     switch (KeyCode) {
-    case Touche_droite: Set_scroll(ctx, value + Pas_fleche); break;
+    case Touche_droite:
+        Set_scroll(ctx, value + Pas_fleche);
+        break;
     case Touche_gauche:
         if (value >= Pas_fleche)
             Set_scroll(ctx, value - Pas_fleche);
         break;
-    case Touche_debut: Set_scroll(ctx, 0); break;
-    case Touche_fin: Set_scroll(ctx, Scroll_max(ctx.View)); break;
-    case Touche_suppr: Efface_marques_Click(ctx); break;
-    case Touche_G: zoom_moins_Click(ctx); break;
-    case Touche_H: zoom_plus_Click(ctx); break;
-    case Touche_J: zoom_defaut_Click(ctx); break;
-    default: break;
+    case Touche_debut:
+        Set_scroll(ctx, 0);
+        break;
+    case Touche_fin:
+        Set_scroll(ctx, Scroll_max(ctx.View));
+        break;
+    case Touche_suppr:
+        Efface_marques_Click(ctx);
+        break;
+    case Touche_G:
+        zoom_moins_Click(ctx);
+        break;
+    case Touche_H:
+        zoom_plus_Click(ctx);
+        break;
+    case Touche_J:
+        zoom_defaut_Click(ctx);
+        break;
+    default:
+        break;
     }
 }
 
-void Picture_MouseDown(Roll_view_context &ctx, int k, Bouton_souris button, bool modifier, double x) {
+void Picture_MouseDown(Roll_view_context &ctx, int k, Bouton_souris button, bool modifier,
+                       double x) {
     if (ctx.Sources.Punch_en_cours || k < 1 || k > 5)
         return;
     if (button == Bouton_souris::Droit) {
@@ -184,6 +204,8 @@ void Picture_MouseDown(Roll_view_context &ctx, int k, Bouton_souris button, bool
         return;
     }
     if (button != Bouton_souris::Gauche)
+        return;
+    if (ctx.Hooks.Marques_permises && !ctx.Hooks.Marques_permises())
         return;
     const double speed = ctx.Sources.Parametres.Vitesse_carton;
     if (!(speed > 0))

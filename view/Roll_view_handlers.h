@@ -18,8 +18,11 @@ struct Roll_view_hooks {
     // A generation that keeps the cutting order and writes the file of the marks as they
     // stand: the stretch between them, or the whole piece once they are cleared.
     std::function<void()> Genere_marques;
-    std::function<void()> Menu_zoom;            // opens the context menu "Zoom" at the mouse
-    std::function<void()> Panneaux_deplaces;    // strips moved or redrawn: repaint the view
+    std::function<void()> Menu_zoom;         // opens the context menu "Zoom" at the mouse
+    std::function<void()> Panneaux_deplaces; // strips moved or redrawn: repaint the view
+    // Asked before a click sets or clears a mark: false refuses it (the window's state table
+    // says why); none allows it.
+    std::function<bool()> Marques_permises;
 };
 
 // Everything the handlers read and change; the main window builds it once over its fields.
@@ -27,10 +30,10 @@ struct Roll_view_context {
     Roll_view &View;
     Roll_drawing &Dessin;
     Roll_sources Sources;
-    Piece_state &Piece;             // the marks are written here
-    const bool &Job_actif;          // a punch job runs: scrolling glides
-    const bool &Lecture_en_cours;   // a playback runs: zoom in and out do nothing
-    User_locale &Locale;            // the mark positions said in the message list
+    Piece_state &Piece;           // the marks are written here
+    const bool &Job_actif;        // a punch job runs: scrolling glides
+    const bool &Lecture_en_cours; // a playback runs: zoom in and out do nothing
+    User_locale &Locale;          // the mark positions said in the message list
     Message_sink &Messages;
     Clock &Clock_;
     Wait_loop &Loop; // the glide's steps; the handlers hold this context while it glides
@@ -82,6 +85,7 @@ void View_key(Roll_view_context &ctx, int KeyCode);
 // Mouse press on strip k (1..5) at x drawing units from its left edge; `modifier` is
 // Shift, Ctrl or Alt held. Right: the zoom menu; left: sets a mark (the end mark with a
 // modifier) and, with a piece open, says where and writes the file between the marks.
-void Picture_MouseDown(Roll_view_context &ctx, int k, Bouton_souris button, bool modifier, double x);
+void Picture_MouseDown(Roll_view_context &ctx, int k, Bouton_souris button, bool modifier,
+                       double x);
 
 } // namespace tamvik

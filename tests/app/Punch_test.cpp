@@ -4,6 +4,7 @@
 #include "view/Roll_colours.h"
 #include "view/Roll_view_handlers.h"
 
+#include <cmath>
 #include <filesystem>
 
 using namespace tamvik;
@@ -89,4 +90,44 @@ TEST_F(Punching, the_event_lines_survive_a_job_so_a_setting_change_regenerates_t
     Lines = 0;
     EXPECT_EQ(Run(Arrange::Punch(Form).Punch_button_Click()), Fin_job::Termine);
     EXPECT_GT(Lines, static_cast<int>(holes));
+}
+
+// A roll stopped between marks, opened again from its resume file: only the holes of the
+// stretch its job cut show done. Then the machine type changes under it: the file no longer
+// fits the roll, which is said, nothing shows done and Punch is off.
+TEST_F(Punching, a_resume_file_shows_done_only_what_its_job_cut_and_a_machine_change_clears_it) {
+    const auto &holes = Form.Generation().List_GC_Finale;
+    ASSERT_GT(holes.size(), 40u);
+    // The start mark a third into the roll, as a click on it sets it.
+    Arrange::Opened(Form).Piece.Marque_debut = holes[holes.size() / 3].Debut;
+    Form.View_context().Hooks.Genere_marques();
+    During = [&] {
+        if (Form.Job().Trous_envoyes >= 8 && Form.Job().Job_actif)
+            Arrange::Punch(Form).Stop_button_Click();
+    };
+    Run(Arrange::Punch(Form).Punch_button_Click());
+    EXPECT_TRUE(Clock.Run_until([&] { return Form.Loop().Running() == 0; }, 60000));
+    During = {};
+    const std::string song = Form.Piece().Fichier_midi;
+    ASSERT_TRUE(fs::exists(song + ".rep"));
+    Boxes.Open_answers.push_back({{song + ".rep"}, "song.mid.rep"});
+    Form.Ouvre_midi_Click();
+    ASSERT_TRUE(Form.Piece().Reprise);
+    const double start = std::floor(Form.Piece().Reprise_point.Marque_debut);
+    size_t done_before_stretch = 0;
+    for (size_t i = 0; i < static_cast<size_t>(Form.Piece().Reprise_point.Trou); ++i)
+        done_before_stretch += holes[i].Debut < start;
+    ASSERT_GT(done_before_stretch, 0u) << "holes of the cutting order before the stretch";
+    const size_t done = Done_fills();
+    EXPECT_GT(done, 0u);
+    EXPECT_LE(done, 8u + 1) << "only the holes the stopped job cut";
+
+    Form.Dialogue().Type_machine_Change("Punch");
+    Clock.Advance(Idle_generation::Delai_ms);
+    EXPECT_FALSE(Form.Piece().Reprise);
+    EXPECT_FALSE(Form.Generation().Punch_button_enabled);
+    EXPECT_EQ(Done_fills(), 0u);
+    EXPECT_NE(Form.Messages().Texte.find("The resume file no longer fits the roll"),
+              std::string::npos)
+        << Form.Messages().Texte;
 }

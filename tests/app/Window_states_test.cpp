@@ -1,9 +1,9 @@
 // The connection states as the window tells them, the focus at start, the read-only
 // fields and the Alt keys in every window, used with real keys and clicks.
+#include "Open_dialog.h"
 #include "app/Main_window.h"
 #include "platform/fake/Fakes.h"
 #include "platform/qt/Serial_device_rule.h"
-#include "Open_dialog.h"
 #include "tests/support/Fake_board.h"
 
 #include <QAction>
@@ -46,7 +46,9 @@ struct Started_window {
         EXPECT_TRUE(QTest::qWaitForWindowActive(&Window));
     }
     ~Started_window() { Window.close(); }
-    QString Messages() const { return Window.findChild<QPlainTextEdit *>("user_msg_list")->toPlainText(); }
+    QString Messages() const {
+        return Window.findChild<QPlainTextEdit *>("user_msg_list")->toPlainText();
+    }
     template <typename T> T *Get(const char *name) const {
         T *found = Window.findChild<T *>(name);
         EXPECT_NE(found, nullptr) << name;
@@ -74,7 +76,8 @@ QString Stored_port() {
 
 } // namespace
 
-TEST(Window_without_machine, says_once_that_none_was_found_keeps_the_port_and_the_console_takes_no_key) {
+TEST(Window_without_machine,
+     says_once_that_none_was_found_keeps_the_port_and_the_console_takes_no_key) {
     No_ports();
     Started_window shown;
     EXPECT_EQ(shown.Messages().count("No machine found"), 1) << shown.Messages().toStdString();
@@ -129,7 +132,8 @@ TEST(Window_board, a_board_without_grbl_is_not_green_and_open_stays_available) {
     No_ports();
     Set_serial_device_override(3, silent.Path);
     Started_window shown;
-    EXPECT_TRUE(shown.Messages().contains("No Grbl on this board")) << shown.Messages().toStdString();
+    EXPECT_TRUE(shown.Messages().contains("No Grbl on this board"))
+        << shown.Messages().toStdString();
     EXPECT_EQ(shown.Indicator(), "A board answered, but it runs no Grbl");
     EXPECT_TRUE(shown.Get<QAction>("Ouvre_midi")->isEnabled());
 }
@@ -162,9 +166,11 @@ TEST(Window_board, alt_keys_act_in_the_settings_dialog_and_type_nothing) {
     EXPECT_TRUE(sent.contains("$HX")) << sent.toStdString();
     EXPECT_TRUE(sent.contains("M03")) << sent.toStdString();
 
-    // The same in the transpose dialog, which waits for its answer.
+    // The same in the transpose dialog, opened over the window.
     QString typed;
+    bool answered = false;
     QTimer::singleShot(0, [&] {
+        answered = true;
         auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         if (!dialog)
             return;
@@ -172,7 +178,8 @@ TEST(Window_board, alt_keys_act_in_the_settings_dialog_and_type_nothing) {
             dialog->activateWindow();
             if (QTest::qWaitForWindowActive(dialog)) {
                 shift->setFocus();
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::AltModifier); // its line
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z,
+                                Qt::AltModifier); // its line
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_2, Qt::AltModifier);
                 typed = shift->cleanText();
             }
@@ -180,6 +187,7 @@ TEST(Window_board, alt_keys_act_in_the_settings_dialog_and_type_nothing) {
         dialog->reject();
     });
     shown.Get<QAction>("Transpose")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 5000));
     ASSERT_TRUE(test::Wait_for_the_procedures(shown.Window));
     EXPECT_EQ(typed, "0");
     EXPECT_TRUE(traffic().contains("$HX"));
@@ -188,8 +196,9 @@ TEST(Window_board, alt_keys_act_in_the_settings_dialog_and_type_nothing) {
 TEST(Window_board, the_menus_open_with_their_alt_letters) {
     No_ports();
     Started_window shown;
-    for (const auto &[key, first] : {std::pair{Qt::Key_F, "Ouvre_midi"}, std::pair{Qt::Key_T, "Param_perf"},
-                                     std::pair{Qt::Key_H, "Keys_help"}}) {
+    for (const auto &[key, first] :
+         {std::pair{Qt::Key_F, "Ouvre_midi"}, std::pair{Qt::Key_T, "Param_perf"},
+          std::pair{Qt::Key_H, "Keys_help"}}) {
         QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         ASSERT_NE(menu, nullptr) << first;
@@ -205,8 +214,9 @@ TEST(Window_board, a_long_quoted_file_name_opens_and_leaves_the_buttons_where_th
     auto *punch = shown.Get<QPushButton>("Punch_button");
     const QRect where = punch->geometry();
     QTemporaryDir folder;
-    const QString piece = folder.path() + "/the \"Frere Jacques\" of a very long name that the panel "
-                                          "cannot show on one line at all.mid";
+    const QString piece = folder.path() +
+                          "/the \"Frere Jacques\" of a very long name that the panel "
+                          "cannot show on one line at all.mid";
     ASSERT_TRUE(QFile::copy(QString(TAMVIK_SOURCE_DIR) + "/examples/frere-jacques.mid", piece));
     QStringList filters;
     QTimer look; // the open dialog's filters, seen as the user sees them
@@ -220,9 +230,11 @@ TEST(Window_board, a_long_quoted_file_name_opens_and_leaves_the_buttons_where_th
     look.stop();
     ASSERT_FALSE(filters.isEmpty());
     EXPECT_EQ(filters.front(), "MIDI and resume files (*.mid *.MID *.rep)");
-    EXPECT_EQ(shown.Window.Form().Piece().Fichier_midi, piece.toStdString()) << shown.Messages().toStdString();
+    EXPECT_EQ(shown.Window.Form().Piece().Fichier_midi, piece.toStdString())
+        << shown.Messages().toStdString();
     EXPECT_TRUE(punch->isEnabled());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.Get<QLabel>("Punched_file")->toolTip() == piece; }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return shown.Get<QLabel>("Punched_file")->toolTip() == piece; }, 1000));
     EXPECT_EQ(punch->geometry(), where);
     EXPECT_EQ(shown.Get<QPlainTextEdit>("user_msg_list")->wordWrapMode(), QTextOption::WordWrap);
     // Back from the dialog the keys are the roll's again.

@@ -415,6 +415,31 @@ TEST(Punch_job, a_batch_of_three_jogs_between_rolls_and_asks_for_the_folds_after
     EXPECT_EQ(rig.Dialogs.Boxes, (std::vector<std::string>{"Cutting folds backwardly ?\r\n"}));
 }
 
+// Between two rolls of a batch (the cardboard advancing, the pause before the next roll) the
+// job still runs: a Stop there ends the batch, and no next roll opens.
+TEST(Punch_job, a_stop_between_two_rolls_of_a_batch_ends_it) {
+    Job_rig rig;
+    rig.Piece_of(4);
+    rig.Layout.Piece.Nb_fichiers = 3;
+    rig.Layout.Piece.Distance_rouleaux = 300;
+    int opened = 0;
+    rig.Ouvre_midi = [&] { ++opened; };
+    bool between = false;
+    rig.Watch([&] {
+        if (!between && rig.Punch.Entre_rouleaux()) {
+            between = true;
+            EXPECT_TRUE(rig.Punch.Occupe());
+            rig.Punch.Stop_button_Click();
+        }
+    });
+    EXPECT_EQ(rig.Punch_click(), Fin_job::Annule);
+    EXPECT_TRUE(rig.Settle());
+    EXPECT_TRUE(between);
+    EXPECT_EQ(opened, 0);
+    EXPECT_FALSE(rig.Layout.Piece.Fichier_suivant);
+    EXPECT_FALSE(rig.Punch.Entre_rouleaux());
+}
+
 // Grbl's replies that are not "ok": the job goes on past a rejected line, and stops at
 // once (resume file written, buttons idle) on an alarm, a pulled plug or silence.
 TEST(Punch_job, errors_alarms_pulled_plugs_and_silence) {
