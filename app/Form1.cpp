@@ -88,7 +88,9 @@ bool Form1::Form_KeyDown(int KeyCode, int Shift, bool text_field_has_focus) {
 
 Job_hooks Form1::Travail_hooks() {
     Job_hooks hooks;
-    hooks.Ouvre_midi_Click = [this] { Ouvre_piece(); };
+    hooks.Ouvre_midi_Click = [this] {
+        Loop_.Spawn(Ouvre_piece());
+    }; // no dialog: done before it returns
     hooks.Debut_vue = [this] { Debut_job_vue(Contexte_vue_); };
     hooks.Peint_trou_fait = [this](int32_t, const Final_hole &hole) {
         Peint_trou_fait(Contexte_vue_, hole);
@@ -205,7 +207,7 @@ void Form1::Verifie_reprise_ouverte() {
 
 void Form1::Ouvre_midi_Click() {
     if (Accepte(Command::Open))
-        Ouvre_piece();
+        Loop_.Spawn(Ouvre_piece(), [this] { Show_state(); });
 }
 
 void Form1::Punch_button_Click(std::function<void()> fini) {
@@ -218,17 +220,22 @@ void Form1::Pause_button_Click() {
         Punch_.Pause_button_Click();
 }
 
-void Form1::Ouvre_piece() {
+Task<void> Form1::Ouvre_piece() {
     Controls_.Punch_button_caption = "Punch";
     Opened_.Piece.Marque_debut = 0;
     Opened_.Piece.Marque_fin = Marque_fin_unset;
-    Choix_en_cours_ = true;
-    const Choix_morceau choix =
-        Choisit_morceau(Opened_.Piece, Platform_.Boxes, Opened_.Dialog, Messages_,
-                        Platform_.Locale.Decimal_separator(), Dossier_documents_);
-    Choix_en_cours_ = false;
+    Choix_morceau choix;
+    {
+        struct Up { // the state says a dialog is up, however the choice ends
+            bool &Flag;
+            ~Up() { Flag = false; }
+        } up{Choix_en_cours_ = true};
+        choix = co_await Choisit_morceau(Opened_.Piece, Loop_, Platform_.Boxes, Opened_.Dialog,
+                                         Messages_, Platform_.Locale.Decimal_separator(),
+                                         Dossier_documents_);
+    }
     if (choix != Choix_morceau::Choisi)
-        return;
+        co_return;
     Opened_.Piece.Longueur_nom =
         static_cast<int16_t>(std::min<size_t>(Opened_.Piece.Fichier_midi.size(), 32767));
     Regeneration_.Merge(Mode_generation::Complet); // the opening generates with every edit made
@@ -254,16 +261,23 @@ Task<void> Form1::Upload_sans_arrivees(Image_firmware image, std::string vitesse
 void Form1::Prog_carte_Click(const Carte_upload &carte, std::function<void()> fini) {
     if (!Accepte(Command::Upload)) // the entries are greyed then; a shortcut is refused
         return;
+    Loop_.Spawn(Upload_choisi(carte.Vitesse), std::move(fini));
+}
+
+Task<void> Form1::Upload_choisi(std::string vitesse) {
     std::optional<Image_firmware> image = Cherche_image(Program_data_folders(Dossier_programme_));
-    if (!image)
-        image = Choisit_image(Platform_.Boxes);
+    if (!image) {
+        Choix_en_cours_ = true; // a dialog is up
+        image = co_await Choisit_image(Loop_, Platform_.Boxes);
+        Choix_en_cours_ = false;
+    }
     if (!image) {
         Messages_.Append_line(
             std::string("No firmware image chosen; the Grbl 1.1 image belongs in ") +
             Dossier_programme_ + Image_relative);
-        return;
+        co_return;
     }
-    Loop_.Spawn(Upload_sans_arrivees(std::move(*image), carte.Vitesse), std::move(fini));
+    co_await Upload_sans_arrivees(std::move(*image), std::move(vitesse));
 }
 
 Preview_context Form1::Contexte_lecture() {

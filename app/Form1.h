@@ -135,8 +135,9 @@ class Form1 {
     // File > "Open midi file...": choose one or several MIDI files or a resume file, then
     // convert, search the optimising width, generate. Also opens the next roll of a batch.
     void Ouvre_midi_Click();
-    // The opening itself, also the next roll of a batch, which the running job asks for.
-    void Ouvre_piece();
+    // The opening itself, also the next roll of a batch, which the running job asks for; it
+    // waits for the open dialog on the loop.
+    Task<void> Ouvre_piece();
     // The Punch button: the punch job (caption "Punch") or the live fold marks ("Fold"),
     // spawned on the loop; `fini` runs at its end.
     void Punch_button_Click(std::function<void()> fini = {});
@@ -293,6 +294,8 @@ class Form1 {
     Preview_context Contexte_lecture();
     // The upload with the notifier's arrivals unheard.
     Task<void> Upload_sans_arrivees(Image_firmware image, std::string vitesse);
+    // The image found in the data folders, or asked for, then the upload.
+    Task<void> Upload_choisi(std::string vitesse);
     // What a change of the record starts: wired to the dialog's change rules.
     Form2_hooks Dialog_hooks();
     // A setting of the dialog or the scale changed: the roll waits for its generation, and

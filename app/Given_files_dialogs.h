@@ -20,17 +20,18 @@ class Given_files_dialogs : public Dialogs {
     void Yes_no(const std::string &text, std::function<void(bool)> answer) override {
         Real_.Yes_no(text, std::move(answer));
     }
-    std::string Input_box(const std::string &prompt, const std::string &title,
-                          const std::string &default_answer) override {
-        return Real_.Input_box(prompt, title, default_answer);
+    void Input_box(const std::string &prompt, const std::string &title,
+                   const std::string &default_answer,
+                   std::function<void(std::string)> answer) override {
+        Real_.Input_box(prompt, title, default_answer, std::move(answer));
     }
-    Open_choice Open_files(const std::vector<File_filter> &filters,
-                           const std::string &folder) override {
+    void Open_files(const std::vector<File_filter> &filters, const std::string &folder,
+                    std::function<void(Open_choice)> answer) override {
         if (Given_.empty())
-            return Real_.Open_files(filters, folder);
+            return Real_.Open_files(filters, folder, std::move(answer));
         Open_choice choice{std::exchange(Given_, {}), {}};
         choice.Title = std::filesystem::path(choice.Paths.front()).filename().string();
-        return choice;
+        answer(std::move(choice));
     }
 
   private:

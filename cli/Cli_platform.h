@@ -61,11 +61,13 @@ struct Stderr_dialogs : Dialogs {
         : Prefix(std::move(prefix)), Yes(yes) {}
     void Message_box(const std::string &text) override;
     void Yes_no(const std::string &, std::function<void(bool)> answer) override { answer(Yes); }
-    std::string Input_box(const std::string &, const std::string &, const std::string &) override {
-        return {};
+    void Input_box(const std::string &, const std::string &, const std::string &,
+                   std::function<void(std::string)> answer) override {
+        answer({});
     }
-    Open_choice Open_files(const std::vector<File_filter> &, const std::string &) override {
-        return {};
+    void Open_files(const std::vector<File_filter> &, const std::string &,
+                    std::function<void(Open_choice)> answer) override {
+        answer({});
     }
     std::string Prefix;
     bool Yes;

@@ -1,5 +1,7 @@
 #include "common/Waits.h"
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace tamvik {
@@ -117,21 +119,52 @@ void Wait_loop::Cancel_all() {
     Roots_.clear(); // destroys each suspended procedure with the ones it awaits
 }
 
-Task<bool> Ask_yes_no(Wait_loop &loop, Dialogs &dialogs, const std::string &text) {
-    struct Answer {
-        bool Given = false, Yes = false;
-    };
-    // Shared with the box, which may answer after this procedure was dropped.
-    auto answer = std::make_shared<Answer>();
-    dialogs.Yes_no(text, [answer, &loop](bool yes) {
+namespace {
+
+// An answer a box gives from the event loop, shared with the box, which may answer after
+// the procedure that asked was dropped.
+template <typename T> struct Box_answer {
+    bool Given = false;
+    T Value{};
+};
+
+template <typename T>
+std::function<void(T)> Answering(const std::shared_ptr<Box_answer<T>> &answer, Wait_loop &loop) {
+    return [answer, &loop](T value) {
         answer->Given = true;
-        answer->Yes = yes;
+        answer->Value = std::move(value);
         loop.Notify();
-    });
+    };
+}
+
+template <typename T> Task<T> Answer_of(Wait_loop &loop, std::shared_ptr<Box_answer<T>> answer) {
     const std::function<bool()> given = [answer] { return answer->Given; };
     co_await loop.Until(given);
-    const bool yes = answer->Yes; // a plain value: GCC 12 frees what a co_return expression reaches
-    co_return yes;
+    T value =
+        std::move(answer->Value); // a plain value: GCC 12 frees what a co_return expression reaches
+    co_return value;
+}
+
+} // namespace
+
+Task<bool> Ask_yes_no(Wait_loop &loop, Dialogs &dialogs, const std::string &text) {
+    auto answer = std::make_shared<Box_answer<bool>>();
+    dialogs.Yes_no(text, Answering(answer, loop));
+    return Answer_of(loop, std::move(answer));
+}
+
+Task<std::string> Ask_text(Wait_loop &loop, Dialogs &dialogs, const std::string &prompt,
+                           const std::string &title, const std::string &default_answer) {
+    auto answer = std::make_shared<Box_answer<std::string>>();
+    dialogs.Input_box(prompt, title, default_answer, Answering(answer, loop));
+    return Answer_of(loop, std::move(answer));
+}
+
+Task<Open_choice> Ask_files(Wait_loop &loop, Dialogs &dialogs,
+                            const std::vector<File_filter> &filters, const std::string &folder) {
+    auto answer = std::make_shared<Box_answer<Open_choice>>();
+    dialogs.Open_files(filters, folder, Answering(answer, loop));
+    return Answer_of(loop, std::move(answer));
 }
 
 } // namespace tamvik

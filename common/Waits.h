@@ -101,5 +101,11 @@ class Wait_loop {
 // Asks the Yes/No question and waits for the user's answer on the loop; true for Yes.
 // The fold question at the end of a job, the upload's confirmation.
 Task<bool> Ask_yes_no(Wait_loop &loop, Dialogs &dialogs, const std::string &text);
+// The input box's answer, awaited the same way; empty when cancelled.
+Task<std::string> Ask_text(Wait_loop &loop, Dialogs &dialogs, const std::string &prompt,
+                           const std::string &title, const std::string &default_answer);
+// The open dialog's choice, awaited the same way; no paths when cancelled.
+Task<Open_choice> Ask_files(Wait_loop &loop, Dialogs &dialogs,
+                            const std::vector<File_filter> &filters, const std::string &folder);
 
 } // namespace tamvik

@@ -21,11 +21,13 @@ Image_firmware Image_choisie(const std::string &hex) {
     return {path.string(), path.parent_path().string()};
 }
 
-std::optional<Image_firmware> Choisit_image(Dialogs &boites) {
-    const Open_choice choice = boites.Open_files({{"Grbl 1.1 firmware image", {"*.hex"}}}, "");
-    if (choice.Paths.empty())
-        return std::nullopt;
-    return Image_choisie(choice.Paths.front());
+Task<std::optional<Image_firmware>> Choisit_image(Wait_loop &loop, Dialogs &boites) {
+    const std::vector<File_filter> filters{{"Grbl 1.1 firmware image", {"*.hex"}}};
+    const Open_choice choice = co_await Ask_files(loop, boites, filters, "");
+    std::optional<Image_firmware> image;
+    if (!choice.Paths.empty())
+        image = Image_choisie(choice.Paths.front());
+    co_return image;
 }
 
 } // namespace tamvik

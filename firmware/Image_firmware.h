@@ -2,6 +2,7 @@
 // executable, then the installed data folder), or a .hex file the user chooses.
 #pragma once
 
+#include "common/Waits.h"
 #include "platform/Dialogs.h"
 
 #include <optional>
@@ -26,7 +27,7 @@ std::optional<Image_firmware> Cherche_image(const std::vector<std::string> &doss
 Image_firmware Image_choisie(const std::string &hex);
 
 // Asks for a .hex file in the open dialog when no data folder holds the image; nothing
-// when the user cancels. The window's upload entries.
-std::optional<Image_firmware> Choisit_image(Dialogs &boites);
+// when the user cancels. The dialog is awaited on `loop`. The window's upload entries.
+Task<std::optional<Image_firmware>> Choisit_image(Wait_loop &loop, Dialogs &boites);
 
 } // namespace tamvik

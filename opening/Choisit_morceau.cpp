@@ -19,38 +19,40 @@ bool Lit_distance_rouleaux(const std::string &answer, int16_t &distance) {
     return true;
 }
 
-static void Demande_distance(Piece_state &piece, Dialogs &boxes) {
+static Task<void> Demande_distance(Piece_state &piece, Wait_loop &loop, Dialogs &boxes) {
     for (;;) {
         const std::string answer =
-            boxes.Input_box("Define the distance between successive rolls (in mm)",
-                            "Distance between rolls", "300");
+            co_await Ask_text(loop, boxes, "Define the distance between successive rolls (in mm)",
+                              "Distance between rolls", "300");
         if (Lit_distance_rouleaux(answer, piece.Distance_rouleaux))
-            return;
+            co_return;
         boxes.Message_box("The distance between rolls must lie between 0 and 32767 mm\r\n");
     }
 }
 
-Choix_morceau Choisit_morceau(Piece_state &piece, Dialogs &boxes, Form2 &dialog,
-                              Message_sink &messages, const std::string &decimal_separator,
-                              const std::string &Dossier_documents) {
+Task<Choix_morceau> Choisit_morceau(Piece_state &piece, Wait_loop &loop, Dialogs &boxes,
+                                    Form2 &dialog, Message_sink &messages,
+                                    std::string decimal_separator, std::string Dossier_documents) {
     if (!piece.Fichier_suivant) {
         piece.Liste_fichiers.clear();
         // The dialog opens where the last piece came from: the user's pieces are together.
-        const std::string folder = piece.Fichier_midi.empty()
-                                       ? Dossier_documents
-                                       : std::filesystem::path(piece.Fichier_midi).parent_path().string();
-        const Open_choice choice = boxes.Open_files(Filtres_ouverture(), folder);
+        const std::string folder =
+            piece.Fichier_midi.empty()
+                ? Dossier_documents
+                : std::filesystem::path(piece.Fichier_midi).parent_path().string();
+        const Open_choice choice = co_await Ask_files(loop, boxes, Filtres_ouverture(), folder);
         if (choice.Paths.empty())
-            return Choix_morceau::Annule;
+            co_return Choix_morceau::Annule;
         piece.Liste_fichiers = choice.Paths;
         piece.Nb_fichiers = static_cast<int>(choice.Paths.size());
         if (piece.Nb_fichiers > 1)
-            Demande_distance(piece, boxes);
+            co_await Demande_distance(piece, loop, boxes);
         piece.Index_fichier = 0;
     } else {
         piece.Fichier_suivant = false;
     }
-    return Prend_fichier_choisi(piece, dialog, messages, decimal_separator);
+    const Choix_morceau choix = Prend_fichier_choisi(piece, dialog, messages, decimal_separator);
+    co_return choix;
 }
 
 Choix_morceau Prend_fichier_choisi(Piece_state &piece, Form2 &dialog, Message_sink &messages,

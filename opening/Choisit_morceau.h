@@ -2,6 +2,7 @@
 // between rolls, and the resume file that names the MIDI file to resume.
 #pragma once
 
+#include "common/Waits.h"
 #include "layout/Piece_state.h"
 #include "platform/Dialogs.h"
 #include "platform/Message_sink.h"
@@ -25,17 +26,17 @@ std::vector<File_filter> Filtres_ouverture();
 bool Lit_distance_rouleaux(const std::string &answer, int16_t &distance);
 
 // Takes Liste_fichiers(Index_fichier) as the piece: a MIDI file, or a resume file that names
-// one (its optimising width goes into the settings dialog without a re-ordering). Called by Choisit_morceau and
-// by tamvik-cli, which names its files on the command line.
+// one (its optimising width goes into the settings dialog without a re-ordering). Called by
+// Choisit_morceau and by tamvik-cli, which names its files on the command line.
 Choix_morceau Prend_fichier_choisi(Piece_state &piece, Form2 &dialog, Message_sink &messages,
                                    const std::string &decimal_separator);
 
 // Steps of the open command between resetting the marks and loading the piece: the dialog
 // (unless the next roll of a batch is due) in the folder of the last piece opened, or the
 // documents folder before any, the distance between rolls, the chosen file.
-// Called by Ouvre_midi_Click.
-Choix_morceau Choisit_morceau(Piece_state &piece, Dialogs &boxes, Form2 &dialog,
-                              Message_sink &messages, const std::string &decimal_separator,
-                              const std::string &Dossier_documents);
+// The dialogs are awaited on `loop`. Called by Ouvre_midi_Click.
+Task<Choix_morceau> Choisit_morceau(Piece_state &piece, Wait_loop &loop, Dialogs &boxes,
+                                    Form2 &dialog, Message_sink &messages,
+                                    std::string decimal_separator, std::string Dossier_documents);
 
 } // namespace tamvik

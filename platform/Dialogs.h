@@ -29,13 +29,16 @@ class Dialogs {
     // Yes from the event loop once the user chose (a box that answers itself may call it
     // before returning). Awaited through Ask_yes_no (common/Waits.h).
     virtual void Yes_no(const std::string &text, std::function<void(bool)> answer) = 0;
-    // An input box; returns the typed text (empty when cancelled).
-    virtual std::string Input_box(const std::string &prompt, const std::string &title,
-                                  const std::string &default_answer) = 0;
+    // An input box. Returns at once; `answer` gets the typed text (empty when cancelled)
+    // from the event loop. Awaited through Ask_text (common/Waits.h).
+    virtual void Input_box(const std::string &prompt, const std::string &title,
+                           const std::string &default_answer,
+                           std::function<void(std::string)> answer) = 0;
     // The open-file dialog with multi-select, showing `folder` (its own choice when empty);
-    // the first filter is preselected.
-    virtual Open_choice Open_files(const std::vector<File_filter> &filters,
-                                   const std::string &folder) = 0;
+    // the first filter is preselected. Returns at once; `answer` gets the choice (no paths
+    // when cancelled) from the event loop. Awaited through Ask_files (common/Waits.h).
+    virtual void Open_files(const std::vector<File_filter> &filters, const std::string &folder,
+                            std::function<void(Open_choice)> answer) = 0;
 };
 
 } // namespace tamvik

@@ -58,9 +58,13 @@ struct Fake_clock : Clock {
             }
     }
     // Moves the clock `ms` on, firing every timer that falls due on the way, at its time.
-    void Advance(int ms) { Run_until([] { return false; }, ms); }
+    void Advance(int ms) {
+        Run_until([] { return false; }, ms);
+    }
     // Fires the timers due now, those they start for now included.
-    void Run_pending() { Run_until([] { return false; }, 0); }
+    void Run_pending() {
+        Run_until([] { return false; }, 0);
+    }
     // Fires timers in order until `done` holds, or until `limit_ms` have passed (the clock
     // then stands at the limit); true when `done` holds.
     bool Run_until(const std::function<bool()> &done, int64_t limit_ms) {
@@ -83,7 +87,8 @@ struct Fake_clock : Clock {
     void Move_to(int64_t elapsed) {
         if (elapsed <= Elapsed)
             return;
-        Now = static_cast<int32_t>(static_cast<uint32_t>(Now) + static_cast<uint32_t>(elapsed - Elapsed));
+        Now = static_cast<int32_t>(static_cast<uint32_t>(Now) +
+                                   static_cast<uint32_t>(elapsed - Elapsed));
         Elapsed = elapsed;
     }
 };
@@ -161,24 +166,27 @@ struct Fake_dialogs : Dialogs {
         }
         answer(a);
     }
-    std::string Input_box(const std::string &prompt, const std::string &title,
-                          const std::string &) override {
+    // The answers come at once, before the call returns, as a box that answers itself may.
+    void Input_box(const std::string &prompt, const std::string &title, const std::string &,
+                   std::function<void(std::string)> answer) override {
         Input_prompts.push_back(title + ": " + prompt);
-        if (Input_answers.empty())
-            return "";
-        std::string a = Input_answers.front();
-        Input_answers.pop_front();
-        return a;
+        std::string a;
+        if (!Input_answers.empty()) {
+            a = Input_answers.front();
+            Input_answers.pop_front();
+        }
+        answer(std::move(a));
     }
-    Open_choice Open_files(const std::vector<File_filter> &filters,
-                           const std::string &folder) override {
+    void Open_files(const std::vector<File_filter> &filters, const std::string &folder,
+                    std::function<void(Open_choice)> answer) override {
         Open_filters.push_back(filters);
         Open_folders.push_back(folder);
-        if (Open_answers.empty())
-            return {};
-        Open_choice a = Open_answers.front();
-        Open_answers.pop_front();
-        return a;
+        Open_choice a;
+        if (!Open_answers.empty()) {
+            a = Open_answers.front();
+            Open_answers.pop_front();
+        }
+        answer(std::move(a));
     }
 };
 

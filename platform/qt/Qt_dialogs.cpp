@@ -32,13 +32,22 @@ void Qt_dialogs::Yes_no(const std::string &text, std::function<void(bool)> answe
     box->open();
 }
 
-std::string Qt_dialogs::Input_box(const std::string &prompt, const std::string &title,
-                                  const std::string &default_answer) {
-    bool ok = false;
-    const QString answer =
-        QInputDialog::getText(Parent_, QString::fromStdString(title), QString::fromStdString(prompt),
-                              QLineEdit::Normal, QString::fromStdString(default_answer), &ok);
-    return ok ? answer.toStdString() : std::string();
+void Qt_dialogs::Input_box(const std::string &prompt, const std::string &title,
+                           const std::string &default_answer,
+                           std::function<void(std::string)> answer) {
+    // Opened, not run, as the other boxes: the text comes back from the event loop.
+    auto *box = new QInputDialog(Parent_);
+    box->setObjectName("Input_box");
+    box->setWindowTitle(QString::fromStdString(title));
+    box->setLabelText(QString::fromStdString(prompt));
+    box->setTextValue(QString::fromStdString(default_answer));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Parent_ ? Qt::WindowModal : Qt::ApplicationModal);
+    QObject::connect(
+        box, &QInputDialog::finished, box, [box, answer = std::move(answer)](int result) {
+            answer(result == QDialog::Accepted ? box->textValue().toStdString() : std::string());
+        });
+    box->open();
 }
 
 namespace {
@@ -51,7 +60,8 @@ class Open_dialog : public QFileDialog {
     QStringList Literal; // the file typed, when taken as it stands
 
     void accept() override {
-        if (const auto *name = findChild<QLineEdit *>("fileNameEdit"); name && name->text().contains('"')) {
+        if (const auto *name = findChild<QLineEdit *>("fileNameEdit");
+            name && name->text().contains('"')) {
             const QFileInfo typed(directory(), name->text());
             if (typed.isFile()) {
                 Literal = {typed.absoluteFilePath()};
@@ -65,8 +75,8 @@ class Open_dialog : public QFileDialog {
 
 } // namespace
 
-Open_choice Qt_dialogs::Open_files(const std::vector<File_filter> &filters,
-                                   const std::string &folder) {
+void Qt_dialogs::Open_files(const std::vector<File_filter> &filters, const std::string &folder,
+                            std::function<void(Open_choice)> answer) {
     // Qt reads the patterns of an entry from its last bracketed group.
     QStringList entries;
     for (const File_filter &filter : filters) {
@@ -75,19 +85,28 @@ Open_choice Qt_dialogs::Open_files(const std::vector<File_filter> &filters,
             patterns << QString::fromStdString(pattern);
         entries << QString::fromStdString(filter.Caption) + " (" + patterns.join(' ') + ")";
     }
-    Open_dialog dialog(Parent_, QString(), QString::fromStdString(folder), entries.join(";;"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.selectNameFilter(entries.value(0));
-    Open_choice choice;
-    if (dialog.exec() != QDialog::Accepted)
-        return choice;
-    const QStringList paths = dialog.Literal.isEmpty() ? dialog.selectedFiles() : dialog.Literal;
-    for (const QString &path : paths)
-        choice.Paths.push_back(path.toStdString());
-    if (!paths.isEmpty())
-        choice.Title = QFileInfo(paths.front()).fileName().toStdString();
-    return choice;
+    auto *dialog =
+        new Open_dialog(Parent_, QString(), QString::fromStdString(folder), entries.join(";;"));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->selectNameFilter(entries.value(0));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Parent_ ? Qt::WindowModal : Qt::ApplicationModal);
+    // Opened, not run: the choice comes back from the event loop, where a job goes on.
+    QObject::connect(
+        dialog, &QFileDialog::finished, dialog, [dialog, answer = std::move(answer)](int result) {
+            Open_choice choice;
+            if (result == QDialog::Accepted) {
+                const QStringList paths =
+                    dialog->Literal.isEmpty() ? dialog->selectedFiles() : dialog->Literal;
+                for (const QString &path : paths)
+                    choice.Paths.push_back(path.toStdString());
+                if (!paths.isEmpty())
+                    choice.Title = QFileInfo(paths.front()).fileName().toStdString();
+            }
+            answer(std::move(choice));
+        });
+    dialog->open();
 }
 
 } // namespace tamvik

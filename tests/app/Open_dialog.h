@@ -46,8 +46,11 @@ inline QString Open_through_dialog(Main_window &window, const QString &path) {
                 }
     });
     answer.start(50);
-    if (auto *open = window.findChild<QAction *>("Ouvre_midi"); open && open->isEnabled())
-        open->trigger();
+    if (auto *open = window.findChild<QAction *>("Ouvre_midi"); open && open->isEnabled()) {
+        open->trigger(); // the dialog is opened, not run: the opening goes on once it is answered
+        if (QTest::qWaitFor([&] { return !shown_folder.isEmpty(); }, 10000))
+            Wait_for_the_procedures(window);
+    }
     answer.stop();
     return shown_folder;
 }

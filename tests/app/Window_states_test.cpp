@@ -193,6 +193,25 @@ TEST(Window_board, alt_keys_act_in_the_settings_dialog_and_type_nothing) {
     EXPECT_TRUE(traffic().contains("$HX"));
 }
 
+// No dialog runs an event loop of its own: each menu returns at once with its dialog shown,
+// and the program's one loop goes on (a job streaming meanwhile is not run inside it).
+TEST(Window_board, every_dialog_is_opened_and_its_menu_returns_at_once) {
+    No_ports();
+    Started_window shown;
+    for (const char *entry : {"Ouvre_midi", "Export_roll", "Transpose"}) {
+        SCOPED_TRACE(entry);
+        shown.Get<QAction>(entry)->trigger();
+        QDialog *dialog = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *found = qobject_cast<QDialog *>(top); found && found->isVisible())
+                dialog = found;
+        ASSERT_NE(dialog, nullptr) << "the menu returned with its dialog up";
+        EXPECT_TRUE(dialog->isModal());
+        dialog->reject();
+        EXPECT_TRUE(test::Wait_for_the_procedures(shown.Window));
+    }
+}
+
 TEST(Window_board, the_menus_open_with_their_alt_letters) {
     No_ports();
     Started_window shown;

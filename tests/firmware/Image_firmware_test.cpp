@@ -1,6 +1,7 @@
 // Where the image is found: the first data folder that holds it, or the user's choice.
 #include "firmware/Image_firmware.h"
 #include "platform/fake/Fakes.h"
+#include "tests/support/Run_task.h"
 #include "tests/support/Temporary_folder.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,8 @@ TEST(Cherche_image, the_first_data_folder_holding_the_image_wins) {
         std::filesystem::create_directories(folder->Path() / "Tamvik_uploader/Binaire");
         folder->Write(std::string(Image_relative), {':'});
     }
-    const auto found = Cherche_image({empty.Path().string(), installed.Path().string() + "/",
-                                      program.Path().string()});
+    const auto found = Cherche_image(
+        {empty.Path().string(), installed.Path().string() + "/", program.Path().string()});
     ASSERT_TRUE(found);
     EXPECT_EQ(found->Hex, (installed.Path() / Image_relative).string());
     EXPECT_EQ(found->Dossier_uploader, (installed.Path() / "Tamvik_uploader").string());
@@ -23,11 +24,13 @@ TEST(Cherche_image, the_first_data_folder_holding_the_image_wins) {
 
 TEST(Choisit_image, the_dialog_offers_hex_files_and_a_cancel_gives_nothing) {
     Fake_dialogs dialogs;
+    Fake_clock clock;
+    Wait_loop loop{clock};
     dialogs.Open_answers = {{{"/home/joe/grbl files/grbl.hex"}, "grbl.hex"}};
-    const auto chosen = Choisit_image(dialogs);
+    const auto chosen = *Run_task(clock, loop, Choisit_image(loop, dialogs));
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->Hex, "/home/joe/grbl files/grbl.hex");
     EXPECT_EQ(chosen->Dossier_uploader, "/home/joe/grbl files");
     EXPECT_EQ(dialogs.Open_filters.at(0).at(0).Patterns, std::vector<std::string>{"*.hex"});
-    EXPECT_FALSE(Choisit_image(dialogs));
+    EXPECT_FALSE(*Run_task(clock, loop, Choisit_image(loop, dialogs)));
 }
