@@ -3,6 +3,7 @@
 #include "machine/Console.h"
 
 #include "common/Numbers.h"
+#include "machine/Jog.h"
 #include "settings/Reglages_valeurs.h"
 
 #include <utility>
@@ -50,14 +51,13 @@ Task<void> Console::Commandes_touche(int KeyCode) {
         co_await Bascule_laser();
         co_return;
     }
-    const std::string speed =
-        Coordinate_text(Round_to_int32(Lit_valeurs(Reglages_).Vitesse_machine()));
+    const double speed = Round_to_int32(Lit_valeurs(Reglages_).Vitesse_machine());
     std::string commande;
     switch (KeyCode) {
-    case Touche_gauche: commande = "$J=G91Y-50F" + speed; break;
-    case Touche_haut: commande = "$J=G91X50F" + speed; break;
-    case Touche_droite: commande = "$J=G91Y50F" + speed; break;
-    case Touche_bas: commande = "$J=G91X-50F" + speed; break;
+    case Touche_gauche: commande = Jog_line('Y', -50, speed); break;
+    case Touche_haut: commande = Jog_line('X', 50, speed); break;
+    case Touche_droite: commande = Jog_line('Y', 50, speed); break;
+    case Touche_bas: commande = Jog_line('X', -50, speed); break;
     case Touche_Z: commande = "$HX"; break;
     default: co_return;
     }
