@@ -44,7 +44,9 @@ struct Reglages {
 // "Laser" in any case selects the laser; any other text the punch (a type that is no known
 // word is refused before a roll is made: Type_machine_connu).
 bool Type_machine_laser(std::string_view text);
-inline bool Reglages::Is_laser() const { return Type_machine_laser(Type_machine); }
+inline bool Reglages::Is_laser() const {
+    return Type_machine_laser(Type_machine);
+}
 
 // True for the machine types a user may store: "Laser" and "Punch", in any case.
 bool Type_machine_connu(std::string_view text);

@@ -47,7 +47,8 @@ bool Nombre_reglage(std::string_view text, double &value) {
     std::string_view number = text;
     if (number.front() == '+' || number.front() == '-')
         number.remove_prefix(1);
-    const auto digits = std::count_if(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const auto digits =
+        std::count_if(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
     const auto points = std::count(number.begin(), number.end(), '.');
     if (digits == 0 || points > 1 || static_cast<size_t>(digits + points) != number.size())
         return false;
@@ -65,7 +66,8 @@ bool Meme_reglage(std::string_view key, std::string_view a, std::string_view b) 
     if (a == b)
         return true;
     if (key == "Type_machine")
-        return Type_machine_connu(a) && Type_machine_laser(a) == Type_machine_laser(b) && Type_machine_connu(b);
+        return Type_machine_connu(a) && Type_machine_laser(a) == Type_machine_laser(b) &&
+               Type_machine_connu(b);
     double x = 0, y = 0;
     return Nombre_reglage(a, x) && Nombre_reglage(b, y) && x == y;
 }

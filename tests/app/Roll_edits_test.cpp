@@ -46,7 +46,8 @@ struct Roll_edits : tamvik::testing::Form1_fixture {
 };
 
 const std::string Bridges_refused = "Bridges length (Lgponts) is \"-5\": it must be a number from 0 to 100 mm";
-const std::string Dash_refused = "Bridges length (Lgponts) is \"-\": it must be a number from 0 to 100 mm";
+const std::string Dash_refused =
+    "Bridges length (Lgponts) is \"-\": it must be a number from 0 to 100 mm";
 
 } // namespace
 
