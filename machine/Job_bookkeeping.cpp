@@ -108,7 +108,8 @@ bool Job_bookkeeping::Place_reprise() {
     const std::string fichier = piece.Fichier_midi + ".rep";
     int32_t index = point.Trou;
     if (index >= 0) {
-        const std::string why = Difference_rouleau(point, Empreinte_, fichier);
+        const std::string why =
+            Difference_rouleau(point, Empreinte_, I_.Generation.List_GC_Finale, fichier);
         if (!why.empty()) {
             Messages_.Append_line(why);
             return false;
