@@ -5,6 +5,7 @@
 #include "common/Text_lines.h"
 #include "opening/Empreinte_hash.h"
 #include "opening/Empreinte_rouleau.h"
+#include "opening/Place_reprise.h"
 #include "settings/Reglages_valeurs.h"
 
 #include <algorithm>
@@ -182,8 +183,17 @@ std::string Ecrit_reprise(const std::string &Fichier_midi, const Point_reprise &
     for (std::string line; Read_text_line(written, line);)
         lines.push_back(line);
     text += "Check " + Sceau(lines, lines.size()) + "\r\n";
-    const std::string problem = Write_file_atomically(Fichier_midi + ".rep", text);
-    return problem.empty() ? problem : "The resume file could not be written: " + problem;
+    // The first place that takes it; the files it supersedes go.
+    std::string problems;
+    for (const std::string &place : Places_reprise(Fichier_midi)) {
+        const std::string problem = Write_file_atomically(place, text);
+        if (problem.empty()) {
+            Efface_reprises(Fichier_midi, place);
+            return {};
+        }
+        problems += (problems.empty() ? "" : "; ") + problem;
+    }
+    return "The resume file could not be written: " + problems;
 }
 
 std::optional<Reprise_lue> Lit_reprise(const std::string &path, std::string_view decimal_separator,

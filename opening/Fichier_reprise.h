@@ -30,8 +30,10 @@ struct Reprise_lue {
 // True when a chosen file is a resume file: its name ends exactly in lower-case "rep".
 bool Est_fichier_reprise(std::string_view path);
 
-// Writes Fichier_midi + ".rep" whole or not at all. The punch job calls it once its first
-// line is sent and at every pause and stop. Returns an empty text, or what went wrong.
+// Writes Fichier_midi + ".rep" whole or not at all, or, when its folder cannot take it, the
+// same file in the state folder (Places_reprise); the file it supersedes is removed. The
+// punch job calls it once its first line is sent and at every pause and stop. Returns an
+// empty text, or what went wrong in each place.
 std::string Ecrit_reprise(const std::string &Fichier_midi, const Point_reprise &point,
                           const std::string &Fourchette);
 

@@ -10,6 +10,7 @@
 #include "common/Stop_signal.h"
 #include "machine/Grbl_codes.h"
 #include "machine/Punch_job.h"
+#include "opening/Place_reprise.h"
 #include "platform/qt/Qt_settings_store.h"
 
 #include <algorithm>
@@ -61,7 +62,7 @@ const char *const Usage =
 std::string Raison(Fin_job fin, const Job_state &job, const Link_state &link,
                    const std::string &port, const std::string &resume) {
     const std::string resume_note =
-        std::filesystem::exists(resume) ? "; finish the roll with: tamvik-cli send " + resume : "";
+        !resume.empty() ? "; finish the roll with: tamvik-cli send " + resume : "";
     switch (fin) {
     case Fin_job::Termine:
         if (job.Lignes_rejetees == 0)
@@ -162,7 +163,7 @@ int Run(std::vector<std::string> args) {
     messages.Clear();
     const std::string reason = Raison(fin, job, machine.State,
                                       Port_name(session.Opened.Record.AdressePort, options.Device),
-                                      session.Opened.Piece.Fichier_midi + ".rep");
+                                      Reprise_existante(session.Opened.Piece.Fichier_midi));
     if (reason.empty())
         return 0;
     std::cerr << "tamvik-cli send: " << reason << "\n";
