@@ -138,7 +138,8 @@ void Job_bookkeeping::Repere_trous() {
 bool Job_bookkeeping::Place_reprise() {
     const Piece_state &piece = I_.Piece;
     const Point_reprise &point = piece.Reprise_point;
-    const std::string ouvert = Reprise_existante(piece.Fichier_midi); // beside it, or in the state folder
+    const std::string ouvert =
+        Reprise_existante(piece.Fichier_midi); // beside it, or in the state folder
     const std::string fichier = ouvert.empty() ? piece.Fichier_midi + ".rep" : ouvert;
     int32_t index = point.Trou;
     if (index >= 0) {
