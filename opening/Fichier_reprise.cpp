@@ -57,11 +57,14 @@ bool Apres(std::string_view line, std::string_view key, std::string_view &rest) 
     return true;
 }
 
-// The seal of a resume file: a hash of its lines from the third on, the MIDI file's path
-// left out (a user who moves the piece may write its new path; its bytes are vouched for).
-std::string Sceau(const std::vector<std::string> &lines, size_t end) {
+// The seal of a resume file: a hash of the lines that place the job in the roll (the width,
+// the hole, the stretch and the marks of the piece and of the holes). The MIDI file's path
+// is left out (a user who moves the piece may write its new path: its bytes are vouched
+// for), and the settings, which are held against the settings of the roll made.
+constexpr size_t Lignes_scellees = 7;
+std::string Sceau(const std::vector<std::string> &lines) {
     Empreinte_hash hash;
-    for (size_t i = 2; i < end; ++i) {
+    for (size_t i = 2; i < Lignes_scellees; ++i) {
         hash.Add(lines[i]);
         hash.Add("\n");
     }
@@ -156,10 +159,9 @@ std::optional<Reprise_lue> Lit_nouvelle(const std::vector<std::string> &lines,
                 return line(i, "holds the setting " + key + " a second time");
         point.Reglages.emplace_back(key, lines[i].substr(equal + 1));
     }
-    if (scelle && (!Apres(lines[end], "Check", rest) || rest != Sceau(lines, end)))
-        return damaged("its lines 3 to " + std::to_string(end) +
-                       " are not those its last line vouches for (the file was changed since the "
-                       "job wrote it), so it cannot tell which holes were cut");
+    if (scelle && (!Apres(lines[end], "Check", rest) || rest != Sceau(lines)))
+        return damaged("its lines 3 to 7 are not those its last line vouches for (the file was "
+                       "changed since the job wrote it), so it cannot tell which holes were cut");
     return resume;
 }
 
@@ -182,7 +184,7 @@ std::string Ecrit_reprise(const std::string &Fichier_midi, const Point_reprise &
     std::istringstream written(text);
     for (std::string line; Read_text_line(written, line);)
         lines.push_back(line);
-    text += "Check " + Sceau(lines, lines.size()) + "\r\n";
+    text += "Check " + Sceau(lines) + "\r\n";
     // The first place that takes it; the files it supersedes go.
     std::string problems;
     for (const std::string &place : Places_reprise(Fichier_midi)) {

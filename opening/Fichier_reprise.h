@@ -1,8 +1,8 @@
 // The resume file of an interrupted roll: the MIDI file's full name followed by ".rep".
 // It names the first hole of the cutting order the machine had not surely finished, and
 // what shapes the roll (the stretch, the settings, the piece's bytes, the holes), so that
-// a resume is made only on the same roll. Its last line seals the others (the MIDI file's
-// path aside): a line changed by hand is refused, never taken for the stopped roll's place.
+// a resume is made only on the same roll. Its last line seals the lines that place the job
+// in the roll: one changed by hand is refused, never taken for the stopped roll's place.
 // The files written before the seal, and the earlier four-line file (MIDI path, resume
 // time, resume X, optimising width, in the user's locale), still read.
 #pragma once

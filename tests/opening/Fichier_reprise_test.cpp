@@ -102,7 +102,7 @@ TEST_F(Resume_file, keeps_the_place_in_the_cutting_order_and_the_roll_whole_and_
 
 // Each line of a resume file changed, dropped or doubled: refused naming what is wrong, or,
 // where its form holds, by its seal. Only the MIDI file's path may be written anew (the
-// piece's bytes vouch for it).
+// piece's bytes vouch for it), and a setting's value, held against the roll made (below).
 TEST_F(Resume_file, a_line_changed_dropped_or_doubled_is_refused) {
     ASSERT_EQ(Ecrit_reprise(Midi, Stopped(), "30"), "");
     std::vector<std::string> lines;
@@ -133,8 +133,8 @@ TEST_F(Resume_file, a_line_changed_dropped_or_doubled_is_refused) {
         edited[i] = i < std::size(changed) ? changed[i] : lines[i] + "0";
         EXPECT_NE(refused(dropped, "dropped"), "") << "line " << i + 1 << " dropped";
         EXPECT_NE(refused(doubled, "doubled"), "") << "line " << i + 1 << " doubled";
-        if (i == 1)
-            EXPECT_EQ(refused(edited, "changed"), "") << "the MIDI file's path may be written anew";
+        if (i == 1 || (i >= 7 && i + 1 < lines.size()))
+            EXPECT_EQ(refused(edited, "changed"), "") << "line " << i + 1 << " may be written anew";
         else
             EXPECT_NE(refused(edited, "changed"), "") << "line " << i + 1 << " changed";
     }
