@@ -51,15 +51,27 @@ bool Cli_session::Prepare(const std::string &file, const std::string &output) {
     Opened.Piece.Index_fichier = 0;
     Opened.Piece.Marque_debut = 0;
     Opened.Piece.Marque_fin = Marque_fin_unset;
-    if (Prend_fichier_choisi(Opened.Piece, Opened.Dialog, Platform.Messages,
-                             Platform.Locale.Decimal_separator()) != Choix_morceau::Choisi)
+    // What refuses the file goes to standard error as well as to the messages.
+    struct Copied : Message_sink {
+        Message_sink &Out;
+        std::string Text;
+        explicit Copied(Message_sink &out) : Out(out) {}
+        void Append(std::string_view text) override { Text += text, Out.Append(text); }
+    } said(Platform.Messages);
+    if (Prend_fichier_choisi(Opened.Piece, Opened.Dialog, said,
+                             Platform.Locale.Decimal_separator()) != Choix_morceau::Choisi) {
+        if (!said.Text.empty())
+            Print_error("tamvik-cli: " + said.Text.substr(0, said.Text.find('\r')) + "\n");
         return false;
+    }
     Opened.Piece.Longueur_nom =
         static_cast<int16_t>(std::min<size_t>(Opened.Piece.Fichier_midi.size(), 32767));
     const Piece_services services{
         Platform.Messages, Platform.Progress, Platform.Locale, Dossier_gcode, {}, output};
     const Piece_result result = Opened.Prepare_piece(services, Platform.Pointer);
     Result = result;
+    if (result.Generation.Code != Code_generation::Ok && !result.Generation.Message.empty())
+        Print_error("tamvik-cli: " + result.Generation.Message + "\n");
     return result.Code_erreur_midi == 0 && result.Generation.Code == Code_generation::Ok;
 }
 

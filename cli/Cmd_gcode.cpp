@@ -45,11 +45,8 @@ int Run(const std::vector<std::string> &args) {
     int status = 0;
     for (const std::string &file : options.Files) {
         // The file goes straight to --output, written whole beside it and put in its place.
-        if (!session.Prepare(file, options.Output)) {
-            if (session.Result.Generation.Code == Code_generation::Fichier_refuse)
-                Print_error("tamvik-cli: " + session.Result.Generation.Message + "\n");
-            status = 1;
-        }
+        if (!session.Prepare(file, options.Output))
+            status = 1; // the reason is on standard error
     }
     return status;
 }
