@@ -39,8 +39,7 @@ bool Marque(std::string_view text, bool fin, double &value) {
         value = Marque_fin_unset;
         return true;
     }
-    return Nombre_reglage(text, value) && text.find(' ') == std::string_view::npos && value >= 0 &&
-           value < Marque_fin_unset;
+    return Nombre_reglage(text, value) && text.find(' ') == std::string_view::npos && value >= 0;
 }
 
 bool Hexadecimal(std::string_view text) {
@@ -131,8 +130,7 @@ std::optional<Reprise_lue> Lit_nouvelle(const std::vector<std::string> &lines,
     const size_t blank = lines[4].find(' ', 8);
     if (!Apres(lines[4], "Stretch", rest) || blank == std::string::npos ||
         !Marque(std::string_view(lines[4]).substr(8, blank - 8), false, point.Marque_debut) ||
-        !Marque(std::string_view(lines[4]).substr(blank + 1), true, point.Marque_fin) ||
-        point.Marque_fin <= point.Marque_debut)
+        !Marque(std::string_view(lines[4]).substr(blank + 1), true, point.Marque_fin))
         return line(4, "is no stretch of a piece");
     const size_t size_end = lines[5].find(' ', 5);
     if (!Apres(lines[5], "Midi", rest) ||
