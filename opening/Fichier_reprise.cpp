@@ -48,6 +48,15 @@ bool Hexadecimal(std::string_view text) {
            });
 }
 
+// The mark of a MIDI file: its size and hash, or "unreadable".
+bool Empreinte_midi_lisible(std::string_view text) {
+    const size_t blank = text.find(' ');
+    return text == "unreadable" ||
+           (blank != std::string_view::npos && blank > 0 &&
+            text.substr(0, blank).find_first_not_of("0123456789") == std::string_view::npos &&
+            Hexadecimal(text.substr(blank + 1)));
+}
+
 // The text after `key` and a blank on `line`; false when the line does not start so.
 bool Apres(std::string_view line, std::string_view key, std::string_view &rest) {
     if (!line.starts_with(key) || line.size() <= key.size() || line[key.size()] != ' ')
@@ -132,14 +141,7 @@ std::optional<Reprise_lue> Lit_nouvelle(const std::vector<std::string> &lines,
         !Marque(std::string_view(lines[4]).substr(8, blank - 8), false, point.Marque_debut) ||
         !Marque(std::string_view(lines[4]).substr(blank + 1), true, point.Marque_fin))
         return line(4, "is no stretch of a piece");
-    const size_t size_end = lines[5].find(' ', 5);
-    if (!Apres(lines[5], "Midi", rest) ||
-        (rest != "unreadable" &&
-         (size_end == std::string::npos ||
-          !Hexadecimal(std::string_view(lines[5]).substr(size_end + 1)) ||
-          std::string_view(lines[5]).substr(5, size_end - 5).find_first_not_of("0123456789") !=
-              std::string_view::npos ||
-          size_end == 5)))
+    if (!Apres(lines[5], "Midi", rest) || !Empreinte_midi_lisible(rest))
         return line(5, "is no mark of a MIDI file");
     point.Empreinte_midi = rest;
     if (!Apres(lines[6], "Holes", rest) || !Hexadecimal(rest))
