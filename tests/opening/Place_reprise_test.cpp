@@ -4,6 +4,7 @@
 #include "opening/Fichier_reprise.h"
 #include "opening/Place_reprise.h"
 #include "tests/support/Read_only_folder.h"
+#include "tests/support/State_home.h"
 #include "tests/support/Temporary_folder.h"
 
 #include <gtest/gtest.h>
@@ -13,26 +14,10 @@
 
 using namespace tamvik;
 using tamvik::test::Read_only_folder;
+using tamvik::test::State_home;
 using tamvik::test::Temporary_folder;
 
 namespace {
-
-// XDG_STATE_HOME set for one test, put back after it.
-struct State_home {
-    explicit State_home(const std::string &value) {
-        if (const char *old = std::getenv("XDG_STATE_HOME"))
-            Before = old, Had = true;
-        ::setenv("XDG_STATE_HOME", value.c_str(), 1);
-    }
-    ~State_home() {
-        if (Had)
-            ::setenv("XDG_STATE_HOME", Before.c_str(), 1);
-        else
-            ::unsetenv("XDG_STATE_HOME");
-    }
-    std::string Before;
-    bool Had = false;
-};
 
 Point_reprise Stopped() {
     Point_reprise point;
