@@ -10,6 +10,7 @@
 #include "machine/Port_choice.h"
 #include "opening/Choisit_morceau.h"
 #include "opening/Empreinte_rouleau.h"
+#include "opening/Place_reprise.h"
 #include "preview/Midi_choice.h"
 #include "scales/Personal_scales.h"
 #include "settings/Settings_io.h"
@@ -193,7 +194,7 @@ void Form1::Verifie_reprise_ouverte() {
     const std::string why = Difference_rouleau(
         piece.Reprise_point,
         Empreinte_rouleau(Opened_.Record, Opened_.Scale, Opened_.Generation, piece),
-        piece.Fichier_midi + ".rep");
+        Opened_.Generation.List_GC_Finale, Reprise_existante(piece.Fichier_midi));
     if (why.empty())
         return;
     piece.Reprise = false;

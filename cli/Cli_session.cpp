@@ -75,10 +75,16 @@ bool Cli_session::Prepare(const std::string &file, const Road_output &output) {
     Opened.Piece.Index_fichier = 0;
     Opened.Piece.Marque_debut = 0;
     Opened.Piece.Marque_fin = Marque_fin_unset;
-    // A resume file that cannot be used has said why in the report.
-    if (Prend_fichier_choisi(Opened.Piece, Opened.Dialog, Platform.Messages,
-                             Platform.Locale.Decimal_separator()) != Choix_morceau::Choisi)
-        return failed("this resume file cannot be used");
+    // What refuses a resume file goes to standard error as well as to the messages.
+    struct Copied : Message_sink {
+        Message_sink &Out;
+        std::string Text;
+        explicit Copied(Message_sink &out) : Out(out) {}
+        void Append(std::string_view text) override { Text += text, Out.Append(text); }
+    } said(Platform.Messages);
+    if (Prend_fichier_choisi(Opened.Piece, Opened.Dialog, said, Platform.Locale.Decimal_separator()) !=
+        Choix_morceau::Choisi)
+        return failed(said.Text.empty() ? "this resume file cannot be used" : said.Text.substr(0, said.Text.find('\r')));
     Opened.Piece.Longueur_nom =
         static_cast<int16_t>(std::min<size_t>(Opened.Piece.Fichier_midi.size(), 32767));
     Piece_services services{

@@ -1,6 +1,7 @@
 #include "common/Atomic_file.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -31,6 +32,19 @@ bool Write_all(int fd, std::string_view content) {
     return true;
 }
 
+// Past a file-size limit (ulimit -f) the system raises SIGXFSZ, which ends the program and
+// leaves the temporary file behind; ignored, the write fails with EFBIG like a full disk.
+// A disposition the program chose itself is left as it is.
+void Ignore_file_size_signal() {
+    static const bool ignored = [] {
+        struct sigaction old {};
+        if (::sigaction(SIGXFSZ, nullptr, &old) == 0 && old.sa_handler == SIG_DFL)
+            ::signal(SIGXFSZ, SIG_IGN);
+        return true;
+    }();
+    (void)ignored;
+}
+
 } // namespace
 
 bool Put_in_place(const std::string &temporary, const std::string &path, Durability durability) {
@@ -46,6 +60,7 @@ bool Put_in_place(const std::string &temporary, const std::string &path, Durabil
 
 Atomic_file_stream::Atomic_file_stream(std::string path, Durability durability)
     : Path(std::move(path)), Durability_(durability) {
+    Ignore_file_size_signal();
     const std::filesystem::path target(Path);
     std::filesystem::path folder = target.parent_path();
     if (folder.empty())

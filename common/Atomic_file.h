@@ -19,7 +19,8 @@ enum class Durability { Flushed, Regenerable };
 
 // Writes `content` as the file `path`. On any failure (full disk, read-only folder) the
 // temporary file is removed, the previous file at `path` stays as it was, and the returned
-// text says what went wrong, naming the path; empty on success. Every writer of a file the
+// text says what went wrong, naming the path; empty on success. A file-size limit (SIGXFSZ,
+// ignored from the first file on) fails it the same way. Every writer of a file the
 // user keeps (G-code, resume file, exports, scripts) goes through here or Atomic_file_stream.
 std::string Write_file_atomically(const std::string &path, std::string_view content,
                                   Durability durability = Durability::Flushed);

@@ -52,14 +52,6 @@ bool Applies(Pour quand, bool laser, const Scale_record &scale) {
     return true;
 }
 
-// The laser power must be typed as plain digits with at most one point: a text that holds
-// no number would read as power 0 and cut nothing.
-bool Plain_number(const std::string &text) {
-    const auto digits = std::count_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-    const auto points = std::count(text.begin(), text.end(), '.');
-    return digits > 0 && points <= 1 && static_cast<std::size_t>(digits + points) == text.size();
-}
-
 std::string Shown(const std::string &text) {
     return text.size() > 40 ? text.substr(0, 40) + "..." : text;
 }
@@ -79,14 +71,18 @@ std::optional<Reglage_refuse> Verifie_reglages(const Reglages &record, const Sca
 
 std::optional<Reglage_refuse> Verifie_reglages(const Reglages &record, const Scale_record &scale,
                                                const Reglages_valeurs &valeurs) {
+    if (!Type_machine_connu(record.Type_machine))
+        return Reglage_refuse{Code_generation::Reglage_hors_limites,
+                              "The machine type (Type_machine) is \"" + Shown(record.Type_machine) +
+                                  "\": it must be Laser or Punch"};
     for (const Limite &l : Limites) {
         if (!Applies(l.Quand, valeurs.Laser, scale))
             continue;
         const double value = valeurs.*l.Valeur;
         const std::string &text = record.*l.Texte;
-        const bool plain = l.Texte != &Reglages::Laser_power || Plain_number(text);
-        // A number too large for a double reads 0, which may lie in the range.
-        if (plain && !Leading_number_too_large(text) && value >= l.Min && value <= l.Max)
+        // A text that is no number would read 0, which may lie in the range.
+        double typed = 0;
+        if (Nombre_reglage(text, typed) && value >= l.Min && value <= l.Max)
             continue;
         std::string nom(l.Nom);
         nom[0] = static_cast<char>(nom[0] - 'a' + 'A');

@@ -7,10 +7,10 @@
 #include "machine/Lignes_job.h"
 #include "opening/Empreinte_rouleau.h"
 #include "opening/Fichier_reprise.h"
+#include "opening/Place_reprise.h"
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <utility>
 
@@ -39,11 +39,44 @@ bool Job_bookkeeping::Start() {
     Trou_reprise_ = 0;
     if (I_.Piece.Reprise && !Place_reprise())
         return false;
+    if (!Lieu_de_reprise())
+        return false;
     Trous_finis_ = Trous_peints_ = Trou_reprise_;
     Ligne_envoyee_ = false;
     Arrete_timer3();
     Mesure_mouvements(Axis_rates{}); // until the machine tells its own rates
     return true;
+}
+
+bool Job_bookkeeping::Lieu_de_reprise() {
+    Note_reprise_.clear();
+    Probleme_reprise_.clear();
+    const std::string &midi = I_.Piece.Fichier_midi;
+    if (Link_.State().Simulation_active || midi.empty())
+        return true; // no resume file is written
+    std::string why;
+    const std::string place = Place_libre_reprise(midi, why);
+    if (place.empty()) {
+        Messages_.Append_line("No folder can take the resume file of " + midi + " (" + why +
+                              "): without it a stopped roll could not be finished, so the job "
+                              "does not start. Nothing was sent");
+        return false;
+    }
+    if (place != Places_reprise(midi).front())
+        Note_reprise_ =
+            "The folder of " + midi + " cannot take its resume file: it is kept in " + place;
+    return true;
+}
+
+std::string Job_bookkeeping::Etat_reprise() const {
+    if (J_.Simulation || I_.Piece.Fichier_midi.empty())
+        return {};
+    const std::string file = Reprise_existante(I_.Piece.Fichier_midi);
+    if (!Probleme_reprise_.empty() || (Ligne_envoyee_ && file.empty()))
+        return "The roll cannot be resumed: its resume file could not be written";
+    if (file.empty())
+        return "Nothing of the roll was sent: it can be punched again from its MIDI file";
+    return "The roll can be resumed from its resume file " + file;
 }
 
 int32_t Job_bookkeeping::Index_avant_reprise() const {
@@ -107,10 +140,13 @@ void Job_bookkeeping::Repere_trous() {
 bool Job_bookkeeping::Place_reprise() {
     const Piece_state &piece = I_.Piece;
     const Point_reprise &point = piece.Reprise_point;
-    const std::string fichier = piece.Fichier_midi + ".rep";
+    const std::string ouvert =
+        Reprise_existante(piece.Fichier_midi); // beside it, or in the state folder
+    const std::string fichier = ouvert.empty() ? piece.Fichier_midi + ".rep" : ouvert;
     int32_t index = point.Trou;
     if (index >= 0) {
-        const std::string why = Difference_rouleau(point, Empreinte_, fichier);
+        const std::string why =
+            Difference_rouleau(point, Empreinte_, I_.Generation.List_GC_Finale, fichier);
         if (!why.empty()) {
             Messages_.Append_line(why);
             return false;
@@ -259,18 +295,16 @@ void Job_bookkeeping::Ecrit_fichier_reprise() {
     point.Trou = Trous_finis_ < Nb_trous_fichier()
                      ? Index_des_trous_[static_cast<size_t>(Trous_finis_)]
                      : point.Nb_trous;
-    const std::string problem = Ecrit_reprise(I_.Piece.Fichier_midi, point, I_.Record.Fourchette);
-    if (!problem.empty())
-        Messages_.Append_line(problem);
+    Probleme_reprise_ = Ecrit_reprise(I_.Piece.Fichier_midi, point, I_.Record.Fourchette);
+    if (!Probleme_reprise_.empty())
+        Messages_.Append_line(Probleme_reprise_);
 }
 
 void Job_bookkeeping::Roll_over(bool annule) {
     if (J_.Simulation || !Ligne_envoyee_)
         return;
-    std::error_code ignored;
     if (!annule && Trous_finis_ >= Nb_trous_fichier())
-        std::filesystem::remove(I_.Piece.Fichier_midi + ".rep",
-                                ignored); // nothing is left to resume
+        Efface_reprises(I_.Piece.Fichier_midi); // nothing is left to resume
     else
         Ecrit_fichier_reprise();
 }

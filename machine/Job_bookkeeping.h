@@ -78,6 +78,11 @@ class Job_bookkeeping {
     // holes the machine has not finished, never less than their moves need at their feeds.
     void Affiche_duree();
     void Ecrit_fichier_reprise();
+    // Where the resume file goes when not beside the MIDI file, said once the job's messages
+    // start; empty when it goes beside it.
+    const std::string &Note_reprise() const { return Note_reprise_; }
+    // Whether a stopped roll can be resumed, and from which file: the job's closing word.
+    std::string Etat_reprise() const;
     // The roll is over: its resume file goes when every hole was done, else it is kept.
     void Roll_over(bool annule);
     // The duration of the job, its pauses left out, refines the record's rate; only from a
@@ -93,6 +98,9 @@ class Job_bookkeeping {
     // Finds where a resume starts in the cutting order; false, said, when it cannot be
     // honoured: another roll, or a hole that is not in it.
     bool Place_reprise();
+    // Finds a folder that takes the resume file (beside the MIDI file, else the state
+    // folder); false, said, when none does: no job runs without one.
+    bool Lieu_de_reprise();
     // One tick of Timer3: the holes the machine's reports show finished are painted.
     void Timer3_Timer();
     void Arme_timer3();
@@ -120,6 +128,8 @@ class Job_bookkeeping {
     int64_t Rapports_mouvement_debut_ = 0;   // moving reports seen before the job's lines
     bool Ligne_envoyee_ = false;             // a line of a hole went out: a resume file is kept
     bool Timer3_attendu_ = false;            // Timer3's clock timer is pending
+    std::string Note_reprise_;     // where the resume file goes, when not beside the piece
+    std::string Probleme_reprise_; // why the last resume file could not be written
 };
 
 } // namespace tamvik

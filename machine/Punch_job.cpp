@@ -192,6 +192,8 @@ Task<Fin_job> Punch_job::Envoi_fichier() {
     J_.Trous_restants = 0;
     P_.Messages.Append("\r\nSending file : " + gen.Fichier_gcode +
                        "\r\n"); // below the opening's report
+    if (!Books_.Note_reprise().empty())
+        P_.Messages.Append_line(Books_.Note_reprise());
     if (piece.Reprise) {
         J_.Trous_restants = Books_.Nb_trous_fichier() - Books_.Trou_reprise();
         if (std::none_of(J_.Lignes.begin(), J_.Lignes.end(),
@@ -594,6 +596,8 @@ void Punch_job::Arret_force(Fin_job fin, const std::string &message) {
     J_.Job_actif = false;
     J_.Temps_restant.clear();
     P_.Messages.Append_line("Punch stopped");
+    if (!Books_.Etat_reprise().empty())
+        P_.Messages.Append_line(Books_.Etat_reprise());
 }
 
 Task<bool> Punch_job::Attend_repos() {

@@ -36,6 +36,7 @@ class Midi_reader {
     void Seek(uint64_t offset) { Pos_ = std::min<uint64_t>(offset, Bytes_.size()); }
 
     uint64_t Remaining() const { return Bytes_.size() - Pos_; }
+    uint64_t Offset() const { return Pos_; }
     // Remembers the current offset as the location of the event now read.
     void Mark_location() { Location_ = Pos_; }
     uint64_t Location() const { return Location_; }

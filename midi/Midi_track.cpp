@@ -4,6 +4,7 @@
 #include "midi/Event_lines.h"
 #include "midi/Windows_1252.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <string_view>
@@ -263,9 +264,24 @@ void Read_track(Track_state &state) {
     auto &in = state.In;
     if (in.Remaining() < 4 || std::memcmp(in.Take(4).data(), "MTrk", 4) != 0)
         throw Midi_error(Midi_code::No_header_mtrk);
-    in.Skip(4); // the chunk length: the track ends at its end-of-track event instead
+    // The chunk length is not trusted, since a track ends at its end-of-track event; but a
+    // chunk of no bytes, followed by the next chunk or the end of the file, has no such
+    // event: it is an empty track.
+    bool vide = false;
+    if (in.Remaining() >= 4) {
+        vide = std::ranges::all_of(in.Take(4), [](uint8_t b) { return b == 0; });
+        if (vide && in.Remaining() >= 4) {
+            const uint64_t chunk = in.Offset();
+            vide = std::memcmp(in.Take(4).data(), "MTrk", 4) == 0;
+            in.Seek(chunk);
+        }
+    } else {
+        in.Skip(4); // the next byte needed fails
+    }
     state.Notes.Clear();
     Start_track(state.Clock, state.Map);
+    if (vide)
+        return;
     Track_reader reader{state};
     do {
         reader.Read_delta_time();

@@ -1,40 +1,26 @@
 #include "opening/Empreinte_rouleau.h"
 
 #include "common/Numbers.h"
+#include "opening/Empreinte_hash.h"
+#include "settings/Built_in_scales.h"
+#include "settings/Reglages_valeurs.h"
 #include "settings/Settings_keys.h"
 
-#include <cstdint>
-#include <cstdio>
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
-#include <string_view>
 
 namespace tamvik {
 
 namespace {
-
-// FNV-1a, 64 bits: a change of any byte changes it.
-struct Hash {
-    uint64_t Value = 14695981039346656037ULL;
-    void Add(std::string_view bytes) {
-        for (unsigned char c : bytes) {
-            Value ^= c;
-            Value *= 1099511628211ULL;
-        }
-    }
-    std::string Text() const {
-        char text[17];
-        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(Value));
-        return text;
-    }
-};
 
 std::string Empreinte_fichier(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open())
         return "unreadable";
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    Hash hash;
+    Empreinte_hash hash;
     hash.Add(bytes);
     return std::to_string(bytes.size()) + " " + hash.Text();
 }
@@ -48,7 +34,67 @@ bool Sans_effet_sur_le_rouleau(std::string_view key) {
     return key == "Port" || key == "duree_trou_poincon" || key == "duree_metre_laser";
 }
 
+// The settings that shape one machine's roll only (the others shape both), and the bass
+// width that only the Kestrow scale cuts.
+enum class Rouleau_de { Laser, Poincon, Kestrow };
+constexpr std::pair<const char *, Rouleau_de> Reglages_d_un_rouleau[] = {
+    {"VitesseF", Rouleau_de::Laser},        {"OrigineX", Rouleau_de::Laser},
+    {"Laser_power", Rouleau_de::Laser},     {"Laser_mode", Rouleau_de::Laser},
+    {"VitesseF_poin", Rouleau_de::Poincon}, {"OrigineX_poin", Rouleau_de::Poincon},
+    {"L_poincon", Rouleau_de::Poincon},     {"BassesKW", Rouleau_de::Kestrow}};
+
+const std::string *Valeur(const Point_reprise &point, std::string_view key) {
+    for (const auto &[k, value] : point.Reglages)
+        if (k == key)
+            return &value;
+    return nullptr;
+}
+
+// True when `key` shapes the roll `now` makes: on its machine, with its scale.
+bool Faconne(std::string_view key, const Point_reprise &now) {
+    const std::string *type = Valeur(now, "Type_machine"), *standard = Valeur(now, "Standard");
+    for (const auto &[k, de] : Reglages_d_un_rouleau)
+        if (k == key) {
+            switch (de) {
+            case Rouleau_de::Laser:
+                return type && Type_machine_laser(*type);
+            case Rouleau_de::Poincon:
+                return type && !Type_machine_laser(*type);
+            case Rouleau_de::Kestrow:
+                return standard && *standard == Kestrow_name;
+            }
+        }
+    return true;
+}
+
+std::string Marque_texte(double ms) {
+    return ms == Marque_fin_unset ? std::string("none") : Coordinate_text(ms);
+}
+
+// Each setting the resume file keeps, with its field.
+const std::vector<std::pair<std::string_view, std::string Reglages::*>> &Champs_empreinte() {
+    static const auto fields = [] {
+        std::vector<std::pair<std::string_view, std::string Reglages::*>> list;
+        for (const Setting_key &key : Settings_keys())
+            if (key.Key && key.Field && !Sans_effet_sur_le_rouleau(key.Key))
+                list.emplace_back(key.Key, key.Field);
+        list.insert(list.end(), std::begin(Dimensions), std::end(Dimensions));
+        return list;
+    }();
+    return fields;
+}
+
 } // namespace
+
+const std::vector<std::string_view> &Cles_empreinte() {
+    static const auto keys = [] {
+        std::vector<std::string_view> list;
+        for (const auto &field : Champs_empreinte())
+            list.push_back(field.first);
+        return list;
+    }();
+    return keys;
+}
 
 Point_reprise Empreinte_rouleau(const Reglages &record, const Scale_record &scale,
                                 const Generation_state &generation, const Piece_state &piece) {
@@ -57,13 +103,10 @@ Point_reprise Empreinte_rouleau(const Reglages &record, const Scale_record &scal
     point.Marque_debut = piece.Marque_debut;
     point.Marque_fin = piece.Marque_fin;
     point.Empreinte_midi = Empreinte_fichier(piece.Fichier_midi);
-    for (const Setting_key &key : Settings_keys())
-        if (key.Key && key.Field && !Sans_effet_sur_le_rouleau(key.Key))
-            point.Reglages.emplace_back(key.Key, record.*key.Field);
-    for (const auto &[key, field] : Dimensions)
+    for (const auto &[key, field] : Champs_empreinte())
         point.Reglages.emplace_back(key, record.*field);
     const Reglages_valeurs valeurs = Lit_valeurs(record);
-    Hash holes;
+    Empreinte_hash holes;
     for (const Final_hole &hole : generation.List_GC_Finale) {
         holes.Add(std::to_string(hole.Debut) + " " + std::to_string(hole.Piste) + " " + std::to_string(hole.Fin) +
                   (hole.Debut_bande ? " b " : " - ") +
@@ -75,19 +118,21 @@ Point_reprise Empreinte_rouleau(const Reglages &record, const Scale_record &scal
 }
 
 std::string Difference_rouleau(const Point_reprise &stopped, const Point_reprise &now,
+                               const List_GC_Finale_t &cutting_order,
                                const std::string &fichier_reprise) {
     std::string why;
     auto add = [&](const std::string &text) { why += (why.empty() ? "" : "; ") + text; };
     if (stopped.Empreinte_midi != now.Empreinte_midi)
         add("the MIDI file is not the one the roll was punched from (it changed since)");
     bool reglage_change = false;
-    for (const auto &[key, value] : stopped.Reglages)
-        for (const auto &[key_now, value_now] : now.Reglages)
-            if (key == key_now && value != value_now) {
-                reglage_change = true;
-                add("the setting " + key + " was \"" + value + "\" when the roll stopped and is \"" +
-                    value_now + "\" now: set it back to \"" + value + "\"");
-            }
+    for (const auto &[key, value] : stopped.Reglages) {
+        const std::string *value_now = Valeur(now, key);
+        if (value_now && Faconne(key, now) && !Meme_reglage(key, value, *value_now)) {
+            reglage_change = true;
+            add("the setting " + key + " was \"" + value + "\" when the roll stopped and is \"" +
+                *value_now + "\" now: set it back to \"" + value + "\"");
+        }
+    }
     if (stopped.Empreinte_trous != now.Empreinte_trous && !reglage_change &&
         stopped.Empreinte_midi == now.Empreinte_midi)
         add("the holes of the roll are not those of the stopped roll (the organ scale changed)");
@@ -96,6 +141,21 @@ std::string Difference_rouleau(const Point_reprise &stopped, const Point_reprise
     if (stopped.Trou > now.Nb_trous)
         add("its resume hole " + std::to_string(stopped.Trou) + " is not in the roll, which has " +
             std::to_string(now.Nb_trous) + " holes");
+    else if (stopped.Nb_trous != now.Nb_trous)
+        add("its line \"Hole " + std::to_string(stopped.Trou) + " of " +
+            std::to_string(stopped.Nb_trous) +
+            "\" does not count the holes of the roll, which has " + std::to_string(now.Nb_trous));
+    else if (stopped.Trou >= 0 && static_cast<size_t>(stopped.Trou) < cutting_order.size()) {
+        // The resume hole is one the stopped job had to cut: a hole outside its stretch
+        // would leave the holes between them uncut.
+        const double debut = cutting_order[static_cast<size_t>(stopped.Trou)].Debut;
+        const double fin =
+            stopped.Marque_fin == Marque_fin_unset ? INFINITY : std::floor(stopped.Marque_fin);
+        if (debut < std::floor(stopped.Marque_debut) || debut >= fin)
+            add("its resume hole " + std::to_string(stopped.Trou) + " starts at " +
+                Coordinate_text(debut) + " ms, outside its line \"Stretch " +
+                Marque_texte(stopped.Marque_debut) + " " + Marque_texte(stopped.Marque_fin) + "\"");
+    }
     if (why.empty())
         return why;
     return "The resume file " + fichier_reprise + " does not fit the roll: " + why +

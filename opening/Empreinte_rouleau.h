@@ -8,16 +8,25 @@
 #include "settings/Reglages.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tamvik {
+
+// Every setting key a resume file keeps, in the order it keeps them; the reader wants each
+// once.
+const std::vector<std::string_view> &Cles_empreinte();
 
 // The roll the job punches now, as its resume file keeps it (Trou is left at -1).
 Point_reprise Empreinte_rouleau(const Reglages &record, const Scale_record &scale,
                                 const Generation_state &generation, const Piece_state &piece);
 
-// Why the roll `now` is not the roll `stopped` (what changed and what to do); empty when it
-// is the same roll and the resume hole is one of its holes.
+// Why the roll `now`, of cutting order `cutting_order`, is not the roll `stopped` (what
+// changed and what to do); empty when it is the same roll and the resume hole is one of its
+// holes within its stretch. Settings are compared as numbers, and only those that shape the
+// roll of the machine now chosen.
 std::string Difference_rouleau(const Point_reprise &stopped, const Point_reprise &now,
+                               const List_GC_Finale_t &cutting_order,
                                const std::string &fichier_reprise);
 
 } // namespace tamvik

@@ -3,30 +3,58 @@
 #include "common/Atomic_file.h"
 #include "common/Numbers.h"
 #include "common/Text_lines.h"
+#include "opening/Empreinte_hash.h"
+#include "opening/Empreinte_rouleau.h"
+#include "opening/Place_reprise.h"
+#include "settings/Reglages_valeurs.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace tamvik {
 
 namespace {
 
-constexpr size_t Lignes_reglages_max = 200; // more "Setting" lines than any record has: damaged
+// The resume file before it sealed its lines: read as before, without the seal.
+constexpr const char *Entete_sans_sceau = "Tamvik resume file 2";
+constexpr std::uintmax_t Taille_max = 64 * 1024; // far beyond any resume file: another file
+constexpr int32_t Trous_max = 100000000;         // more holes than any roll has
 
-bool Entier(std::string_view text, int32_t &value) {
+// A whole number from 0 to `max`, in plain digits.
+bool Entier(std::string_view text, int32_t max, int32_t &value) {
+    if (text.empty() || text.front() < '0' || text.front() > '9')
+        return false;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size() && value >= 0;
+    return ec == std::errc() && end == text.data() + text.size() && value <= max;
 }
 
-// A mark written by Coordinate_text, or "none" for the unset end mark.
-bool Marque(std::string_view text, double &value) {
-    if (text == "none") {
+// A mark of the piece in ms, as Coordinate_text writes it, or "none" for the unset end mark.
+bool Marque(std::string_view text, bool fin, double &value) {
+    if (fin && text == "none") {
         value = Marque_fin_unset;
         return true;
     }
-    return Locale_number_value(text, ".", value) && std::isfinite(value) && value >= 0;
+    return Nombre_reglage(text, value) && text.find(' ') == std::string_view::npos && value >= 0;
+}
+
+bool Hexadecimal(std::string_view text) {
+    return text.size() == 16 && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+// The mark of a MIDI file: its size and hash, or "unreadable".
+bool Empreinte_midi_lisible(std::string_view text) {
+    const size_t blank = text.find(' ');
+    return text == "unreadable" ||
+           (blank != std::string_view::npos && blank > 0 &&
+            text.substr(0, blank).find_first_not_of("0123456789") == std::string_view::npos &&
+            Hexadecimal(text.substr(blank + 1)));
 }
 
 // The text after `key` and a blank on `line`; false when the line does not start so.
@@ -35,6 +63,20 @@ bool Apres(std::string_view line, std::string_view key, std::string_view &rest) 
         return false;
     rest = line.substr(key.size() + 1);
     return true;
+}
+
+// The seal of a resume file: a hash of the lines that place the job in the roll (the width,
+// the hole, the stretch and the marks of the piece and of the holes). The MIDI file's path
+// is left out (a user who moves the piece may write its new path: its bytes are vouched
+// for), and the settings, which are held against the settings of the roll made.
+constexpr size_t Lignes_scellees = 7;
+std::string Sceau(const std::vector<std::string> &lines) {
+    Empreinte_hash hash;
+    for (size_t i = 2; i < Lignes_scellees; ++i) {
+        hash.Add(lines[i]);
+        hash.Add("\n");
+    }
+    return hash.Text();
 }
 
 std::optional<Reprise_lue> Lit_ancienne(const std::vector<std::string> &lines, const std::string &path,
@@ -62,43 +104,64 @@ std::optional<Reprise_lue> Lit_ancienne(const std::vector<std::string> &lines, c
     return resume;
 }
 
-std::optional<Reprise_lue> Lit_nouvelle(const std::vector<std::string> &lines, const std::string &path,
-                                        std::string &error) {
+std::optional<Reprise_lue> Lit_nouvelle(const std::vector<std::string> &lines,
+                                        const std::string &path, bool scelle, std::string &error) {
     auto damaged = [&](const std::string &why) {
-        error = "The resume file " + path + " is damaged: " + why;
+        error = "The resume file " + path + " is damaged: " + why + "; nothing was sent";
         return std::nullopt;
     };
-    if (lines.size() < 7)
-        return damaged("seven lines at least are expected");
+    auto line = [&](size_t i, const std::string &why) {
+        std::string shown = lines[i].size() > 60 ? lines[i].substr(0, 60) + "..." : lines[i];
+        return damaged("its line " + std::to_string(i + 1) + " \"" + shown + "\" " + why);
+    };
+    // Each key known and kept once, in as many lines as there are keys: none is missing.
+    const std::vector<std::string_view> &keys = Cles_empreinte();
+    const size_t first_setting = 7, end = lines.size() - (scelle ? 1 : 0);
+    if (lines.size() < first_setting + keys.size() + (scelle ? 1 : 0))
+        return damaged("it has " + std::to_string(lines.size()) +
+                       " lines, fewer than a resume file has");
     Reprise_lue resume;
     Point_reprise &point = resume.Point;
     resume.Fichier_midi = lines[1];
     resume.Fourchette = lines[2];
     if (resume.Fichier_midi.empty())
-        return damaged("it names no MIDI file");
+        return line(1, "names no MIDI file");
+    double fourchette = 0;
+    if (!Nombre_reglage(resume.Fourchette, fourchette) || fourchette < 0)
+        return line(2, "is no optimising width");
     std::string_view rest;
     const size_t of = lines[3].find(" of ");
     if (!Apres(lines[3], "Hole", rest) || of == std::string::npos ||
-        !Entier(std::string_view(lines[3]).substr(5, of - 5), point.Trou) ||
-        !Entier(std::string_view(lines[3]).substr(of + 4), point.Nb_trous) || point.Trou > point.Nb_trous)
-        return damaged("no hole of its roll on line 4");
+        !Entier(std::string_view(lines[3]).substr(5, of - 5), Trous_max, point.Trou) ||
+        !Entier(std::string_view(lines[3]).substr(of + 4), Trous_max, point.Nb_trous) ||
+        point.Trou > point.Nb_trous)
+        return line(3, "names no hole of its roll");
     const size_t blank = lines[4].find(' ', 8);
     if (!Apres(lines[4], "Stretch", rest) || blank == std::string::npos ||
-        !Marque(std::string_view(lines[4]).substr(8, blank - 8), point.Marque_debut) ||
-        !Marque(std::string_view(lines[4]).substr(blank + 1), point.Marque_fin))
-        return damaged("no stretch on line 5");
-    if (!Apres(lines[5], "Midi", rest) || rest.empty())
-        return damaged("no mark of the piece on line 6");
+        !Marque(std::string_view(lines[4]).substr(8, blank - 8), false, point.Marque_debut) ||
+        !Marque(std::string_view(lines[4]).substr(blank + 1), true, point.Marque_fin))
+        return line(4, "is no stretch of a piece");
+    if (!Apres(lines[5], "Midi", rest) || !Empreinte_midi_lisible(rest))
+        return line(5, "is no mark of a MIDI file");
     point.Empreinte_midi = rest;
-    if (!Apres(lines[6], "Holes", rest) || rest.empty())
-        return damaged("no mark of the holes on line 7");
+    if (!Apres(lines[6], "Holes", rest) || !Hexadecimal(rest))
+        return line(6, "is no mark of the holes");
     point.Empreinte_trous = rest;
-    for (size_t i = 7; i < lines.size(); ++i) {
+    for (size_t i = first_setting; i < end; ++i) {
         const size_t equal = lines[i].find('=');
         if (!Apres(lines[i], "Setting", rest) || equal == std::string::npos)
-            return damaged("line " + std::to_string(i + 1) + " is no setting");
-        point.Reglages.emplace_back(lines[i].substr(8, equal - 8), lines[i].substr(equal + 1));
+            return line(i, "is no setting");
+        const std::string key = lines[i].substr(8, equal - 8);
+        if (std::find(keys.begin(), keys.end(), key) == keys.end())
+            return line(i, "names no setting that shapes a roll");
+        for (const auto &kept : point.Reglages)
+            if (kept.first == key)
+                return line(i, "holds the setting " + key + " a second time");
+        point.Reglages.emplace_back(key, lines[i].substr(equal + 1));
     }
+    if (scelle && (!Apres(lines[end], "Check", rest) || rest != Sceau(lines)))
+        return damaged("its lines 3 to 7 are not those its last line vouches for (the file was "
+                       "changed since the job wrote it), so it cannot tell which holes were cut");
     return resume;
 }
 
@@ -117,15 +180,34 @@ std::string Ecrit_reprise(const std::string &Fichier_midi, const Point_reprise &
     text += "Midi " + point.Empreinte_midi + "\r\nHoles " + point.Empreinte_trous + "\r\n";
     for (const auto &[key, value] : point.Reglages)
         text += "Setting " + key + "=" + value + "\r\n";
-    const std::string problem = Write_file_atomically(Fichier_midi + ".rep", text);
-    return problem.empty() ? problem : "The resume file could not be written: " + problem;
+    std::vector<std::string> lines;
+    std::istringstream written(text);
+    for (std::string line; Read_text_line(written, line);)
+        lines.push_back(line);
+    text += "Check " + Sceau(lines) + "\r\n";
+    // The first place that takes it; the files it supersedes go.
+    std::string problems;
+    for (const std::string &place : Places_reprise(Fichier_midi)) {
+        const std::string problem = Write_file_atomically(place, text);
+        if (problem.empty()) {
+            Efface_reprises(Fichier_midi, place);
+            return {};
+        }
+        problems += (problems.empty() ? "" : "; ") + problem;
+    }
+    return "The resume file could not be written: " + problems;
 }
 
 std::optional<Reprise_lue> Lit_reprise(const std::string &path, std::string_view decimal_separator,
                                        std::string &error) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::error_code size_error;
+    if (!in || std::filesystem::is_directory(path)) {
         error = "The resume file " + path + " cannot be opened";
+        return std::nullopt;
+    }
+    if (std::filesystem::file_size(path, size_error) > Taille_max && !size_error) {
+        error = "The resume file " + path + " is too large to be a resume file; nothing was sent";
         return std::nullopt;
     }
     return Lit_lignes_reprise(in, path, decimal_separator, error);
@@ -133,13 +215,21 @@ std::optional<Reprise_lue> Lit_reprise(const std::string &path, std::string_view
 
 std::optional<Reprise_lue> Lit_lignes_reprise(std::istream &in, const std::string &path,
                                               std::string_view decimal_separator, std::string &error) {
+    // A resume file has its seven lines, its settings and its seal: one more line is too many.
+    const size_t most = 7 + Cles_empreinte().size() + 2;
     std::vector<std::string> lines;
-    for (std::string line; lines.size() < 7 + Lignes_reglages_max && Read_text_line(in, line);)
+    for (std::string line; lines.size() < most && Read_text_line(in, line);)
         if (!line.empty() || lines.size() < 4) // blank lines after the first four end nothing
             lines.push_back(line);
-    if (!lines.empty() && lines[0] == Entete_reprise)
-        return Lit_nouvelle(lines, path, error);
-    return Lit_ancienne(lines, path, decimal_separator, error);
+    if (lines.empty() || (lines[0] != Entete_reprise && lines[0] != Entete_sans_sceau))
+        return Lit_ancienne(lines, path, decimal_separator, error);
+    if (lines.size() == most) {
+        error = "The resume file " + path +
+                " is damaged: it has more lines than a resume file has; "
+                "nothing was sent";
+        return std::nullopt;
+    }
+    return Lit_nouvelle(lines, path, lines[0] == Entete_reprise, error);
 }
 
 std::string Avertissement_ancienne_reprise(const std::string &path) {

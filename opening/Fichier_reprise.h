@@ -1,8 +1,10 @@
 // The resume file of an interrupted roll: the MIDI file's full name followed by ".rep".
 // It names the first hole of the cutting order the machine had not surely finished, and
 // what shapes the roll (the stretch, the settings, the piece's bytes, the holes), so that
-// a resume is made only on the same roll. The earlier four-line file (MIDI path, resume
-// time, resume X, optimising width, in the user's locale) still reads.
+// a resume is made only on the same roll. Its last line seals the lines that place the job
+// in the roll: one changed by hand is refused, never taken for the stopped roll's place.
+// The files written before the seal, and the earlier four-line file (MIDI path, resume
+// time, resume X, optimising width, in the user's locale), still read.
 #pragma once
 
 #include "layout/Piece_state.h"
@@ -15,7 +17,7 @@
 namespace tamvik {
 
 // The first line of a resume file of the present kind.
-inline constexpr const char *Entete_reprise = "Tamvik resume file 2";
+inline constexpr const char *Entete_reprise = "Tamvik resume file 3";
 
 struct Reprise_lue {
     std::string Fichier_midi;
@@ -28,13 +30,16 @@ struct Reprise_lue {
 // True when a chosen file is a resume file: its name ends exactly in lower-case "rep".
 bool Est_fichier_reprise(std::string_view path);
 
-// Writes Fichier_midi + ".rep" whole or not at all. The punch job calls it once its first
-// line is sent and at every pause and stop. Returns an empty text, or what went wrong.
+// Writes Fichier_midi + ".rep" whole or not at all, or, when its folder cannot take it, the
+// same file in the state folder (Places_reprise); the file it supersedes is removed. The
+// punch job calls it once its first line is sent and at every pause and stop. Returns an
+// empty text, or what went wrong in each place.
 std::string Ecrit_reprise(const std::string &Fichier_midi, const Point_reprise &point,
                           const std::string &Fourchette);
 
 // Reads a resume file; nothing, with the reason in `error`, when it cannot be opened or
-// is damaged (too few lines, no number where one is due, a hole outside its roll).
+// is damaged: a line out of its form or range (named with its text), a setting unknown,
+// missing or kept twice, a line too many, or lines its seal does not vouch for.
 std::optional<Reprise_lue> Lit_reprise(const std::string &path, std::string_view decimal_separator,
                                        std::string &error);
 // The same over the file's text; `path` names it in the messages. Used by Lit_reprise and

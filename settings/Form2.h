@@ -63,7 +63,7 @@ class Form2 {
     const Form2_inputs &Inputs() const { return Inputs_; }
     // The scale list: the two built-in scales, then the personal ones.
     const std::vector<std::string> &Scale_list() const { return Scale_list_; }
-    bool Is_laser() const { return Inputs_.Type_machine == "Laser"; }
+    bool Is_laser() const { return Type_machine_laser(Inputs_.Type_machine); }
 
   private:
     void Set_record(std::string &field, const std::string &text,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace tamvik {
 
@@ -37,8 +38,17 @@ struct Reglages {
     std::string nb_notes = "29";
     std::string longueur_pli = "160";
 
-    // Every text other than "Laser" selects the punch.
-    bool Is_laser() const { return Type_machine == "Laser"; }
+    bool Is_laser() const;
 };
+
+// "Laser" in any case selects the laser; any other text the punch (a type that is no known
+// word is refused before a roll is made: Type_machine_connu).
+bool Type_machine_laser(std::string_view text);
+inline bool Reglages::Is_laser() const {
+    return Type_machine_laser(Type_machine);
+}
+
+// True for the machine types a user may store: "Laser" and "Punch", in any case.
+bool Type_machine_connu(std::string_view text);
 
 } // namespace tamvik

@@ -3,6 +3,7 @@
 #include "common/Numbers.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace tamvik {
 
@@ -36,6 +37,39 @@ Reglages_valeurs Lit_valeurs(const Reglages &r) {
     v.Min_gap = std::clamp(Leading_number(r.Min_gap), 0.0, Min_gap_max);
     v.Shortest_order = r.Cutting_order == "shortest";
     return v;
+}
+
+bool Nombre_reglage(std::string_view text, double &value) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return false;
+    text = text.substr(first, text.find_last_not_of(" \t") + 1 - first);
+    std::string_view number = text;
+    if (number.front() == '+' || number.front() == '-')
+        number.remove_prefix(1);
+    const auto digits =
+        std::count_if(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const auto points = std::count(number.begin(), number.end(), '.');
+    if (digits == 0 || points > 1 || static_cast<size_t>(digits + points) != number.size())
+        return false;
+    double read = 0;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), read);
+    if (ec != std::errc() || end != number.data() + number.size())
+        return false;
+    value = text.front() == '-' ? -read : read;
+    if (value == 0)
+        value = 0; // "-0" is 0
+    return true;
+}
+
+bool Meme_reglage(std::string_view key, std::string_view a, std::string_view b) {
+    if (a == b)
+        return true;
+    if (key == "Type_machine")
+        return Type_machine_connu(a) && Type_machine_laser(a) == Type_machine_laser(b) &&
+               Type_machine_connu(b);
+    double x = 0, y = 0;
+    return Nombre_reglage(a, x) && Nombre_reglage(b, y) && x == y;
 }
 
 std::string Laser_power_text(const Reglages &record) {

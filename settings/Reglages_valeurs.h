@@ -6,6 +6,7 @@
 #include "settings/Reglages.h"
 
 #include <string>
+#include <string_view>
 
 namespace tamvik {
 
@@ -14,7 +15,7 @@ inline constexpr double Min_gap_max = 20.0;
 
 // Each number by the leading-number rule (a text without one reads 0).
 struct Reglages_valeurs {
-    bool Laser = true; // Type_machine is exactly "Laser"
+    bool Laser = true; // Type_machine is "Laser", in any case
     double AdressePort = 0, VitesseF = 0, OrigineX = 0, VitesseF_poin = 0, OrigineX_poin = 0;
     double Laser_power = 0, Lgponts = 0, Dist_ponts = 0, Fourchette = 0, L_poincon = 0;
     bool Gen_entete = false; // the stored flag reads 1
@@ -39,6 +40,16 @@ inline constexpr double Puissance_laser_max = 1000;
 // written like a coordinate; never the typed text. Used by the G-code writer and the
 // machine's laser commands.
 std::string Laser_power_text(const Reglages &record);
+
+// The rule every numeric setting is checked by: its text, blanks around it aside, is a plain
+// decimal number (a sign, digits and at most one "."), which `value` takes; "-0" is 0. False
+// for any other text ("abc", "nan", "4,2", "1e3", more digits than a double holds). Called
+// by the settings checks and the resume file's.
+bool Nombre_reglage(std::string_view text, double &value);
+
+// True when two texts of one setting say the same: the same number ("6.30" is "6.3"), the
+// same machine type whatever its case, else the same text. The resume check compares so.
+bool Meme_reglage(std::string_view key, std::string_view a, std::string_view b);
 
 // Reads every setting of the record as a number. Called where a generation, a redraw or a
 // key starts its work.

@@ -14,6 +14,7 @@
 #include "machine/Grbl_codes.h"
 #include "machine/Punch_job.h"
 #include "midi/Midi_conversion.h"
+#include "opening/Place_reprise.h"
 #include "platform/qt/Qt_settings_store.h"
 
 #include <algorithm>
@@ -71,7 +72,7 @@ std::string Keep_standard_input(std::string &error) {
 std::string Raison(Fin_job fin, const Job_state &job, const Link_state &link,
                    const std::string &port, const std::string &resume) {
     const std::string resume_note =
-        std::filesystem::exists(resume) ? "; finish the roll with: tamvik-cli send " + resume : "";
+        !resume.empty() ? "; finish the roll with: tamvik-cli send " + resume : "";
     switch (fin) {
     case Fin_job::Termine:
         if (job.Lignes_rejetees == 0)
@@ -176,7 +177,7 @@ int Run(const std::vector<std::string> &args) {
     messages.Finish();
     const std::string reason =
         Raison(fin, job, machine.State, Port_name(session.Opened.Record.AdressePort, device),
-               session.Opened.Piece.Fichier_midi + ".rep");
+               Reprise_existante(session.Opened.Piece.Fichier_midi));
     if (reason.empty())
         return Exit_success;
     std::cerr << "tamvik-cli send: " << reason << "\n";

@@ -46,13 +46,15 @@ struct Roll_edits : tamvik::testing::Form1_fixture {
 };
 
 const std::string Bridges_refused = "Bridges length (Lgponts) is \"-5\": it must be a number from 0 to 100 mm";
+const std::string Dash_refused =
+    "Bridges length (Lgponts) is \"-\": it must be a number from 0 to 100 mm";
 
 } // namespace
 
 TEST_F(Roll_edits, keys_closer_than_the_pause_give_one_generation_after_the_last_key) {
     const struct {
         int Gap_ms;          // between "-" and "5"
-        int Alone_generated; // generations of "-" on its own (read as 0)
+        int Alone_generated; // generations of "-" on its own (refused: no number)
     } cases[] = {{0, 0}, {1, 0}, {12, 0}, {Delai - 1, 0}, {Delai, 1}, {2000, 1}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Gap_ms);
@@ -65,7 +67,8 @@ TEST_F(Roll_edits, keys_closer_than_the_pause_give_one_generation_after_the_last
         Form.Dialogue().Lgponts_Change("-");
         EXPECT_TRUE(Stale()); // at once: no click may send the file of the previous value
         Clock.Advance(c.Gap_ms);
-        EXPECT_EQ(Count("Ready to punch"), c.Alone_generated);
+        EXPECT_EQ(Count(Dash_refused), c.Alone_generated);
+        EXPECT_EQ(Count("Ready to punch"), 0);
         if (c.Alone_generated == 0) {
             EXPECT_TRUE(Stale());
         }
@@ -76,7 +79,8 @@ TEST_F(Roll_edits, keys_closer_than_the_pause_give_one_generation_after_the_last
         EXPECT_EQ(Count(Bridges_refused), 0);
         Clock.Advance(1);
         EXPECT_EQ(Count(Bridges_refused), 1);
-        EXPECT_EQ(Count("Ready to punch"), c.Alone_generated);
+        EXPECT_EQ(Count(Dash_refused), c.Alone_generated);
+        EXPECT_EQ(Count("Ready to punch"), 0);
         EXPECT_TRUE(Stale());
         EXPECT_EQ(Gcode(), before_five); // the refused value wrote nothing
         if (c.Alone_generated == 0) {

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace tamvik;
 using tamvik::test::Temporary_folder;
@@ -122,4 +125,31 @@ TEST_P(Atomic_file_stream_durability,
     EXPECT_EQ(Read(link), "new");
     EXPECT_EQ(Read(folder.Path() / "pointed"), "pointed");
     EXPECT_EQ(Entries_in(folder), 3); // the folder, the link's new file and the file it pointed at
+}
+
+// Under a file-size limit the write fails as on a full disk: the process lives on, the
+// failure is named, the previous file stays and no temporary file is left.
+TEST(Write_file_atomically, a_file_size_limit_is_a_failure_like_a_full_disk) {
+    Temporary_folder folder;
+    const auto path = folder.Path() / "roll.gcode";
+    ASSERT_EQ(Write_file_atomically(path.string(), "old\n"), "");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit{20 * 1024, 20 * 1024};
+        const std::string problem =
+            ::setrlimit(RLIMIT_FSIZE, &limit) == 0
+                ? Write_file_atomically(path.string(), std::string(100 * 1024, 'x'))
+                : "no limit";
+        const bool named =
+            problem.find("could not be written (File too large)") != std::string::npos &&
+            problem.find(path.string()) != std::string::npos;
+        ::_exit(named ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Read(path), "old\n");
+    EXPECT_EQ(Entries_in(folder), 1);
 }

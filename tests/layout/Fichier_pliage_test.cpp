@@ -195,9 +195,10 @@ TEST_F(Pliage, what_cannot_make_a_folding_file_is_refused_with_a_message) {
 }
 
 // Settings at the ends of their ranges still write lines Grbl can hold, the origin of
-// 1e-300 as 0; a comment after ";" is not kept by Grbl.
+// 1e-300 (typed in full: a setting takes no exponent) as 0; a comment after ";" is not kept by
+// Grbl.
 TEST_F(Pliage, the_extreme_settings_write_no_line_longer_than_grbl_holds) {
-    record.OrigineX = "1e-300";
+    record.OrigineX = "0." + std::string(299, '0') + "1"; // 1e-300
     record.VitesseF = "99999.9999999999";
     record.Talon = "999.999999999999";
     record.Dist_notes = "99.9999999999999";

@@ -13,6 +13,7 @@ struct Setting {
 };
 
 const std::string Nines(5000, '9');
+const std::string Tiny = "0." + std::string(299, '0') + "1"; // 1e-300, typed in full
 
 // The harness's Varnel scale as the program applies it: the width the view draws.
 void Built_in_width(Layout_harness &h) {
@@ -83,6 +84,16 @@ TEST(Verifie_reglages, settings_no_machine_can_have_refuse_the_generation_at_onc
         {"Laser", {{&Reglages::Laser_power, Nines.c_str()}}, "Laser_power", Code_generation::Reglage_hors_limites},
         {"Laser", {{&Reglages::Talon, "1e400"}}, "Talon", Code_generation::Reglage_hors_limites},
         {"Punch", {{&Reglages::Lgponts, "-1e400"}}, "Lgponts", Code_generation::Reglage_hors_limites},
+        // No number at all: once read as 0, which these ranges take.
+        {"Laser", {{&Reglages::Lgponts, "nan"}}, "Lgponts", Code_generation::Reglage_hors_limites},
+        {"Punch", {{&Reglages::Lgponts, "abc"}}, "Lgponts", Code_generation::Reglage_hors_limites},
+        {"Laser", {{&Reglages::OrigineX, "abc"}}, "OrigineX", Code_generation::Reglage_hors_limites},
+        {"Punch", {{&Reglages::OrigineX_poin, "nan"}}, "OrigineX_poin", Code_generation::Reglage_hors_limites},
+        {"Laser", {{&Reglages::Talon, "6.3mm"}}, "Talon", Code_generation::Reglage_hors_limites},
+        {"Laser", {{&Reglages::Dist_notes, "4,2"}}, "Dist_notes", Code_generation::Reglage_hors_limites},
+        {"Laser", {{&Reglages::Fourchette, "inf"}}, "Fourchette", Code_generation::Reglage_hors_limites},
+        {"Laser", {{&Reglages::Type_machine, "Lazer"}}, "Type_machine", Code_generation::Reglage_hors_limites},
+        {"Laser", {{&Reglages::Type_machine, ""}}, "Type_machine", Code_generation::Reglage_hors_limites},
     };
     for (const auto &c : cases) {
         Layout_harness h;
@@ -123,8 +134,27 @@ TEST(Verifie_reglages, a_setting_only_counts_for_the_machine_and_scale_that_use_
     record.L_poincon = "3";
     record.VitesseF_poin = "8000";
     EXPECT_EQ(Verifie_reglages(record, scale), std::nullopt);
-    record.Ldecoupe = "4,5"; // read as 4, as everywhere
-    EXPECT_EQ(Verifie_reglages(record, scale), std::nullopt);
+    record.Ldecoupe = "4,5"; // no number: refused by name, never read as 4
+    ASSERT_NE(Verifie_reglages(record, scale), std::nullopt);
+    EXPECT_EQ(Verifie_reglages(record, scale)->Message,
+              "Hole size in X direction (Ldecoupe) is \"4,5\": it must be a number from 0.1 to 50 mm");
+}
+
+// Every numeric setting by one rule: a plain decimal number, blanks around it aside; and the
+// machine type in any case.
+TEST(Verifie_reglages, numbers_as_typed_and_the_machine_type_in_any_case_are_taken) {
+    for (const char *power : {"-0", "0", "+500", " 1000 ", "500.", ".5", "0500"}) {
+        Reglages record;
+        record.Laser_power = power;
+        EXPECT_EQ(Verifie_reglages(record, Scale_record{}), std::nullopt) << power;
+    }
+    for (const auto &[type, laser] : {std::pair{"laser", true}, {"LASER", true}, {"punch", false}, {"Punch", false}}) {
+        Reglages record;
+        record.Type_machine = type;
+        EXPECT_EQ(record.Is_laser(), laser) << type;
+        EXPECT_EQ(Lit_valeurs(record).Laser, laser) << type;
+        EXPECT_EQ(Verifie_reglages(record, Scale_record{}), std::nullopt) << type;
+    }
 }
 
 // Holes before the roll's border, over the next track's or beyond the roll's width are
@@ -208,7 +238,7 @@ TEST(Verifie_reglages, the_extreme_settings_still_write_lines_grbl_can_hold) {
     const Extremes cases[] = {
         {"999.999999999999", "1999.99999999999", "999.999999999999", "78.4313725490196",
          "49.9999999999999", "99999.9999999999", "999.999999999999", 9999998, "1999.99999999999"},
-        {"1.00000000000001", "1e-300", "0.05", "0.5", "0.1", "1.00000000000001",
+        {"1.00000000000001", Tiny.c_str(), "0.05", "0.5", "0.1", "1.00000000000001",
          "0.0000000000000000000000000000001", 0.000001, "0"},
     };
     for (const Extremes &e : cases)

@@ -21,6 +21,12 @@ Bytes One_track(std::initializer_list<uint8_t> events) {
     return Midi_file(0, 480, {track});
 }
 
+// The file with its first track's length field set to `stated`.
+Bytes Stated_length(Bytes file, uint8_t stated) {
+    file[14 + 7] = stated;
+    return file;
+}
+
 struct Error_case {
     const char *What;
     Bytes File;
@@ -70,7 +76,8 @@ TEST(Midi_errors, Each_fault_has_its_code_and_message) {
          "*** Midifile corrupt, unexpected EOF." + Loc + "1A"},
         {"end inside a delta: previous event's location", One_track({0, 0xC0, 1, 0x81}), 1,
          "*** Midifile corrupt, unexpected EOF." + Loc + "17"},
-        {"end before the first event", One_track({}), 1, "*** Midifile corrupt, unexpected EOF." + Loc + "0"},
+        {"end before the first event", Stated_length(One_track({}), 4), 1,
+         "*** Midifile corrupt, unexpected EOF." + Loc + "0"}, // a chunk of no bytes is an empty track
         {"text longer than the rest of the file", One_track({0, 0xFF, 1, 10, 'a', 'b'}), 1,
          "*** Midifile corrupt, unexpected EOF." + Loc + "17"},
         {"fourth delta byte with its top bit", One_track({0, 0xC0, 1, 0x80, 0x80, 0x80, 0x80, 0}), 2,
@@ -141,6 +148,22 @@ TEST(Midi_errors, Track_length_field_is_not_trusted) {
         auto converted = Convert(file);
         EXPECT_EQ(converted.Code, 0) << stated;
         EXPECT_EQ(converted.Lines.size(), 4u) << stated;
+    }
+}
+
+// A chunk of no bytes holds no end-of-track event: it is an empty track, between others or
+// last, and the tracks around it read whole.
+TEST(Midi_errors, A_zero_length_track_is_an_empty_track) {
+    Midi_track track;
+    track.Channel(0, 0xC0, {5}).End();
+    const Bytes empty = {'M', 'T', 'r', 'k', 0, 0, 0, 0};
+    for (int at : {0, 1, 2}) {
+        Bytes file = Header_chunk(1, 3, 480);
+        for (int k = 0; k < 3; ++k)
+            file += k == at ? empty : Track_chunk(track);
+        auto converted = Convert(file);
+        EXPECT_EQ(converted.Code, 0) << at << ": " << converted.Message;
+        EXPECT_EQ(converted.Lines.size(), 4u) << at; // two programs, HEAD and ENDF
     }
 }
 

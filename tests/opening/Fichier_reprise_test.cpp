@@ -1,3 +1,4 @@
+#include "opening/Empreinte_rouleau.h"
 #include "opening/Fichier_reprise.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,20 @@ struct Resume_file : ::testing::Test {
     void Write(const std::string &path, const std::string &text) {
         std::ofstream(path, std::ios::binary) << text;
     }
+    // A stopped roll as the job keeps it: every setting that shapes a roll.
+    static Point_reprise Stopped() {
+        Point_reprise point;
+        point.Trou = 712;
+        point.Nb_trous = 1500;
+        point.Marque_debut = 1234.5;
+        point.Empreinte_midi = "5120 0123456789abcdef";
+        point.Empreinte_trous = "fedcba9876543210";
+        for (std::string_view key : Cles_empreinte())
+            point.Reglages.emplace_back(key, key == "Type_machine"  ? "Laser"
+                                             : key == "Laser_power" ? ""
+                                                                    : "6.3");
+        return point;
+    }
 };
 
 } // namespace
@@ -38,19 +53,17 @@ TEST_F(Resume_file, is_recognised_by_its_exact_lower_case_ending) {
 }
 
 TEST_F(Resume_file, keeps_the_place_in_the_cutting_order_and_the_roll_whole_and_reads_it_back) {
-    Point_reprise point;
-    point.Trou = 712;
-    point.Nb_trous = 1500;
-    point.Marque_debut = 1234.5;
-    point.Empreinte_midi = "5120 0123456789abcdef";
-    point.Empreinte_trous = "fedcba9876543210";
-    point.Reglages = {{"Talon", "6.3"}, {"Cutting_order", "bands"}, {"Laser_power", ""}};
+    const Point_reprise point = Stopped();
     ASSERT_EQ(Ecrit_reprise(Midi, point, "30"), "");
-    EXPECT_EQ(Contents(Midi + ".rep"), std::string(Entete_reprise) + "\r\n" + Midi +
-                                           "\r\n30\r\nHole 712 of 1500\r\nStretch 1234.5 none\r\n"
-                                           "Midi 5120 0123456789abcdef\r\nHoles fedcba9876543210\r\n"
-                                           "Setting Talon=6.3\r\nSetting Cutting_order=bands\r\n"
-                                           "Setting Laser_power=\r\n");
+    const std::string text = Contents(Midi + ".rep");
+    std::string expected = std::string(Entete_reprise) + "\r\n" + Midi +
+                           "\r\n30\r\nHole 712 of 1500\r\nStretch 1234.5 none\r\n"
+                           "Midi 5120 0123456789abcdef\r\nHoles fedcba9876543210\r\n";
+    for (const auto &[key, value] : point.Reglages)
+        expected += "Setting " + key + "=" + value + "\r\n";
+    ASSERT_EQ(text.substr(0, expected.size()), expected);
+    EXPECT_EQ(text.size(), expected.size() + std::string("Check 0123456789abcdef\r\n").size());
+    EXPECT_TRUE(text.substr(expected.size()).starts_with("Check ")) << text;
     for (const char *separator : {".", ","}) { // the locale plays no part
         std::string error;
         const auto resume = Lit_reprise(Midi + ".rep", separator, error);
@@ -65,9 +78,10 @@ TEST_F(Resume_file, keeps_the_place_in_the_cutting_order_and_the_roll_whole_and_
         EXPECT_EQ(resume->Point.Empreinte_trous, point.Empreinte_trous);
         EXPECT_EQ(resume->Point.Reglages, point.Reglages);
     }
-    point.Trou = 3;
-    point.Marque_fin = 9000;
-    ASSERT_EQ(Ecrit_reprise(Midi, point, "25"), ""); // a second write replaces the first
+    Point_reprise later = point;
+    later.Trou = 3;
+    later.Marque_fin = 9000;
+    ASSERT_EQ(Ecrit_reprise(Midi, later, "25"), ""); // a second write replaces the first
     std::string error;
     const auto again = Lit_reprise(Midi + ".rep", ".", error);
     ASSERT_TRUE(again) << error;
@@ -76,6 +90,91 @@ TEST_F(Resume_file, keeps_the_place_in_the_cutting_order_and_the_roll_whole_and_
     EXPECT_EQ(again->Fourchette, "25");
     // No temporary file is left beside it.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir), std::filesystem::directory_iterator()), 1);
+
+    // A file of the version before the seal still reads as it did.
+    const std::string unsealed = "Tamvik resume file 2" + expected.substr(expected.find("\r\n"));
+    Write(Midi + ".rep", unsealed);
+    const auto earlier = Lit_reprise(Midi + ".rep", ".", error);
+    ASSERT_TRUE(earlier) << error;
+    EXPECT_EQ(earlier->Point.Trou, 712);
+    EXPECT_EQ(earlier->Point.Reglages, point.Reglages);
+}
+
+// Each line of a resume file changed, dropped or doubled: refused naming what is wrong, or,
+// where its form holds, by its seal. Only the MIDI file's path may be written anew (the
+// piece's bytes vouch for it), and a setting's value, held against the roll made (below).
+TEST_F(Resume_file, a_line_changed_dropped_or_doubled_is_refused) {
+    ASSERT_EQ(Ecrit_reprise(Midi, Stopped(), "30"), "");
+    std::vector<std::string> lines;
+    {
+        std::istringstream in(Contents(Midi + ".rep"));
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line.substr(0, line.size() - 1));
+    }
+    auto refused = [&](const std::vector<std::string> &edited, const std::string &what) {
+        std::string text;
+        for (const std::string &line : edited)
+            text += line + "\r\n";
+        Write(Midi + ".rep", text);
+        std::string error;
+        const bool read = Lit_reprise(Midi + ".rep", ".", error).has_value();
+        EXPECT_TRUE(read || error.starts_with("The resume file " + Midi + ".rep "))
+            << what << ": " << error;
+        return !read ? error : std::string();
+    };
+    const std::string changed[] = {
+        "Tamvik resume file 4",  "/elsewhere/song.mid", "31",
+        "Hole 713 of 1500",      "Stretch 0 27000",     "Midi 5120 0123456789abcdee",
+        "Holes fedcba9876543211"};
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::vector<std::string> dropped = lines, doubled = lines, edited = lines;
+        dropped.erase(dropped.begin() + static_cast<long>(i));
+        doubled.insert(doubled.begin() + static_cast<long>(i), lines[i]);
+        edited[i] = i < std::size(changed) ? changed[i] : lines[i] + "0";
+        EXPECT_NE(refused(dropped, "dropped"), "") << "line " << i + 1 << " dropped";
+        EXPECT_NE(refused(doubled, "doubled"), "") << "line " << i + 1 << " doubled";
+        if (i == 1 || (i >= 7 && i + 1 < lines.size()))
+            EXPECT_EQ(refused(edited, "changed"), "") << "line " << i + 1 << " may be written anew";
+        else
+            EXPECT_NE(refused(edited, "changed"), "") << "line " << i + 1 << " changed";
+    }
+    // Lines whose form is wrong are named, before the seal is looked at.
+    const struct {
+        size_t Line;
+        const char *Text; // nullptr: the line is dropped
+        const char *Says;
+    } named[] = {
+        {3, "Hole 10 of x", "its line 4 \"Hole 10 of x\" names no hole of its roll"},
+        {3, "Hole 1501 of 1500", "names no hole of its roll"},
+        {3, "Hole 10 of 999999999999", "names no hole of its roll"},
+        {4, "Stretch 5000", "its line 5 \"Stretch 5000\" is no stretch of a piece"},
+        {4, "Stretch 5000 2000 none", "is no stretch"},
+        {4, "Stretch -1 none", "is no stretch"},
+        {4, "Stretch nan none", "is no stretch"},
+        {4, "Stretch 1e3 none", "is no stretch"},
+        {4, "Stretch none none", "is no stretch"},
+        {5, "Midi 12", "is no mark of a MIDI file"},
+        {6, "Holes", "is no mark of the holes"},
+        {2, "abc", "its line 3 \"abc\" is no optimising width"},
+        {7, "Setting Lazer=1", "names no setting that shapes a roll"},
+        {8, "Setting Type_machine=Laser", "holds the setting Type_machine a second time"},
+        {7, "Talon=6.3", "is no setting"},
+        {7, nullptr, "fewer than a resume file has"},
+    };
+    for (const auto &c : named) {
+        std::vector<std::string> edited = lines;
+        if (c.Text)
+            edited[c.Line] = c.Text;
+        else
+            edited.erase(edited.begin() + static_cast<long>(c.Line));
+        const std::string error = refused(edited, c.Says);
+        EXPECT_NE(error.find(c.Says), std::string::npos) << error;
+        EXPECT_NE(error.find("nothing was sent"), std::string::npos) << error;
+    }
+    // 250 settings more: refused, never read past.
+    std::vector<std::string> many = lines;
+    many.insert(many.end() - 1, 250, "Setting Talon=6.3");
+    EXPECT_NE(refused(many, "many").find("more lines than a resume file has"), std::string::npos);
 }
 
 TEST_F(Resume_file, an_earlier_four_line_file_reads_as_before_in_the_locale) {
@@ -91,23 +190,13 @@ TEST_F(Resume_file, an_earlier_four_line_file_reads_as_before_in_the_locale) {
     EXPECT_NE(Avertissement_ancienne_reprise(Midi + ".rep").find("may be missed"), std::string::npos);
 }
 
-TEST_F(Resume_file, a_damaged_file_is_refused_with_its_reason) {
+TEST_F(Resume_file, a_damaged_file_of_the_earlier_kind_is_refused_with_its_reason) {
     const struct {
         const char *contents;
         const char *reason;
     } cases[] = {{"song.mid\r\n100\r\n", "incomplete"},
                  {"song.mid\r\nabc\r\n5\r\n7\r\n", "no resume point"},
-                 {"song.mid\r\n100\r\n5.5\r\n7\r\n", "no resume point"}, // "." in a "," locale
-                 {"Tamvik resume file 2\r\nsong.mid\r\n7\r\nHole 5 of 4\r\nStretch 0 none\r\nMidi 1 a\r\nHoles b\r\n",
-                  "no hole of its roll"},
-                 {"Tamvik resume file 2\r\nsong.mid\r\n7\r\nHole -1 of 4\r\nStretch 0 none\r\nMidi 1 a\r\nHoles b\r\n",
-                  "no hole of its roll"},
-                 {"Tamvik resume file 2\r\nsong.mid\r\n7\r\nHole 1 of 4\r\nStretch x none\r\nMidi 1 a\r\nHoles b\r\n",
-                  "no stretch"},
-                 {"Tamvik resume file 2\r\nsong.mid\r\n7\r\nHole 1 of 4\r\nStretch 0 none\r\nMidi 1 a\r\n",
-                  "seven lines"},
-                 {"Tamvik resume file 2\r\nsong.mid\r\n7\r\nHole 1 of 4\r\nStretch 0 none\r\nMidi 1 a\r\nHoles b\r\nTalon=6.3\r\n",
-                  "is no setting"}};
+                 {"song.mid\r\n100\r\n5.5\r\n7\r\n", "no resume point"}}; // "." in a "," locale
     for (const auto &c : cases) {
         Write(Midi + ".rep", c.contents);
         std::string error;
@@ -117,4 +206,7 @@ TEST_F(Resume_file, a_damaged_file_is_refused_with_its_reason) {
     std::string error;
     EXPECT_FALSE(Lit_reprise((Dir / "missing.rep").string(), ".", error));
     EXPECT_NE(error.find("cannot be opened"), std::string::npos);
+    Write(Midi + ".rep", std::string(Entete_reprise) + "\r\n" + std::string(100000, 'x'));
+    EXPECT_FALSE(Lit_reprise(Midi + ".rep", ".", error));
+    EXPECT_NE(error.find("too large to be a resume file"), std::string::npos) << error;
 }

@@ -38,8 +38,8 @@ TEST_F(Dialog_fixture, the_speed_and_origin_inputs_edit_the_fields_of_the_machin
     EXPECT_EQ(Record.VitesseF_poin, "7000");
     EXPECT_EQ(Record.OrigineX_poin, "3");
     EXPECT_EQ(Record.VitesseF, "955");
-    Dialog.Type_machine_Change("laser"); // only "Laser" exactly is the laser
-    EXPECT_EQ(Dialog.Inputs().VitesseF, "7000");
+    Dialog.Type_machine_Change("laser"); // the laser in any case
+    EXPECT_EQ(Dialog.Inputs().VitesseF, "955");
     Dialog.Type_machine_Change("Laser");
     EXPECT_EQ(Dialog.Inputs().VitesseF, "955");
     EXPECT_EQ(Roll_changes, 5); // two speeds, an origin and three machine types
