@@ -14,6 +14,7 @@
 #include "layout/Generation.h"
 #include "machine/Console.h"
 #include "machine/Fold_marks.h"
+#include "machine/Jog.h"
 #include "machine/Punch_job.h"
 #include "machine/Serial_link.h"
 #include "opening/Open_piece.h"
@@ -154,6 +155,20 @@ class Form1 {
     // button does (an upload runs to its end), and calls `done` once the machine is stopped,
     // switched off and the resume file written.
     void Stop_before_quit(std::function<void()> done);
+    // The machine panel. A jog of `pas` mm (0: held, until Fin_jog) along `axe` ('X', 'Y')
+    // in the direction of `sens` (1, -1) at `avance` mm/min; its default feed.
+    void Jog_Click(char axe, int sens, double pas, double avance);
+    double Vitesse_jog() const;
+    // The held jog's button released: Grbl's jog cancel, at once.
+    void Fin_jog();
+    // "$X", and the rolls' homing cycle "$HX".
+    void Unlock_Click();
+    void Home_Click();
+    // The head round the open roll's rectangle, the tool off (or a laser at `puissance` when
+    // above 0), then back where it started; Stop stops it as a job.
+    void Frame_Click(int puissance);
+    // An override of the running job's feed or laser power, as Grbl's real-time byte.
+    void Override_Click(Override kind);
     // File > Folding marks > Live folding dots, and Tools > Simulate.
     void Marque_plis_Click();
     void mode_simu_Click();
@@ -258,6 +273,7 @@ class Form1 {
     bool Lecture_en_cours_ = false;
     // The firmware upload holds the link down: the window greys what would interfere.
     bool Upload_en_cours_ = false;
+    bool Jog_continu_ = false; // a held jog runs until its button is released
 
     // The link over its status and the record, the console over the link; the view's
     // context and the two jobs over the open piece, the job state and the link.

@@ -3,6 +3,7 @@
 #include "app/Export_dialog.h"
 #include "app/Folding_dialog.h"
 #include "app/Form3.h"
+#include "app/Machine_panel.h"
 #include "app/Roll_view_widget.h"
 #include "app/Settings_dialog.h"
 #include "app/Transpose_dialog.h"
@@ -130,7 +131,8 @@ Main_window::Main_window(Process_terminator *terminator) {
     setCentralWidget(central);
     Head_position_ = new QLabel(this);
     Head_position_->setObjectName("Head_position");
-    Head_position_->setToolTip("Where the head is, as Grbl last reported it (work coordinates, mm)");
+    Head_position_->setToolTip(
+        "Where the head is, as Grbl last reported it (work coordinates, mm)");
     statusBar()->addPermanentWidget(Head_position_);
     // A first size that fits the screen: most of it, up to what the panel and roll use well.
     const QRect screen_area = screen()->availableGeometry();
@@ -148,6 +150,8 @@ Main_window::Main_window(Process_terminator *terminator) {
     Form_->Set_window_hooks({.Focus_roll_picture = [this] { Roll_->Roll_picture()->setFocus(); },
                              .Show_state = [this] { Refresh(); },
                              .Messages_changed = [this] { Refresh(); }});
+    Machine_panel_ = new Machine_panel(*Form_, panel, [this] { Refresh(); });
+    Machine_slot_->addWidget(Machine_panel_);
     Build_menus();
     Roll_->Attach(Form_->View_context());
     Roll_->Zoom_menu_requested = [this](const QPoint &where) { zoom_->popup(where); };
@@ -260,6 +264,8 @@ void Main_window::Build_left_panel(QWidget *panel) {
     buttons->addWidget(Pause_button_);
     buttons->addWidget(Stop_button_);
     column->addLayout(buttons);
+    Machine_slot_ = new QVBoxLayout(); // the machine panel, once Form1 exists
+    column->addLayout(Machine_slot_);
 
     Progress_bar_ = new QProgressBar(panel);
     Progress_bar_->setObjectName("Progress_bar");
@@ -621,6 +627,7 @@ void Main_window::Refresh() {
     if (const QString position = Position_text(link, locale()); Head_position_->text() != position)
         Head_position_->setText(position);
     Roll_->Show_head(Head_position(link));
+    Machine_panel_->Refresh();
     if (Settings_)
         Settings_->Refresh(); // a scale, a resume file or the width search changed the record
 }

@@ -36,9 +36,12 @@ class QPushButton;
 class QString;
 class QToolButton;
 
+class QVBoxLayout;
+
 namespace tamvik {
 
 class Folding_dialog;
+class Machine_panel;
 class Form3;
 class Roll_view_widget;
 class Settings_dialog;
@@ -121,6 +124,8 @@ class Main_window : public QMainWindow {
     QToolButton *Search_ports_button_ = nullptr;
     QLabel *Link_indicator_ = nullptr;
     QLabel *Head_position_ = nullptr;
+    Machine_panel *Machine_panel_ = nullptr;
+    QVBoxLayout *Machine_slot_ = nullptr;
     QLineEdit *Console_text_ = nullptr;
     QLineEdit *Elapsed_time_ = nullptr;
     QLabel *Time_left_ = nullptr;

@@ -8,7 +8,7 @@ namespace tamvik {
 namespace {
 
 constexpr size_t State_count = 9;
-constexpr size_t Command_count = 17;
+constexpr size_t Command_count = 19;
 
 // One row per command, one column per state, in the order of the enums:
 // Idle Connecting Opening Streaming Paused Stopping Folding Playing Uploading
@@ -32,6 +32,8 @@ constexpr std::array<std::array<bool, State_count>, Command_count> Table{{
     /* Export       */ {1, 1, 0, 1, 1, 1, 1, 1, 1},
     /* View         */ {1, 1, 1, 1, 1, 1, 1, 1, 1},
     /* Quit         */ {1, 1, 1, 1, 1, 1, 1, 1, 1},
+    /* Overrides    */ {0, 0, 0, 1, 1, 0, 1, 0, 0},
+    /* Frame        */ {1, 0, 0, 0, 0, 0, 0, 0, 0},
 }};
 
 constexpr std::array<const char *, State_count> State_texts{
@@ -47,14 +49,30 @@ constexpr std::array<const char *, State_count> State_texts{
 };
 
 constexpr std::array<const char *, State_count> State_names{
-    "Idle", "Connecting", "Opening", "Punching", "Paused", "Stopping", "Cutting folds", "Playing", "Uploading",
+    "Idle",     "Connecting",    "Opening", "Punching",  "Paused",
+    "Stopping", "Cutting folds", "Playing", "Uploading",
 };
 
 constexpr std::array<const char *, Command_count> Command_texts{
-    "Open midi file...", "Punch",       "Pause",         "Stop",
-    "Play",              "Settings",    "Transpose...",  "A mark",
-    "The console",       "The machine keys", "The port", "Grbl upload",
-    "Simulate",          "Live folding dots", "Export", "The view", "Quit",
+    "Open midi file...",
+    "Punch",
+    "Pause",
+    "Stop",
+    "Play",
+    "Settings",
+    "Transpose...",
+    "A mark",
+    "The console",
+    "The machine keys",
+    "The port",
+    "Grbl upload",
+    "Simulate",
+    "Live folding dots",
+    "Export",
+    "The view",
+    "Quit",
+    "The overrides",
+    "Frame",
 };
 
 } // namespace
@@ -81,7 +99,9 @@ bool Allows(Program_state state, Command command) {
     return Table[static_cast<size_t>(command)][static_cast<size_t>(state)];
 }
 
-const char *State_name(Program_state state) { return State_names[static_cast<size_t>(state)]; }
+const char *State_name(Program_state state) {
+    return State_names[static_cast<size_t>(state)];
+}
 
 std::string Refusal(Program_state state, Command command) {
     return std::string(Command_texts[static_cast<size_t>(command)]) + ": not while " +

@@ -6,7 +6,17 @@
 
 namespace tamvik {
 
-enum class Program_state { Idle, Connecting, Opening, Streaming, Paused, Stopping, Folding, Playing, Uploading };
+enum class Program_state {
+    Idle,
+    Connecting,
+    Opening,
+    Streaming,
+    Paused,
+    Stopping,
+    Folding,
+    Playing,
+    Uploading
+};
 
 // The commands a user gives, by menu, button or key.
 enum class Command {
@@ -27,6 +37,8 @@ enum class Command {
     Export,       // File > Export roll..., the folding file
     View,         // scrolling and zooming the roll
     Quit,
+    Overrides, // the feed and laser power of the running job, in the machine panel
+    Frame,     // the machine panel's framing of the roll
 };
 
 // The facts the state is made of, read off the window's own flags.

@@ -1,0 +1,65 @@
+// Form1's machine panel: jogs by step or held, unlock and homing, framing the roll, and the
+// overrides of a running job, each asked of the state table first.
+#include "app/Form1.h"
+#include "machine/Framing.h"
+#include "machine/Jog.h"
+#include "settings/Reglages_valeurs.h"
+
+#include <utility>
+
+namespace tamvik {
+
+double Form1::Vitesse_jog() const {
+    return Lit_valeurs(Opened_.Record).Vitesse_machine();
+}
+
+void Form1::Jog_Click(char axe, int sens, double pas, double avance) {
+    if (!Accepte(Command::Machine_keys) || !Link_status_.Connecte)
+        return;
+    Jog_continu_ = pas <= 0; // held: as far as it may go, until the button is released
+    const double distance = sens * (Jog_continu_ ? Jog_continuous_mm : pas);
+    Spawn(Link_.Envoi_commande(Jog_line(axe, distance, avance)), [this] { Show_state(); });
+}
+
+void Form1::Fin_jog() {
+    if (std::exchange(Jog_continu_, false) && Link_.Port().Is_open())
+        Link_.Ecrit_temps_reel(Jog_cancel); // at once: the head stops where it is
+}
+
+void Form1::Unlock_Click() {
+    if (Accepte(Command::Machine_keys) && Link_status_.Connecte)
+        Spawn(Link_.Envoi_commande("$X"), [this] { Show_state(); });
+}
+
+void Form1::Home_Click() {
+    // The rolls' own homing cycle: Grbl says why when it is off or not built in.
+    if (Accepte(Command::Machine_keys) && Link_status_.Connecte)
+        Spawn(Link_.Envoi_commande("$HX"), [this] { Show_state(); });
+}
+
+void Form1::Frame_Click(int puissance) {
+    if (!Accepte(Command::Frame))
+        return;
+    const std::string &gcode = Opened_.Generation.Fichier_gcode;
+    if (gcode.empty()) {
+        Messages_.Append_line("Frame: open a piece first, the frame is its roll's");
+        return;
+    }
+    const bool laser = Opened_.Record.Is_laser();
+    const std::optional<int> low =
+        laser && puissance > 0 ? std::optional<int>(puissance) : std::nullopt;
+    const std::string path = Dossier_temp() + Opened_.Piece.Titre_fichier + "_frame.gcode";
+    if (const std::string failure = Ecrit_cadrage(gcode, path, low, Vitesse_jog());
+        !failure.empty()) {
+        Messages_.Append_line("Frame: " + failure);
+        return;
+    }
+    Spawn(Punch_.Send_gcode_file(path), [this] { Show_state(); });
+}
+
+void Form1::Override_Click(Override kind) {
+    if (Accepte(Command::Overrides) && Link_.Port().Is_open() && !Job_.Simulation)
+        Link_.Ecrit_temps_reel(Override_byte(kind));
+}
+
+} // namespace tamvik
