@@ -6,12 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace tamvik {
 
-std::vector<Note_record> Liste_notes(const Event_list &Liste_tran,
-                                     std::size_t Nb_lignes, Touches_jouees &touches,
-                                     const Reglages_valeurs &valeurs) {
+std::vector<Note_record> Liste_notes(const Event_list &Liste_tran, std::size_t Nb_lignes,
+                                     Touches_jouees &touches, const Reglages_valeurs &valeurs) {
     std::vector<Note_record> notes;
     std::size_t count = 0;
     Pour_chaque_note(Liste_tran, Nb_lignes, [&count](const Note_lue &) { ++count; });
@@ -52,6 +52,21 @@ Decoupe Decoupe_de(bool Avec_ponts, const Layout_parameters &p, const Reglages_v
     d.Pas = d.Pas_ponts_ms + p.Lg_pont_ms;
     d.Ponts = Avec_ponts && d.Pas > 0;
     return d;
+}
+
+// The start of a long note's last strike, put against the strike before it (starting at
+// `precedent`, none below 0) where, ending at the note's end, it would leave less than the
+// `gap` ms of cardboard the gap choice keeps between holes of a track; none where it stays.
+std::optional<double> Contre_le_precedent(double Fin_ms, double precedent,
+                                          const Layout_parameters &p, double gap) {
+    if (gap <= 0 || precedent < 0)
+        return std::nullopt;
+    // As the hole records hold them: whole milliseconds.
+    const double fin_precedent = Field_value(precedent, 7) + p.Pas_ponts_ms;
+    const double carton = Field_value(Fin_ms - p.Pas_ponts_ms, 7) - fin_precedent;
+    if (!(carton > 0 && carton < gap))
+        return std::nullopt;
+    return std::floor(fin_precedent); // touching it, or a part of a millisecond over it
 }
 
 // The note numbers a list item can hold (three digits), whose tracks are looked up once.
@@ -120,6 +135,8 @@ std::vector<Hole_record> Place_trous(const std::vector<Note_record> &notes, bool
         holes.push_back({Field_value(debut, 7), static_cast<int16_t>(piste), Field_value(fin, 7)});
     };
     const std::vector<int16_t> tracks = Tracks_of_notes(scale, valeurs, Notes_des_listes);
+    const double gap_ms =
+        valeurs.Min_gap > 0 ? Ms_sur_carton(valeurs.Min_gap, valeurs.Vitcarton) : 0.0;
     for (std::size_t i = 0; i < notes.size(); ++i) {
         double Debut_ms = notes[i].Debut;
         const double Fin_ms = notes[i].Fin;
@@ -129,16 +146,21 @@ std::vector<Hole_record> Place_trous(const std::vector<Note_record> &notes, bool
             ++Nb_hors_gamme;
         } else if (!ponts || Duree_ms < p.Pas_ponts_ms) {
             // Whole times already: no rounding.
-            holes.push_back({Whole_field_value(notes[i].Debut, 7), track, Whole_field_value(notes[i].Fin, 7)});
+            holes.push_back(
+                {Whole_field_value(notes[i].Debut, 7), track, Whole_field_value(notes[i].Fin, 7)});
         } else {
             double Reste = Duree_ms;
+            double precedent = -1; // the start of the piece or strike added last
             while (Reste > p.Seuil_dernier_morceau + p.Pas_ponts_ms) {
                 add(Debut_ms, track, Debut_ms + p.Pas_ponts_ms);
+                precedent = Debut_ms;
                 Debut_ms += pas;
                 Reste -= pas;
             }
             if (valeurs.Laser)
                 add(Debut_ms, track, Fin_ms);
+            else if (const auto contre = Contre_le_precedent(Fin_ms, precedent, p, gap_ms))
+                add(*contre, track, *contre + p.Pas_ponts_ms);
             else
                 add(Fin_ms - p.Pas_ponts_ms, track, Fin_ms);
         }
