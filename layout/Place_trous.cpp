@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace tamvik {
 
@@ -54,19 +53,27 @@ Decoupe Decoupe_de(bool Avec_ponts, const Layout_parameters &p, const Reglages_v
     return d;
 }
 
-// The start of a long note's last strike, put against the strike before it (starting at
-// `precedent`, none below 0) where, ending at the note's end, it would leave less than the
-// `gap` ms of cardboard the gap choice keeps between holes of a track; none where it stays.
-std::optional<double> Contre_le_precedent(double Fin_ms, double precedent,
-                                          const Layout_parameters &p, double gap) {
-    if (gap <= 0 || precedent < 0)
-        return std::nullopt;
-    // As the hole records hold them: whole milliseconds.
-    const double fin_precedent = Field_value(precedent, 7) + p.Pas_ponts_ms;
-    const double carton = Field_value(Fin_ms - p.Pas_ponts_ms, 7) - fin_precedent;
-    if (!(carton > 0 && carton < gap))
-        return std::nullopt;
-    return std::floor(fin_precedent); // touching it, or a part of a millisecond over it
+// Adds a long note's last strike on the punch, which ends at the note's end. Where it would
+// leave less than `gap` ms of cardboard after the strike before it (the last hole added),
+// that strike goes against it and the bridge before that one grows; when that strike
+// starts the note (`premier`), the last strike goes against it instead and the note ends
+// up to that much earlier.
+void Coup_final(std::vector<Hole_record> &holes, int16_t track, double Fin_ms, bool premier,
+                double punch, double gap) {
+    const int32_t dernier = Field_value(Fin_ms - punch, 7);
+    Hole_record &avant = holes.back();
+    const double carton = dernier - (avant.Debut + punch);
+    if (gap > 0 && carton > 0 && carton < gap) {
+        // Touching, or over it by the part of a millisecond the punch's length may hold.
+        if (premier) {
+            const auto contre = static_cast<int32_t>(std::floor(avant.Debut + punch));
+            holes.push_back({contre, track, Field_value(contre + punch, 7)});
+            return;
+        }
+        avant.Debut = dernier - static_cast<int32_t>(std::floor(punch));
+        avant.Fin = Field_value(avant.Debut + punch, 7);
+    }
+    holes.push_back({dernier, track, Field_value(Fin_ms, 7)});
 }
 
 // The note numbers a list item can hold (three digits), whose tracks are looked up once.
@@ -150,17 +157,17 @@ std::vector<Hole_record> Place_trous(const std::vector<Note_record> &notes, bool
                 {Whole_field_value(notes[i].Debut, 7), track, Whole_field_value(notes[i].Fin, 7)});
         } else {
             double Reste = Duree_ms;
-            double precedent = -1; // the start of the piece or strike added last
+            int morceaux = 0;
             while (Reste > p.Seuil_dernier_morceau + p.Pas_ponts_ms) {
                 add(Debut_ms, track, Debut_ms + p.Pas_ponts_ms);
-                precedent = Debut_ms;
+                ++morceaux;
                 Debut_ms += pas;
                 Reste -= pas;
             }
             if (valeurs.Laser)
                 add(Debut_ms, track, Fin_ms);
-            else if (const auto contre = Contre_le_precedent(Fin_ms, precedent, p, gap_ms))
-                add(*contre, track, *contre + p.Pas_ponts_ms);
+            else if (morceaux > 0)
+                Coup_final(holes, track, Fin_ms, morceaux == 1, p.Pas_ponts_ms, gap_ms);
             else
                 add(Fin_ms - p.Pas_ponts_ms, track, Fin_ms);
         }

@@ -110,8 +110,9 @@ TEST_P(Adjust_cases, leave_the_holes_and_the_counts_of_the_case) {
 INSTANTIATE_TEST_SUITE_P(Tables, Adjust_cases, ::testing::ValuesIn(Cases));
 
 // The punch at 60 mm/s: a 3 mm punch is 50 ms, the 1.5 mm bridges 25 ms, the 1.2 mm gap
-// 20 ms. A strike opens 50 ms however short its note, and a long note's last strike, which
-// ends at the note's end, goes against the strike before it where it would leave a sliver.
+// 20 ms. A strike opens 50 ms however short its note, and where a long note's last strike,
+// which ends at the note's end, would leave a sliver after the strike before it, that strike
+// goes against it (against the first strike, the last one moves).
 TEST(Adjust_notes, on_the_punch_no_strike_leaves_a_sliver_with_the_gap_on) {
     const struct {
         const char *Name;
@@ -123,6 +124,8 @@ TEST(Adjust_notes, on_the_punch_no_strike_leaves_a_sliver_with_the_gap_on) {
         // clang-format off
         {"the last strike 10 ms after the one before", {{0, 110, 3}}, "0", {{0, 3, 50}, {60, 3, 110}}, 0, 0},
         {"the last strike put against it", {{0, 110, 3}}, "1.2", {{0, 3, 50}, {50, 3, 100}}, 0, 0},
+        {"the strike before put against the last, the note's end kept", {{0, 185, 3}}, "1.2",
+         {{0, 3, 50}, {85, 3, 135}, {135, 3, 185}}, 0, 0},
         {"the last strike over it stays", {{0, 140, 3}}, "1.2", {{0, 3, 50}, {75, 3, 125}, {90, 3, 140}}, 0, 0},
         {"a short note's strike reaching past the gap", {{0, 20, 3}, {60, 100, 3}}, "1.2",
          {{0, 3, 50}, {50, 3, 100}}, 0, 1},
