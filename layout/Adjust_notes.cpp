@@ -80,37 +80,49 @@ void Merge_runs(std::vector<Note_record> &notes, const std::vector<On_track> &or
     close_run();
 }
 
-// Shortens each note that the next note of its track follows by less than `gap` ms, never
-// below `minimum` ms; a note the gap would make vanish keeps the minimum.
+// Keeps `gap` ms of cardboard after the holes of each note before the next of its track:
+// the note is shortened, never below `minimum` ms (a next note that starts inside it runs
+// on to its end); when that cannot leave the gap, the next note is merged into it. A punch
+// strike opens `strike` ms of cardboard however short the note (0 on the laser).
 void Keep_gaps(std::vector<Note_record> &notes, const std::vector<On_track> &order,
-               const std::vector<bool> &gone, double gap, double minimum, Note_adjustment &f) {
+               std::vector<bool> &gone, double gap, double minimum, double strike,
+               Note_adjustment &f) {
     Note_record *before = nullptr; // the note kept last on the current track
     int16_t track = -1;
     for (const On_track &o : order) {
         if (gone[o.Index])
             continue;
         Note_record &next = notes[o.Index];
-        if (before && o.Piste == track && next.Debut - before->Fin < gap) {
-            const auto wanted = static_cast<int32_t>(std::floor(next.Debut - gap));
-            const int32_t shortest =
-                std::min(before->Fin, static_cast<int32_t>(std::ceil(before->Debut + minimum)));
-            if (wanted >= shortest) {
-                before->Fin = wanted;
-                ++f.Shortened;
-            } else {
-                if (f.At_minimum == 0 || before->Debut < f.First_at_minimum)
-                    f.First_at_minimum = before->Debut;
-                before->Fin = shortest;
-                ++f.At_minimum;
-            }
+        if (!before || o.Piste != track) {
+            before = &next;
+            track = o.Piste;
+            continue;
         }
-        before = &next;
-        track = o.Piste;
+        const double open_until = std::max<double>(before->Fin, before->Debut + strike);
+        if (next.Debut - open_until >= gap)
+            before = &next;
+        else if (const auto wanted = static_cast<int32_t>(std::floor(next.Debut - gap));
+                 wanted >= std::ceil(before->Debut + minimum)) {
+            next.Fin = std::max(next.Fin, before->Fin); // a repeat inside a note holds its end
+            before->Fin = wanted;
+            ++f.Shortened;
+            before = &next;
+        } else {
+            if (f.Repeats_merged == 0 || next.Debut < f.First_repeat) {
+                f.First_repeat = next.Debut;
+                f.First_repeat_note = next.Note;
+                f.First_repeat_track = o.Piste;
+            }
+            ++f.Repeats_merged;
+            before->Fin = std::max(before->Fin, next.Fin);
+            gone[o.Index] = true;
+        }
     }
 }
 
 // The notes that were not merged into another, sorted.
-std::vector<Note_record> Kept(const std::vector<Note_record> &notes, const std::vector<bool> &gone) {
+std::vector<Note_record> Kept(const std::vector<Note_record> &notes,
+                              const std::vector<bool> &gone) {
     std::vector<Note_record> kept;
     kept.reserve(notes.size());
     for (std::size_t i = 0; i < notes.size(); ++i)
@@ -136,8 +148,7 @@ double Cut_of(const std::vector<Hole_record> &holes, const Reglages_valeurs &v, 
     return mm;
 }
 
-std::vector<Note_record> Adjust_notes(std::vector<Note_record> notes,
-                                      Touches_jouees &touches,
+std::vector<Note_record> Adjust_notes(std::vector<Note_record> notes, Touches_jouees &touches,
                                       const Reglages_valeurs &v, const Scale_record &scale,
                                       const Layout_parameters &parameters, bool Avec_ponts,
                                       Note_adjustment &f) {
@@ -154,13 +165,15 @@ std::vector<Note_record> Adjust_notes(std::vector<Note_record> notes,
         int ignored = 0;
         const auto before = Place_trous(as_read, Avec_ponts, p, v, scale, ignored, nullptr);
         p = parameters;
-        const auto after = Place_trous(Kept(notes, gone), Avec_ponts, p, v, scale, ignored, nullptr);
+        const auto after =
+            Place_trous(Kept(notes, gone), Avec_ponts, p, v, scale, ignored, nullptr);
         f.Cut_saved = Cut_of(before, v, v.Vitcarton) - Cut_of(after, v, v.Vitcarton);
     }
     if (v.Min_gap > 0 && v.Vitcarton > 0)
         Keep_gaps(notes, order, gone, Ms_sur_carton(v.Min_gap, v.Vitcarton),
-                  Ms_sur_carton(Min_hole_length_mm(v), v.Vitcarton), f);
-    if (!merged && f.Shortened == 0 && f.At_minimum == 0)
+                  Ms_sur_carton(Min_hole_length_mm(v), v.Vitcarton),
+                  v.Laser ? 0.0 : parameters.Poincon_ms, f);
+    if (!merged && f.Shortened == 0 && f.Repeats_merged == 0)
         return notes;
 
     // The playback plays the notes as the roll holds them: the notes on a track anew, the

@@ -9,9 +9,8 @@
 
 namespace tamvik {
 
-std::vector<Note_record> Liste_notes(const Event_list &Liste_tran,
-                                     std::size_t Nb_lignes, Touches_jouees &touches,
-                                     const Reglages_valeurs &valeurs) {
+std::vector<Note_record> Liste_notes(const Event_list &Liste_tran, std::size_t Nb_lignes,
+                                     Touches_jouees &touches, const Reglages_valeurs &valeurs) {
     std::vector<Note_record> notes;
     std::size_t count = 0;
     Pour_chaque_note(Liste_tran, Nb_lignes, [&count](const Note_lue &) { ++count; });
@@ -52,6 +51,29 @@ Decoupe Decoupe_de(bool Avec_ponts, const Layout_parameters &p, const Reglages_v
     d.Pas = d.Pas_ponts_ms + p.Lg_pont_ms;
     d.Ponts = Avec_ponts && d.Pas > 0;
     return d;
+}
+
+// Adds a long note's last strike on the punch, which ends at the note's end. Where it would
+// leave less than `gap` ms of cardboard after the strike before it (the last hole added),
+// that strike goes against it and the bridge before that one grows; when that strike
+// starts the note (`premier`), the last strike goes against it instead and the note ends
+// up to that much earlier.
+void Coup_final(std::vector<Hole_record> &holes, int16_t track, double Fin_ms, bool premier,
+                double punch, double gap) {
+    const int32_t dernier = Field_value(Fin_ms - punch, 7);
+    Hole_record &avant = holes.back();
+    const double carton = dernier - (avant.Debut + punch);
+    if (gap > 0 && carton > 0 && carton < gap) {
+        // Touching, or over it by the part of a millisecond the punch's length may hold.
+        if (premier) {
+            const auto contre = static_cast<int32_t>(std::floor(avant.Debut + punch));
+            holes.push_back({contre, track, Field_value(contre + punch, 7)});
+            return;
+        }
+        avant.Debut = dernier - static_cast<int32_t>(std::floor(punch));
+        avant.Fin = Field_value(avant.Debut + punch, 7);
+    }
+    holes.push_back({dernier, track, Field_value(Fin_ms, 7)});
 }
 
 // The note numbers a list item can hold (three digits), whose tracks are looked up once.
@@ -120,6 +142,8 @@ std::vector<Hole_record> Place_trous(const std::vector<Note_record> &notes, bool
         holes.push_back({Field_value(debut, 7), static_cast<int16_t>(piste), Field_value(fin, 7)});
     };
     const std::vector<int16_t> tracks = Tracks_of_notes(scale, valeurs, Notes_des_listes);
+    const double gap_ms =
+        valeurs.Min_gap > 0 ? Ms_sur_carton(valeurs.Min_gap, valeurs.Vitcarton) : 0.0;
     for (std::size_t i = 0; i < notes.size(); ++i) {
         double Debut_ms = notes[i].Debut;
         const double Fin_ms = notes[i].Fin;
@@ -129,16 +153,21 @@ std::vector<Hole_record> Place_trous(const std::vector<Note_record> &notes, bool
             ++Nb_hors_gamme;
         } else if (!ponts || Duree_ms < p.Pas_ponts_ms) {
             // Whole times already: no rounding.
-            holes.push_back({Whole_field_value(notes[i].Debut, 7), track, Whole_field_value(notes[i].Fin, 7)});
+            holes.push_back(
+                {Whole_field_value(notes[i].Debut, 7), track, Whole_field_value(notes[i].Fin, 7)});
         } else {
             double Reste = Duree_ms;
+            int morceaux = 0;
             while (Reste > p.Seuil_dernier_morceau + p.Pas_ponts_ms) {
                 add(Debut_ms, track, Debut_ms + p.Pas_ponts_ms);
+                ++morceaux;
                 Debut_ms += pas;
                 Reste -= pas;
             }
             if (valeurs.Laser)
                 add(Debut_ms, track, Fin_ms);
+            else if (morceaux > 0)
+                Coup_final(holes, track, Fin_ms, morceaux == 1, p.Pas_ponts_ms, gap_ms);
             else
                 add(Fin_ms - p.Pas_ponts_ms, track, Fin_ms);
         }

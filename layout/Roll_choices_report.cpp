@@ -2,12 +2,15 @@
 
 #include "common/Numbers.h"
 #include "layout/Ecrit_gcode.h"
+#include "midi/Event_lines.h"
 
 namespace tamvik {
 
 namespace {
 
-std::string Count(int n, std::string_view sep) { return Fixed_pattern(n, 1, 0, sep); }
+std::string Count(int n, std::string_view sep) {
+    return Fixed_pattern(n, 1, 0, sep);
+}
 
 std::string Notes(int n, std::string_view sep) {
     return Count(n, sep) + (n == 1 ? " note" : " notes");
@@ -45,13 +48,15 @@ std::vector<std::string> Lignes_choix_roll(const Reglages_valeurs &v, const Layo
     }
     if (v.Min_gap > 0) {
         lines.push_back("   - Cardboard kept between repeats (" +
-                        Fixed_pattern(v.Min_gap, 1, 2, sep) + " mm) : " +
-                        Notes(a.Shortened, sep) + " shortened");
-        if (a.At_minimum > 0)
-            lines.push_back("   - " + Notes(a.At_minimum, sep) + (a.At_minimum == 1 ? " was" : " were") +
-                            " too short to keep it and would have vanished: kept " +
-                            Fixed_pattern(Min_hole_length_mm(v), 1, 2, sep) +
-                            " mm long, the first at " + Fixed_pattern(a.First_at_minimum / 1000.0, 1, 3, sep) + " s");
+                        Fixed_pattern(v.Min_gap, 1, 2, sep) + " mm) : " + Notes(a.Shortened, sep) +
+                        " shortened");
+        if (a.Repeats_merged > 0)
+            lines.push_back(
+                "   - " + Notes(a.Repeats_merged, sep) + " repeated too fast to keep it: " +
+                (a.Repeats_merged == 1 ? "merged into the hole before it, "
+                                       : "each merged into the hole before it, the first ") +
+                Note_name(a.First_repeat_note) + " on track " + Count(a.First_repeat_track, sep) +
+                " at " + Fixed_pattern(a.First_repeat / 1000.0, 1, 3, sep) + " s");
     }
     if (t.Shortest) {
         lines.push_back("   - Cutting order shortest : travel " + Metres(t.Shortest_mm, sep) +

@@ -1,6 +1,6 @@
 // The report's lines on the roll choices: overlapping notes merged (or found, while the
-// merge is off), notes shortened to keep cardboard between repeats, and the travel the
-// order "shortest" saved against its bound.
+// merge is off), notes shortened or merged to keep cardboard between repeats, and the
+// travel the order "shortest" saved against its bound.
 #pragma once
 
 #include "layout/Adjust_notes.h"
@@ -16,7 +16,8 @@ namespace tamvik {
 
 // The travel's share of the job's duration (s) for `mm` of travel: the learned laser rate,
 // else the feed rate as the duration estimate uses it.
-double Duree_trajet(const Reglages_valeurs &valeurs, const Layout_parameters &parameters, double mm);
+double Duree_trajet(const Reglages_valeurs &valeurs, const Layout_parameters &parameters,
+                    double mm);
 
 // The lines, each starting "   - " like the statistics; none while nothing applies. Called
 // by the G-code writer's report after the note choices.

@@ -3,6 +3,7 @@
 #include "common/Numbers.h"
 #include "layout/Hole_lists.h"
 #include "midi/Midi_events.h"
+#include "scales/Dimension_ranges.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,8 +26,9 @@ struct Limite {
 };
 
 // One row per setting the layout, the optimisation and the writer read.
+// clang-format off
 const Limite Limites[] = {
-    {"roll speed", "Vitcarton", &Reglages::Vitcarton, &Reglages_valeurs::Vitcarton, 1, 1000, "mm/s", Pour::Tous},
+    {"roll speed", "Vitcarton", &Reglages::Vitcarton, &Reglages_valeurs::Vitcarton, Vitcarton_range.Min, Vitcarton_range.Max, "mm/s", Pour::Tous},
     {"cutting speed", "VitesseF", &Reglages::VitesseF, &Reglages_valeurs::VitesseF, 1, 100000, "mm/mn", Pour::Laser},
     {"homing point to roll border", "OrigineX", &Reglages::OrigineX, &Reglages_valeurs::OrigineX, 0, 2000, "mm", Pour::Laser},
     {"move speed", "VitesseF_poin", &Reglages::VitesseF_poin, &Reglages_valeurs::VitesseF_poin, 1, 100000, "mm/mn", Pour::Poincon},
@@ -38,16 +40,21 @@ const Limite Limites[] = {
     {"travel optimizing width", "Fourchette", &Reglages::Fourchette, &Reglages_valeurs::Fourchette, 0, 10000, "mm", Pour::Tous},
     {"hole size in X direction", "Ldecoupe", &Reglages::Ldecoupe, &Reglages_valeurs::Ldecoupe, 0.1, 50, "mm", Pour::Tous},
     {"width of the 4 lower notes", "BassesKW", &Reglages::BassesKW, &Reglages_valeurs::BassesKW, 0.1, 50, "mm", Pour::Kestrow},
-    {"raws of notes axis spacing", "Dist_notes", &Reglages::Dist_notes, &Reglages_valeurs::Dist_notes, 0.5, 100, "mm", Pour::Tous},
-    {"first note axis offset", "Talon", &Reglages::Talon, &Reglages_valeurs::Talon, 0, 1000, "mm", Pour::Tous},
+    {"raws of notes axis spacing", "Dist_notes", &Reglages::Dist_notes, &Reglages_valeurs::Dist_notes, Dist_notes_range.Min, Dist_notes_range.Max, "mm", Pour::Tous},
+    {"first note axis offset", "Talon", &Reglages::Talon, &Reglages_valeurs::Talon, Talon_range.Min, Talon_range.Max, "mm", Pour::Tous},
 };
+// clang-format on
 
 bool Applies(Pour quand, bool laser, const Scale_record &scale) {
     switch (quand) {
-    case Pour::Tous: return true;
-    case Pour::Laser: return laser;
-    case Pour::Poincon: return !laser;
-    case Pour::Kestrow: return scale.Standard_KW;
+    case Pour::Tous:
+        return true;
+    case Pour::Laser:
+        return laser;
+    case Pour::Poincon:
+        return !laser;
+    case Pour::Kestrow:
+        return scale.Standard_KW;
     }
     return true;
 }
@@ -61,7 +68,8 @@ std::string Shown(const std::string &text) {
 std::string Setting_named(const Reglages &record, std::string Reglages::*texte) {
     for (const Limite &l : Limites)
         if (l.Texte == texte)
-            return std::string("the ") + l.Nom + " (" + l.Cle + ") \"" + Shown(record.*texte) + "\"";
+            return std::string("the ") + l.Nom + " (" + l.Cle + ") \"" + Shown(record.*texte) +
+                   "\"";
     return "\"" + Shown(record.*texte) + "\"";
 }
 
@@ -106,7 +114,8 @@ std::optional<Reglage_refuse> Verifie_reprise(const Piece_state &piece,
         if (event.Kind == Event_kind::Note)
             fin = std::max(fin, static_cast<double>(Field_value(Fin_de(event), 7)));
     // An earlier resume file names a hole by its time; the present one by its place.
-    const double temps = piece.Reprise_point.Trou < 0 ? piece.Reprise_point.Temps : piece.Reprise_temps;
+    const double temps =
+        piece.Reprise_point.Trou < 0 ? piece.Reprise_point.Temps : piece.Reprise_temps;
     if (std::isfinite(temps) && temps >= 0 && temps <= fin)
         return std::nullopt;
     std::string shown = Coordinate_text(temps);

@@ -36,4 +36,9 @@ void Convertit_midi(Midi_conversion &conversion, Progress_gauge &gauge, Mouse_po
 void Convertit_midi_octets(Midi_conversion &conversion, std::span<const uint8_t> file_bytes,
                            Progress_gauge &gauge);
 
+// True for the code of a file the converter refuses whole (a piece longer, slower or larger
+// than it holds, a form it does not read, no file to read); false for 0 and for a damaged
+// file, whose part before the damage still makes a roll. Called by the opening of a piece.
+bool Piece_refused(int16_t Code_erreur_midi);
+
 } // namespace tamvik

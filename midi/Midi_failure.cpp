@@ -1,6 +1,7 @@
 #include "midi/Midi_failure.h"
 
 #include "midi/Event_lines.h"
+#include "midi/Midi_conversion.h"
 
 #include <charconv>
 
@@ -79,6 +80,32 @@ Midi_failure Midi_error(Midi_code code, uint64_t location) {
 
 Midi_failure Midi_file_error(Midi_code code, const std::string &path, const std::string &why) {
     return {code, "Midifile " + path + " cannot be opened: " + why + "."};
+}
+
+bool Piece_refused(int16_t Code_erreur_midi) {
+    switch (static_cast<Midi_code>(Code_erreur_midi)) {
+    case Midi_code::Tempo_map_full:
+    case Midi_code::Division_smpte:
+    case Midi_code::Meta_too_long:
+    case Midi_code::Out_of_memory:
+    case Midi_code::Piece_too_long:
+    case Midi_code::Too_many_ticks:
+    case Midi_code::Tempo_too_slow:
+    case Midi_code::Cannot_open:
+    case Midi_code::Not_a_file:
+    case Midi_code::File_too_large:
+        return true;
+    case Midi_code::Unexpected_eof:
+    case Midi_code::Delta_time_invalid:
+    case Midi_code::Running_status_error:
+    case Midi_code::No_header_mthd:
+    case Midi_code::No_header_mtrk:
+    case Midi_code::Division_zero:
+    case Midi_code::Header_incomplete:
+    case Midi_code::Tempo_length:
+        return false;
+    }
+    return false; // 0: no failure
 }
 
 } // namespace tamvik

@@ -35,7 +35,9 @@ Piece_result Prepare_piece(Generation_context &context, Event_list &Liste_tran, 
     if (conversion.Code_erreur_midi != 0) {
         // The roll is made of what was read before the fault: say so before the report.
         context.Messages.Append_line(conversion.Erreur_midi);
-        if (Liste_tran.Events.empty()) { // nothing read: no piece, no search, no roll
+        // A piece refused, or nothing read: no piece, no search, no roll, nothing said after.
+        if (Piece_refused(conversion.Code_erreur_midi) || Liste_tran.Events.empty()) {
+            Liste_tran.Clear();
             context.Piece.Longueur_nom = 0;
             result.Generation.Code = Code_generation::Sans_piece;
             if (context.Redessine)

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <limits>
 
 namespace tamvik {
 
@@ -17,7 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view Extension = ".txt";
-constexpr double Largeur_min = 10, Largeur_max = 5000; // mm, the widths a roll can have
 constexpr std::uintmax_t Taille_max = 64 * 1024; // bytes: a scale of 51 tracks takes 2 kB
 
 bool Has_scale_extension(const std::string &file_name) {
@@ -46,12 +44,6 @@ fs::path Fichier_du_standard(const std::string &folder, const std::string &name)
         other_case = true;
     }
     return found;
-}
-
-// The value of a value line: the leading number of its text before "//", from `first` on.
-double Valeur_ligne(const std::string &line, std::size_t first = 0) {
-    const auto n = static_cast<std::size_t>(rang_commentaire(line));
-    return n > first ? Leading_number(std::string_view(line).substr(first, n - first)) : 0.0;
 }
 
 std::string Message_refus(const fs::path &path, const std::string &why, const Scale_record &scale) {
@@ -106,46 +98,6 @@ std::vector<std::string> list_std_perso(const std::string &Dossier_instruments) 
     return names;
 }
 
-Standard_lu Lit_fichier_standard(std::string_view text) {
-    Standard_lu lu;
-    // A byte-order mark is no part of the first line.
-    if (text.starts_with("\xEF\xBB\xBF"))
-        text.remove_prefix(3);
-    std::string line;
-    // The next line, whichever of CR LF, LF or CR ends it; false at the end of the text.
-    auto next_line = [&text, &line] {
-        if (text.empty())
-            return false;
-        const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
-        line.assign(text.substr(0, end));
-        const std::size_t ending = end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1;
-        text.remove_prefix(std::min(text.size(), end + ending));
-        return true;
-    };
-    do {
-        if (!next_line())
-            return lu;
-    } while (line.rfind("//", 0) == 0);
-    double *const values[] = {&lu.Vitcarton, &lu.Largeur_carton, &lu.Talon,
-                              &lu.Dist_notes, &lu.longueur_pli, &lu.nb_notes};
-    for (int k = 0; k < 6; ++k) {
-        if (k > 0 && !next_line())
-            return lu;
-        // The track count's first character is not part of its value.
-        *values[k] = Valeur_ligne(line, k == 5 ? 1 : 0);
-        lu.Valeurs_lues = k + 1;
-    }
-    for (int i = 0; i < lu.nb_notes && i < Pistes_max; ++i) {
-        if (!next_line())
-            break;
-        const double note = Round_half_even(Valeur_ligne(line));
-        if (note < std::numeric_limits<int16_t>::min() || note > std::numeric_limits<int16_t>::max())
-            break; // no 16-bit note number: the reading stops here
-        lu.Notes.push_back(static_cast<int16_t>(note));
-    }
-    return lu;
-}
-
 Lecture_standard Lit_standard_perso(const std::string &Dossier_instruments, Form2 &dialog,
                                     Reglages &record, Scale_record &scale, Message_sink &messages,
                                     std::string_view decimal_separator) {
@@ -166,36 +118,24 @@ Lecture_standard Lit_standard_perso(const std::string &Dossier_instruments, Form
     std::string text;
     if (const std::string why = Lit_texte(path, exists, text); !why.empty())
         return refuse(Code_standard_perso::Introuvable, "cannot be opened: " + why);
-    const Standard_lu lu = Lit_fichier_standard(text);
-    if (lu.Valeurs_lues >= 6 && lu.nb_notes > Pistes_max)
-        return refuse(Code_standard_perso::Trop_de_pistes,
-                      "gives " + Coordinate_text(lu.nb_notes) + " tracks, more than the " +
-                          std::to_string(Pistes_max) + " a scale can have");
-    const double largeur = lu.Valeurs_lues >= 2 ? lu.Largeur_carton : scale.Largeur_carton;
-    // A width out of any organ's reach would make the drawing scale infinite or vanish.
-    if (!(largeur >= Largeur_min && largeur <= Largeur_max))
-        return refuse(Code_standard_perso::Largeur_nulle,
-                      "gives a roll width of " + Coordinate_text(largeur) + " mm; it must be from " +
-                          Coordinate_text(Largeur_min) + " to " + Coordinate_text(Largeur_max) + " mm");
-
-    // What the file gave, in its order; a file that ends early leaves the rest as it was.
-    const int n = lu.Valeurs_lues;
-    if (n >= 1)
-        dialog.Vitcarton_Change(Coordinate_text(lu.Vitcarton));
-    if (n >= 2)
-        scale.Largeur_carton = lu.Largeur_carton;
-    if (n >= 3)
-        dialog.Talon_Change(Coordinate_text(lu.Talon));
-    if (n >= 4)
-        dialog.Dist_notes_Change(Coordinate_text(lu.Dist_notes));
-    if (n >= 5)
-        record.longueur_pli = Locale_number_text(lu.longueur_pli, decimal_separator);
-    if (n >= 6)
-        record.nb_notes = Locale_number_text(lu.nb_notes, decimal_separator);
-    std::copy(lu.Notes.begin(), lu.Notes.end(), scale.Notes_standard.begin());
-    scale.Standard_KW = false;
-    scale.Echelle_largeur = Unites_largeur_vue / scale.Largeur_carton;
-    scale.Standard_applique = name;
+    const Fichier_standard read = Lit_fichier_standard(text);
+    if (read.Defaut)
+        return refuse(Code_standard_perso::Endommage, "is damaged, line " +
+                                                          std::to_string(read.Defaut->Ligne) +
+                                                          ": " + read.Defaut->Raison);
+    const Standard_lu &lu = read.Standard;
+    dialog.Vitcarton_Change(Coordinate_text(lu.Vitcarton));
+    dialog.Talon_Change(Coordinate_text(lu.Talon));
+    dialog.Dist_notes_Change(Coordinate_text(lu.Dist_notes));
+    record.longueur_pli = Locale_number_text(lu.longueur_pli, decimal_separator);
+    record.nb_notes = Locale_number_text(static_cast<double>(lu.Notes.size()), decimal_separator);
+    // A new record: no note, width or flag of the scale applied before remains.
+    Scale_record fresh;
+    std::copy(lu.Notes.begin(), lu.Notes.end(), fresh.Notes_standard.begin());
+    fresh.Largeur_carton = lu.Largeur_carton;
+    fresh.Echelle_largeur = Unites_largeur_vue / lu.Largeur_carton;
+    fresh.Standard_applique = name;
+    scale = fresh;
     messages.Append_line("Standard : " + name);
     return result;
 }

@@ -7,6 +7,7 @@
 #include "settings/Form2.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,23 +22,32 @@ int rang_commentaire(std::string_view line);
 // out), in alphabetical order. Called each time the settings dialog is created.
 std::vector<std::string> list_std_perso(const std::string &Dossier_instruments);
 
-// What a scale file holds, read line by line until its notes end or a line fails.
+// The scale a scale file describes, every value checked.
 struct Standard_lu {
-    int Valeurs_lues = 0; // value lines 1 to 6 read: roll speed .. track count
-    double Vitcarton = 0, Largeur_carton = 0, Talon = 0, Dist_notes = 0, longueur_pli = 0,
-           nb_notes = 0;
-    std::vector<int16_t> Notes; // the notes read, track 0 first, at most Pistes_max
+    double Vitcarton = 0, Largeur_carton = 0, Talon = 0, Dist_notes = 0, longueur_pli = 0;
+    std::vector<int16_t> Notes; // the MIDI note of each track, track 0 first
 };
 
-// Reads the text of a scale file, a byte-order mark left out and CR LF, LF or CR ending its
-// lines alike. Used by Lit_standard_perso.
-Standard_lu Lit_fichier_standard(std::string_view text);
+// Why a scale file makes no scale: the line at fault (1 the first) and what is wrong there.
+struct Defaut_standard {
+    int Ligne = 0;
+    std::string Raison;
+};
+
+struct Fichier_standard {
+    Standard_lu Standard;
+    std::optional<Defaut_standard> Defaut; // set: the file is refused whole
+};
+
+// Reads and checks the whole text of a scale file (a byte-order mark left out, CR LF, LF or
+// CR ending its lines alike): each value's form and range, the track count against the
+// notes listed, no note on two tracks. Used by Lit_standard_perso.
+Fichier_standard Lit_fichier_standard(std::string_view text);
 
 enum class Code_standard_perso {
-    Lu,             // applied (perhaps partly, when the file ends early)
-    Introuvable,    // no such file, no regular file, too large, or it cannot be read
-    Trop_de_pistes, // more tracks than Notes_standard holds
-    Largeur_nulle,  // a roll width of 0, or none a roll can have (10 to 5000 mm)
+    Lu,          // applied
+    Introuvable, // no such file, no regular file, too large, or it cannot be read
+    Endommage,   // the file makes no scale: the message names the line and why
 };
 
 struct Lecture_standard {
@@ -47,7 +57,8 @@ struct Lecture_standard {
 
 // Reads the scale file named in the dialog's scale input into the scale record and, through
 // the dialog, the roll speed, first-track offset and track spacing. A file that cannot be
-// opened or makes no usable scale is refused and the scale applied before stays applied.
+// opened or is damaged is refused and the scale applied before stays applied; a file read
+// makes a new scale record, nothing kept of the scale before.
 // Called by Applique_standard.
 Lecture_standard Lit_standard_perso(const std::string &Dossier_instruments, Form2 &dialog,
                                     Reglages &record, Scale_record &scale, Message_sink &messages,

@@ -28,15 +28,18 @@ bool Def_standard(Form2 &dialog, Reglages &record, Scale_record &scale, Message_
     // Through the dialog's inputs, so that the record follows.
     for (const Scale_dimension &dimension : built_in->Dimensions)
         (dialog.*dimension.Rule)(dimension.Value);
-    scale.Standard_KW = built_in->Standard_KW;
+    // A new record: no note or width of the scale applied before remains.
+    Scale_record fresh;
+    fresh.Standard_KW = built_in->Standard_KW;
     if (built_in->Standard_KW)
-        Copy_notes(*built_in, scale.Notes_KW);
+        Copy_notes(*built_in, fresh.Notes_KW);
     else
-        Copy_notes(*built_in, scale.Notes_standard);
+        Copy_notes(*built_in, fresh.Notes_standard);
+    fresh.Echelle_largeur = built_in->Echelle_largeur;
+    fresh.Standard_applique = built_in->Name;
+    scale = fresh;
     record.nb_notes = built_in->nb_notes;
-    scale.Echelle_largeur = built_in->Echelle_largeur;
     record.longueur_pli = built_in->longueur_pli;
-    scale.Standard_applique = built_in->Name;
     messages.Append_line(built_in->Message);
     return true;
 }
@@ -54,7 +57,8 @@ int Track_count(const Scale_record &scale, const Reglages_valeurs &valeurs) {
     return valeurs.nb_notes > 0 ? static_cast<int>(std::min(valeurs.nb_notes, double(size))) : 0;
 }
 
-std::optional<int> Track_of_note(const Scale_record &scale, const Reglages_valeurs &valeurs, int note) {
+std::optional<int> Track_of_note(const Scale_record &scale, const Reglages_valeurs &valeurs,
+                                 int note) {
     const int16_t *table = scale.Standard_KW ? scale.Notes_KW.data() : scale.Notes_standard.data();
     const int tracks = Track_count(scale, valeurs);
     for (int t = 0; t < tracks; ++t)
@@ -63,7 +67,8 @@ std::optional<int> Track_of_note(const Scale_record &scale, const Reglages_valeu
     return std::nullopt;
 }
 
-std::vector<int16_t> Tracks_of_notes(const Scale_record &scale, const Reglages_valeurs &valeurs, int count) {
+std::vector<int16_t> Tracks_of_notes(const Scale_record &scale, const Reglages_valeurs &valeurs,
+                                     int count) {
     std::vector<int16_t> tracks(static_cast<std::size_t>(std::max(count, 0)), -1);
     const int16_t *table = scale.Standard_KW ? scale.Notes_KW.data() : scale.Notes_standard.data();
     // From the last track to the first, so that the first track playing a note keeps it.

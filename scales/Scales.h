@@ -10,8 +10,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <vector>
 #include <string>
+#include <vector>
 
 namespace tamvik {
 
@@ -30,6 +30,7 @@ struct Scale_record {
     double Echelle_largeur = 0.0;
     double Largeur_carton = 0.0;
     std::string Standard_applique; // the name of the scale applied last; empty until one is
+    friend bool operator==(const Scale_record &, const Scale_record &) = default;
 };
 
 // The roll's width in mm: a personal scale's from its file, a built-in scale's the one the
@@ -51,10 +52,12 @@ void Def_notes_KW(Scale_record &scale);
 bool Def_standard(Form2 &dialog, Reglages &record, Scale_record &scale, Message_sink &messages);
 
 // The first track, in track order, whose note equals `note`; none when no track plays it.
-std::optional<int> Track_of_note(const Scale_record &scale, const Reglages_valeurs &valeurs, int note);
+std::optional<int> Track_of_note(const Scale_record &scale, const Reglages_valeurs &valeurs,
+                                 int note);
 
 // Track_of_note of every note from 0 to `count` - 1 (-1 for none), made in one pass over
 // the tracks: the lookup table of the layout's loops.
-std::vector<int16_t> Tracks_of_notes(const Scale_record &scale, const Reglages_valeurs &valeurs, int count);
+std::vector<int16_t> Tracks_of_notes(const Scale_record &scale, const Reglages_valeurs &valeurs,
+                                     int count);
 
 } // namespace tamvik

@@ -7,6 +7,7 @@
 #include "layout/Shortest_order.h"
 #include "layout/Travel_bound.h"
 #include "midi/Midi_conversion.h"
+#include "tests/support/Debian_pieces.h"
 #include "tests/support/Long_piece.h"
 
 #include <gtest/gtest.h>
@@ -55,8 +56,9 @@ TEST(Travel_bound, equals_the_tree_over_every_pair) {
         const double roll = 5.0 + random() % 400;
         std::vector<Point_mm> points;
         for (int i = 0; i < count; ++i)
-            points.push_back({4.2 * (random() % tracks) + (seed % 3 == 0 ? 1.5 * (random() % 2) : 0),
-                              std::floor(roll * (random() % 1000) / 1000.0 * 10) / 10});
+            points.push_back(
+                {4.2 * (random() % tracks) + (seed % 3 == 0 ? 1.5 * (random() % 2) : 0),
+                 std::floor(roll * (random() % 1000) / 1000.0 * 10) / 10});
         EXPECT_NEAR(Spanning_tree_mm(points), Tree_by_every_pair(points), 1e-6) << "seed " << seed;
     }
     // Two points exactly on the edge between two cones, where rounding once lost the edge.
@@ -66,7 +68,7 @@ TEST(Travel_bound, equals_the_tree_over_every_pair) {
 }
 
 TEST(Cutting_order, flags_mark_where_everything_cut_before_lies_behind) {
-    List_GC_Finale_t order = {{0, 1, 100, false}, {50, 2, 120, false}, {120, 1, 200, false},
+    List_GC_Finale_t order = {{0, 1, 100, false},   {50, 2, 120, false},  {120, 1, 200, false},
                               {300, 3, 400, false}, {250, 1, 260, false}, {400, 2, 500, false}};
     Marque_debuts_bande(order);
     std::vector<bool> flags;
@@ -120,13 +122,7 @@ TEST(Cutting_order, shortest_is_forward_and_within_its_bound_on_a_long_piece) {
 // the order chosen, at the width the search finds: each cut forward, never longer than its
 // bands nor shorter than its bound, and within 1.15 times the bound over them all.
 TEST(Cutting_order, shortest_on_real_pieces_is_forward_and_within_its_bound) {
-    std::vector<std::filesystem::path> files;
-    for (const char *folder :
-         {"/usr/share/games/openttd/baseset/openmsx", "/usr/share/planetblupi/music"})
-        if (std::filesystem::is_directory(folder))
-            for (const auto &entry : std::filesystem::directory_iterator(folder))
-                if (entry.path().extension() == ".mid")
-                    files.push_back(entry.path());
+    const std::vector<std::filesystem::path> files = test::Debian_pieces();
     if (files.empty())
         GTEST_SKIP() << "Debian's MIDI pieces are not installed";
     double travel = 0, bound = 0;
@@ -196,7 +192,8 @@ TEST(Cutting_order, the_forward_rule_allows_going_back_by_the_width_only) {
     EXPECT_FALSE(Cuts_forward(order, 49));
     // Four holes in a square zigzag, 1 mm apart in time: the order may only fix the
     // zigzag when the width lets it go back.
-    std::vector<Order_node> zigzag = {{{0, 10}, 0, 0}, {{50, 10}, 0, 1}, {{0, 11}, 1, 2}, {{50, 11}, 1, 3}};
+    std::vector<Order_node> zigzag = {
+        {{0, 10}, 0, 0}, {{50, 10}, 0, 1}, {{0, 11}, 1, 2}, {{50, 11}, 1, 3}};
     std::vector<Order_node> fixed = zigzag;
     Shortest_order(fixed, 1);
     EXPECT_LT(Travel_mm(fixed), Travel_mm(zigzag));

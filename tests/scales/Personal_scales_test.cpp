@@ -1,5 +1,5 @@
-#include "scales/Personal_scales.h"
 #include "platform/fake/Fakes.h"
+#include "scales/Personal_scales.h"
 #include "tests/support/Temporary_folder.h"
 
 #include <gtest/gtest.h>
@@ -46,9 +46,17 @@ std::string Lines(std::initializer_list<const char *> lines) {
     return text;
 }
 
-const std::initializer_list<const char *> Example = {
-    "// my scale", "// values in mm", "60 // roll speed mm/s", "120 // roll width",
-    "6.5 // first track", "4.5 // spacing", "150 // fold", " 3 // tracks", "60", "62", "64"};
+const std::initializer_list<const char *> Example = {"// my scale",
+                                                     "// values in mm",
+                                                     "60 // roll speed mm/s",
+                                                     "120 // roll width",
+                                                     "6.5 // first track",
+                                                     "4.5 // spacing",
+                                                     "150 // fold",
+                                                     " 3 // tracks",
+                                                     "60",
+                                                     "62",
+                                                     "64"};
 
 std::string Notes(int count, int first = 40) {
     std::string text;
@@ -76,23 +84,43 @@ TEST_F(Personal_fixture, scale_files_are_read_line_by_line) {
         double Largeur;
     } cases[] = {
         {"the example", Lines(Example), "60", "6.5", "4.5", "150", "3", {60, 62, 64}, 120},
-        {"a comment after the first value line is a value",
-         Lines({"// top", "60", "120", "// a comment", "4.5", "150", " 2", "60", "62"}), "60", "0",
-         "4.5", "150", "2", {60, 62}, 120},
-        {"a track count in the first column loses its first digit",
-         Lines({"60", "120", "6.5", "4.5", "150", "29 // tracks"}) + Notes(9), "60", "6.5", "4.5",
-         "150", "9", {40, 41, 42, 43, 44, 45, 46, 47, 48}, 120},
-        {"a decimal comma ends the number", Lines({"60", "120", "6.5", "4,5", "150", " 1", "60"}),
-         "60", "6.5", "4", "150", "1", {60}, 120},
-        {"notes round half to even", Lines({"60", "120", "6.5", "4.5", "150", " 2", "60.5", "61.5"}),
-         "60", "6.5", "4.5", "150", "2", {60, 62}, 120},
-        {"too few note lines keep the count and the notes read",
-         Lines({"58.25", "200", "5", "3", "0", " 4", "70", "71"}), "58.25", "5", "3", "0", "4",
-         {70, 71}, 200},
-        {"a note past 16 bits ends the reading", Lines({"60", "120", "6.5", "4.5", "150", " 3", "61", "1e9", "63"}),
-         "60", "6.5", "4.5", "150", "3", {61}, 120},
-        {"LF line ends and a ragged fold", "60\n120\n6.5\n4.5\n160.75\n 1\n66\n", "60", "6.5", "4.5",
-         "160.75", "1", {66}, 120},
+        {"blanks and tabs around values, comments after them, blank lines after the notes",
+         Lines({"// top", "\t60\t// speed", "120", "  6.5  ", "4.5", "150", " 2 // tracks", "60",
+                "62", "", "// the end", "   "}),
+         "60",
+         "6.5",
+         "4.5",
+         "150",
+         "2",
+         {60, 62},
+         120},
+        {"a track count after a tab, a whole note written with a point",
+         Lines({"60", "120", "6.5", "4.5", "0", "\t2", "60.0", "1.27e2"}),
+         "60",
+         "6.5",
+         "4.5",
+         "0",
+         "2",
+         {60, 127},
+         120},
+        {"exponents and a plus sign",
+         Lines({"6e1", "+120", "6.5", "4.5e0", "150", " 1", "0"}),
+         "60",
+         "6.5",
+         "4.5",
+         "150",
+         "1",
+         {0},
+         120},
+        {"LF line ends and a ragged fold",
+         "60\n120\n6.5\n4.5\n160.75\n 1\n66\n",
+         "60",
+         "6.5",
+         "4.5",
+         "160.75",
+         "1",
+         {66},
+         120},
     };
     for (const auto &c : cases) {
         Pick(Varnel_name);
@@ -123,46 +151,119 @@ TEST_F(Personal_fixture, the_fold_and_the_count_use_the_locale_separator) {
     EXPECT_EQ(record.Talon, "6.5"); // the dimensions always with "."
 }
 
-TEST_F(Personal_fixture, files_that_make_no_usable_scale_are_refused_and_the_scale_before_stays) {
+// A damaged file is refused whole, naming its line and the fault; nothing of it is taken and
+// the scale applied before stays, whichever it is.
+TEST_F(Personal_fixture, damaged_files_are_refused_with_their_line_and_the_scale_before_stays) {
     const struct {
         const char *What;
         std::string Text;
-        Code_standard_perso Code;
-        const char *Says;
+        const char *Says; // after "is damaged, "
     } cases[] = {
+        {"an empty file", "", "line 1: the file is empty"},
+        {"only comments", Lines({"// nothing", "// else"}),
+         "line 3: the file ends where the roll speed (mm/s) was expected"},
+        {"it ends inside the values", Lines({"60", "120", "6.5"}),
+         "line 4: the file ends where the track spacing (mm) was expected"},
+        {"no track count", Lines({"60", "120", "6.5", "4.5", "150"}),
+         "line 6: the file ends where the track count was expected"},
+        {"too few tracks listed", Lines({"60", "120", "6.5", "4.5", "150", " 3", "60", "62"}),
+         "line 9: the file ends after 2 of the 3 notes the track count (line 6) declares"},
+        {"a blank line among the notes",
+         Lines({"60", "120", "6.5", "4.5", "150", " 3", "60", "", "64"}),
+         "line 8: the note of track 1 is missing"},
+        {"too many tracks listed",
+         Lines({"60", "120", "6.5", "4.5", "150", " 2", "60", "62", "64"}),
+         "line 9: \"64\" comes after the 2 notes the track count (line 6) declares"},
         {"55 tracks", Lines({"60", "120", "6.5", "4.5", "150", " 55"}) + Notes(55),
-         Code_standard_perso::Trop_de_pistes, "gives 55 tracks, more than the 51 a scale can have"},
-        {"roll width 0", Lines({"60", "0", "6.5", "4.5", "150", " 1", "60"}),
-         Code_standard_perso::Largeur_nulle, "gives a roll width of 0 mm"},
-        {"a roll width that reads as 0", Lines({"60", "wide", "6.5", "4.5", "150", " 1", "60"}),
-         Code_standard_perso::Largeur_nulle, "gives a roll width of 0 mm"},
+         "line 6: the track count \"55\" must be a whole number from 1 to 51"},
+        {"no track", Lines({"60", "120", "6.5", "4.5", "150", " 0"}),
+         "line 6: the track count \"0\" must be a whole number from 1 to 51"},
+        {"a track count in the first column",
+         Lines({"60", "120", "6.5", "4.5", "150", "29 // tracks"}) + Notes(29),
+         "line 6: the track count \"29\" must follow a blank: the first character of its line is "
+         "not read"},
+        {"a decimal comma", Lines({"60", "120", "6.5", "4,5", "150", " 1", "60"}),
+         "line 4: the track spacing (mm) \"4,5\" is not a number (\".\" is the decimal point)"},
+        {"a word for a number", Lines({"60", "wide", "6.5", "4.5", "150", " 1", "60"}),
+         "line 2: the roll width (mm) \"wide\" is not a number"},
+        {"a comment line among the values",
+         Lines({"// top", "60", "120", "// offset", "4.5", "150", " 1", "60"}),
+         "line 4: the first-track offset (mm) is missing"},
+        {"a roll width of 0", Lines({"60", "0", "6.5", "4.5", "150", " 1", "60"}),
+         "line 2: the roll width (mm) \"0\" must be a number from 10 to 5000"},
         {"a negative roll width", Lines({"60", "-120", "6.5", "4.5", "150", " 1", "60"}),
-         Code_standard_perso::Largeur_nulle, "gives a roll width of -120 mm"},
-        {"only comments, no width yet", Lines({"// nothing", "// else"}),
-         Code_standard_perso::Largeur_nulle, "gives a roll width of 0 mm"},
-        {"a width that makes the drawing scale infinite", Lines({"1e308", "1e-308", "1", "1", "1", " 1", "1"}),
-         Code_standard_perso::Largeur_nulle, "gives a roll width of 0 mm"}, // 1e-308 written as 0
-        {"a width past any roll", Lines({"60", "1e9", "6.5", "4.5", "150", " 1", "60"}),
-         Code_standard_perso::Largeur_nulle, "gives a roll width of 1000000000 mm; it must be from 10 to 5000 mm"},
+         "line 2: the roll width (mm) \"-120\" must be a number from 10 to 5000"},
+        {"a width that makes the drawing scale infinite",
+         Lines({"60", "1e-308", "1", "1", "1", " 1", "1"}),
+         "line 2: the roll width (mm) \"1e-308\" must be a number from 10 to 5000"},
+        {"a roll speed of 0", Lines({"0", "120", "6.5", "4.5", "150", " 1", "60"}),
+         "line 1: the roll speed (mm/s) \"0\" must be a number from 1 to 1000"},
+        {"a number past a double", Lines({"60", "120", "6.5", "1e400", "150", " 1", "60"}),
+         "line 4: the track spacing (mm) \"1e400\" is not a number"},
+        {"a negative fold", Lines({"60", "120", "6.5", "4.5", "-1", " 1", "60"}),
+         "line 5: the fold length (mm) \"-1\" must be a number from 0 to 2000"},
+        {"a note with a fraction", Lines({"60", "120", "6.5", "4.5", "150", " 2", "60", "61.5"}),
+         "line 8: the note of track 1 \"61.5\" must be a whole number from 0 to 127"},
+        {"a note past MIDI", Lines({"60", "120", "6.5", "4.5", "150", " 2", "61", "1e9"}),
+         "line 8: the note of track 1 \"1e9\" must be a whole number from 0 to 127"},
+        {"a note on two tracks",
+         Lines({"// two 62s", "60", "120", "6.5", "4.5", "150", " 3", "62", "64", "62 // again"}),
+         "line 10: the note of track 2 \"62\" is already the note of track 0 (line 8): that track "
+         "would never play"},
     };
-    for (const auto &c : cases) {
-        messages.Text.clear();
-        Write("bad.txt", c.Text);
-        const Reglages before = record;
-        const Lecture_standard result = Pick("bad");
-        EXPECT_EQ(result.Code, c.Code) << c.What;
-        const std::string path = (std::filesystem::path(folder) / "bad.txt").string();
-        EXPECT_NE(result.Message.find(path), std::string::npos) << c.What << ": " << result.Message;
-        EXPECT_NE(result.Message.find(c.Says), std::string::npos) << c.What << ": " << result.Message;
-        EXPECT_NE(result.Message.find("the scale Varnel 27-29 stays applied"), std::string::npos);
-        EXPECT_EQ(messages.Text, result.Message + "\r\n") << c.What;
-        EXPECT_EQ(record.nb_notes, "29") << c.What;
-        EXPECT_EQ(record.Vitcarton, before.Vitcarton) << c.What;
-        EXPECT_EQ(record.Standard, Varnel_name) << c.What;
-        EXPECT_EQ(dialog.Inputs().Standard, Varnel_name) << c.What;
-        EXPECT_EQ(scale.Echelle_largeur, 3.0) << c.What;
-        EXPECT_EQ(scale.Notes_standard[0], 57) << c.What;
+    Write("forty.txt", Lines({"60", "300", "6", "5", "0", " 40"}) + Notes(40, 60));
+    for (const std::string applied : {Varnel_name, "forty"}) {
+        for (const auto &c : cases) {
+            Pick(applied);
+            messages.Text.clear();
+            Write("bad.txt", c.Text);
+            const Reglages record_before = record;
+            const Scale_record scale_before = scale;
+            const Lecture_standard result = Pick("bad");
+            EXPECT_EQ(result.Code, Code_standard_perso::Endommage) << c.What;
+            const std::string path = (std::filesystem::path(folder) / "bad.txt").string();
+            EXPECT_EQ(result.Message, "The scale file " + path + " is damaged, " + c.Says +
+                                          "; the scale " + applied + " stays applied")
+                << c.What;
+            EXPECT_EQ(messages.Text, result.Message + "\r\n") << c.What;
+            EXPECT_TRUE(scale == scale_before) << c.What;
+            EXPECT_EQ(record.nb_notes, record_before.nb_notes) << c.What;
+            EXPECT_EQ(record.Vitcarton, record_before.Vitcarton) << c.What;
+            EXPECT_EQ(record.Dist_notes, record_before.Dist_notes) << c.What;
+            EXPECT_EQ(record.longueur_pli, record_before.longueur_pli) << c.What;
+            EXPECT_EQ(record.Standard, applied) << c.What;
+            EXPECT_EQ(dialog.Inputs().Standard, applied) << c.What;
+        }
     }
+}
+
+// The same file makes the same scale record and settings whichever scale came before: a
+// record is made anew from the file, nothing kept of the one before.
+TEST_F(Personal_fixture, a_file_gives_the_same_scale_whichever_scale_came_before) {
+    Write("three.txt", Lines(Example));
+    Write("forty.txt", Lines({"50", "300", "6", "5", "0", " 40"}) + Notes(40, 60));
+    std::vector<Scale_record> scales;
+    std::vector<std::tuple<std::string, std::string, std::string, std::string, std::string>>
+        settings;
+    for (const char *before : {Varnel_name, Kestrow_name, "forty"}) {
+        Pick(before);
+        ASSERT_EQ(Pick("three").Code, Code_standard_perso::Lu) << before;
+        scales.push_back(scale);
+        settings.emplace_back(record.Vitcarton, record.Talon, record.Dist_notes,
+                              record.longueur_pli, record.nb_notes);
+    }
+    EXPECT_TRUE(scales[1] == scales[0]);
+    EXPECT_TRUE(scales[2] == scales[0]);
+    EXPECT_EQ(settings[1], settings[0]);
+    EXPECT_EQ(settings[2], settings[0]);
+    // Only the file's three notes: the tracks beyond hold no note of the scale before.
+    EXPECT_EQ(scales[0].Notes_standard[3], 0);
+    EXPECT_EQ(scales[0].Notes_standard[39], 0);
+
+    Pick("forty"); // and a built-in scale after a personal one holds its own notes alone
+    Pick(Varnel_name);
+    EXPECT_EQ(scale.Notes_standard[28], 68);
+    EXPECT_EQ(scale.Notes_standard[29], 0);
 }
 
 TEST_F(Personal_fixture, a_listed_scale_whose_file_is_gone_is_refused_naming_it) {
@@ -171,7 +272,8 @@ TEST_F(Personal_fixture, a_listed_scale_whose_file_is_gone_is_refused_naming_it)
     std::filesystem::remove(std::filesystem::path(folder) / "gone.txt");
     const Lecture_standard result = Pick("gone");
     EXPECT_EQ(result.Code, Code_standard_perso::Introuvable);
-    EXPECT_EQ(messages.Text, "The scale file " + folder + "/gone.txt cannot be opened: no such file; the scale " +
+    EXPECT_EQ(messages.Text, "The scale file " + folder +
+                                 "/gone.txt cannot be opened: no such file; the scale " +
                                  Varnel_name + " stays applied\r\n");
     EXPECT_EQ(record.Standard, Varnel_name);
     EXPECT_EQ(record.nb_notes, "29");
@@ -190,8 +292,12 @@ TEST_F(Personal_fixture, a_byte_order_mark_and_any_line_end_read_alike) {
     mixed.replace(mixed.find('\n'), 1, "\r"); // one line of each ending
     mixed.replace(mixed.find('\n'), 1, "\r\n");
     const std::pair<const char *, std::string> texts[] = {
-        {"CR LF", Lines(Example)}, {"LF", lf}, {"CR", cr}, {"mixed", mixed},
-        {"BOM and CR LF", "\xEF\xBB\xBF" + Lines(Example)}, {"BOM and CR", "\xEF\xBB\xBF" + cr}};
+        {"CR LF", Lines(Example)},
+        {"LF", lf},
+        {"CR", cr},
+        {"mixed", mixed},
+        {"BOM and CR LF", "\xEF\xBB\xBF" + Lines(Example)},
+        {"BOM and CR", "\xEF\xBB\xBF" + cr}};
     for (const auto &[what, text] : texts) {
         Write("mine.txt", text);
         ASSERT_EQ(Pick("mine").Code, Code_standard_perso::Lu) << what << ": " << messages.Text;
