@@ -7,8 +7,11 @@ packages=(build-essential cmake ninja-build pkg-config
           clang libclang-rt-14-dev fonts-dejavu-core
           libfluidsynth-dev fluid-soundfont-gm libasound2-dev
           librsvg2-bin dpkg-dev file desktop-file-utils appstream man-db
-          avrdude poppler-utils lintian
-          openttd-openmsx planetblupi-music-midi)
+          avrdude poppler-utils lintian)
+# The test run also reads Debian's own MIDI pieces, to check the rolls of real music.
+if [ "${1:-}" = "--tests" ]; then
+    packages+=(openttd-openmsx planetblupi-music-midi)
+fi
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

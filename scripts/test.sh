@@ -4,7 +4,7 @@
 # and the fuzzers for a bounded time; the Debian package is built from the normal build and checked installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh --tests
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
