@@ -11,8 +11,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -101,6 +104,12 @@ struct Board {
             if (entry.startsWith("> ") && entry.size() > 2 && entry != "> $$")
                 lines << QString::fromUtf8(entry.mid(2));
         return lines;
+    }
+    // Every entry of the log, real-time bytes included ("* 0x85 jog cancel").
+    QStringList Entries() const {
+        QFile file(Log);
+        file.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
     }
 };
 
@@ -442,6 +451,95 @@ TEST(Punching_in_the_window, the_folding_file_is_sent_from_its_dialog) {
     EXPECT_TRUE(lines[1].startsWith("$HX") && lines[2].startsWith("G92 X5 Y0 Z-1"));
     EXPECT_TRUE(Messages(window).contains("End of punch")) << Messages(window).toStdString();
     EXPECT_TRUE(QDir(Home->path() + "/Documents/Tamvik/Temp").entryList({"*.rep"}).isEmpty());
+    window.close();
+}
+
+// The machine panel driven with real clicks on a board that moves: a step jog sends its jog
+// and nothing more; a held jog goes until the button is released, then Grbl's jog cancel at
+// once and nothing after; Unlock sends $X; Frame traces the roll's rectangle with the beam
+// off; a feed override during a job reaches Grbl as one real-time byte between lines.
+TEST(Punching_in_the_window, the_machine_panel_jogs_unlocks_frames_and_overrides) {
+    Board board({"--motion", "30"}); // thirty times faster than the machine
+    Fake_terminator terminator;
+    Main_window window(&terminator);
+    window.Start();
+    const QString piece = Write_short_piece("panel.mid");
+    window.Open_given_files({piece});
+    ASSERT_TRUE(test::Wait_for_the_board_steps(window));
+    ASSERT_TRUE(test::Wait_for_the_procedures(window));
+    auto *panel = window.findChild<QGroupBox *>("Machine_panel");
+    ASSERT_NE(panel, nullptr);
+    auto *step = panel->findChild<QComboBox *>("Jog_step");
+    auto *x_plus = panel->findChild<QPushButton *>("Jog_X_plus");
+    auto *y_plus = panel->findChild<QPushButton *>("Jog_Y_plus");
+    ASSERT_TRUE(step && x_plus && y_plus);
+    window.Refresh();
+    ASSERT_TRUE(x_plus->isEnabled());
+    const int feed = static_cast<int>(panel->findChild<QDoubleSpinBox *>("Jog_feed")->value());
+
+    step->setCurrentIndex(step->findText("10 mm"));
+    QTest::mouseClick(x_plus, Qt::LeftButton);
+    ASSERT_TRUE(test::Wait_for_the_procedures(window));
+    EXPECT_EQ(board.Lines().back(), QString("$J=G91X10F%1").arg(feed));
+    EXPECT_FALSE(board.Entries().join('\n').contains("jog cancel")) << "a step jog ends by itself";
+
+    step->setCurrentIndex(step->findText("held"));
+    QTest::mousePress(y_plus, Qt::LeftButton);
+    QTest::qWait(300);
+    QTest::mouseRelease(y_plus, Qt::LeftButton);
+    ASSERT_TRUE(test::Wait_for_the_procedures(window));
+    // The board logs the byte once it read it.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return board.Entries().contains("* 0x85 jog cancel"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return window.Form().Link_status().Reponses.Machine.State == "Idle"; }, 5000));
+    const QStringList entries = board.Entries();
+    const qsizetype jog = entries.indexOf(QString("> $J=G91Y1000F%1").arg(feed));
+    ASSERT_GE(jog, 0) << entries.join('|').toStdString();
+    const qsizetype cancel = entries.indexOf("* 0x85 jog cancel", jog);
+    ASSERT_GT(cancel, jog) << entries.join("|").toStdString();
+    for (qsizetype i = cancel + 1; i < entries.size(); ++i)
+        EXPECT_FALSE(entries[i].startsWith("> "))
+            << "sent after the cancel: " << entries[i].toStdString();
+    EXPECT_LT(window.Form().Link_status().Reponses.Machine.Mpos[1], 500)
+        << "stopped long before its 1000 mm";
+
+    QTest::mouseClick(panel->findChild<QPushButton *>("Unlock_button"), Qt::LeftButton);
+    ASSERT_TRUE(test::Wait_for_the_procedures(window));
+    EXPECT_EQ(board.Lines().back(), "$X");
+
+    const qsizetype before_frame = board.Lines().size();
+    auto *frame = panel->findChild<QPushButton *>("Frame_button");
+    window.Refresh();
+    ASSERT_TRUE(frame->isEnabled());
+    QTest::mouseClick(frame, Qt::LeftButton);
+    ASSERT_TRUE(test::Wait_for_the_procedures(window, 60000));
+    const QStringList framed = board.Lines().mid(before_frame);
+    EXPECT_TRUE(framed.contains("G0 M5 S0") || framed.last().endsWith("M5 S0"))
+        << framed.join('|').toStdString();
+    EXPECT_EQ(std::count_if(framed.begin(), framed.end(),
+                            [](const QString &l) { return l.startsWith("G0 X"); }),
+              6)
+        << "the first corner, four sides and the way back: " << framed.join('|').toStdString();
+    for (const QString &line : framed)
+        EXPECT_FALSE(line.startsWith("M3") || line.startsWith("G1"))
+            << "the beam stays off: " << line.toStdString();
+
+    bool overridden = false;
+    User user([&] {
+        auto *faster = panel->findChild<QPushButton *>("Feed_plus_10");
+        if (!overridden && window.Form().Job().Trous_envoyes >= 2 && faster->isEnabled()) {
+            QTest::mouseClick(faster, Qt::LeftButton);
+            overridden = true;
+            QTest::mouseClick(window.findChild<QPushButton *>("Stop_button"),
+                              Qt::LeftButton); // enough seen
+        }
+    });
+    QTest::mouseClick(window.findChild<QPushButton *>("Punch_button"), Qt::LeftButton);
+    ASSERT_TRUE(test::Wait_for_the_procedures(window, 120000));
+    user.Ticks.stop();
+    EXPECT_TRUE(overridden);
+    EXPECT_TRUE(board.Entries().contains("* 0x91 override"));
     window.close();
 }
 
