@@ -1,0 +1,137 @@
+#include "scan/Cardboard_edges.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tamvik {
+
+namespace {
+
+// Where the grey level crosses the cardboard's threshold on the segment from `dehors` (on
+// the backing) to `dedans` (on the cardboard), averaged over `epaisseur` pixels across the
+// segment; none when it never does.
+std::optional<cv::Point2d> Crossing(const Book_image &image, cv::Point2d dehors, cv::Point2d dedans,
+                                    double epaisseur) {
+    const cv::Point2d d = dedans - dehors;
+    const double length = std::hypot(d.x, d.y);
+    if (length < 1)
+        return std::nullopt;
+    const cv::Point2d u = d / length, n(-u.y, u.x);
+    const int steps = static_cast<int>(length * 2);
+    const int across = std::max(1, static_cast<int>(epaisseur));
+    double previous = 0;
+    for (int i = 0; i <= steps; ++i) {
+        const cv::Point2d p = dehors + u * (i * 0.5);
+        double sum = 0;
+        for (int k = 0; k < across; ++k)
+            sum += Gris_a(image.Gris, p.x + n.x * (k - (across - 1) / 2.0), p.y + n.y * (k - (across - 1) / 2.0));
+        const double e = sum / across - image.Seuil(p.x, p.y);
+        const double carton = image.Trous_sombres() ? e : -e; // above 0 on the cardboard
+        if (carton >= 0) {
+            if (i == 0)
+                return std::nullopt; // already on the cardboard: no edge on this segment
+            const double f = previous / (previous - carton);
+            return dehors + u * ((i - 1 + f) * 0.5);
+        }
+        previous = carton;
+    }
+    return std::nullopt;
+}
+
+// Least squares x = A + B y through the points, dropping those far from the line three times.
+Edge_line Fit_line(const std::vector<cv::Point2d> &points, int &kept) {
+    std::vector<bool> in(points.size(), true);
+    Edge_line line;
+    for (int pass = 0; pass < 4; ++pass) {
+        double n = 0, sy = 0, sx = 0, syy = 0, sxy = 0;
+        for (size_t i = 0; i < points.size(); ++i)
+            if (in[i]) {
+                n += 1;
+                sy += points[i].y;
+                sx += points[i].x;
+                syy += points[i].y * points[i].y;
+                sxy += points[i].x * points[i].y;
+            }
+        const double det = n * syy - sy * sy;
+        if (n < 2 || det == 0)
+            break;
+        line.B = (n * sxy - sy * sx) / det;
+        line.A = (sx - line.B * sy) / n;
+        std::vector<double> residuals;
+        for (size_t i = 0; i < points.size(); ++i)
+            if (in[i])
+                residuals.push_back(std::abs(points[i].x - line.X(points[i].y)));
+        std::nth_element(residuals.begin(), residuals.begin() + residuals.size() / 2, residuals.end());
+        const double limit = std::max(0.75, 4 * 1.4826 * residuals[residuals.size() / 2]);
+        for (size_t i = 0; i < points.size(); ++i)
+            in[i] = std::abs(points[i].x - line.X(points[i].y)) <= limit;
+    }
+    kept = static_cast<int>(std::count(in.begin(), in.end(), true));
+    return line;
+}
+
+} // namespace
+
+std::optional<Cardboard_edges> Find_cardboard_edges(const Book_image &image, std::string &message) {
+    const cv::Mat &petite = image.Petite;
+    cv::Mat carton = image.Trous_sombres() ? petite > image.Seuil_petite : petite <= image.Seuil_petite;
+    cv::morphologyEx(carton, carton, cv::MORPH_OPEN, cv::Mat::ones(3, 3, CV_8U));
+    const double r = image.Reduction;
+    const int run_min = std::max(3, petite.cols / 50);
+    std::vector<cv::Point2d> gauche, droit;
+    for (int y = 0; y < petite.rows; ++y) {
+        const uint8_t *row = carton.ptr<uint8_t>(y);
+        int first = -1, last = -1;
+        for (int x = 0; x < petite.cols;) {
+            int end = x;
+            while (end < petite.cols && row[end])
+                ++end;
+            if (end - x >= run_min) {
+                if (first < 0)
+                    first = x;
+                last = end;
+            }
+            x = std::max(end, x) + 1;
+        }
+        if (first < 0 || last - first < petite.cols / 4 || first == 0 || last >= petite.cols)
+            continue; // no cardboard across this row, or an edge beyond the image
+        const double fy = (y + 0.5) * r;
+        const auto g = Crossing(image, {(first - 2) * r, fy}, {(first + 2) * r, fy}, r);
+        const auto d = Crossing(image, {(last + 2) * r, fy}, {(last - 2) * r, fy}, r);
+        if (g && d) {
+            gauche.push_back(*g);
+            droit.push_back(*d);
+        }
+    }
+    if (gauche.size() < 10) {
+        message = image.Chemin + ": the cardboard's edges cannot be found (the image must show the "
+                                 "backing beyond both edges of the book)";
+        return std::nullopt;
+    }
+    Cardboard_edges edges;
+    int kept_g = 0, kept_d = 0;
+    edges.Gauche = Fit_line(gauche, kept_g);
+    edges.Droit = Fit_line(droit, kept_d);
+    edges.Points = static_cast<int>(gauche.size());
+    edges.Arrachements = edges.Points * 2 - kept_g - kept_d;
+    edges.Y_haut = gauche.front().y;
+    edges.Y_bas = gauche.back().y;
+    // The book's first edge: in columns between the edges, backing above the cardboard.
+    const double ym = (edges.Y_haut + edges.Y_bas) / 2;
+    for (int k = 1; k < 16; ++k) {
+        const double x = edges.Gauche.X(ym) + (edges.Droit.X(ym) - edges.Gauche.X(ym)) * k / 16.0;
+        const int c = std::clamp(static_cast<int>(x / r), 0, petite.cols - 1);
+        int y = 0;
+        while (y + 3 < petite.rows && !(carton.at<uint8_t>(y, c) && carton.at<uint8_t>(y + 1, c) &&
+                                        carton.at<uint8_t>(y + 2, c)))
+            ++y;
+        if (y >= 2 && y + 3 < petite.rows)
+            if (const auto p = Crossing(image, {x, (y - 2) * r}, {x, (y + 2) * r}, r))
+                edges.Debut.push_back(*p);
+    }
+    return edges;
+}
+
+} // namespace tamvik

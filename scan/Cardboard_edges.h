@@ -1,0 +1,31 @@
+// The cardboard's two long edges in an image, as straight lines fitted through points found
+// row after row (torn stretches left out), and the book's first edge when the image shows it.
+#pragma once
+
+#include "scan/Book_image.h"
+
+#include <optional>
+#include <vector>
+
+namespace tamvik {
+
+// x = A + B * y in full-resolution pixels: the book runs down the image.
+struct Edge_line {
+    double A = 0, B = 0;
+    double X(double y) const { return A + B * y; }
+};
+
+struct Cardboard_edges {
+    Edge_line Gauche, Droit;  // the roll border (track 0's side) and the other edge
+    double Y_haut = 0, Y_bas = 0; // the rows between which both edges were found
+    int Points = 0;           // rows whose edges made the lines
+    int Arrachements = 0;     // rows left out: the edge torn or hidden there
+    // Points on the book's first edge (across the top of the cardboard), when the image
+    // shows backing above it.
+    std::vector<cv::Point2d> Debut;
+};
+
+// Finds the edges; none, with the reason in `message`, when too few rows show both.
+std::optional<Cardboard_edges> Find_cardboard_edges(const Book_image &image, std::string &message);
+
+} // namespace tamvik

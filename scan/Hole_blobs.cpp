@@ -1,0 +1,36 @@
+#include "scan/Hole_blobs.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <cmath>
+
+namespace tamvik {
+
+std::vector<Hole_blob> Find_hole_blobs(const Book_image &image, const Book_geometry &g, double largeur) {
+    const cv::Mat &petite = image.Petite;
+    cv::Mat fond = image.Trous_sombres() ? petite <= image.Seuil_petite : petite > image.Seuil_petite;
+    const double r = image.Reduction;
+    const double mm = g.Mm_par_pixel() * r; // mm a small pixel spans
+    // Only what lies on the cardboard, half a millimetre inside its edges.
+    for (int y = 0; y < fond.rows; ++y) {
+        uint8_t *row = fond.ptr<uint8_t>(y);
+        for (int x = 0; x < fond.cols; ++x) {
+            const cv::Point2d p = g.Carton({(x + 0.5) * r, (y + 0.5) * r});
+            if (p.x < 0.5 || p.x > largeur - 0.5 || p.y < g.Y_debut || p.y > g.Y_fin)
+                row[x] = 0;
+        }
+    }
+    cv::Mat labels, stats, centroids;
+    const int n = cv::connectedComponentsWithStats(fond, labels, stats, centroids, 8, CV_32S);
+    std::vector<Hole_blob> blobs;
+    for (int i = 1; i < n; ++i) {
+        if (stats.at<int>(i, cv::CC_STAT_AREA) * mm * mm < 0.5)
+            continue;
+        const cv::Point2d c = g.Carton({(centroids.at<double>(i, 0) + 0.5) * r, (centroids.at<double>(i, 1) + 0.5) * r});
+        blobs.push_back({c.x, c.y, stats.at<int>(i, cv::CC_STAT_WIDTH) * mm,
+                         stats.at<int>(i, cv::CC_STAT_HEIGHT) * mm});
+    }
+    return blobs;
+}
+
+} // namespace tamvik

@@ -1,0 +1,144 @@
+#include "scan/Scan_book.h"
+
+#include "scan/Book_geometry.h"
+#include "scan/Book_image.h"
+#include "scan/Cardboard_edges.h"
+#include "scan/Hole_blobs.h"
+#include "scan/Join_images.h"
+#include "scan/Track_fit.h"
+
+#include <optional>
+
+namespace tamvik {
+
+namespace {
+
+// What is kept of an image once read: its geometry and patches (the pixels are let go).
+struct Image_read {
+    size_t Index = 0;
+    Book_geometry Geometrie;
+    std::vector<Hole_blob> Patches;
+};
+
+} // namespace
+
+Scan_result Scan_book(const std::vector<std::string> &paths, std::span<const Book_scale> candidates) {
+    Scan_result result;
+    if (candidates.empty() || paths.empty()) {
+        result.Message = candidates.empty() ? "no scale to read the book with" : "no image of the book given";
+        return result;
+    }
+    const double W0 = candidates.front().Largeur;
+    std::vector<Image_read> reads;
+    std::vector<Image_holes> holes;
+    // Each image fitted to the scale's tracks and read along them.
+    auto read_holes = [&](Image_read &read, const Book_image &image, const Book_scale &scale, const Track_fit &global) {
+        const double ratio = scale.Largeur / W0;
+        const Track_fit own = Fit_tracks(read.Patches, W0, scale);
+        const Track_fit &fit = own.Sur_piste >= 8 ? own : global;
+        Corrige_geometrie(read.Geometrie, ratio / fit.Echelle, -fit.Decalage / fit.Echelle);
+        for (Hole_blob &b : read.Patches) {
+            b.X = (b.X * ratio - fit.Decalage) / fit.Echelle;
+            b.Y = b.Y * ratio / fit.Echelle;
+        }
+        holes.push_back({Find_track_holes(image, read.Geometrie, scale), read.Geometrie.Y_debut, read.Geometrie.Y_fin});
+        Scan_image_report &report = result.Images[read.Index];
+        report.Trous = static_cast<int>(holes.back().Trous.size());
+        report.Dpi = 25.4 / read.Geometrie.Mm_par_pixel();
+    };
+    // The cardboard and its patches in every image; with one scale, its holes at once.
+    std::vector<Hole_blob> all_patches;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        Scan_image_report report;
+        report.Chemin = paths[i];
+        std::string message;
+        const std::optional<Book_image> image = Read_book_image(paths[i], message);
+        std::optional<Cardboard_edges> edges;
+        if (image)
+            edges = Find_cardboard_edges(*image, message);
+        if (!edges) {
+            report.Erreur = message;
+            result.Images.push_back(report);
+            continue;
+        }
+        Image_read read{i, Geometry_of(*edges, image->Gris.size(), W0), {}};
+        read.Patches = Find_hole_blobs(*image, read.Geometrie, W0);
+        all_patches.insert(all_patches.end(), read.Patches.begin(), read.Patches.end());
+        report.Lu = true;
+        report.Largeur_px = read.Geometrie.Largeur_px;
+        report.Rotation = read.Geometrie.Rotation;
+        report.Perspective = read.Geometrie.Perspective;
+        report.Arrachements = edges->Arrachements;
+        report.Debut_livre = read.Geometrie.Debut_livre.has_value();
+        result.Images.push_back(report);
+        reads.push_back(std::move(read));
+        if (candidates.size() == 1)
+            read_holes(reads.back(), *image, candidates.front(),
+                       Fit_tracks(reads.back().Patches, W0, candidates.front()));
+    }
+    if (reads.empty()) {
+        result.Message = "no image could be read";
+        return result;
+    }
+    const size_t chosen = candidates.size() > 1 ? Best_scale(all_patches, W0, candidates) : 0;
+    const Book_scale &scale = candidates[chosen];
+    const Track_fit global = Fit_tracks(all_patches, W0, scale);
+    result.Echelle = scale.Nom;
+    result.Echelle_trouvee = candidates.size() > 1;
+    result.Part_sur_piste = global.Part();
+    result.Vitcarton = scale.Vitcarton;
+    // With the scale found, each image decoded again to read its holes (one at a time, so
+    // only one image's pixels are ever held).
+    for (size_t k = 0; candidates.size() > 1 && k < reads.size(); ++k) {
+        std::string message;
+        const std::optional<Book_image> image = Read_book_image(paths[reads[k].Index], message);
+        if (image) {
+            read_holes(reads[k], *image, scale, global);
+        } else { // changed since the first look: an image with no holes
+            result.Images[reads[k].Index].Erreur = message;
+            holes.push_back({{}, reads[k].Geometrie.Y_debut, reads[k].Geometrie.Y_fin});
+        }
+    }
+    // The images end to end: the first from the book's first edge (or its own top), each
+    // other one by the holes it shares with the one before.
+    std::vector<double> decalages(reads.size());
+    decalages[0] = -reads[0].Geometrie.Debut_livre.value_or(reads[0].Geometrie.Y_debut);
+    for (size_t k = 1; k < reads.size(); ++k) {
+        const Placement p = Place_after(holes[k - 1], holes[k]);
+        Scan_image_report &report = result.Images[reads[k].Index];
+        report.Communs = p.Communs;
+        report.Place = p.Trouve;
+        decalages[k] = decalages[k - 1] + (p.Trouve ? p.Decalage : holes[k - 1].Y_fin - holes[k].Y_debut);
+    }
+    for (size_t k = 0; k < reads.size(); ++k) {
+        Scan_image_report &report = result.Images[reads[k].Index];
+        report.Debut = holes[k].Y_debut + decalages[k];
+        report.Fin = holes[k].Y_fin + decalages[k];
+    }
+    const std::vector<Track_hole> book = Join_images(holes, decalages);
+    result.Trous = static_cast<int>(book.size());
+    result.Notes = Notes_of_holes(book, scale);
+    for (const Track_hole &h : book)
+        if (h.Abime)
+            result.Abimes.push_back({0, h.Centre, h.Debut, h.Piste});
+    // Patches on no track, each in the image that owns its stretch of the book.
+    for (size_t k = 0; k < reads.size(); ++k) {
+        const double lo = k > 0 ? (result.Images[reads[k - 1].Index].Fin + result.Images[reads[k].Index].Debut) / 2 : -1e300;
+        const double hi = k + 1 < reads.size() ? (result.Images[reads[k].Index].Fin + result.Images[reads[k + 1].Index].Debut) / 2 : 1e300;
+        const Track_fit identity;
+        for (const Hole_blob &b : reads[k].Patches) {
+            const double y = b.Y + decalages[k];
+            double ecart = 0;
+            if (y >= lo && y < hi && Nearest_track(scale, identity, b.X, ecart) >= 0 && ecart > Ecart_piste_max + 0.4)
+                result.Hors_piste.push_back({reads[k].Index, b.X, y, -1});
+        }
+    }
+    for (Scan_mark &m : result.Abimes)
+        for (size_t k = 0; k < reads.size(); ++k)
+            if (m.Y >= result.Images[reads[k].Index].Debut)
+                m.Image = reads[k].Index;
+    result.Ok = true;
+    return result;
+}
+
+} // namespace tamvik

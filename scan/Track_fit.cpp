@@ -1,0 +1,83 @@
+#include "scan/Track_fit.h"
+
+#include <cmath>
+#include <limits>
+
+namespace tamvik {
+
+int Nearest_track(const Book_scale &scale, const Track_fit &fit, double x, double &ecart) {
+    int best = -1;
+    ecart = std::numeric_limits<double>::infinity();
+    for (size_t t = 0; t < scale.Axes.size(); ++t) {
+        const double d = std::abs(x - (fit.Decalage + fit.Echelle * scale.Axes[t]));
+        if (d < ecart) {
+            ecart = d;
+            best = static_cast<int>(t);
+        }
+    }
+    return best;
+}
+
+Track_fit Fit_tracks(const std::vector<Hole_blob> &blobs, double largeur, const Book_scale &scale) {
+    Track_fit fit;
+    fit.Patches = static_cast<int>(blobs.size());
+    if (scale.Axes.empty() || !(largeur > 0))
+        return fit;
+    const double ratio = scale.Largeur / largeur;
+    const double ecart = Ecart_minimal(scale);
+    // Wide at first (a book shrinks, edges tear), then the fitted tolerance.
+    const double tolerances[] = {ecart > 0 ? std::min(0.4 * ecart, 2.0) : 2.0, 1.0, Ecart_piste_max};
+    for (const double tolerance : tolerances) {
+        double n = 0, sa = 0, sx = 0, saa = 0, sax = 0;
+        fit.Sur_piste = 0;
+        for (const Hole_blob &b : blobs) {
+            const double x = b.X * ratio;
+            double d = 0;
+            const int t = Nearest_track(scale, fit, x, d);
+            if (t < 0 || d > tolerance)
+                continue;
+            const double a = scale.Axes[static_cast<size_t>(t)];
+            n += 1;
+            sa += a;
+            sx += x;
+            saa += a * a;
+            sax += a * x;
+            ++fit.Sur_piste;
+        }
+        const double det = n * saa - sa * sa;
+        if (n < 8 || std::abs(det) < 1e-9 * n * n)
+            continue; // too few patches, or all on one track: keep the fit as it is
+        const double echelle = (n * sax - sa * sx) / det;
+        if (std::abs(echelle - 1) > 0.1)
+            continue; // no real book is 10 % off its width
+        fit.Echelle = echelle;
+        fit.Decalage = (sx - echelle * sa) / n;
+    }
+    // The count with the final fit.
+    fit.Sur_piste = 0;
+    for (const Hole_blob &b : blobs) {
+        double d = 0;
+        if (Nearest_track(scale, fit, b.X * ratio, d) >= 0 && d <= Ecart_piste_max)
+            ++fit.Sur_piste;
+    }
+    return fit;
+}
+
+size_t Best_scale(const std::vector<Hole_blob> &blobs, double largeur, std::span<const Book_scale> candidates) {
+    std::vector<double> parts;
+    double best = -1;
+    for (const Book_scale &scale : candidates) {
+        parts.push_back(Fit_tracks(blobs, largeur, scale).Part());
+        best = std::max(best, parts.back());
+    }
+    size_t chosen = 0;
+    double widest = -1;
+    for (size_t i = 0; i < candidates.size(); ++i)
+        if (parts[i] >= best - 0.02 && Ecart_minimal(candidates[i]) > widest) {
+            widest = Ecart_minimal(candidates[i]);
+            chosen = i;
+        }
+    return chosen;
+}
+
+} // namespace tamvik
