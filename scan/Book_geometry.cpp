@@ -67,14 +67,21 @@ Book_geometry Geometry_of(const Cardboard_edges &e, cv::Size image, double W) {
     const double bottom = image.height - 1.0;
     g.Y_debut = std::max(g.Carton({e.Gauche.X(0), 0}).y, g.Carton({e.Droit.X(0), 0}).y);
     g.Y_fin = std::min(g.Carton({e.Gauche.X(bottom), bottom}).y, g.Carton({e.Droit.X(bottom), bottom}).y);
-    if (e.Debut.size() >= 3) {
+    // The book's ends, where the image shows them: the median of the points found on each.
+    auto median_y = [&](const std::vector<cv::Point2d> &points) -> std::optional<double> {
+        if (points.size() < 3)
+            return std::nullopt;
         std::vector<double> ys;
-        for (const cv::Point2d &p : e.Debut)
+        for (const cv::Point2d &p : points)
             ys.push_back(g.Carton(p).y);
         std::nth_element(ys.begin(), ys.begin() + ys.size() / 2, ys.end());
-        g.Debut_livre = ys[ys.size() / 2];
+        return ys[ys.size() / 2];
+    };
+    g.Debut_livre = median_y(e.Debut);
+    if (g.Debut_livre)
         g.Y_debut = std::max(g.Y_debut, *g.Debut_livre);
-    }
+    if (const auto fin = median_y(e.Fin))
+        g.Y_fin = std::min(g.Y_fin, *fin);
     return g;
 }
 

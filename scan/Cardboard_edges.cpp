@@ -118,18 +118,23 @@ std::optional<Cardboard_edges> Find_cardboard_edges(const Book_image &image, std
     edges.Arrachements = edges.Points * 2 - kept_g - kept_d;
     edges.Y_haut = gauche.front().y;
     edges.Y_bas = gauche.back().y;
-    // The book's first edge: in columns between the edges, backing above the cardboard.
+    // The book's first and last edges: in columns between the edges, backing above or below
+    // the cardboard.
     const double ym = (edges.Y_haut + edges.Y_bas) / 2;
+    auto on_cardboard = [&](int y, int c) { return y >= 0 && y < petite.rows && carton.at<uint8_t>(y, c); };
     for (int k = 1; k < 16; ++k) {
         const double x = edges.Gauche.X(ym) + (edges.Droit.X(ym) - edges.Gauche.X(ym)) * k / 16.0;
         const int c = std::clamp(static_cast<int>(x / r), 0, petite.cols - 1);
-        int y = 0;
-        while (y + 3 < petite.rows && !(carton.at<uint8_t>(y, c) && carton.at<uint8_t>(y + 1, c) &&
-                                        carton.at<uint8_t>(y + 2, c)))
-            ++y;
-        if (y >= 2 && y + 3 < petite.rows)
-            if (const auto p = Crossing(image, {x, (y - 2) * r}, {x, (y + 2) * r}, r))
-                edges.Debut.push_back(*p);
+        for (const int step : {1, -1}) {
+            int y = step > 0 ? 0 : petite.rows - 1;
+            while (y >= 0 && y < petite.rows &&
+                   !(on_cardboard(y, c) && on_cardboard(y + step, c) && on_cardboard(y + 2 * step, c)))
+                y += step;
+            const bool inside = step > 0 ? y >= 2 && y + 3 < petite.rows : y < petite.rows - 2 && y >= 3;
+            if (inside)
+                if (const auto p = Crossing(image, {x, (y - 2 * step + 0.5) * r}, {x, (y + 2 * step + 0.5) * r}, r))
+                    (step > 0 ? edges.Debut : edges.Fin).push_back(*p);
+        }
     }
     return edges;
 }

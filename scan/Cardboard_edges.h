@@ -20,9 +20,9 @@ struct Cardboard_edges {
     double Y_haut = 0, Y_bas = 0; // the rows between which both edges were found
     int Points = 0;           // rows whose edges made the lines
     int Arrachements = 0;     // rows left out: the edge torn or hidden there
-    // Points on the book's first edge (across the top of the cardboard), when the image
-    // shows backing above it.
-    std::vector<cv::Point2d> Debut;
+    // Points on the book's first and last edges (across the cardboard), when the image
+    // shows backing above or below it.
+    std::vector<cv::Point2d> Debut, Fin;
 };
 
 // Finds the edges; none, with the reason in `message`, when too few rows show both.

@@ -14,13 +14,32 @@ constexpr double Case = 0.5; // mm of the shifts' histogram
 
 bool Entier(const Track_hole &h) { return !h.Coupe_debut && !h.Coupe_fin; }
 
+// How well the images agree at shift `d`: of the whole holes each shows in the stretch both
+// show, those the other shows too (same track, start and end within half a millimetre).
+void Agreement(const Image_holes &a, const Image_holes &b, double d, int &communs, double &part) {
+    const double lo = std::max(a.Y_debut, b.Y_debut + d), hi = std::min(a.Y_fin, b.Y_fin + d);
+    std::vector<const Track_hole *> in_a, in_b;
+    for (const Track_hole &h : a.Trous)
+        if (Entier(h) && h.Debut >= lo && h.Fin <= hi)
+            in_a.push_back(&h);
+    for (const Track_hole &h : b.Trous)
+        if (Entier(h) && h.Debut + d >= lo && h.Fin + d <= hi)
+            in_b.push_back(&h);
+    communs = static_cast<int>(std::count_if(in_a.begin(), in_a.end(), [&](const Track_hole *ha) {
+        return std::any_of(in_b.begin(), in_b.end(), [&](const Track_hole *hb) {
+            return hb->Piste == ha->Piste && std::abs(hb->Debut + d - ha->Debut) <= 0.5 &&
+                   std::abs(hb->Fin + d - ha->Fin) <= 0.5;
+        });
+    }));
+    part = communs > 0 ? static_cast<double>(communs) / std::max(in_a.size(), in_b.size()) : 0;
+}
+
 } // namespace
 
 Placement Place_after(const Image_holes &a, const Image_holes &b) {
     Placement placement;
     std::vector<double> shifts;
     std::map<long, int> votes;
-    const double fin_a = a.Y_fin, debut_b = b.Y_debut;
     for (const Track_hole &ha : a.Trous) {
         if (!Entier(ha))
             continue;
@@ -29,34 +48,46 @@ Placement Place_after(const Image_holes &a, const Image_holes &b) {
                 continue;
             const double d = ha.Debut - hb.Debut;
             // b starts after a starts and before a ends: they overlap.
-            if (debut_b + d <= a.Y_debut || debut_b + d >= fin_a)
+            if (b.Y_debut + d <= a.Y_debut || b.Y_debut + d >= a.Y_fin)
                 continue;
             shifts.push_back(d);
             ++votes[std::lround(std::floor(d / Case))];
         }
     }
-    if (votes.empty())
-        return placement;
-    // The best pair of neighbouring bins, so a shift on a bin's border counts whole.
-    long best = 0;
-    int most = -1;
+    // Every shift pairs of holes agree on, judged by the whole overlap it makes: a book's
+    // repeats make many pairs agree on a wrong shift, but seldom every hole of its overlap.
+    // Of the shifts that agree best, the one with the least overlap: a repeat can agree as
+    // well over a longer stretch, and images overlap by a few centimetres.
+    struct Candidate {
+        double Decalage, Part, Recouvrement;
+        int Communs;
+    };
+    std::vector<Candidate> candidates;
     for (const auto &[bin, count] : votes) {
         const auto next = votes.find(bin + 1);
-        const int both = count + (next != votes.end() ? next->second : 0);
-        if (both > most) {
-            most = both;
-            best = bin;
-        }
+        if (count + (next != votes.end() ? next->second : 0) < Communs_min)
+            continue;
+        std::vector<double> chosen;
+        for (double d : shifts)
+            if (d >= bin * Case && d < (bin + 2) * Case)
+                chosen.push_back(d);
+        std::nth_element(chosen.begin(), chosen.begin() + chosen.size() / 2, chosen.end());
+        const double d = chosen[chosen.size() / 2];
+        int communs = 0;
+        double part = 0;
+        Agreement(a, b, d, communs, part);
+        if (communs >= Communs_min)
+            candidates.push_back({d, part, a.Y_fin - (b.Y_debut + d), communs});
     }
-    std::vector<double> chosen;
-    for (double d : shifts)
-        if (d >= best * Case && d < (best + 2) * Case)
-            chosen.push_back(d);
-    std::nth_element(chosen.begin(), chosen.begin() + chosen.size() / 2, chosen.end());
-    placement.Decalage = chosen[chosen.size() / 2];
-    placement.Communs = static_cast<int>(std::count_if(
-        shifts.begin(), shifts.end(), [&](double d) { return std::abs(d - placement.Decalage) <= 0.5; }));
-    placement.Trouve = placement.Communs >= Communs_min;
+    double best = 0;
+    for (const Candidate &c : candidates)
+        best = std::max(best, c.Part);
+    const Candidate *chosen = nullptr;
+    for (const Candidate &c : candidates)
+        if (c.Part >= best - 0.05 && (!chosen || c.Recouvrement < chosen->Recouvrement))
+            chosen = &c;
+    if (chosen)
+        placement = {chosen->Decalage, chosen->Communs, chosen->Part >= Accord_min};
     return placement;
 }
 

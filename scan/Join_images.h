@@ -21,8 +21,10 @@ struct Placement {
     bool Trouve = false; // false: no shift shared enough holes; the image follows end to end
 };
 
-// Holes both images must share for a shift to be believed.
+// Holes both images must share for a shift to be believed, and of the whole holes in their
+// overlap, the part both must show.
 inline constexpr int Communs_min = 3;
+inline constexpr double Accord_min = 0.8;
 
 // Where image `b` lies against image `a`, which comes before it on the book.
 Placement Place_after(const Image_holes &a, const Image_holes &b);

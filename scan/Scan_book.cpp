@@ -41,7 +41,17 @@ Scan_result Scan_book(const std::vector<std::string> &paths, std::span<const Boo
             b.X = (b.X * ratio - fit.Decalage) / fit.Echelle;
             b.Y = b.Y * ratio / fit.Echelle;
         }
-        holes.push_back({Find_track_holes(image, read.Geometrie, scale), read.Geometrie.Y_debut, read.Geometrie.Y_fin});
+        std::vector<Track_hole> found = Find_track_holes(image, read.Geometrie, scale);
+        // The holes' centres, measured at full resolution, set the width across and so the
+        // length along far finer than the patches could.
+        const Track_fit fine = Fit_centres(found, scale);
+        Corrige_geometrie(read.Geometrie, 1 / fine.Echelle, -fine.Decalage / fine.Echelle);
+        for (Track_hole &h : found) {
+            h.Debut /= fine.Echelle;
+            h.Fin /= fine.Echelle;
+            h.Centre = (h.Centre - fine.Decalage) / fine.Echelle;
+        }
+        holes.push_back({std::move(found), read.Geometrie.Y_debut, read.Geometrie.Y_fin});
         Scan_image_report &report = result.Images[read.Index];
         report.Trous = static_cast<int>(holes.back().Trous.size());
         report.Dpi = 25.4 / read.Geometrie.Mm_par_pixel();

@@ -63,6 +63,31 @@ Track_fit Fit_tracks(const std::vector<Hole_blob> &blobs, double largeur, const 
     return fit;
 }
 
+Track_fit Fit_centres(const std::vector<Track_hole> &holes, const Book_scale &scale) {
+    Track_fit fit;
+    double n = 0, sa = 0, sx = 0, saa = 0, sax = 0;
+    for (const Track_hole &h : holes) {
+        if (h.Abime)
+            continue;
+        const double a = scale.Axes[static_cast<size_t>(h.Piste)];
+        n += 1;
+        sa += a;
+        sx += h.Centre;
+        saa += a * a;
+        sax += a * h.Centre;
+    }
+    const double det = n * saa - sa * sa;
+    fit.Patches = fit.Sur_piste = static_cast<int>(n);
+    if (n < 8 || std::abs(det) < 1e-9 * n * n)
+        return fit;
+    const double echelle = (n * sax - sa * sx) / det;
+    if (std::abs(echelle - 1) > 0.02)
+        return fit;
+    fit.Echelle = echelle;
+    fit.Decalage = (sx - echelle * sa) / n;
+    return fit;
+}
+
 size_t Best_scale(const std::vector<Hole_blob> &blobs, double largeur, std::span<const Book_scale> candidates) {
     std::vector<double> parts;
     double best = -1;

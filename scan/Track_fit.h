@@ -4,6 +4,7 @@
 
 #include "scan/Book_scale.h"
 #include "scan/Hole_blobs.h"
+#include "scan/Track_holes.h"
 
 #include <span>
 #include <vector>
@@ -24,6 +25,10 @@ struct Track_fit {
 // The fit of the patches, their X measured on a cardboard `largeur` mm wide, to the scale
 // whose cardboard is scale.Largeur wide (the X scaled by the widths' ratio first).
 Track_fit Fit_tracks(const std::vector<Hole_blob> &blobs, double largeur, const Book_scale &scale);
+
+// The fit of the centres of the holes found on the tracks (damaged ones left out); no change
+// from fewer than eight holes or holes on one track.
+Track_fit Fit_centres(const std::vector<Track_hole> &holes, const Book_scale &scale);
 
 // The index of the candidate the patches fit best: the most patches on a track, and among
 // those within two in a hundred of the best, the one whose tracks lie furthest apart (a scale

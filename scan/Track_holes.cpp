@@ -78,7 +78,7 @@ std::vector<Track_hole> Find_track_holes(const Book_image &image, const Book_geo
             i = j;
         }
         for (Track_hole &h : runs) {
-            if (h.Fin - h.Debut < 0.3 && !h.Coupe_debut && !h.Coupe_fin)
+            if (h.Fin - h.Debut < 0.3)
                 continue; // a speck
             // The width across, the median of three places along the hole.
             std::pair<double, double> mesures[3]; // width, centre
