@@ -43,22 +43,13 @@ Book_geometry Geometry_of(const Cardboard_edges &e, cv::Size image, double W) {
     const cv::Point2f to[] = {{0, 0}, {static_cast<float>(W), 0}, {static_cast<float>(W), static_cast<float>(D)},
                               {0, static_cast<float>(D)}};
     const cv::Matx33d h0 = cv::getPerspectiveTransform(from, to);
-    // The plane seen by a camera of square pixels centred on the image: its two directions
-    // are perpendicular and equally long, which gives the focal length and the length along.
-    const cv::Matx33d shift(1, 0, -image.width / 2.0, 0, 1, -image.height / 2.0, 0, 0, 1);
-    const cv::Matx33d G = shift * h0.inv();
-    const cv::Vec3d g1(G(0, 0), G(1, 0), G(2, 0)), g2(G(0, 1), G(1, 1), G(2, 1));
-    const double A = g1[0] * g2[0] + g1[1] * g2[1], B = g1[2] * g2[2];
-    const double diagonal = std::hypot(image.width, image.height);
-    double w1 = g1[0] * g1[0] + g1[1] * g1[1], w2 = g2[0] * g2[0] + g2[1] * g2[1];
-    if (B != 0 && -A / B > 0) {
-        const double f2 = -A / B;
-        if (f2 > 0.09 * diagonal * diagonal && f2 < 900 * diagonal * diagonal) {
-            w1 = w1 / f2 + g1[2] * g1[2];
-            w2 = w2 / f2 + g2[2] * g2[2];
-        }
-    }
-    const double k = std::sqrt(w1 / w2);
+    // Square pixels: at the image's centre a millimetre along spans as many pixels as one
+    // across (a photo's perspective changes that away from it; its bridges set it again).
+    const cv::Matx33d G = h0.inv();
+    const cv::Point2d c = Book_geometry::Apply(h0, {image.width / 2.0, image.height / 2.0});
+    const cv::Point2d u = Book_geometry::Apply(G, c);
+    const double k = cv::norm(Book_geometry::Apply(G, c + cv::Point2d(1, 0)) - u) /
+                     cv::norm(Book_geometry::Apply(G, c + cv::Point2d(0, 1)) - u);
     const cv::Matx33d scale(1, 0, 0, 0, 1 / k, 0, 0, 0, 1);
     g.Vers_carton = scale * h0;
     g.Vers_image = g.Vers_carton.inv();
@@ -85,14 +76,14 @@ Book_geometry Geometry_of(const Cardboard_edges &e, cv::Size image, double W) {
     return g;
 }
 
-void Corrige_geometrie(Book_geometry &g, double echelle, double decalage) {
-    const cv::Matx33d c(echelle, 0, decalage, 0, echelle, 0, 0, 0, 1);
+void Corrige_geometrie(Book_geometry &g, double echelle, double decalage, double longueur) {
+    const cv::Matx33d c(echelle, 0, decalage, 0, echelle * longueur, 0, 0, 0, 1);
     g.Vers_carton = c * g.Vers_carton;
     g.Vers_image = g.Vers_carton.inv();
-    g.Y_debut *= echelle;
-    g.Y_fin *= echelle;
+    g.Y_debut *= echelle * longueur;
+    g.Y_fin *= echelle * longueur;
     if (g.Debut_livre)
-        *g.Debut_livre *= echelle;
+        *g.Debut_livre *= echelle * longueur;
 }
 
 } // namespace tamvik

@@ -1,6 +1,6 @@
 // How the pixels of one image map to millimetres of the book: the edges made parallel and
 // one roll width apart (which takes out the rotation and a photo's perspective), the scale
-// along the roll from a camera with square pixels looking at a flat book.
+// along the roll from square pixels (a photo's is set again by its bridges, see Track_fit).
 #pragma once
 
 #include "scan/Cardboard_edges.h"
@@ -35,7 +35,8 @@ struct Book_geometry {
 Book_geometry Geometry_of(const Cardboard_edges &edges, cv::Size image, double largeur);
 
 // The same geometry with the book's millimetres scaled by `echelle` and moved by `decalage`
-// across: the track fit's correction of the width the edges gave.
-void Corrige_geometrie(Book_geometry &geometry, double echelle, double decalage);
+// across (the track fit's correction of the width the edges gave), and those along scaled by
+// `longueur` more (the bridges' correction of a photo's length along).
+void Corrige_geometrie(Book_geometry &geometry, double echelle, double decalage, double longueur = 1);
 
 } // namespace tamvik

@@ -134,11 +134,14 @@ std::optional<Book_image> Read_book_image(const std::string &path, std::string &
     cv::resize(image.Gris, petite, cv::Size(std::max(1, image.Gris.cols / image.Reduction),
                                             std::max(1, image.Gris.rows / image.Reduction)),
                0, 0, cv::INTER_AREA);
-    // Otsu's level splits cardboard from backing; the middle of the image is cardboard.
+    // Otsu's level splits cardboard from backing; the image's sides, beyond the book's
+    // edges, are backing.
     cv::Mat classes;
     double seuil = cv::threshold(petite, classes, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
-    const cv::Mat milieu = petite(cv::Rect(petite.cols * 2 / 5, 0, std::max(1, petite.cols / 5), petite.rows));
-    const bool carton_clair = cv::mean(milieu > seuil)[0] > 127;
+    const int side = std::max(1, petite.cols / 50);
+    const double cotes = (cv::mean(petite.colRange(0, side) > seuil)[0] +
+                          cv::mean(petite.colRange(petite.cols - side, petite.cols) > seuil)[0]) / 2;
+    const bool carton_clair = cotes < 127;
     // Twice: the light measured on the cardboard, the image evened out and split again.
     cv::Mat egale, carton = carton_clair ? petite > seuil : petite <= seuil;
     for (int pass = 0; pass < 2; ++pass) {

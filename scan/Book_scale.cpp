@@ -16,6 +16,7 @@ Book_scale Book_scale_of(const std::string &name, const Reglages_valeurs &v,
     b.Vitcarton = v.Vitcarton;
     b.Pont = v.Lgponts;
     b.Pas_ponts = v.Laser ? v.Dist_ponts : v.L_poincon;
+    b.Poincon = !v.Laser;
     const int pistes = Track_count(scale, v);
     const auto &notes = scale.Standard_KW ? std::span<const int16_t>(scale.Notes_KW)
                                           : std::span<const int16_t>(scale.Notes_standard);

@@ -19,6 +19,7 @@ struct Book_scale {
     std::vector<int> Notes;            // MIDI note of each track
     double Pont = 0;                   // mm of cardboard between two pieces of one note
     double Pas_ponts = 0;              // mm of a piece before a bridge (the punch: a strike)
+    bool Poincon = false;              // holes punched in strikes, not cut by a laser
 };
 
 // The scale applied to `scale` and `valeurs` as the layout places it, under `name`. Called

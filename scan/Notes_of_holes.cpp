@@ -12,8 +12,12 @@ std::vector<Scan_note> Notes_of_holes(const std::vector<Track_hole> &holes, cons
     for (const Track_hole &h : holes) {
         if (!notes.empty()) {
             Scan_note &last = notes.back();
+            // A laser's piece before a bridge is Pas_ponts long; the punch's strikes may overlap
+            // (two notes at once on one track, the last strike of a note) into a longer piece.
+            const double piece = last.Fin - piece_debut;
             const bool pont = scale.Pont > 0 && h.Debut - last.Fin <= scale.Pont + Tolerance_pont &&
-                              std::abs((last.Fin - piece_debut) - scale.Pas_ponts) <= Tolerance_pont;
+                              (scale.Poincon ? piece >= scale.Pas_ponts - Tolerance_pont
+                                             : std::abs(piece - scale.Pas_ponts) <= Tolerance_pont);
             if (last.Piste == h.Piste && (h.Debut <= last.Fin || pont)) {
                 last.Fin = std::max(last.Fin, h.Fin);
                 last.Abime = last.Abime || h.Abime;

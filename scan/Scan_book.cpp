@@ -13,6 +13,9 @@ namespace tamvik {
 
 namespace {
 
+// An image whose cardboard narrows by more than this along it is a photo taken at an angle.
+constexpr double Perspective_photo = 0.01;
+
 // What is kept of an image once read: its geometry and patches (the pixels are let go).
 struct Image_read {
     size_t Index = 0;
@@ -45,10 +48,14 @@ Scan_result Scan_book(const std::vector<std::string> &paths, std::span<const Boo
         // The holes' centres, measured at full resolution, set the width across and so the
         // length along far finer than the patches could.
         const Track_fit fine = Fit_centres(found, scale);
-        Corrige_geometrie(read.Geometrie, 1 / fine.Echelle, -fine.Decalage / fine.Echelle);
+        // A photo's length along from its bridges; a flat scan's pixels are square.
+        const std::optional<double> ponts =
+            std::abs(read.Geometrie.Perspective) > Perspective_photo ? Fit_bridges(found, scale) : std::nullopt;
+        const double longueur = 1 / ponts.value_or(1);
+        Corrige_geometrie(read.Geometrie, 1 / fine.Echelle, -fine.Decalage / fine.Echelle, longueur);
         for (Track_hole &h : found) {
-            h.Debut /= fine.Echelle;
-            h.Fin /= fine.Echelle;
+            h.Debut *= longueur / fine.Echelle;
+            h.Fin *= longueur / fine.Echelle;
             h.Centre = (h.Centre - fine.Decalage) / fine.Echelle;
         }
         holes.push_back({std::move(found), read.Geometrie.Y_debut, read.Geometrie.Y_fin});

@@ -1,5 +1,6 @@
 #include "scan/Track_fit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -86,6 +87,24 @@ Track_fit Fit_centres(const std::vector<Track_hole> &holes, const Book_scale &sc
     fit.Echelle = echelle;
     fit.Decalage = (sx - echelle * sa) / n;
     return fit;
+}
+
+std::optional<double> Fit_bridges(const std::vector<Track_hole> &holes, const Book_scale &scale) {
+    const double pas = scale.Pas_ponts + scale.Pont; // a piece and its bridge
+    if (!(scale.Pont > 0) || !(pas > 0))
+        return std::nullopt;
+    std::vector<double> ratios;
+    for (size_t i = 1; i < holes.size(); ++i) {
+        const Track_hole &a = holes[i - 1], &b = holes[i];
+        const double piece = (a.Fin - a.Debut) / scale.Pas_ponts, pont = (b.Debut - a.Fin) / scale.Pont;
+        // Within a sixth of their lengths: a photo is seldom further off.
+        if (a.Piste == b.Piste && std::abs(piece - 1) < 0.17 && pont > 0.5 && pont < 1.5)
+            ratios.push_back((b.Debut - a.Debut) / pas);
+    }
+    if (ratios.size() < 5)
+        return std::nullopt;
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    return ratios[ratios.size() / 2];
 }
 
 size_t Best_scale(const std::vector<Hole_blob> &blobs, double largeur, std::span<const Book_scale> candidates) {

@@ -6,6 +6,7 @@
 #include "scan/Hole_blobs.h"
 #include "scan/Track_holes.h"
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -29,6 +30,11 @@ Track_fit Fit_tracks(const std::vector<Hole_blob> &blobs, double largeur, const 
 // The fit of the centres of the holes found on the tracks (damaged ones left out); no change
 // from fewer than eight holes or holes on one track.
 Track_fit Fit_centres(const std::vector<Track_hole> &holes, const Book_scale &scale);
+
+// The length along of a photo, which its edges cannot give: a laser's pieces before a bridge
+// and a punch's strike pitch are rulers of known length. The factor the holes' lengths along
+// are off by (measured over known), or none from fewer than five rulers.
+std::optional<double> Fit_bridges(const std::vector<Track_hole> &holes, const Book_scale &scale);
 
 // The index of the candidate the patches fit best: the most patches on a track, and among
 // those within two in a hundred of the best, the one whose tracks lie furthest apart (a scale

@@ -71,10 +71,8 @@ cv::Mat Render_book(const Roll_geometry &roll, const Book_look &look, const Book
         cv::ellipse(book, centre, axes, uniform(0, 180), 0, 360, cv::Scalar(carton * 0.75 + fond * 0.25), cv::FILLED,
                     cv::LINE_AA);
     }
-    for (const Rectangle_mm &h : roll.Trous_coupes)
-        if (h.Y1 < longueur)
-            Fill_rect(book, px(h.X1), px(h.Y1), px(h.X2), px(std::min(h.Y2, longueur + m)), fond);
-    // Frayed ends: the grey goes from backing to cardboard over a millimetre around the end.
+    // Frayed ends: the grey goes from backing to cardboard over a millimetre around the end
+    // (drawn first: what lies inside a hole, its own or another's, is then cut away).
     for (int i = 0; i < spoils.Bouts_mous && !roll.Trous_coupes.empty(); ++i) {
         const Rectangle_mm &h = roll.Trous_coupes[random() % roll.Trous_coupes.size()];
         if (h.Y2 > longueur || h.Y2 - h.Y1 < 2)
@@ -84,6 +82,9 @@ cv::Mat Render_book(const Roll_geometry &roll, const Book_look &look, const Book
             Fill_rect(book, px(h.X1), px(y), px(h.X2), px(y + 0.1), fond + (carton - fond) * f);
         }
     }
+    for (const Rectangle_mm &h : roll.Trous_coupes)
+        if (h.Y1 < longueur)
+            Fill_rect(book, px(h.X1), px(h.Y1), px(h.X2), px(std::min(h.Y2, longueur + m)), fond);
     for (int i = 0; i < spoils.Dechirures; ++i) {
         const double y = uniform(0, longueur), depth = uniform(0.5, 2.5), length = uniform(2, 8);
         const bool left = random() % 2;

@@ -45,7 +45,8 @@ TEST(Scan_book, reads_the_notes_of_rendered_books_back) {
         const Roll_geometry roll = rig.Book();
         Temporary_folder folder;
         const cv::Mat image = Render_book(roll, {c.Dpi, c.Sombre, c.Longueur}, c.Spoils);
-        const auto paths = Write_pieces(image, c.Images, 40, c.Dpi, folder.Path().string(), "book", c.Format);
+        const std::string where = getenv("SCAN_DEBUG") ? std::string("/tmp/scan_dbg") : folder.Path().string();
+        const auto paths = Write_pieces(image, c.Images, 40, c.Dpi, where, std::string("book") + std::to_string(&c - cases), c.Format);
         const Book_scale scale = rig.Scale_read();
         const Scan_result result = Scan_book(paths, std::span(&scale, 1));
         ASSERT_TRUE(result.Ok) << result.Message;
@@ -59,6 +60,7 @@ TEST(Scan_book, reads_the_notes_of_rendered_books_back) {
             for (const auto &i : result.Images) printf("I %s %.1f px rot %.3f persp %.4f %.2f..%.2f holes %d dpi %.2f start %d common %d\n", i.Erreur.c_str(), i.Largeur_px, i.Rotation, i.Perspective, i.Debut, i.Fin, i.Trous, i.Dpi, i.Debut_livre, i.Communs);
             printf("off %zu damaged %zu\n", result.Hors_piste.size(), result.Abimes.size());
             cv::imwrite("/tmp/scan_debug.png", image);
+            for (const auto &h : roll.Trous_coupes) if (h.Y1 > 670 && h.Y1 < 700 && std::abs(h.X1 - roll.Axes[10] + 1.5) < 0.1) printf("C %.2f %.2f\n", h.Y1, h.Y2);
         }
     }
 }
