@@ -157,11 +157,12 @@ std::optional<Book_image> Read_book_image(const std::string &path, std::string &
         seuil = cv::threshold(egale, classes, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
         carton = carton_clair ? egale > seuil : egale <= seuil;
     }
-    image.Seuil_petite = seuil;
     image.Petite = egale;
     const cv::Mat fond = carton_clair ? egale <= seuil : egale > seuil;
     const double part_fond = cv::countNonZero(fond) / static_cast<double>(egale.total());
     image.Fond = part_fond > 0 ? cv::mean(egale, fond)[0] / Niveau_carton : (carton_clair ? 0 : 2);
+    // Half-way, as at full resolution: Otsu's level may lie nearer the cardboard, where stains are.
+    image.Seuil_petite = Niveau_carton * (1 + image.Fond) / 2;
     if (std::abs(image.Fond - 1) < 0.15) {
         message = path + ": the cardboard and the backing behind it look alike (no hole can be told "
                          "from the cardboard)";

@@ -6,17 +6,23 @@
 
 namespace tamvik {
 
+namespace {
+
+constexpr double Bord_exclu = 1.5; // mm from the edges and ends; the first track lies further in
+
+} // namespace
+
 std::vector<Hole_blob> Find_hole_blobs(const Book_image &image, const Book_geometry &g, double largeur) {
     const cv::Mat &petite = image.Petite;
     cv::Mat fond = image.Trous_sombres() ? petite <= image.Seuil_petite : petite > image.Seuil_petite;
     const double r = image.Reduction;
     const double mm = g.Mm_par_pixel() * r; // mm a small pixel spans
-    // Only what lies on the cardboard, half a millimetre inside its edges.
+    // Only what lies on the cardboard, clear of its edges (a tear there is no hole).
     for (int y = 0; y < fond.rows; ++y) {
         uint8_t *row = fond.ptr<uint8_t>(y);
         for (int x = 0; x < fond.cols; ++x) {
             const cv::Point2d p = g.Carton({(x + 0.5) * r, (y + 0.5) * r});
-            if (p.x < 0.5 || p.x > largeur - 0.5 || p.y < g.Y_debut || p.y > g.Y_fin)
+            if (p.x < Bord_exclu || p.x > largeur - Bord_exclu || p.y < g.Y_debut + Bord_exclu || p.y > g.Y_fin - Bord_exclu)
                 row[x] = 0;
         }
     }

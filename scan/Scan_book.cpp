@@ -48,15 +48,27 @@ Scan_result Scan_book(const std::vector<std::string> &paths, std::span<const Boo
         // The holes' centres, measured at full resolution, set the width across and so the
         // length along far finer than the patches could.
         const Track_fit fine = Fit_centres(found, scale);
-        // A photo's length along from its bridges; a flat scan's pixels are square.
-        const std::optional<double> ponts =
-            std::abs(read.Geometrie.Perspective) > Perspective_photo ? Fit_bridges(found, scale) : std::nullopt;
-        const double longueur = 1 / ponts.value_or(1);
-        Corrige_geometrie(read.Geometrie, 1 / fine.Echelle, -fine.Decalage / fine.Echelle, longueur);
+        Corrige_geometrie(read.Geometrie, 1 / fine.Echelle, -fine.Decalage / fine.Echelle);
         for (Track_hole &h : found) {
-            h.Debut *= longueur / fine.Echelle;
-            h.Fin *= longueur / fine.Echelle;
+            h.Debut /= fine.Echelle;
+            h.Fin /= fine.Echelle;
             h.Centre = (h.Centre - fine.Decalage) / fine.Echelle;
+        }
+        if (std::abs(read.Geometrie.Perspective) > Perspective_photo) {
+            // A photo tilted across too: what lies further across lies further along than it
+            // looks. Then its length along from its bridges (a flat scan's pixels are square).
+            const double c = Fit_across_tilt(found, scale), W = scale.Largeur;
+            for (Track_hole &h : found) {
+                const double f = (1 + c * W / 2) / (1 + c * h.Centre);
+                h.Debut *= f;
+                h.Fin *= f;
+            }
+            const double longueur = 1 / Fit_bridges(found, scale).value_or(1);
+            Corrige_geometrie(read.Geometrie, 1, 0, longueur);
+            for (Track_hole &h : found) {
+                h.Debut *= longueur;
+                h.Fin *= longueur;
+            }
         }
         holes.push_back({std::move(found), read.Geometrie.Y_debut, read.Geometrie.Y_fin});
         Scan_image_report &report = result.Images[read.Index];

@@ -107,6 +107,20 @@ std::optional<double> Fit_bridges(const std::vector<Track_hole> &holes, const Bo
     return ratios[ratios.size() / 2];
 }
 
+double Fit_across_tilt(const std::vector<Track_hole> &holes, const Book_scale &scale) {
+    double rq = 0, qq = 0;
+    int n = 0;
+    for (const Track_hole &h : holes) {
+        if (h.Abime)
+            continue;
+        const double X = scale.Axes[static_cast<size_t>(h.Piste)], q = X * (scale.Largeur - X);
+        rq += (h.Centre - X) * q;
+        qq += q * q;
+        ++n;
+    }
+    return n >= 8 && qq > 0 ? -rq / qq : 0;
+}
+
 size_t Best_scale(const std::vector<Hole_blob> &blobs, double largeur, std::span<const Book_scale> candidates) {
     std::vector<double> parts;
     double best = -1;

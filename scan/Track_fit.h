@@ -36,6 +36,12 @@ Track_fit Fit_centres(const std::vector<Track_hole> &holes, const Book_scale &sc
 // are off by (measured over known), or none from fewer than five rulers.
 std::optional<double> Fit_bridges(const std::vector<Track_hole> &holes, const Book_scale &scale);
 
+// A photo's tilt across the book, which leaves its edges straight: the centres of the holes
+// (fitted by Fit_centres) drift from the axes as X (W - X) does, by -c X (W - X) for a
+// cardboard W wide; c, or 0 from fewer than eight holes. A point at x then lies
+// (1 + c W / 2) / (1 + c x) times further along than the flat fit says.
+double Fit_across_tilt(const std::vector<Track_hole> &holes, const Book_scale &scale);
+
 // The index of the candidate the patches fit best: the most patches on a track, and among
 // those within two in a hundred of the best, the one whose tracks lie furthest apart (a scale
 // twice as fine fits as many). Called when no scale is given.

@@ -36,7 +36,7 @@ TEST(Scan_book, reads_the_notes_of_rendered_books_back) {
          {.Rotation = 4.5, .Flou = 0.1, .Bruit = 8, .Lumiere = 0.25, .Taches = 40, .Dechirures = 30, .Bouts_mous = 20}},
         {"300 dpi punch on a light backing, rotated and spoiled", 300, false, false, 0, 3, "png",
          {.Rotation = -3, .Flou = 0.08, .Bruit = 6, .Lumiere = 0.2, .Taches = 30, .Dechirures = 20, .Bouts_mous = 20, .Graine = 2}},
-        {"a photo 20 degrees off", 300, true, true, 600, 1, "png", {.Rotation = 2, .Inclinaison = 20, .Bruit = 4}},
+        {"a photo 20 degrees off", 300, true, true, 600, 1, "png", {.Rotation = 2, .Inclinaison = 20, .Flou = 0.08, .Bruit = 4, .Lumiere = 0.2}},
     };
     for (const Book_case &c : cases) {
         SCOPED_TRACE(c.Nom);
@@ -59,6 +59,7 @@ TEST(Scan_book, reads_the_notes_of_rendered_books_back) {
             for (const auto &n : result.Notes) printf("S %d %.2f %.2f%s\n", n.Piste, n.Debut, n.Fin, n.Abime ? " abime" : "");
             for (const auto &i : result.Images) printf("I %s %.1f px rot %.3f persp %.4f %.2f..%.2f holes %d dpi %.2f start %d common %d\n", i.Erreur.c_str(), i.Largeur_px, i.Rotation, i.Perspective, i.Debut, i.Fin, i.Trous, i.Dpi, i.Debut_livre, i.Communs);
             printf("off %zu damaged %zu\n", result.Hors_piste.size(), result.Abimes.size());
+            for (const auto &m : result.Hors_piste) printf("O %zu %.2f %.2f\n", m.Image, m.X, m.Y);
             cv::imwrite("/tmp/scan_debug.png", image);
             for (const auto &h : roll.Trous_coupes) if (h.Y1 > 670 && h.Y1 < 700 && std::abs(h.X1 - roll.Axes[10] + 1.5) < 0.1) printf("C %.2f %.2f\n", h.Y1, h.Y2);
         }
