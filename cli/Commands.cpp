@@ -25,6 +25,10 @@ constexpr Command Table[] = {
      &Machine_helper},
     {"render", "render FILE.mid --output roll.png [--zoom Z]   draw the roll as a PNG",
      &Media_helper},
+    {"scan",
+     "scan IMAGE... --output piece.mid [--scale NAME] [--machine laser|punch]   read a book back "
+     "from its images into a MIDI file",
+     &Scan_helper},
     {"send",
      "send [--port N | --device PATH] [--simulate] FILE.mid | FILE.mid.rep   stream a piece to "
      "Grbl as Punch does",
