@@ -7,7 +7,8 @@ packages=(build-essential cmake ninja-build pkg-config
           clang libclang-rt-14-dev fonts-dejavu-core
           libfluidsynth-dev fluid-soundfont-gm libasound2-dev
           librsvg2-bin dpkg-dev file desktop-file-utils appstream man-db
-          avrdude poppler-utils)
+          avrdude poppler-utils
+          libopencv-core-dev libopencv-imgproc-dev libopencv-imgcodecs-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
