@@ -32,8 +32,9 @@ std::vector<Hole_blob> Find_hole_blobs(const Book_image &image, const Book_geome
     for (int i = 1; i < n; ++i) {
         if (stats.at<int>(i, cv::CC_STAT_AREA) * mm * mm < 0.5)
             continue;
-        const cv::Point2d c = g.Carton({(centroids.at<double>(i, 0) + 0.5) * r, (centroids.at<double>(i, 1) + 0.5) * r});
-        blobs.push_back({c.x, c.y, stats.at<int>(i, cv::CC_STAT_WIDTH) * mm,
+        const cv::Point2d pixel((centroids.at<double>(i, 0) + 0.5) * r, (centroids.at<double>(i, 1) + 0.5) * r);
+        const cv::Point2d c = g.Carton(pixel);
+        blobs.push_back({pixel, c.x, c.y, stats.at<int>(i, cv::CC_STAT_WIDTH) * mm,
                          stats.at<int>(i, cv::CC_STAT_HEIGHT) * mm});
     }
     return blobs;

@@ -40,10 +40,6 @@ Scan_result Scan_book(const std::vector<std::string> &paths, std::span<const Boo
         const Track_fit own = Fit_tracks(read.Patches, W0, scale);
         const Track_fit &fit = own.Sur_piste >= 8 ? own : global;
         Corrige_geometrie(read.Geometrie, ratio / fit.Echelle, -fit.Decalage / fit.Echelle);
-        for (Hole_blob &b : read.Patches) {
-            b.X = (b.X * ratio - fit.Decalage) / fit.Echelle;
-            b.Y = b.Y * ratio / fit.Echelle;
-        }
         std::vector<Track_hole> found = Find_track_holes(image, read.Geometrie, scale);
         // The holes' centres, measured at full resolution, set the width across and so the
         // length along far finer than the patches could.
@@ -69,6 +65,11 @@ Scan_result Scan_book(const std::vector<std::string> &paths, std::span<const Boo
                 h.Debut *= longueur;
                 h.Fin *= longueur;
             }
+        }
+        for (Hole_blob &b : read.Patches) {
+            const cv::Point2d p = read.Geometrie.Carton(b.Pixel);
+            b.X = p.x;
+            b.Y = p.y;
         }
         holes.push_back({std::move(found), read.Geometrie.Y_debut, read.Geometrie.Y_fin});
         Scan_image_report &report = result.Images[read.Index];
