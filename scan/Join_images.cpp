@@ -12,23 +12,39 @@ namespace {
 
 constexpr double Case = 0.5; // mm of the shifts' histogram
 
-bool Entier(const Track_hole &h) { return !h.Coupe_debut && !h.Coupe_fin; }
+// One end of a hole that the image shows (not cut by the image's border): where the
+// backing starts or stops on a track. Overlaps too short for a whole hole still hold ends.
+struct Hole_end {
+    int Piste;
+    bool Debut;
+    double Y;
+};
 
-// How well the images agree at shift `d`: of the whole holes each shows in the stretch both
-// show, those the other shows too (same track, start and end within half a millimetre).
-void Agreement(const Image_holes &a, const Image_holes &b, double d, int &communs, double &part) {
-    const double lo = std::max(a.Y_debut, b.Y_debut + d), hi = std::min(a.Y_fin, b.Y_fin + d);
-    std::vector<const Track_hole *> in_a, in_b;
-    for (const Track_hole &h : a.Trous)
-        if (Entier(h) && h.Debut >= lo && h.Fin <= hi)
-            in_a.push_back(&h);
-    for (const Track_hole &h : b.Trous)
-        if (Entier(h) && h.Debut + d >= lo && h.Fin + d <= hi)
-            in_b.push_back(&h);
-    communs = static_cast<int>(std::count_if(in_a.begin(), in_a.end(), [&](const Track_hole *ha) {
-        return std::any_of(in_b.begin(), in_b.end(), [&](const Track_hole *hb) {
-            return hb->Piste == ha->Piste && std::abs(hb->Debut + d - ha->Debut) <= 0.5 &&
-                   std::abs(hb->Fin + d - ha->Fin) <= 0.5;
+std::vector<Hole_end> Ends(const Image_holes &image) {
+    std::vector<Hole_end> ends;
+    for (const Track_hole &h : image.Trous) {
+        if (!h.Coupe_debut)
+            ends.push_back({h.Piste, true, h.Debut});
+        if (!h.Coupe_fin)
+            ends.push_back({h.Piste, false, h.Fin});
+    }
+    return ends;
+}
+
+// How well the images agree at shift `d`: of the ends each shows in the stretch both show
+// (a millimetre in from its borders), those the other shows too within half a millimetre.
+void Agreement(const std::vector<Hole_end> &a, const std::vector<Hole_end> &b, double lo, double hi, double d,
+               int &communs, double &part) {
+    std::vector<const Hole_end *> in_a, in_b;
+    for (const Hole_end &e : a)
+        if (e.Y >= lo + 1 && e.Y <= hi - 1)
+            in_a.push_back(&e);
+    for (const Hole_end &e : b)
+        if (e.Y + d >= lo + 1 && e.Y + d <= hi - 1)
+            in_b.push_back(&e);
+    communs = static_cast<int>(std::count_if(in_a.begin(), in_a.end(), [&](const Hole_end *ea) {
+        return std::any_of(in_b.begin(), in_b.end(), [&](const Hole_end *eb) {
+            return eb->Piste == ea->Piste && eb->Debut == ea->Debut && std::abs(eb->Y + d - ea->Y) <= 0.5;
         });
     }));
     part = communs > 0 ? static_cast<double>(communs) / std::max(in_a.size(), in_b.size()) : 0;
@@ -38,24 +54,22 @@ void Agreement(const Image_holes &a, const Image_holes &b, double d, int &commun
 
 Placement Place_after(const Image_holes &a, const Image_holes &b) {
     Placement placement;
+    const std::vector<Hole_end> ends_a = Ends(a), ends_b = Ends(b);
     std::vector<double> shifts;
     std::map<long, int> votes;
-    for (const Track_hole &ha : a.Trous) {
-        if (!Entier(ha))
-            continue;
-        for (const Track_hole &hb : b.Trous) {
-            if (hb.Piste != ha.Piste || !Entier(hb) || std::abs((ha.Fin - ha.Debut) - (hb.Fin - hb.Debut)) > 0.8)
+    for (const Hole_end &ea : ends_a)
+        for (const Hole_end &eb : ends_b) {
+            if (eb.Piste != ea.Piste || eb.Debut != ea.Debut)
                 continue;
-            const double d = ha.Debut - hb.Debut;
+            const double d = ea.Y - eb.Y;
             // b starts after a starts and before a ends: they overlap.
             if (b.Y_debut + d <= a.Y_debut || b.Y_debut + d >= a.Y_fin)
                 continue;
             shifts.push_back(d);
             ++votes[std::lround(std::floor(d / Case))];
         }
-    }
-    // Every shift pairs of holes agree on, judged by the whole overlap it makes: a book's
-    // repeats make many pairs agree on a wrong shift, but seldom every hole of its overlap.
+    // Every shift pairs of ends agree on, judged by the whole overlap it makes: a book's
+    // repeats make many pairs agree on a wrong shift, but seldom every end of its overlap.
     // Of the shifts that agree best, the one with the least overlap: a repeat can agree as
     // well over a longer stretch, and images overlap by a few centimetres.
     struct Candidate {
@@ -73,11 +87,12 @@ Placement Place_after(const Image_holes &a, const Image_holes &b) {
                 chosen.push_back(d);
         std::nth_element(chosen.begin(), chosen.begin() + chosen.size() / 2, chosen.end());
         const double d = chosen[chosen.size() / 2];
+        const double lo = std::max(a.Y_debut, b.Y_debut + d), hi = std::min(a.Y_fin, b.Y_fin + d);
         int communs = 0;
         double part = 0;
-        Agreement(a, b, d, communs, part);
+        Agreement(ends_a, ends_b, lo, hi, d, communs, part);
         if (communs >= Communs_min)
-            candidates.push_back({d, part, a.Y_fin - (b.Y_debut + d), communs});
+            candidates.push_back({d, part, hi - lo, communs});
     }
     double best = 0;
     for (const Candidate &c : candidates)

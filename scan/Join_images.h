@@ -1,5 +1,5 @@
 // Overlapping images of one book put end to end: each image after the first placed by the
-// holes it shares with the one before, then the holes of all of them on one book, a hole
+// hole ends it shares with the one before, then the holes of all of them on one book, a hole
 // that crosses from one image into the next made one.
 #pragma once
 
@@ -17,11 +17,11 @@ struct Image_holes {
 
 struct Placement {
     double Decalage = 0; // added to the later image's mm to give the earlier one's
-    int Communs = 0;     // holes found in both at that shift
+    int Communs = 0;     // hole ends found in both at that shift
     bool Trouve = false; // false: no shift shared enough holes; the image follows end to end
 };
 
-// Holes both images must share for a shift to be believed, and of the whole holes in their
+// Hole ends both images must share for a shift to be believed, and of the ends in their
 // overlap, the part both must show.
 inline constexpr int Communs_min = 3;
 inline constexpr double Accord_min = 0.8;

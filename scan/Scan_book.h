@@ -24,8 +24,8 @@ struct Scan_image_report {
     int Trous = 0;             // holes found on its tracks
     int Arrachements = 0;      // rows where an edge was torn or hidden
     bool Debut_livre = false;  // it shows the book's first edge
-    int Communs = 0;           // holes shared with the image before
-    bool Place = true;         // false: it shared too few holes and follows end to end
+    int Communs = 0;           // hole ends shared with the image before
+    bool Place = true;         // false: it shared too few hole ends and follows end to end
 };
 
 // A mark on the book worth a look: a patch of backing on no track, or a damaged hole.

@@ -35,9 +35,9 @@ std::string Image_line(const Scan_result &result, size_t i) {
     if (!r.Erreur.empty())
         line += "; " + r.Erreur;
     if (i > 0 && r.Place)
-        line += "; joined to the image before by " + std::to_string(r.Communs) + " common holes";
+        line += "; joined to the image before by " + std::to_string(r.Communs) + " hole ends they share";
     else if (i > 0)
-        line += "; it shares too few holes with the image before (" + std::to_string(r.Communs) +
+        line += "; it shares too few hole ends with the image before (" + std::to_string(r.Communs) +
                 "): put after it end to end";
     return line;
 }
