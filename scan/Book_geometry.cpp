@@ -32,15 +32,20 @@ Book_geometry Geometry_of(const Cardboard_edges &e, cv::Size image, double W) {
     // Across the book: perpendicular to its edges' mean direction.
     const cv::Point2d along = cv::Point2d(b, 1) / std::hypot(b, 1.0), across(along.y, -along.x);
     auto centre = [&](double y) { return cv::Point2d((e.Gauche.X(y) + e.Droit.X(y)) / 2, y); };
-    const cv::Point2d p1 = Meet(e.Gauche, centre(ya), across), p2 = Meet(e.Droit, centre(ya), across);
-    const cv::Point2d p4 = Meet(e.Gauche, centre(yb), across), p3 = Meet(e.Droit, centre(yb), across);
-    g.Largeur_px = std::hypot(Meet(e.Droit, centre(ym), across).x - Meet(e.Gauche, centre(ym), across).x,
-                              Meet(e.Droit, centre(ym), across).y - Meet(e.Gauche, centre(ym), across).y);
+    const cv::Point2d p1 = Meet(e.Gauche, centre(ya), across),
+                      p2 = Meet(e.Droit, centre(ya), across);
+    const cv::Point2d p4 = Meet(e.Gauche, centre(yb), across),
+                      p3 = Meet(e.Droit, centre(yb), across);
+    g.Largeur_px =
+        std::hypot(Meet(e.Droit, centre(ym), across).x - Meet(e.Gauche, centre(ym), across).x,
+                   Meet(e.Droit, centre(ym), across).y - Meet(e.Gauche, centre(ym), across).y);
     const double top = cv::norm(p2 - p1), foot = cv::norm(p3 - p4);
     g.Perspective = top > 0 ? (top - foot) / top : 0;
     const double D = cv::norm(centre(yb) - centre(ya)) * W / g.Largeur_px;
     const cv::Point2f from[] = {p1, p2, p3, p4};
-    const cv::Point2f to[] = {{0, 0}, {static_cast<float>(W), 0}, {static_cast<float>(W), static_cast<float>(D)},
+    const cv::Point2f to[] = {{0, 0},
+                              {static_cast<float>(W), 0},
+                              {static_cast<float>(W), static_cast<float>(D)},
                               {0, static_cast<float>(D)}};
     const cv::Matx33d h0 = cv::getPerspectiveTransform(from, to);
     // Square pixels: at the image's centre a millimetre along spans as many pixels as one
@@ -57,7 +62,8 @@ Book_geometry Geometry_of(const Cardboard_edges &e, cv::Size image, double W) {
     // The stretch seen whole across: below both edges' highest points, above their lowest.
     const double bottom = image.height - 1.0;
     g.Y_debut = std::max(g.Carton({e.Gauche.X(0), 0}).y, g.Carton({e.Droit.X(0), 0}).y);
-    g.Y_fin = std::min(g.Carton({e.Gauche.X(bottom), bottom}).y, g.Carton({e.Droit.X(bottom), bottom}).y);
+    g.Y_fin =
+        std::min(g.Carton({e.Gauche.X(bottom), bottom}).y, g.Carton({e.Droit.X(bottom), bottom}).y);
     // The book's ends, where the image shows them: the median of the points found on each.
     auto median_y = [&](const std::vector<cv::Point2d> &points) -> std::optional<double> {
         if (points.size() < 3)

@@ -18,7 +18,7 @@ struct Book_geometry {
     double Perspective = 0;  // how much narrower the book looks at the image's foot than at its
                              // head, over its width at the head (0 for a flat scan)
     double Largeur_px = 0;   // the cardboard's width in pixels half-way down
-    double Y_debut = 0, Y_fin = 0;  // mm along: the stretch the image shows whole across
+    double Y_debut = 0, Y_fin = 0;     // mm along: the stretch the image shows whole across
     std::optional<double> Debut_livre; // mm along of the book's first edge, when seen
 
     cv::Point2d Carton(cv::Point2d pixel) const { return Apply(Vers_carton, pixel); }
@@ -37,6 +37,7 @@ Book_geometry Geometry_of(const Cardboard_edges &edges, cv::Size image, double l
 // The same geometry with the book's millimetres scaled by `echelle` and moved by `decalage`
 // across (the track fit's correction of the width the edges gave), and those along scaled by
 // `longueur` more (the bridges' correction of a photo's length along).
-void Corrige_geometrie(Book_geometry &geometry, double echelle, double decalage, double longueur = 1);
+void Corrige_geometrie(Book_geometry &geometry, double echelle, double decalage,
+                       double longueur = 1);
 
 } // namespace tamvik

@@ -43,11 +43,13 @@ double Mediane_carton(const cv::Mat &cell, const cv::Mat &carton) {
 // The cardboard's level in each cell, cells with too little cardboard filled from their
 // neighbours, smoothed and spread over the small image.
 cv::Mat Carte_lumiere(const cv::Mat &petite, const cv::Mat &carton) {
-    const int gw = (petite.cols + Cellule - 1) / Cellule, gh = (petite.rows + Cellule - 1) / Cellule;
+    const int gw = (petite.cols + Cellule - 1) / Cellule,
+              gh = (petite.rows + Cellule - 1) / Cellule;
     cv::Mat grille(gh, gw, CV_32F);
     for (int gy = 0; gy < gh; ++gy)
         for (int gx = 0; gx < gw; ++gx) {
-            const cv::Rect r(gx * Cellule, gy * Cellule, std::min(Cellule, petite.cols - gx * Cellule),
+            const cv::Rect r(gx * Cellule, gy * Cellule,
+                             std::min(Cellule, petite.cols - gx * Cellule),
                              std::min(Cellule, petite.rows - gy * Cellule));
             grille.at<float>(gy, gx) = static_cast<float>(Mediane_carton(petite(r), carton(r)));
         }
@@ -112,7 +114,8 @@ std::optional<Book_image> Read_book_image(const std::string &path, std::string &
         return std::nullopt;
     if (size->Largeur > Image_cote_max || size->Hauteur > Image_cote_max ||
         size->Largeur * size->Hauteur > Image_pixels_max) {
-        message = path + " is " + std::to_string(size->Largeur) + " x " + std::to_string(size->Hauteur) +
+        message = path + " is " + std::to_string(size->Largeur) + " x " +
+                  std::to_string(size->Hauteur) +
                   " pixels: more than a 600 dpi scan of a 10 m book (at most " +
                   std::to_string(Image_cote_max) + " pixels a side and " +
                   std::to_string(Image_pixels_max / 1000000) + " million in all)";
@@ -131,8 +134,9 @@ std::optional<Book_image> Read_book_image(const std::string &path, std::string &
     }
     image.Reduction = std::max(1, image.Gris.cols / Petite_largeur);
     cv::Mat petite;
-    cv::resize(image.Gris, petite, cv::Size(std::max(1, image.Gris.cols / image.Reduction),
-                                            std::max(1, image.Gris.rows / image.Reduction)),
+    cv::resize(image.Gris, petite,
+               cv::Size(std::max(1, image.Gris.cols / image.Reduction),
+                        std::max(1, image.Gris.rows / image.Reduction)),
                0, 0, cv::INTER_AREA);
     // Otsu's level splits cardboard from backing; the image's sides, beyond the book's
     // edges, are backing.
@@ -140,7 +144,8 @@ std::optional<Book_image> Read_book_image(const std::string &path, std::string &
     double seuil = cv::threshold(petite, classes, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
     const int side = std::max(1, petite.cols / 50);
     const double cotes = (cv::mean(petite.colRange(0, side) > seuil)[0] +
-                          cv::mean(petite.colRange(petite.cols - side, petite.cols) > seuil)[0]) / 2;
+                          cv::mean(petite.colRange(petite.cols - side, petite.cols) > seuil)[0]) /
+                         2;
     const bool carton_clair = cotes < 127;
     // Twice: the light measured on the cardboard, the image evened out and split again.
     cv::Mat egale, carton = carton_clair ? petite > seuil : petite <= seuil;
@@ -164,8 +169,9 @@ std::optional<Book_image> Read_book_image(const std::string &path, std::string &
     // Half-way, as at full resolution: Otsu's level may lie nearer the cardboard, where stains are.
     image.Seuil_petite = Niveau_carton * (1 + image.Fond) / 2;
     if (std::abs(image.Fond - 1) < 0.15) {
-        message = path + ": the cardboard and the backing behind it look alike (no hole can be told "
-                         "from the cardboard)";
+        message = path +
+                  ": the cardboard and the backing behind it look alike (no hole can be told "
+                  "from the cardboard)";
         return std::nullopt;
     }
     return image;

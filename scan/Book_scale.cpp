@@ -30,7 +30,8 @@ Book_scale Book_scale_of(const std::string &name, const Reglages_valeurs &v,
     }
     b.Largeur = Roll_width(scale);
     if (!(b.Largeur > 0) && !b.Axes.empty())
-        b.Largeur = b.Axes.back() + b.Axes.front(); // as much room after the last track as before the first
+        b.Largeur =
+            b.Axes.back() + b.Axes.front(); // as much room after the last track as before the first
     return b;
 }
 

@@ -26,7 +26,8 @@ std::optional<cv::Point2d> Crossing(const Book_image &image, cv::Point2d dehors,
         const cv::Point2d p = dehors + u * (i * 0.5);
         double sum = 0;
         for (int k = 0; k < across; ++k)
-            sum += Gris_a(image.Gris, p.x + n.x * (k - (across - 1) / 2.0), p.y + n.y * (k - (across - 1) / 2.0));
+            sum += Gris_a(image.Gris, p.x + n.x * (k - (across - 1) / 2.0),
+                          p.y + n.y * (k - (across - 1) / 2.0));
         const double e = sum / across - image.Seuil(p.x, p.y);
         const double carton = image.Trous_sombres() ? e : -e; // above 0 on the cardboard
         if (carton >= 0) {
@@ -63,7 +64,8 @@ Edge_line Fit_line(const std::vector<cv::Point2d> &points, int &kept) {
         for (size_t i = 0; i < points.size(); ++i)
             if (in[i])
                 residuals.push_back(std::abs(points[i].x - line.X(points[i].y)));
-        std::nth_element(residuals.begin(), residuals.begin() + residuals.size() / 2, residuals.end());
+        std::nth_element(residuals.begin(), residuals.begin() + residuals.size() / 2,
+                         residuals.end());
         const double limit = std::max(0.75, 4 * 1.4826 * residuals[residuals.size() / 2]);
         for (size_t i = 0; i < points.size(); ++i)
             in[i] = std::abs(points[i].x - line.X(points[i].y)) <= limit;
@@ -76,7 +78,8 @@ Edge_line Fit_line(const std::vector<cv::Point2d> &points, int &kept) {
 
 std::optional<Cardboard_edges> Find_cardboard_edges(const Book_image &image, std::string &message) {
     const cv::Mat &petite = image.Petite;
-    cv::Mat carton = image.Trous_sombres() ? petite > image.Seuil_petite : petite <= image.Seuil_petite;
+    cv::Mat carton =
+        image.Trous_sombres() ? petite > image.Seuil_petite : petite <= image.Seuil_petite;
     cv::morphologyEx(carton, carton, cv::MORPH_OPEN, cv::Mat::ones(3, 3, CV_8U));
     const double r = image.Reduction;
     const int run_min = std::max(3, petite.cols / 50);
@@ -121,18 +124,23 @@ std::optional<Cardboard_edges> Find_cardboard_edges(const Book_image &image, std
     // The book's first and last edges: in columns between the edges, backing above or below
     // the cardboard.
     const double ym = (edges.Y_haut + edges.Y_bas) / 2;
-    auto on_cardboard = [&](int y, int c) { return y >= 0 && y < petite.rows && carton.at<uint8_t>(y, c); };
+    auto on_cardboard = [&](int y, int c) {
+        return y >= 0 && y < petite.rows && carton.at<uint8_t>(y, c);
+    };
     for (int k = 1; k < 16; ++k) {
         const double x = edges.Gauche.X(ym) + (edges.Droit.X(ym) - edges.Gauche.X(ym)) * k / 16.0;
         const int c = std::clamp(static_cast<int>(x / r), 0, petite.cols - 1);
         for (const int step : {1, -1}) {
             int y = step > 0 ? 0 : petite.rows - 1;
-            while (y >= 0 && y < petite.rows &&
-                   !(on_cardboard(y, c) && on_cardboard(y + step, c) && on_cardboard(y + 2 * step, c)))
+            while (
+                y >= 0 && y < petite.rows &&
+                !(on_cardboard(y, c) && on_cardboard(y + step, c) && on_cardboard(y + 2 * step, c)))
                 y += step;
-            const bool inside = step > 0 ? y >= 2 && y + 3 < petite.rows : y < petite.rows - 2 && y >= 3;
+            const bool inside =
+                step > 0 ? y >= 2 && y + 3 < petite.rows : y < petite.rows - 2 && y >= 3;
             if (inside)
-                if (const auto p = Crossing(image, {x, (y - 2 * step + 0.5) * r}, {x, (y + 2 * step + 0.5) * r}, r))
+                if (const auto p = Crossing(image, {x, (y - 2 * step + 0.5) * r},
+                                            {x, (y + 2 * step + 0.5) * r}, r))
                     (step > 0 ? edges.Debut : edges.Fin).push_back(*p);
         }
     }

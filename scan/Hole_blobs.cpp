@@ -12,9 +12,11 @@ constexpr double Bord_exclu = 1.5; // mm from the edges and ends; the first trac
 
 } // namespace
 
-std::vector<Hole_blob> Find_hole_blobs(const Book_image &image, const Book_geometry &g, double largeur) {
+std::vector<Hole_blob> Find_hole_blobs(const Book_image &image, const Book_geometry &g,
+                                       double largeur) {
     const cv::Mat &petite = image.Petite;
-    cv::Mat fond = image.Trous_sombres() ? petite <= image.Seuil_petite : petite > image.Seuil_petite;
+    cv::Mat fond =
+        image.Trous_sombres() ? petite <= image.Seuil_petite : petite > image.Seuil_petite;
     const double r = image.Reduction;
     const double mm = g.Mm_par_pixel() * r; // mm a small pixel spans
     // Only what lies on the cardboard, clear of its edges (a tear there is no hole).
@@ -22,7 +24,8 @@ std::vector<Hole_blob> Find_hole_blobs(const Book_image &image, const Book_geome
         uint8_t *row = fond.ptr<uint8_t>(y);
         for (int x = 0; x < fond.cols; ++x) {
             const cv::Point2d p = g.Carton({(x + 0.5) * r, (y + 0.5) * r});
-            if (p.x < Bord_exclu || p.x > largeur - Bord_exclu || p.y < g.Y_debut + Bord_exclu || p.y > g.Y_fin - Bord_exclu)
+            if (p.x < Bord_exclu || p.x > largeur - Bord_exclu || p.y < g.Y_debut + Bord_exclu ||
+                p.y > g.Y_fin - Bord_exclu)
                 row[x] = 0;
         }
     }
@@ -32,7 +35,8 @@ std::vector<Hole_blob> Find_hole_blobs(const Book_image &image, const Book_geome
     for (int i = 1; i < n; ++i) {
         if (stats.at<int>(i, cv::CC_STAT_AREA) * mm * mm < 0.5)
             continue;
-        const cv::Point2d pixel((centroids.at<double>(i, 0) + 0.5) * r, (centroids.at<double>(i, 1) + 0.5) * r);
+        const cv::Point2d pixel((centroids.at<double>(i, 0) + 0.5) * r,
+                                (centroids.at<double>(i, 1) + 0.5) * r);
         const cv::Point2d c = g.Carton(pixel);
         blobs.push_back({pixel, c.x, c.y, stats.at<int>(i, cv::CC_STAT_WIDTH) * mm,
                          stats.at<int>(i, cv::CC_STAT_HEIGHT) * mm});

@@ -33,8 +33,8 @@ std::vector<Hole_end> Ends(const Image_holes &image) {
 
 // How well the images agree at shift `d`: of the ends each shows in the stretch both show
 // (a millimetre in from its borders), those the other shows too within half a millimetre.
-void Agreement(const std::vector<Hole_end> &a, const std::vector<Hole_end> &b, double lo, double hi, double d,
-               int &communs, double &part) {
+void Agreement(const std::vector<Hole_end> &a, const std::vector<Hole_end> &b, double lo, double hi,
+               double d, int &communs, double &part) {
     std::vector<const Hole_end *> in_a, in_b;
     for (const Hole_end &e : a)
         if (e.Y >= lo + 1 && e.Y <= hi - 1)
@@ -44,7 +44,8 @@ void Agreement(const std::vector<Hole_end> &a, const std::vector<Hole_end> &b, d
             in_b.push_back(&e);
     communs = static_cast<int>(std::count_if(in_a.begin(), in_a.end(), [&](const Hole_end *ea) {
         return std::any_of(in_b.begin(), in_b.end(), [&](const Hole_end *eb) {
-            return eb->Piste == ea->Piste && eb->Debut == ea->Debut && std::abs(eb->Y + d - ea->Y) <= 0.5;
+            return eb->Piste == ea->Piste && eb->Debut == ea->Debut &&
+                   std::abs(eb->Y + d - ea->Y) <= 0.5;
         });
     }));
     part = communs > 0 ? static_cast<double>(communs) / std::max(in_a.size(), in_b.size()) : 0;
@@ -106,12 +107,14 @@ Placement Place_after(const Image_holes &a, const Image_holes &b) {
     return placement;
 }
 
-std::vector<Track_hole> Join_images(const std::vector<Image_holes> &images, const std::vector<double> &decalages) {
+std::vector<Track_hole> Join_images(const std::vector<Image_holes> &images,
+                                    const std::vector<double> &decalages) {
     std::vector<Track_hole> all;
     const size_t n = images.size();
     for (size_t i = 0; i < n; ++i) {
         const double d = decalages[i];
-        double lo = -std::numeric_limits<double>::infinity(), hi = std::numeric_limits<double>::infinity();
+        double lo = -std::numeric_limits<double>::infinity(),
+               hi = std::numeric_limits<double>::infinity();
         if (i > 0)
             lo = (images[i - 1].Y_fin + decalages[i - 1] + images[i].Y_debut + d) / 2;
         if (i + 1 < n)
@@ -139,7 +142,8 @@ std::vector<Track_hole> Join_images(const std::vector<Image_holes> &images, cons
     for (const Track_hole &h : all) {
         if (!joined.empty()) {
             Track_hole &last = joined.back();
-            if (last.Piste == h.Piste && h.Debut - last.Fin < 0.3 && (last.Coupe_fin || h.Coupe_debut)) {
+            if (last.Piste == h.Piste && h.Debut - last.Fin < 0.3 &&
+                (last.Coupe_fin || h.Coupe_debut)) {
                 last.Fin = std::max(last.Fin, h.Fin);
                 last.Coupe_fin = h.Coupe_fin;
                 last.Abime = last.Abime || h.Abime;

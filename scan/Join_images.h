@@ -32,6 +32,7 @@ Placement Place_after(const Image_holes &a, const Image_holes &b);
 // The holes of every image moved by its shift onto the book: each image keeps the holes up
 // to the middle of its overlap with the next, and a hole cut there is joined again. By
 // track, then along the book.
-std::vector<Track_hole> Join_images(const std::vector<Image_holes> &images, const std::vector<double> &decalages);
+std::vector<Track_hole> Join_images(const std::vector<Image_holes> &images,
+                                    const std::vector<double> &decalages);
 
 } // namespace tamvik

@@ -6,7 +6,8 @@
 
 namespace tamvik {
 
-std::vector<Scan_note> Notes_of_holes(const std::vector<Track_hole> &holes, const Book_scale &scale) {
+std::vector<Scan_note> Notes_of_holes(const std::vector<Track_hole> &holes,
+                                      const Book_scale &scale) {
     std::vector<Scan_note> notes;
     double piece_debut = 0; // start of the last piece of the note being made
     for (const Track_hole &h : holes) {
@@ -25,12 +26,15 @@ std::vector<Scan_note> Notes_of_holes(const std::vector<Track_hole> &holes, cons
                 continue;
             }
         }
-        const int note = h.Piste < static_cast<int>(scale.Notes.size()) ? scale.Notes[static_cast<size_t>(h.Piste)] : 0;
+        const int note = h.Piste < static_cast<int>(scale.Notes.size())
+                             ? scale.Notes[static_cast<size_t>(h.Piste)]
+                             : 0;
         notes.push_back({h.Piste, note, h.Debut, h.Fin, h.Abime});
         piece_debut = h.Debut;
     }
-    std::sort(notes.begin(), notes.end(),
-              [](const Scan_note &a, const Scan_note &b) { return std::tie(a.Debut, a.Piste) < std::tie(b.Debut, b.Piste); });
+    std::sort(notes.begin(), notes.end(), [](const Scan_note &a, const Scan_note &b) {
+        return std::tie(a.Debut, a.Piste) < std::tie(b.Debut, b.Piste);
+    });
     return notes;
 }
 

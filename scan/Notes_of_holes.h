@@ -21,6 +21,7 @@ struct Scan_note {
 inline constexpr double Tolerance_pont = 0.6;
 
 // The holes (by track, then along) joined into notes, ordered by start then track.
-std::vector<Scan_note> Notes_of_holes(const std::vector<Track_hole> &holes, const Book_scale &scale);
+std::vector<Scan_note> Notes_of_holes(const std::vector<Track_hole> &holes,
+                                      const Book_scale &scale);
 
 } // namespace tamvik

@@ -25,17 +25,20 @@ struct Image_read {
 
 } // namespace
 
-Scan_result Scan_book(const std::vector<std::string> &paths, std::span<const Book_scale> candidates) {
+Scan_result Scan_book(const std::vector<std::string> &paths,
+                      std::span<const Book_scale> candidates) {
     Scan_result result;
     if (candidates.empty() || paths.empty()) {
-        result.Message = candidates.empty() ? "no scale to read the book with" : "no image of the book given";
+        result.Message =
+            candidates.empty() ? "no scale to read the book with" : "no image of the book given";
         return result;
     }
     const double W0 = candidates.front().Largeur;
     std::vector<Image_read> reads;
     std::vector<Image_holes> holes;
     // Each image fitted to the scale's tracks and read along them.
-    auto read_holes = [&](Image_read &read, const Book_image &image, const Book_scale &scale, const Track_fit &global) {
+    auto read_holes = [&](Image_read &read, const Book_image &image, const Book_scale &scale,
+                          const Track_fit &global) {
         const double ratio = scale.Largeur / W0;
         const Track_fit own = Fit_tracks(read.Patches, W0, scale);
         const Track_fit &fit = own.Sur_piste >= 8 ? own : global;
@@ -138,7 +141,8 @@ Scan_result Scan_book(const std::vector<std::string> &paths, std::span<const Boo
         Scan_image_report &report = result.Images[reads[k].Index];
         report.Communs = p.Communs;
         report.Place = p.Trouve;
-        decalages[k] = decalages[k - 1] + (p.Trouve ? p.Decalage : holes[k - 1].Y_fin - holes[k].Y_debut);
+        decalages[k] =
+            decalages[k - 1] + (p.Trouve ? p.Decalage : holes[k - 1].Y_fin - holes[k].Y_debut);
     }
     for (size_t k = 0; k < reads.size(); ++k) {
         Scan_image_report &report = result.Images[reads[k].Index];
@@ -153,13 +157,20 @@ Scan_result Scan_book(const std::vector<std::string> &paths, std::span<const Boo
             result.Abimes.push_back({0, h.Centre, h.Debut, h.Piste});
     // Patches on no track, each in the image that owns its stretch of the book.
     for (size_t k = 0; k < reads.size(); ++k) {
-        const double lo = k > 0 ? (result.Images[reads[k - 1].Index].Fin + result.Images[reads[k].Index].Debut) / 2 : -1e300;
-        const double hi = k + 1 < reads.size() ? (result.Images[reads[k].Index].Fin + result.Images[reads[k + 1].Index].Debut) / 2 : 1e300;
+        const double lo =
+            k > 0
+                ? (result.Images[reads[k - 1].Index].Fin + result.Images[reads[k].Index].Debut) / 2
+                : -1e300;
+        const double hi =
+            k + 1 < reads.size()
+                ? (result.Images[reads[k].Index].Fin + result.Images[reads[k + 1].Index].Debut) / 2
+                : 1e300;
         const Track_fit identity;
         for (const Hole_blob &b : reads[k].Patches) {
             const double y = b.Y + decalages[k];
             double ecart = 0;
-            if (y >= lo && y < hi && Nearest_track(scale, identity, b.X, ecart) >= 0 && ecart > Ecart_piste_max + 0.4)
+            if (y >= lo && y < hi && Nearest_track(scale, identity, b.X, ecart) >= 0 &&
+                ecart > Ecart_piste_max + 0.4)
                 result.Hors_piste.push_back({reads[k].Index, b.X, y, -1});
         }
     }

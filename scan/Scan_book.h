@@ -30,15 +30,15 @@ struct Scan_image_report {
 
 // A mark on the book worth a look: a patch of backing on no track, or a damaged hole.
 struct Scan_mark {
-    size_t Image = 0;   // index in the images given
+    size_t Image = 0;    // index in the images given
     double X = 0, Y = 0; // mm across and along the book
-    int Piste = -1;     // the damaged hole's track; -1 for a patch on no track
+    int Piste = -1;      // the damaged hole's track; -1 for a patch on no track
 };
 
 struct Scan_result {
     bool Ok = false;
-    std::string Message;     // why nothing could be read
-    std::string Echelle;     // the scale the notes are on
+    std::string Message;          // why nothing could be read
+    std::string Echelle;          // the scale the notes are on
     bool Echelle_trouvee = false; // chosen among the candidates by the holes
     double Part_sur_piste = 0;    // of the patches, on a track of that scale
     double Vitcarton = 0;
@@ -51,6 +51,7 @@ struct Scan_result {
 // Reads the images, in the order given, as overlapping stretches of one book. With one
 // candidate its scale is used; with more, the one the holes fit best. An image that cannot be
 // read is reported and left out. Called by tamvik-cli scan and the window.
-Scan_result Scan_book(const std::vector<std::string> &images, std::span<const Book_scale> candidates);
+Scan_result Scan_book(const std::vector<std::string> &images,
+                      std::span<const Book_scale> candidates);
 
 } // namespace tamvik

@@ -17,6 +17,7 @@ inline constexpr int Ticks_par_temps = 480;
 double Longueur_temps(double Vitcarton);
 
 // The file's bytes; the track is named `nom`. Notes before the book's start begin at 0.
-std::vector<uint8_t> Scan_midi_bytes(const std::vector<Scan_note> &notes, double Vitcarton, const std::string &nom);
+std::vector<uint8_t> Scan_midi_bytes(const std::vector<Scan_note> &notes, double Vitcarton,
+                                     const std::string &nom);
 
 } // namespace tamvik

@@ -14,20 +14,23 @@ std::string Number(double value, int decimals) {
     return text;
 }
 
-std::string File_name(const std::string &path) { return std::filesystem::path(path).filename().string(); }
+std::string File_name(const std::string &path) {
+    return std::filesystem::path(path).filename().string();
+}
 
 std::string Image_line(const Scan_result &result, size_t i) {
     const Scan_image_report &r = result.Images[i];
-    std::string line = "Image " + std::to_string(i + 1) + " of " + std::to_string(result.Images.size()) + ", " +
-                       File_name(r.Chemin) + ": ";
+    std::string line = "Image " + std::to_string(i + 1) + " of " +
+                       std::to_string(result.Images.size()) + ", " + File_name(r.Chemin) + ": ";
     if (!r.Lu)
         return line + "left out: " + r.Erreur;
-    line += "cardboard " + Number(r.Largeur_px, 0) + " pixels wide (" + Number(r.Dpi, 0) + " dpi), turned " +
-            Number(r.Rotation, 1) + " degrees";
+    line += "cardboard " + Number(r.Largeur_px, 0) + " pixels wide (" + Number(r.Dpi, 0) +
+            " dpi), turned " + Number(r.Rotation, 1) + " degrees";
     if (std::abs(r.Perspective) > 0.01)
-        line += ", seen at an angle (" + Number(std::abs(r.Perspective) * 100, 1) + " % narrower at one end)";
-    line += "; the book from " + Number(r.Debut, 1) + " to " + Number(r.Fin, 1) + " mm, " + std::to_string(r.Trous) +
-            " holes";
+        line += ", seen at an angle (" + Number(std::abs(r.Perspective) * 100, 1) +
+                " % narrower at one end)";
+    line += "; the book from " + Number(r.Debut, 1) + " to " + Number(r.Fin, 1) + " mm, " +
+            std::to_string(r.Trous) + " holes";
     if (r.Debut_livre)
         line += "; the book's start";
     if (r.Arrachements > 0)
@@ -35,14 +38,16 @@ std::string Image_line(const Scan_result &result, size_t i) {
     if (!r.Erreur.empty())
         line += "; " + r.Erreur;
     if (i > 0 && r.Place)
-        line += "; joined to the image before by " + std::to_string(r.Communs) + " hole ends they share";
+        line += "; joined to the image before by " + std::to_string(r.Communs) +
+                " hole ends they share";
     else if (i > 0)
-        line += "; it shares too few hole ends with the image before (" + std::to_string(r.Communs) +
-                "): put after it end to end";
+        line += "; it shares too few hole ends with the image before (" +
+                std::to_string(r.Communs) + "): put after it end to end";
     return line;
 }
 
-void Places(std::vector<std::string> &lines, const std::string &title, const std::vector<Scan_mark> &marks) {
+void Places(std::vector<std::string> &lines, const std::string &title,
+            const std::vector<Scan_mark> &marks) {
     lines.push_back(title + ": " + std::to_string(marks.size()));
     for (size_t i = 0; i < marks.size() && i < Places_listees; ++i) {
         const Scan_mark &m = marks[i];
@@ -65,9 +70,11 @@ std::vector<std::string> Scan_report_lines(const Scan_result &result) {
         lines.push_back("Nothing read: " + result.Message);
         return lines;
     }
-    lines.push_back("Scale " + std::string(result.Echelle_trouvee ? "found" : "given") + ": " + result.Echelle + " (" +
-                    Number(result.Part_sur_piste * 100, 1) + " % of the patches seen lie on its tracks)");
-    lines.push_back("Holes found: " + std::to_string(result.Trous) + "; notes made: " + std::to_string(result.Notes.size()));
+    lines.push_back("Scale " + std::string(result.Echelle_trouvee ? "found" : "given") + ": " +
+                    result.Echelle + " (" + Number(result.Part_sur_piste * 100, 1) +
+                    " % of the patches seen lie on its tracks)");
+    lines.push_back("Holes found: " + std::to_string(result.Trous) +
+                    "; notes made: " + std::to_string(result.Notes.size()));
     Places(lines, "Patches on no track", result.Hors_piste);
     Places(lines, "Damaged holes", result.Abimes);
     return lines;

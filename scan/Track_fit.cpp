@@ -27,7 +27,8 @@ Track_fit Fit_tracks(const std::vector<Hole_blob> &blobs, double largeur, const 
     const double ratio = scale.Largeur / largeur;
     const double ecart = Ecart_minimal(scale);
     // Wide at first (a book shrinks, edges tear), then the fitted tolerance.
-    const double tolerances[] = {ecart > 0 ? std::min(0.4 * ecart, 2.0) : 2.0, 1.0, Ecart_piste_max};
+    const double tolerances[] = {ecart > 0 ? std::min(0.4 * ecart, 2.0) : 2.0, 1.0,
+                                 Ecart_piste_max};
     for (const double tolerance : tolerances) {
         double n = 0, sa = 0, sx = 0, saa = 0, sax = 0;
         fit.Sur_piste = 0;
@@ -96,7 +97,8 @@ std::optional<double> Fit_bridges(const std::vector<Track_hole> &holes, const Bo
     std::vector<double> ratios;
     for (size_t i = 1; i < holes.size(); ++i) {
         const Track_hole &a = holes[i - 1], &b = holes[i];
-        const double piece = (a.Fin - a.Debut) / scale.Pas_ponts, pont = (b.Debut - a.Fin) / scale.Pont;
+        const double piece = (a.Fin - a.Debut) / scale.Pas_ponts,
+                     pont = (b.Debut - a.Fin) / scale.Pont;
         // Within a sixth of their lengths: a photo is seldom further off.
         if (a.Piste == b.Piste && std::abs(piece - 1) < 0.17 && pont > 0.5 && pont < 1.5)
             ratios.push_back((b.Debut - a.Debut) / pas);
@@ -121,7 +123,8 @@ double Fit_across_tilt(const std::vector<Track_hole> &holes, const Book_scale &s
     return n >= 8 && qq > 0 ? -rq / qq : 0;
 }
 
-size_t Best_scale(const std::vector<Hole_blob> &blobs, double largeur, std::span<const Book_scale> candidates) {
+size_t Best_scale(const std::vector<Hole_blob> &blobs, double largeur,
+                  std::span<const Book_scale> candidates) {
     std::vector<double> parts;
     double best = -1;
     for (const Book_scale &scale : candidates) {

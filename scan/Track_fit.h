@@ -45,7 +45,8 @@ double Fit_across_tilt(const std::vector<Track_hole> &holes, const Book_scale &s
 // The index of the candidate the patches fit best: the most patches on a track, and among
 // those within two in a hundred of the best, the one whose tracks lie furthest apart (a scale
 // twice as fine fits as many). Called when no scale is given.
-size_t Best_scale(const std::vector<Hole_blob> &blobs, double largeur, std::span<const Book_scale> candidates);
+size_t Best_scale(const std::vector<Hole_blob> &blobs, double largeur,
+                  std::span<const Book_scale> candidates);
 
 // The track whose axis lies nearest `x` once fitted, and how far from it.
 int Nearest_track(const Book_scale &scale, const Track_fit &fit, double x, double &ecart);

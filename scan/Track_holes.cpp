@@ -17,8 +17,8 @@ double Fond_a(const Book_image &image, const Book_geometry &g, double x, double 
 }
 
 // The hole's extent across at `y`, from its axis outwards in steps of a twentieth of a mm.
-void Mesure_largeur(const Book_image &image, const Book_geometry &g, double axe, double largeur, double y,
-                    double &gauche, double &droite) {
+void Mesure_largeur(const Book_image &image, const Book_geometry &g, double axe, double largeur,
+                    double y, double &gauche, double &droite) {
     const double limite = largeur / 2 + 1.5;
     gauche = droite = axe;
     if (Fond_a(image, g, axe, y) <= 0)
@@ -31,7 +31,8 @@ void Mesure_largeur(const Book_image &image, const Book_geometry &g, double axe,
 
 } // namespace
 
-std::vector<Track_hole> Find_track_holes(const Book_image &image, const Book_geometry &g, const Book_scale &scale) {
+std::vector<Track_hole> Find_track_holes(const Book_image &image, const Book_geometry &g,
+                                         const Book_scale &scale) {
     std::vector<Track_hole> holes;
     const double pas = g.Mm_par_pixel();
     if (!(pas > 0) || !(g.Y_fin > g.Y_debut))
@@ -50,7 +51,8 @@ std::vector<Track_hole> Find_track_holes(const Book_image &image, const Book_geo
         }
         // Runs on the backing's side, each end where the level crosses between two samples.
         auto crossing = [&](int i) {
-            const double a = valeurs[static_cast<size_t>(i - 1)], b = valeurs[static_cast<size_t>(i)];
+            const double a = valeurs[static_cast<size_t>(i - 1)],
+                         b = valeurs[static_cast<size_t>(i)];
             return g.Y_debut + (i - 1 + a / (a - b)) * pas;
         };
         std::vector<Track_hole> runs;
@@ -84,7 +86,8 @@ std::vector<Track_hole> Find_track_holes(const Book_image &image, const Book_geo
             std::pair<double, double> mesures[3]; // width, centre
             for (int k = 0; k < 3; ++k) {
                 double gauche = 0, droite = 0;
-                Mesure_largeur(image, g, axe, largeur, h.Debut + (h.Fin - h.Debut) * (k + 1) / 4, gauche, droite);
+                Mesure_largeur(image, g, axe, largeur, h.Debut + (h.Fin - h.Debut) * (k + 1) / 4,
+                               gauche, droite);
                 mesures[k] = {droite - gauche, (gauche + droite) / 2};
             }
             std::sort(std::begin(mesures), std::end(mesures));
@@ -92,7 +95,8 @@ std::vector<Track_hole> Find_track_holes(const Book_image &image, const Book_geo
             h.Centre = mesures[1].second;
             if (h.Largeur < largeur / 2)
                 continue; // a scratch or a stain's edge, not a hole
-            h.Abime = std::abs(h.Largeur - largeur) > Ecart_abime || std::abs(h.Centre - axe) > Ecart_abime;
+            h.Abime = std::abs(h.Largeur - largeur) > Ecart_abime ||
+                      std::abs(h.Centre - axe) > Ecart_abime;
             holes.push_back(h);
         }
     }

@@ -13,12 +13,12 @@ namespace tamvik {
 
 struct Track_hole {
     int Piste = 0;
-    double Debut = 0, Fin = 0;   // mm along the book
-    bool Coupe_debut = false;    // the hole runs on beyond the stretch the image shows
+    double Debut = 0, Fin = 0; // mm along the book
+    bool Coupe_debut = false;  // the hole runs on beyond the stretch the image shows
     bool Coupe_fin = false;
-    double Largeur = 0;          // mm across, measured half-way along
-    double Centre = 0;           // mm across of its middle
-    bool Abime = false;          // not the track's width or not centred on its axis
+    double Largeur = 0; // mm across, measured half-way along
+    double Centre = 0;  // mm across of its middle
+    bool Abime = false; // not the track's width or not centred on its axis
 };
 
 // Every hole on the scale's tracks (the geometry already fitted to them) in the stretch the

@@ -47,9 +47,9 @@ struct Quiet_messages : Message_sink {
 bool Apply_scale(Cli_session &session, const std::string &name) {
     Quiet_messages quiet;
     session.Opened.Dialog.Standard_Change(name);
-    const Lecture_standard read = Applique_standard(session.Dossier_instruments, session.Opened.Dialog,
-                                                    session.Opened.Record, session.Opened.Scale, quiet,
-                                                    session.Platform.Locale.Decimal_separator());
+    const Lecture_standard read =
+        Applique_standard(session.Dossier_instruments, session.Opened.Dialog, session.Opened.Record,
+                          session.Opened.Scale, quiet, session.Platform.Locale.Decimal_separator());
     if (read.Code != Code_standard_perso::Lu)
         Print_error("tamvik-cli: the scale '" + name + "' cannot be used: " + read.Message + "\n");
     return read.Code == Code_standard_perso::Lu;
@@ -74,7 +74,8 @@ int Run(const std::vector<std::string> &args) {
         }
     std::string output, scale, machine;
     std::vector<std::string> images;
-    if (!Read_options(args, {{"--output", &output}, {"--scale", &scale}, {"--machine", &machine}}, images) ||
+    if (!Read_options(args, {{"--output", &output}, {"--scale", &scale}, {"--machine", &machine}},
+                      images) ||
         images.empty() || output.empty()) {
         Print_error(Usage);
         return 2;
@@ -83,13 +84,15 @@ int Run(const std::vector<std::string> &args) {
     if (!machine.empty() && !session.Choose_machine(machine))
         return 2;
     std::vector<Book_scale> candidates;
-    for (const std::string &name : scale.empty() ? Scale_names(session) : std::vector<std::string>{scale}) {
+    for (const std::string &name :
+         scale.empty() ? Scale_names(session) : std::vector<std::string>{scale}) {
         if (!Apply_scale(session, name)) {
             if (!scale.empty())
                 return 2;
             continue; // a personal scale file that makes no scale: said on standard error
         }
-        candidates.push_back(Book_scale_of(name, Lit_valeurs(session.Opened.Record), session.Opened.Scale));
+        candidates.push_back(
+            Book_scale_of(name, Lit_valeurs(session.Opened.Record), session.Opened.Scale));
     }
     const Scan_result result = Scan_book(images, candidates);
     for (const std::string &line : Scan_report_lines(result))
@@ -98,8 +101,8 @@ int Run(const std::vector<std::string> &args) {
         Print_error("tamvik-cli: " + result.Message + "\n");
         return 1;
     }
-    const std::vector<uint8_t> bytes = Scan_midi_bytes(result.Notes, result.Vitcarton,
-                                                       std::filesystem::path(output).stem().string());
+    const std::vector<uint8_t> bytes = Scan_midi_bytes(
+        result.Notes, result.Vitcarton, std::filesystem::path(output).stem().string());
     const std::string failure = Write_file_atomically(
         output, std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
     if (!failure.empty()) {

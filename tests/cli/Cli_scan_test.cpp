@@ -21,14 +21,17 @@ struct Cli_scan : ::testing::Test {
         Result = test::Run_cli(Home.path(), args);
         return Result.Exit;
     }
-    bool Printed(const std::string &text) const { return Result.Out.find(text) != std::string::npos; }
+    bool Printed(const std::string &text) const {
+        return Result.Out.find(text) != std::string::npos;
+    }
     // The demo piece's laser book at 150 dpi, as two images overlapping by 40 mm.
     QStringList Book_images() {
         test::Scan_rig rig;
         rig.Load_file(TAMVIK_SOURCE_DIR "/examples/frere-jacques.mid");
         QStringList paths;
-        for (const std::string &path : test::Write_pieces(test::Render_book(rig.Book(), {150, true, 0}), 2, 40, 150,
-                                                          Home.path().toStdString(), "book", "png"))
+        for (const std::string &path :
+             test::Write_pieces(test::Render_book(rig.Book(), {150, true, 0}), 2, 40, 150,
+                                Home.path().toStdString(), "book", "png"))
             paths << QString::fromStdString(path);
         return paths;
     }

@@ -15,7 +15,8 @@ namespace {
 constexpr int Shift = 4; // sub-pixel bits of the drawn polygons
 
 cv::Point Fixed(double x, double y) {
-    return {static_cast<int>(std::lround(x * (1 << Shift))), static_cast<int>(std::lround(y * (1 << Shift)))};
+    return {static_cast<int>(std::lround(x * (1 << Shift))),
+            static_cast<int>(std::lround(y * (1 << Shift)))};
 }
 
 // OpenCV fills the pixels whose centres lie on the outline too: half a pixel in from each
@@ -31,18 +32,21 @@ void Fill_rect(cv::Mat &image, double x1, double y1, double x2, double y2, doubl
 // image pixels, the principal point at the centre of an image of `size`.
 cv::Matx33d Camera(cv::Size book, double rotation, double inclinaison, cv::Size &size) {
     const double t = inclinaison * std::numbers::pi / 180, r = rotation * std::numbers::pi / 180;
-    const double z = 2.0 * std::max(book.width, book.height); // the camera's distance, in book pixels
+    const double z =
+        2.0 * std::max(book.width, book.height); // the camera's distance, in book pixels
     const cv::Matx33d centre(1, 0, -book.width / 2.0, 0, 1, -book.height / 2.0, 0, 0, 1);
     const cv::Matx33d rz(std::cos(r), -std::sin(r), 0, std::sin(r), std::cos(r), 0, 0, 0, 1);
     const cv::Matx33d rx(1, 0, 0, 0, std::cos(t), -std::sin(t), 0, std::sin(t), std::cos(t));
     const cv::Matx33d rot = rx * rz;
     // [r1 r2 T] with the book at distance z, then the focal length z.
-    const cv::Matx33d plane(rot(0, 0), rot(0, 1), 0, rot(1, 0), rot(1, 1), 0, rot(2, 0), rot(2, 1), z);
+    const cv::Matx33d plane(rot(0, 0), rot(0, 1), 0, rot(1, 0), rot(1, 1), 0, rot(2, 0), rot(2, 1),
+                            z);
     const cv::Matx33d focal(z, 0, 0, 0, z, 0, 0, 0, 1);
     const cv::Matx33d h = focal * plane * centre;
     double extent_x = 0, extent_y = 0;
-    for (const cv::Point2d c : {cv::Point2d(0, 0), cv::Point2d(book.width, 0), cv::Point2d(0, book.height),
-                                cv::Point2d(book.width, book.height)}) {
+    for (const cv::Point2d c :
+         {cv::Point2d(0, 0), cv::Point2d(book.width, 0), cv::Point2d(0, book.height),
+          cv::Point2d(book.width, book.height)}) {
         const cv::Vec3d v = h * cv::Vec3d(c.x, c.y, 1);
         extent_x = std::max(extent_x, std::abs(v[0] / v[2]));
         extent_y = std::max(extent_y, std::abs(v[1] / v[2]));
@@ -62,14 +66,19 @@ cv::Mat Render_book(const Roll_geometry &roll, const Book_look &look, const Book
     cv::Mat book(static_cast<int>((longueur + m * (fin_visible ? 2 : 1)) * ppm),
                  static_cast<int>((roll.Largeur + 2 * m) * ppm), CV_8U, cv::Scalar(fond));
     auto px = [&](double mm) { return (mm + m) * ppm; };
-    Fill_rect(book, px(0), px(0), px(roll.Largeur), px(longueur) + (fin_visible ? 0 : m * ppm), carton);
+    Fill_rect(book, px(0), px(0), px(roll.Largeur), px(longueur) + (fin_visible ? 0 : m * ppm),
+              carton);
     std::mt19937 random(spoils.Graine);
-    auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(random); };
+    auto uniform = [&](double a, double b) {
+        return std::uniform_real_distribution<double>(a, b)(random);
+    };
     for (int i = 0; i < spoils.Taches; ++i) {
-        const cv::Point centre(static_cast<int>(px(uniform(0, roll.Largeur))), static_cast<int>(px(uniform(0, longueur))));
-        const cv::Size axes(static_cast<int>(uniform(1, 6) * ppm), static_cast<int>(uniform(1, 6) * ppm));
-        cv::ellipse(book, centre, axes, uniform(0, 180), 0, 360, cv::Scalar(carton * 0.75 + fond * 0.25), cv::FILLED,
-                    cv::LINE_AA);
+        const cv::Point centre(static_cast<int>(px(uniform(0, roll.Largeur))),
+                               static_cast<int>(px(uniform(0, longueur))));
+        const cv::Size axes(static_cast<int>(uniform(1, 6) * ppm),
+                            static_cast<int>(uniform(1, 6) * ppm));
+        cv::ellipse(book, centre, axes, uniform(0, 180), 0, 360,
+                    cv::Scalar(carton * 0.75 + fond * 0.25), cv::FILLED, cv::LINE_AA);
     }
     // Frayed ends: the grey goes from backing to cardboard over a millimetre around the end
     // (drawn first: what lies inside a hole, its own or another's, is then cut away).
@@ -90,7 +99,8 @@ cv::Mat Render_book(const Roll_geometry &roll, const Book_look &look, const Book
         const bool left = random() % 2;
         const double x = left ? 0 : roll.Largeur;
         const double inner = left ? depth : roll.Largeur - depth;
-        const cv::Point tear[] = {Fixed(px(x) + (left ? -2 : 2), px(y)), Fixed(px(inner), px(y + length / 2)),
+        const cv::Point tear[] = {Fixed(px(x) + (left ? -2 : 2), px(y)),
+                                  Fixed(px(inner), px(y + length / 2)),
                                   Fixed(px(x) + (left ? -2 : 2), px(y + length))};
         cv::fillConvexPoly(book, tear, 3, cv::Scalar(fond), cv::LINE_AA, Shift);
     }
@@ -99,7 +109,8 @@ cv::Mat Render_book(const Roll_geometry &roll, const Book_look &look, const Book
         for (int y = 0; y < book.rows; ++y)
             for (int x = 0; x < book.cols; ++x)
                 light.at<float>(y, x) = static_cast<float>(
-                    1 - spoils.Lumiere * (0.6 * x / book.cols + 0.4 * (0.5 + 0.5 * std::sin(y * 6.0 / book.rows))));
+                    1 - spoils.Lumiere * (0.6 * x / book.cols +
+                                          0.4 * (0.5 + 0.5 * std::sin(y * 6.0 / book.rows))));
         book.convertTo(book, CV_32F);
         book = book.mul(light);
         book.convertTo(book, CV_8U);
@@ -108,7 +119,8 @@ cv::Mat Render_book(const Roll_geometry &roll, const Book_look &look, const Book
     if (spoils.Rotation != 0 || spoils.Inclinaison != 0) {
         cv::Size size;
         const cv::Matx33d h = Camera(book.size(), spoils.Rotation, spoils.Inclinaison, size);
-        cv::warpPerspective(book, image, h, size, cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar(fond));
+        cv::warpPerspective(book, image, h, size, cv::INTER_LINEAR, cv::BORDER_CONSTANT,
+                            cv::Scalar(fond));
     }
     if (spoils.Flou > 0)
         cv::GaussianBlur(image, image, cv::Size(), spoils.Flou * ppm);
@@ -124,8 +136,9 @@ cv::Mat Render_book(const Roll_geometry &roll, const Book_look &look, const Book
     return image;
 }
 
-std::vector<std::string> Write_pieces(const cv::Mat &image, int pieces, double recouvrement, double dpi,
-                                      const std::string &folder, const std::string &name, const std::string &ext) {
+std::vector<std::string> Write_pieces(const cv::Mat &image, int pieces, double recouvrement,
+                                      double dpi, const std::string &folder,
+                                      const std::string &name, const std::string &ext) {
     const int overlap = static_cast<int>(recouvrement * dpi / 25.4);
     const int step = (image.rows - overlap) / pieces;
     std::vector<std::string> paths;

@@ -32,11 +32,13 @@ struct Book_spoils {
 };
 
 // The grey image of the roll's holes Trous_coupes on its cardboard.
-cv::Mat Render_book(const Roll_geometry &roll, const Book_look &look, const Book_spoils &spoils = {});
+cv::Mat Render_book(const Roll_geometry &roll, const Book_look &look,
+                    const Book_spoils &spoils = {});
 
 // The image cut across into `pieces` images overlapping by `recouvrement` mm, written as
 // files name_1.ext, name_2.ext ... in `folder`; their paths in order.
-std::vector<std::string> Write_pieces(const cv::Mat &image, int pieces, double recouvrement, double dpi,
-                                      const std::string &folder, const std::string &name, const std::string &ext);
+std::vector<std::string> Write_pieces(const cv::Mat &image, int pieces, double recouvrement,
+                                      double dpi, const std::string &folder,
+                                      const std::string &name, const std::string &ext);
 
 } // namespace tamvik::test

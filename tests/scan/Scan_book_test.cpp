@@ -37,7 +37,8 @@ void Expect_read_back(std::span<const Book_case> cases) {
         const Roll_geometry roll = rig.Book();
         Temporary_folder folder;
         const cv::Mat image = Render_book(roll, {c.Dpi, c.Sombre, c.Longueur}, c.Spoils);
-        const auto paths = Write_pieces(image, c.Images, 40, c.Dpi, folder.Path().string(), "book", c.Format);
+        const auto paths =
+            Write_pieces(image, c.Images, 40, c.Dpi, folder.Path().string(), "book", c.Format);
         const Book_scale scale = rig.Scale_read();
         const Scan_result result = Scan_book(paths, std::span(&scale, 1));
         ASSERT_TRUE(result.Ok) << result.Message;
@@ -58,15 +59,18 @@ void Expect_read_back(std::span<const Book_case> cases) {
 // other note.
 std::vector<Rectangle_mm> Holes_of_lone_notes(const Roll_geometry &roll, double longueur) {
     auto shares = [&](const Rectangle_mm &n) {
-        return std::count_if(roll.Trous_entiers.begin(), roll.Trous_entiers.end(), [&](const Rectangle_mm &m) {
-                   return std::abs(m.X1 - n.X1) < 0.1 && m.Y1 <= n.Y2 + 0.05 && n.Y1 <= m.Y2 + 0.05;
-               }) > 1;
+        return std::count_if(roll.Trous_entiers.begin(), roll.Trous_entiers.end(),
+                             [&](const Rectangle_mm &m) {
+                                 return std::abs(m.X1 - n.X1) < 0.1 && m.Y1 <= n.Y2 + 0.05 &&
+                                        n.Y1 <= m.Y2 + 0.05;
+                             }) > 1;
     };
     std::vector<Rectangle_mm> holes;
     for (const Rectangle_mm &h : roll.Trous_coupes)
-        if (std::none_of(roll.Trous_entiers.begin(), roll.Trous_entiers.end(), [&](const Rectangle_mm &n) {
-                return std::abs(n.X1 - h.X1) < 1.6 && n.Y1 <= h.Y2 && h.Y1 <= n.Y2 && shares(n);
-            }))
+        if (std::none_of(
+                roll.Trous_entiers.begin(), roll.Trous_entiers.end(), [&](const Rectangle_mm &n) {
+                    return std::abs(n.X1 - h.X1) < 1.6 && n.Y1 <= h.Y2 && h.Y1 <= n.Y2 && shares(n);
+                }))
             if (h.Y2 < longueur)
                 holes.push_back(h);
     return holes;
@@ -75,11 +79,13 @@ std::vector<Rectangle_mm> Holes_of_lone_notes(const Roll_geometry &roll, double 
 // The stretches of each track the book's holes cover, a bridge between two holes bridged.
 std::vector<Rectangle_mm> Cut_stretches(const Roll_geometry &roll) {
     std::vector<Rectangle_mm> holes = roll.Trous_coupes;
-    std::sort(holes.begin(), holes.end(),
-              [](const Rectangle_mm &a, const Rectangle_mm &b) { return std::tie(a.X1, a.Y1) < std::tie(b.X1, b.Y1); });
+    std::sort(holes.begin(), holes.end(), [](const Rectangle_mm &a, const Rectangle_mm &b) {
+        return std::tie(a.X1, a.Y1) < std::tie(b.X1, b.Y1);
+    });
     std::vector<Rectangle_mm> stretches;
     for (const Rectangle_mm &h : holes)
-        if (!stretches.empty() && std::abs(stretches.back().X1 - h.X1) < 0.1 && h.Y1 <= stretches.back().Y2 + 2)
+        if (!stretches.empty() && std::abs(stretches.back().X1 - h.X1) < 0.1 &&
+            h.Y1 <= stretches.back().Y2 + 2)
             stretches.back().Y2 = std::max(stretches.back().Y2, h.Y2);
         else
             stretches.push_back(h);
@@ -99,19 +105,48 @@ TEST(Scan_book, reads_flat_scans_at_150_300_and_600_dpi) {
 
 TEST(Scan_book, reads_old_books_turned_blurred_stained_torn_and_unevenly_lit) {
     const Book_case cases[] = {
-        {"300 dpi laser turned 4.5 degrees, three JPEG images", 300, true, true, 1200, 3, "jpg",
-         {.Rotation = 4.5, .Flou = 0.1, .Bruit = 8, .Lumiere = 0.25, .Taches = 40, .Dechirures = 30,
+        {"300 dpi laser turned 4.5 degrees, three JPEG images",
+         300,
+         true,
+         true,
+         1200,
+         3,
+         "jpg",
+         {.Rotation = 4.5,
+          .Flou = 0.1,
+          .Bruit = 8,
+          .Lumiere = 0.25,
+          .Taches = 40,
+          .Dechirures = 30,
           .Bouts_mous = 20}},
-        {"300 dpi punch on a light backing turned -3 degrees", 300, false, false, 800, 2, "png",
-         {.Rotation = -3, .Flou = 0.08, .Bruit = 6, .Lumiere = 0.2, .Taches = 30, .Dechirures = 20,
-          .Bouts_mous = 20, .Graine = 2}},
+        {"300 dpi punch on a light backing turned -3 degrees",
+         300,
+         false,
+         false,
+         800,
+         2,
+         "png",
+         {.Rotation = -3,
+          .Flou = 0.08,
+          .Bruit = 6,
+          .Lumiere = 0.2,
+          .Taches = 30,
+          .Dechirures = 20,
+          .Bouts_mous = 20,
+          .Graine = 2}},
     };
     Expect_read_back(cases);
 }
 
 TEST(Scan_book, reads_a_photo_taken_20_degrees_off) {
     const Book_case cases[] = {
-        {"a photo tilted 20 degrees along the book, turned 2", 300, true, true, 600, 1, "png",
+        {"a photo tilted 20 degrees along the book, turned 2",
+         300,
+         true,
+         true,
+         600,
+         1,
+         "png",
          {.Rotation = 2, .Inclinaison = 20, .Flou = 0.08, .Bruit = 4, .Lumiere = 0.2}},
     };
     Expect_read_back(cases);
@@ -134,11 +169,12 @@ TEST(Scan_book, names_the_scale_whose_tracks_the_holes_fit) {
     } books[] = {{varnel, Varnel_name}, {kestrow, Kestrow_name}};
     for (auto &book : books) {
         SCOPED_TRACE(book.Scale);
-        book.Rig.Load(bench::Long_piece({.Tracks = 6, .Notes = 120, .Tempo_changes = 0, .Minutes = 1}));
+        book.Rig.Load(
+            bench::Long_piece({.Tracks = 6, .Notes = 120, .Tempo_changes = 0, .Minutes = 1}));
         const Roll_geometry roll = book.Rig.Book();
         Temporary_folder folder;
-        const auto paths =
-            Write_pieces(Render_book(roll, {150, true, 500}), 1, 0, 150, folder.Path().string(), "book", "png");
+        const auto paths = Write_pieces(Render_book(roll, {150, true, 500}), 1, 0, 150,
+                                        folder.Path().string(), "book", "png");
         const Scan_result result = Scan_book(paths, candidates);
         ASSERT_TRUE(result.Ok) << result.Message;
         EXPECT_EQ(result.Echelle, book.Scale);
@@ -157,8 +193,9 @@ TEST(Scan_book, its_midi_file_opened_on_the_same_scale_gives_the_book_s_holes_ba
         const Roll_geometry roll = book.Book();
         Temporary_folder folder;
         const double longueur = 800; // of the book drawn; the holes beyond are left out
-        const auto paths = Write_pieces(Render_book(roll, {300, true, longueur}, {.Rotation = 3, .Flou = 0.08, .Bruit = 6}),
-                                        2, 40, 300, folder.Path().string(), "book", "png");
+        const auto paths = Write_pieces(
+            Render_book(roll, {300, true, longueur}, {.Rotation = 3, .Flou = 0.08, .Bruit = 6}), 2,
+            40, 300, folder.Path().string(), "book", "png");
         const Book_scale scale = book.Scale_read();
         const Scan_result result = Scan_book(paths, std::span(&scale, 1));
         ASSERT_TRUE(result.Ok) << result.Message;
@@ -166,7 +203,8 @@ TEST(Scan_book, its_midi_file_opened_on_the_same_scale_gives_the_book_s_holes_ba
         // Format 1, one track, 480 ticks a beat; a beat of 30 mm at 60 mm/s is 500000 us.
         ASSERT_GE(midi.size(), 14u);
         EXPECT_EQ(std::vector<uint8_t>(midi.begin(), midi.begin() + 14),
-                  (std::vector<uint8_t>{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 1, 480 >> 8, 480 & 0xFF}));
+                  (std::vector<uint8_t>{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 1, 480 >> 8,
+                                        480 & 0xFF}));
         EXPECT_EQ(Longueur_temps(60), 30);
         Scan_rig copy(Varnel_name, laser);
         copy.Load(midi);
@@ -177,7 +215,8 @@ TEST(Scan_book, its_midi_file_opened_on_the_same_scale_gives_the_book_s_holes_ba
         int matched = 0;
         for (const Rectangle_mm &h : alone)
             if (std::any_of(copied.begin(), copied.end(), [&](const Rectangle_mm &g) {
-                    return std::abs(g.X1 - h.X1) <= 0.5 && std::abs(g.Y1 - h.Y1) <= 1 && std::abs(g.Y2 - h.Y2) <= 1;
+                    return std::abs(g.X1 - h.X1) <= 0.5 && std::abs(g.Y1 - h.Y1) <= 1 &&
+                           std::abs(g.Y2 - h.Y2) <= 1;
                 }))
                 ++matched;
         EXPECT_GE(matched, alone.size() * 0.995) << alone.size();
@@ -185,9 +224,13 @@ TEST(Scan_book, its_midi_file_opened_on_the_same_scale_gives_the_book_s_holes_ba
         // bridged), within 1 mm.
         const std::vector<Rectangle_mm> cut = Cut_stretches(roll);
         for (const Rectangle_mm &g : again.Trous_coupes)
-            EXPECT_TRUE(g.Y2 > longueur - 3 || std::any_of(cut.begin(), cut.end(), [&](const Rectangle_mm &c) {
-                return std::abs(c.X1 - g.X1) <= 0.5 && c.Y1 - 1 <= g.Y1 && g.Y2 <= c.Y2 + 1;
-            })) << g.X1 << " " << g.Y1 << "-" << g.Y2;
+            EXPECT_TRUE(g.Y2 > longueur - 3 ||
+                        std::any_of(cut.begin(), cut.end(),
+                                    [&](const Rectangle_mm &c) {
+                                        return std::abs(c.X1 - g.X1) <= 0.5 && c.Y1 - 1 <= g.Y1 &&
+                                               g.Y2 <= c.Y2 + 1;
+                                    }))
+                << g.X1 << " " << g.Y1 << "-" << g.Y2;
     }
 }
 
@@ -195,11 +238,12 @@ TEST(Scan_book, reports_a_patch_on_no_track_and_a_damaged_hole_with_their_place)
     Scan_rig rig;
     rig.Load_file(Demo);
     Roll_geometry roll = rig.Book();
-    const double y = roll.Longueur - 60; // after the last note
-    roll.Trous_coupes.push_back({28.8, y, 30.0, y + 6});             // between tracks 5 and 6
-    roll.Trous_coupes.push_back({47.4, y + 20, 49.2, y + 30});        // track 10, 1.8 mm of 3
+    const double y = roll.Longueur - 60;                       // after the last note
+    roll.Trous_coupes.push_back({28.8, y, 30.0, y + 6});       // between tracks 5 and 6
+    roll.Trous_coupes.push_back({47.4, y + 20, 49.2, y + 30}); // track 10, 1.8 mm of 3
     Temporary_folder folder;
-    const auto paths = Write_pieces(Render_book(roll, {300, false, 0}), 1, 0, 300, folder.Path().string(), "book", "png");
+    const auto paths = Write_pieces(Render_book(roll, {300, false, 0}), 1, 0, 300,
+                                    folder.Path().string(), "book", "png");
     const Book_scale scale = rig.Scale_read();
     const Scan_result result = Scan_book(paths, std::span(&scale, 1));
     ASSERT_TRUE(result.Ok) << result.Message;
@@ -218,9 +262,11 @@ TEST(Scan_book, an_image_that_cannot_be_read_is_reported_and_the_others_are_read
     const std::string dir = folder.Path().string();
     Scan_rig rig;
     rig.Load_file(Demo);
-    const std::string good = Write_pieces(Render_book(rig.Book(), {150, true, 300}), 1, 0, 150, dir, "good", "png")[0];
+    const std::string good =
+        Write_pieces(Render_book(rig.Book(), {150, true, 300}), 1, 0, 150, dir, "good", "png")[0];
     // A PNG whose header claims 300 000 pixels a side: refused before a pixel is decoded.
-    std::vector<uint8_t> huge = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    std::vector<uint8_t> huge = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                 0,    0,   0,   13,  'I',  'H',  'D',  'R'};
     for (int i = 0; i < 2; ++i)
         huge.insert(huge.end(), {0x00, 0x04, 0x93, 0xE0});
     cv::imwrite(dir + "/grey.png", cv::Mat(200, 300, CV_8U, cv::Scalar(128)));
@@ -229,7 +275,8 @@ TEST(Scan_book, an_image_that_cannot_be_read_is_reported_and_the_others_are_read
         const char *Says;
     } bad[] = {
         {dir + "/missing.png", "cannot be read"},
-        {folder.Write("text.png", {'n', 'o', ' ', 'i', 'm', 'a', 'g', 'e'}), "no PNG, JPEG or TIFF"},
+        {folder.Write("text.png", {'n', 'o', ' ', 'i', 'm', 'a', 'g', 'e'}),
+         "no PNG, JPEG or TIFF"},
         {folder.Write("huge.png", huge), "more than a 600 dpi scan of a 10 m book"},
         {folder.Write("cut.jpg", {0xFF, 0xD8, 0xFF, 0xE0, 0, 16}), "damaged image"},
         {dir + "/grey.png", "shows no cardboard"},
@@ -244,7 +291,8 @@ TEST(Scan_book, an_image_that_cannot_be_read_is_reported_and_the_others_are_read
     ASSERT_EQ(result.Images.size(), std::size(bad) + 1);
     for (size_t i = 0; i < std::size(bad); ++i) {
         EXPECT_FALSE(result.Images[i].Lu) << bad[i].Path;
-        EXPECT_NE(result.Images[i].Erreur.find(bad[i].Says), std::string::npos) << result.Images[i].Erreur;
+        EXPECT_NE(result.Images[i].Erreur.find(bad[i].Says), std::string::npos)
+            << result.Images[i].Erreur;
     }
     EXPECT_TRUE(result.Images.back().Lu);
     EXPECT_FALSE(result.Notes.empty());

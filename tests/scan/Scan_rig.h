@@ -44,7 +44,9 @@ struct Scan_rig : Layout_harness {
         EXPECT_EQ(Generate().Code, Code_generation::Ok);
         return Roll_geometry_of({Liste_tran, State, Record, Scale, Piece});
     }
-    Book_scale Scale_read() const { return Book_scale_of(Record.Standard, Lit_valeurs(Record), Scale); }
+    Book_scale Scale_read() const {
+        return Book_scale_of(Record.Standard, Lit_valeurs(Record), Scale);
+    }
 
     // Every note's hole, from its start to its end (a punched note at least one strike long),
     // notes that touch on one track made one, as the cardboard shows them; up to `longueur`.
@@ -55,15 +57,18 @@ struct Scan_rig : Layout_harness {
             const double x = (r.X1 + r.X2) / 2;
             int track = 0;
             for (size_t t = 0; t < roll.Axes.size(); ++t)
-                if (std::abs(roll.Axes[t] - x) < std::abs(roll.Axes[static_cast<size_t>(track)] - x))
+                if (std::abs(roll.Axes[t] - x) <
+                    std::abs(roll.Axes[static_cast<size_t>(track)] - x))
                     track = static_cast<int>(t);
             notes.push_back({track, r.Y1, v.Laser ? r.Y2 : std::max(r.Y2, r.Y1 + v.L_poincon)});
         }
-        std::sort(notes.begin(), notes.end(),
-                  [](const Book_note &a, const Book_note &b) { return std::tie(a.Piste, a.Debut) < std::tie(b.Piste, b.Debut); });
+        std::sort(notes.begin(), notes.end(), [](const Book_note &a, const Book_note &b) {
+            return std::tie(a.Piste, a.Debut) < std::tie(b.Piste, b.Debut);
+        });
         std::vector<Book_note> merged;
         for (const Book_note &n : notes)
-            if (!merged.empty() && merged.back().Piste == n.Piste && n.Debut <= merged.back().Fin + 0.05)
+            if (!merged.empty() && merged.back().Piste == n.Piste &&
+                n.Debut <= merged.back().Fin + 0.05)
                 merged.back().Fin = std::max(merged.back().Fin, n.Fin);
             else
                 merged.push_back(n);
