@@ -30,7 +30,8 @@ struct Book_files {
     Book_scale Scale;
 };
 
-// The piece laid out on the Varnel laser scale and its book drawn, turned a degree.
+// The piece laid out on the Varnel laser scale and its book drawn flat (OpenCV turns no
+// image over 32767 pixels long), with noise and uneven light.
 Book_files &Files() {
     static Book_files *files = [] {
         auto *f = new Book_files;
@@ -54,7 +55,7 @@ Book_files &Files() {
         const Roll_geometry roll = Roll_geometry_of(
             {piece.Liste_tran, piece.Generation, piece.Record, piece.Scale, piece.Piece});
         const cv::Mat image =
-            test::Render_book(roll, {Dpi, true, Metres * 1000}, {.Rotation = 1, .Bruit = 4});
+            test::Render_book(roll, {Dpi, true, Metres * 1000}, {.Bruit = 4, .Lumiere = 0.1});
         f->One = test::Write_pieces(image, 1, 0, Dpi, f->Folder.Path().string(), "one", "png");
         f->Ten = test::Write_pieces(image, 10, 40, Dpi, f->Folder.Path().string(), "ten", "png");
         f->Scale = Book_scale_of(Varnel_name, Lit_valeurs(piece.Record), piece.Scale);

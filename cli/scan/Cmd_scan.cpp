@@ -5,11 +5,10 @@
 #include "cli/Console_text.h"
 #include "cli/Option_values.h"
 #include "common/Atomic_file.h"
-#include "scales/Personal_scales.h"
 #include "scan/Scan_book.h"
+#include "scan/Scan_candidates.h"
 #include "scan/Scan_midi.h"
 #include "scan/Scan_report.h"
-#include "settings/Built_in_scales.h"
 
 #include <filesystem>
 
@@ -37,35 +36,6 @@ constexpr const char *Help =
     "Exit 0 when the file was written, 1 when nothing could be read or written, 2 for a\n"
     "usage error.\n";
 
-// The scales tried are applied without their messages: the report names the one chosen.
-struct Quiet_messages : Message_sink {
-    void Append(std::string_view) override {}
-};
-
-// Applies the scale of that name to the session's records; false, with the reason on
-// standard error, when no scale of that name can be applied.
-bool Apply_scale(Cli_session &session, const std::string &name) {
-    Quiet_messages quiet;
-    session.Opened.Dialog.Standard_Change(name);
-    const Lecture_standard read =
-        Applique_standard(session.Dossier_instruments, session.Opened.Dialog, session.Opened.Record,
-                          session.Opened.Scale, quiet, session.Platform.Locale.Decimal_separator());
-    if (read.Code != Code_standard_perso::Lu)
-        Print_error("tamvik-cli: the scale '" + name + "' cannot be used: " + read.Message + "\n");
-    return read.Code == Code_standard_perso::Lu;
-}
-
-// Every scale the book could be on: the built-in ones, then the personal scale files.
-std::vector<std::string> Scale_names(const Cli_session &session) {
-    std::vector<std::string> names;
-    for (const Built_in_scale &scale : Built_in_scales())
-        names.push_back(scale.Name);
-    for (const std::string &name : list_std_perso(session.Dossier_instruments))
-        if (!Find_built_in_scale(name))
-            names.push_back(name);
-    return names;
-}
-
 int Run(const std::vector<std::string> &args) {
     for (const std::string &a : args)
         if (a == "--help" || a == "-h") {
@@ -83,18 +53,14 @@ int Run(const std::vector<std::string> &args) {
     Cli_session session;
     if (!machine.empty() && !session.Choose_machine(machine))
         return 2;
-    std::vector<Book_scale> candidates;
-    for (const std::string &name :
-         scale.empty() ? Scale_names(session) : std::vector<std::string>{scale}) {
-        if (!Apply_scale(session, name)) {
-            if (!scale.empty())
-                return 2;
-            continue; // a personal scale file that makes no scale: said on standard error
-        }
-        candidates.push_back(
-            Book_scale_of(name, Lit_valeurs(session.Opened.Record), session.Opened.Scale));
-    }
-    const Scan_result result = Scan_book(images, candidates);
+    const Scan_candidates candidates =
+        Candidate_scales(session.Opened.Record, session.Dossier_instruments, scale,
+                         session.Platform.Locale.Decimal_separator());
+    for (const std::string &refus : candidates.Refus)
+        Print_error("tamvik-cli: " + refus + "\n");
+    if (!scale.empty() && candidates.Scales.empty())
+        return 2;
+    const Scan_result result = Scan_book(images, candidates.Scales);
     for (const std::string &line : Scan_report_lines(result))
         Print(line + "\n");
     if (!result.Ok) {

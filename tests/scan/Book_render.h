@@ -31,7 +31,8 @@ struct Book_spoils {
     unsigned Graine = 1;
 };
 
-// The grey image of the roll's holes Trous_coupes on its cardboard.
+// The grey image of the roll's holes Trous_coupes on its cardboard; a book turned or seen
+// at an angle must be under 32767 pixels long (OpenCV's warp).
 cv::Mat Render_book(const Roll_geometry &roll, const Book_look &look,
                     const Book_spoils &spoils = {});
 
