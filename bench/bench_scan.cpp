@@ -15,7 +15,7 @@
 #include <opencv2/core.hpp>
 
 #include <fstream>
-#include <sys/resource.h>
+#include <string>
 
 using namespace tamvik;
 
@@ -64,10 +64,13 @@ Book_files &Files() {
     return *files;
 }
 
+// The process's peak resident memory since it was last reset through clear_refs.
 double Peak_mb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024;
+    return 0;
 }
 
 void Scan(benchmark::State &state, const std::vector<std::string> &paths) {
