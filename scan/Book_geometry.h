@@ -14,7 +14,8 @@ namespace tamvik {
 struct Book_geometry {
     cv::Matx33d Vers_carton; // image pixel -> (mm across from the border, mm along)
     cv::Matx33d Vers_image;  // the inverse
-    double Rotation = 0;     // degrees the book turns clockwise from the image's columns
+    double Rotation = 0;     // degrees between the book's edges and the image's columns (above
+                             // 0: the book leans right going down)
     double Perspective = 0;  // how much narrower the book looks at the image's foot than at its
                              // head, over its width at the head (0 for a flat scan)
     double Largeur_px = 0;   // the cardboard's width in pixels half-way down

@@ -84,8 +84,12 @@ cv::Mat Carte_lumiere(const cv::Mat &petite, const cv::Mat &carton) {
             return {}; // no cell holds cardboard
     }
     cv::GaussianBlur(grille, grille, cv::Size(3, 3), 0);
-    cv::Mat lumiere;
-    cv::resize(grille, lumiere, petite.size(), 0, 0, cv::INTER_LINEAR);
+    // In grey levels of a byte, as the image: a long book's light map weighs what its small
+    // image does.
+    grille = cv::max(grille, 1.0f);
+    cv::Mat niveaux, lumiere;
+    grille.convertTo(niveaux, CV_8U);
+    cv::resize(niveaux, lumiere, petite.size(), 0, 0, cv::INTER_LINEAR);
     return lumiere;
 }
 
@@ -105,7 +109,7 @@ double Gris_a(const cv::Mat &gris, double x, double y) {
 double Book_image::Seuil(double x, double y) const {
     const double sx = std::clamp(x / Reduction, 0.0, Lumiere.cols - 1.0);
     const double sy = std::clamp(y / Reduction, 0.0, Lumiere.rows - 1.0);
-    return Lumiere.at<float>(static_cast<int>(sy), static_cast<int>(sx)) * (1 + Fond) / 2;
+    return Lumiere.at<uint8_t>(static_cast<int>(sy), static_cast<int>(sx)) * (1 + Fond) / 2;
 }
 
 std::optional<Book_image> Read_book_image(const std::string &path, std::string &message) {
@@ -155,10 +159,7 @@ std::optional<Book_image> Read_book_image(const std::string &path, std::string &
             message = path + " shows no cardboard";
             return std::nullopt;
         }
-        cv::Mat petite_f;
-        petite.convertTo(petite_f, CV_32F);
-        cv::Mat rapport = petite_f / image.Lumiere * Niveau_carton;
-        rapport.convertTo(egale, CV_8U);
+        cv::divide(petite, image.Lumiere, egale, Niveau_carton);
         seuil = cv::threshold(egale, classes, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
         carton = carton_clair ? egale > seuil : egale <= seuil;
     }

@@ -15,7 +15,7 @@ struct Book_image {
     cv::Mat Gris;            // 8-bit grey, full resolution
     int Reduction = 1;       // full pixels per pixel of the small image
     cv::Mat Petite;          // the image reduced, its light evened out: cardboard at Niveau_carton
-    cv::Mat Lumiere;         // CV_32F, the small image's size: the cardboard's grey level there
+    cv::Mat Lumiere;         // 8-bit, the small image's size: the cardboard's grey level there
     double Fond = 0;         // the backing's level over the cardboard's (below 1: holes darker)
     double Seuil_petite = 0; // the small image's level between cardboard and backing
     bool Trous_sombres() const { return Fond < 1; }

@@ -2,6 +2,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tamvik {
@@ -9,6 +10,9 @@ namespace tamvik {
 namespace {
 
 constexpr double Bord_exclu = 1.5; // mm from the edges and ends; the first track lies further in
+// Rows of the small image labelled at a time, so a long book's labels stay small; a patch
+// across two strips counts as two, each still on its track.
+constexpr int Bande = 4096;
 
 } // namespace
 
@@ -29,17 +33,20 @@ std::vector<Hole_blob> Find_hole_blobs(const Book_image &image, const Book_geome
                 row[x] = 0;
         }
     }
-    cv::Mat labels, stats, centroids;
-    const int n = cv::connectedComponentsWithStats(fond, labels, stats, centroids, 8, CV_32S);
     std::vector<Hole_blob> blobs;
-    for (int i = 1; i < n; ++i) {
-        if (stats.at<int>(i, cv::CC_STAT_AREA) * mm * mm < 0.5)
-            continue;
-        const cv::Point2d pixel((centroids.at<double>(i, 0) + 0.5) * r,
-                                (centroids.at<double>(i, 1) + 0.5) * r);
-        const cv::Point2d c = g.Carton(pixel);
-        blobs.push_back({pixel, c.x, c.y, stats.at<int>(i, cv::CC_STAT_WIDTH) * mm,
-                         stats.at<int>(i, cv::CC_STAT_HEIGHT) * mm});
+    cv::Mat labels, stats, centroids;
+    for (int top = 0; top < fond.rows; top += Bande) {
+        const int n =
+            cv::connectedComponentsWithStats(fond.rowRange(top, std::min(fond.rows, top + Bande)),
+                                             labels, stats, centroids, 8, CV_32S);
+        for (int i = 1; i < n; ++i) {
+            if (stats.at<int>(i, cv::CC_STAT_AREA) * mm * mm < 0.5)
+                continue;
+            const cv::Point2d pixel((centroids.at<double>(i, 0) + 0.5) * r,
+                                    (centroids.at<double>(i, 1) + top + 0.5) * r);
+            const cv::Point2d c = g.Carton(pixel);
+            blobs.push_back({pixel, c.x, c.y});
+        }
     }
     return blobs;
 }

@@ -11,9 +11,8 @@
 namespace tamvik {
 
 struct Hole_blob {
-    cv::Point2d Pixel;                // the patch's centre in the image
-    double X = 0, Y = 0;              // mm: the same on the book
-    double Largeur = 0, Longueur = 0; // mm across and along, roughly
+    cv::Point2d Pixel;   // the patch's centre in the image
+    double X = 0, Y = 0; // mm: the same on the book
 };
 
 // The patches inside the cardboard (`largeur` mm wide) of the stretch the image shows whole,

@@ -78,6 +78,7 @@ Scan_result Scan_book(const std::vector<std::string> &paths,
         Scan_image_report &report = result.Images[read.Index];
         report.Trous = static_cast<int>(holes.back().Trous.size());
         report.Dpi = 25.4 / read.Geometrie.Mm_par_pixel();
+        report.Largeur = read.Geometrie.Largeur_px * read.Geometrie.Mm_par_pixel();
     };
     // The cardboard and its patches in every image; with one scale, its holes at once.
     std::vector<Hole_blob> all_patches;

@@ -17,6 +17,7 @@ struct Scan_image_report {
     bool Lu = false;
     std::string Erreur;        // why the image was left out, when it was
     double Largeur_px = 0;     // the cardboard's width in pixels
+    double Largeur = 0;        // and in mm, once fitted to the tracks
     double Dpi = 0;            // the pixels an inch of cardboard spans, once fitted
     double Rotation = 0;       // degrees
     double Perspective = 0;    // how much narrower the cardboard looks at the foot (0: flat)

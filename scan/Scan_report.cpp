@@ -9,6 +9,8 @@ namespace tamvik {
 namespace {
 
 std::string Number(double value, int decimals) {
+    if (std::abs(value) < 0.5 * std::pow(10.0, -decimals))
+        value = 0; // no "-0.0"
     char text[64];
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
     return text;
@@ -24,8 +26,8 @@ std::string Image_line(const Scan_result &result, size_t i) {
                        std::to_string(result.Images.size()) + ", " + File_name(r.Chemin) + ": ";
     if (!r.Lu)
         return line + "left out: " + r.Erreur;
-    line += "cardboard " + Number(r.Largeur_px, 0) + " pixels wide (" + Number(r.Dpi, 0) +
-            " dpi), turned " + Number(r.Rotation, 1) + " degrees";
+    line += "cardboard " + Number(r.Largeur, 1) + " mm wide (" + Number(r.Largeur_px, 0) +
+            " pixels, " + Number(r.Dpi, 0) + " dpi), turned " + Number(r.Rotation, 1) + " degrees";
     if (std::abs(r.Perspective) > 0.01)
         line += ", seen at an angle (" + Number(std::abs(r.Perspective) * 100, 1) +
                 " % narrower at one end)";
