@@ -1,33 +1,13 @@
 #include "scan/Scan_midi.h"
 
 #include "common/Numbers.h"
+#include "midi/Midi_bytes.h"
 
 #include <algorithm>
 #include <cmath>
 #include <tuple>
 
 namespace tamvik {
-
-namespace {
-
-void Put(std::vector<uint8_t> &out, uint32_t value, int bytes) {
-    for (int i = bytes - 1; i >= 0; --i)
-        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
-void Put_variable(std::vector<uint8_t> &out, uint32_t value) {
-    uint8_t groups[5];
-    int n = 0;
-    do {
-        groups[n++] = static_cast<uint8_t>(value & 0x7F);
-        value >>= 7;
-    } while (value != 0);
-    while (n > 1)
-        out.push_back(static_cast<uint8_t>(groups[--n] | 0x80));
-    out.push_back(groups[0]);
-}
-
-} // namespace
 
 double Longueur_temps(double Vitcarton) {
     return std::max(10.0, 10 * std::round(Vitcarton / 2 / 10));
@@ -57,28 +37,29 @@ std::vector<uint8_t> Scan_midi_bytes(const std::vector<Scan_note> &notes, double
         return std::tie(a.Tick, a.On, a.Note) < std::tie(b.Tick, b.On, b.Note);
     });
     std::vector<uint8_t> track;
-    Put_variable(track, 0);
+    Put_variable_length(track, 0);
     track.insert(track.end(), {0xFF, 0x03});
     const std::string name = nom.substr(0, 127);
-    Put_variable(track, static_cast<uint32_t>(name.size()));
+    Put_variable_length(track, static_cast<uint32_t>(name.size()));
     track.insert(track.end(), name.begin(), name.end());
-    Put_variable(track, 0);
+    Put_variable_length(track, 0);
     track.insert(track.end(), {0xFF, 0x51, 0x03});
-    Put(track, tempo, 3);
+    Put_big_endian(track, tempo, 3);
     int64_t now = 0;
     for (const Event &e : events) {
-        Put_variable(track, static_cast<uint32_t>(std::min<int64_t>(e.Tick - now, 0x0FFFFFFF)));
+        Put_variable_length(track,
+                            static_cast<uint32_t>(std::min<int64_t>(e.Tick - now, 0x0FFFFFFF)));
         now = e.Tick;
         track.insert(track.end(),
                      {static_cast<uint8_t>(e.On ? 0x90 : 0x80), static_cast<uint8_t>(e.Note & 0x7F),
                       static_cast<uint8_t>(e.On ? 100 : 0)});
     }
-    Put_variable(track, 0);
+    Put_variable_length(track, 0);
     track.insert(track.end(), {0xFF, 0x2F, 0x00});
     std::vector<uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 1};
-    Put(file, Ticks_par_temps, 2);
+    Put_big_endian(file, Ticks_par_temps, 2);
     file.insert(file.end(), {'M', 'T', 'r', 'k'});
-    Put(file, static_cast<uint32_t>(track.size()), 4);
+    Put_big_endian(file, static_cast<uint32_t>(track.size()), 4);
     file.insert(file.end(), track.begin(), track.end());
     return file;
 }
