@@ -41,36 +41,54 @@ std::optional<cv::Point2d> Crossing(const Book_image &image, cv::Point2d dehors,
     return std::nullopt;
 }
 
-// Least squares x = A + B y through the points, dropping those far from the line three times.
-Edge_line Fit_line(const std::vector<cv::Point2d> &points, int &kept) {
-    std::vector<bool> in(points.size(), true);
+// Least squares x = A + B y through the points `in` marks.
+Edge_line Least_squares(const std::vector<cv::Point2d> &points, const std::vector<bool> &in) {
+    double n = 0, sy = 0, sx = 0, syy = 0, sxy = 0;
+    for (size_t i = 0; i < points.size(); ++i)
+        if (in[i]) {
+            n += 1;
+            sy += points[i].y;
+            sx += points[i].x;
+            syy += points[i].y * points[i].y;
+            sxy += points[i].x * points[i].y;
+        }
     Edge_line line;
-    for (int pass = 0; pass < 4; ++pass) {
-        double n = 0, sy = 0, sx = 0, syy = 0, sxy = 0;
-        for (size_t i = 0; i < points.size(); ++i)
-            if (in[i]) {
-                n += 1;
-                sy += points[i].y;
-                sx += points[i].x;
-                syy += points[i].y * points[i].y;
-                sxy += points[i].x * points[i].y;
-            }
-        const double det = n * syy - sy * sy;
-        if (n < 2 || det == 0)
-            break;
-        line.B = (n * sxy - sy * sx) / det;
-        line.A = (sx - line.B * sy) / n;
-        std::vector<double> residuals;
-        for (size_t i = 0; i < points.size(); ++i)
-            if (in[i])
-                residuals.push_back(std::abs(points[i].x - line.X(points[i].y)));
-        std::nth_element(residuals.begin(), residuals.begin() + residuals.size() / 2,
-                         residuals.end());
-        const double limit = std::max(0.75, 4 * 1.4826 * residuals[residuals.size() / 2]);
-        for (size_t i = 0; i < points.size(); ++i)
-            in[i] = std::abs(points[i].x - line.X(points[i].y)) <= limit;
+    const double det = n * syy - sy * sy;
+    if (n < 2 || det == 0)
+        return line;
+    line.B = (n * sxy - sy * sx) / det;
+    line.A = (sx - line.B * sy) / n;
+    return line;
+}
+
+// The line most points lie on within `tolerance` pixels: of the lines through pairs of points
+// half the list apart, the one with the most points near it, fitted again through those. A
+// torn stretch, or the rows where the book's end crosses, may be many points off the line
+// at one end of it, which would tilt a plain fit.
+Edge_line Fit_line(const std::vector<cv::Point2d> &points, double tolerance, int &kept) {
+    const size_t n = points.size(), half = n / 2, step = std::max<size_t>(1, half / 100);
+    std::vector<bool> in(n, false), best(n, true);
+    size_t most = 0;
+    for (size_t i = 0; i < half; i += step) {
+        const cv::Point2d &p = points[i], &q = points[i + half];
+        if (q.y == p.y)
+            continue;
+        Edge_line line;
+        line.B = (q.x - p.x) / (q.y - p.y);
+        line.A = p.x - line.B * p.y;
+        size_t count = 0;
+        for (size_t k = 0; k < n; ++k)
+            count += (in[k] = std::abs(points[k].x - line.X(points[k].y)) <= tolerance);
+        if (count > most) {
+            most = count;
+            best = in;
+        }
     }
-    kept = static_cast<int>(std::count(in.begin(), in.end(), true));
+    Edge_line line = Least_squares(points, best);
+    for (size_t k = 0; k < n; ++k)
+        best[k] = std::abs(points[k].x - line.X(points[k].y)) <= tolerance;
+    line = Least_squares(points, best);
+    kept = static_cast<int>(std::count(best.begin(), best.end(), true));
     return line;
 }
 
@@ -115,8 +133,10 @@ std::optional<Cardboard_edges> Find_cardboard_edges(const Book_image &image, std
     }
     Cardboard_edges edges;
     int kept_g = 0, kept_d = 0;
-    edges.Gauche = Fit_line(gauche, kept_g);
-    edges.Droit = Fit_line(droit, kept_d);
+    // A pixel and a half, or a third of a small pixel: the noise of an edge found in a row.
+    const double tolerance = std::max(1.5, 0.3 * r);
+    edges.Gauche = Fit_line(gauche, tolerance, kept_g);
+    edges.Droit = Fit_line(droit, tolerance, kept_d);
     edges.Points = static_cast<int>(gauche.size());
     edges.Arrachements = edges.Points * 2 - kept_g - kept_d;
     edges.Y_haut = gauche.front().y;
