@@ -161,7 +161,9 @@ std::optional<Cardboard_edges> Find_cardboard_edges(const Book_image &image, std
             if (inside)
                 if (const auto p = Crossing(image, {x, (y - 2 * step + 0.5) * r},
                                             {x, (y + 2 * step + 0.5) * r}, r))
-                    (step > 0 ? edges.Debut : edges.Fin).push_back(*p);
+                    // Between the edges there: not where a turned book's edge crosses the column.
+                    if (p->x > edges.Gauche.X(p->y) + 2 * r && p->x < edges.Droit.X(p->y) - 2 * r)
+                        (step > 0 ? edges.Debut : edges.Fin).push_back(*p);
         }
     }
     return edges;
