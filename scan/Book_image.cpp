@@ -164,9 +164,30 @@ std::optional<Book_image> Read_book_image(const std::string &path, std::string &
         carton = carton_clair ? egale > seuil : egale <= seuil;
     }
     image.Petite = egale;
+    // The backing as the holes show it, between the cardboard's sides in each row: beside the
+    // book it may lie in the book's shadow or in other light.
     const cv::Mat fond = carton_clair ? egale <= seuil : egale > seuil;
-    const double part_fond = cv::countNonZero(fond) / static_cast<double>(egale.total());
-    image.Fond = part_fond > 0 ? cv::mean(egale, fond)[0] / Niveau_carton : (carton_clair ? 0 : 2);
+    double sum = 0;
+    int64_t count = 0;
+    for (int y = 0; y < egale.rows; ++y) {
+        const uint8_t *c = carton.ptr<uint8_t>(y), *f = fond.ptr<uint8_t>(y),
+                      *v = egale.ptr<uint8_t>(y);
+        int first = 0, last = egale.cols - 1;
+        while (first < egale.cols && !c[first])
+            ++first;
+        while (last > first && !c[last])
+            --last;
+        for (int x = first; x < last; ++x)
+            if (f[x]) {
+                sum += v[x];
+                ++count;
+            }
+    }
+    if (count * 1000 < static_cast<int64_t>(egale.total())) { // hardly a hole: all the backing
+        sum = cv::sum(egale & fond)[0];
+        count = cv::countNonZero(fond);
+    }
+    image.Fond = count > 0 ? sum / count / Niveau_carton : (carton_clair ? 0 : 2);
     // Half-way, as at full resolution: Otsu's level may lie nearer the cardboard, where stains are.
     image.Seuil_petite = Niveau_carton * (1 + image.Fond) / 2;
     if (std::abs(image.Fond - 1) < 0.15) {

@@ -104,23 +104,24 @@ cv::Mat Render_book(const Roll_geometry &roll, const Book_look &look, const Book
                                   Fixed(px(x) + (left ? -2 : 2), px(y + length))};
         cv::fillConvexPoly(book, tear, 3, cv::Scalar(fond), cv::LINE_AA, Shift);
     }
-    if (spoils.Lumiere > 0) {
-        cv::Mat light(book.size(), CV_32F);
-        for (int y = 0; y < book.rows; ++y)
-            for (int x = 0; x < book.cols; ++x)
-                light.at<float>(y, x) = static_cast<float>(
-                    1 - spoils.Lumiere * (0.6 * x / book.cols +
-                                          0.4 * (0.5 + 0.5 * std::sin(y * 6.0 / book.rows))));
-        book.convertTo(book, CV_32F);
-        book = book.mul(light);
-        book.convertTo(book, CV_8U);
-    }
     cv::Mat image = book;
     if (spoils.Rotation != 0 || spoils.Inclinaison != 0) {
         cv::Size size;
         const cv::Matx33d h = Camera(book.size(), spoils.Rotation, spoils.Inclinaison, size);
         cv::warpPerspective(book, image, h, size, cv::INTER_LINEAR, cv::BORDER_CONSTANT,
                             cv::Scalar(fond));
+    }
+    // The light falls on the whole scene, the backing beyond the book too.
+    if (spoils.Lumiere > 0) {
+        cv::Mat light(image.size(), CV_32F);
+        for (int y = 0; y < image.rows; ++y)
+            for (int x = 0; x < image.cols; ++x)
+                light.at<float>(y, x) = static_cast<float>(
+                    1 - spoils.Lumiere * (0.6 * x / image.cols +
+                                          0.4 * (0.5 + 0.5 * std::sin(y * 6.0 / image.rows))));
+        image.convertTo(image, CV_32F);
+        image = image.mul(light);
+        image.convertTo(image, CV_8U);
     }
     if (spoils.Flou > 0)
         cv::GaussianBlur(image, image, cv::Size(), spoils.Flou * ppm);

@@ -134,6 +134,21 @@ TEST(Scan_book, reads_old_books_turned_blurred_stained_torn_and_unevenly_lit) {
           .Dechirures = 20,
           .Bouts_mous = 20,
           .Graine = 2}},
+        {"150 dpi laser turned -5 degrees, two images",
+         150,
+         true,
+         true,
+         1500,
+         2,
+         "png",
+         {.Rotation = -4.94,
+          .Flou = 0.1,
+          .Bruit = 8,
+          .Lumiere = 0.25,
+          .Taches = 40,
+          .Dechirures = 30,
+          .Bouts_mous = 20,
+          .Graine = 12}},
     };
     Expect_read_back(cases);
 }
