@@ -1,6 +1,7 @@
 // The scan of a 10 m book at 300 dpi on one core: the book drawn from a generated piece's
 // roll, written as one image 10 m long and as ten overlapping images of a metre, then read
-// back; time and peak memory per metre of book. Goal: under 30 s for the 10 m.
+// back, and once more as one image at 600 dpi, the largest the scan reads; time and peak
+// memory per metre of book. Goal: under 30 s for the 10 m at 300 dpi, under 1 GB.
 #include "Book_render.h"
 #include "midi/Midi_conversion.h"
 #include "opening/Open_piece.h"
@@ -26,7 +27,7 @@ constexpr double Dpi = 300;
 
 struct Book_files {
     test::Temporary_folder Folder;
-    std::vector<std::string> One, Ten;
+    std::vector<std::string> One, Ten, Fine;
     Book_scale Scale;
 };
 
@@ -54,10 +55,16 @@ Book_files &Files() {
         piece.Genere_gcode({messages, progress, locale, gcode, {}, {}}, Mode_generation::Complet);
         const Roll_geometry roll = Roll_geometry_of(
             {piece.Liste_tran, piece.Generation, piece.Record, piece.Scale, piece.Piece});
-        const cv::Mat image =
-            test::Render_book(roll, {Dpi, true, Metres * 1000}, {.Bruit = 4, .Lumiere = 0.1});
-        f->One = test::Write_pieces(image, 1, 0, Dpi, f->Folder.Path().string(), "one", "png");
-        f->Ten = test::Write_pieces(image, 10, 40, Dpi, f->Folder.Path().string(), "ten", "png");
+        {
+            const cv::Mat image =
+                test::Render_book(roll, {Dpi, true, Metres * 1000}, {.Bruit = 4, .Lumiere = 0.1});
+            f->One = test::Write_pieces(image, 1, 0, Dpi, f->Folder.Path().string(), "one", "png");
+            f->Ten =
+                test::Write_pieces(image, 10, 40, Dpi, f->Folder.Path().string(), "ten", "png");
+        }
+        // The largest image the scan reads: 10 m at 600 dpi (780 million pixels), clean.
+        f->Fine = test::Write_pieces(test::Render_book(roll, {600, true, Metres * 1000}), 1, 0, 600,
+                                     f->Folder.Path().string(), "fine", "png");
         f->Scale = Book_scale_of(Varnel_name, Lit_valeurs(piece.Record), piece.Scale);
         return f;
     }();
@@ -102,3 +109,4 @@ void BM_scan_ten_images_of_1_m(benchmark::State &state) {
 
 BENCHMARK(BM_scan_one_image_of_10_m)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_scan_ten_images_of_1_m)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_scan_one_image_of_10_m_at_600_dpi)->Unit(benchmark::kSecond)->Iterations(1);

@@ -92,4 +92,10 @@ void Corrige_geometrie(Book_geometry &g, double echelle, double decalage, double
         *g.Debut_livre *= echelle * longueur;
 }
 
+void Retourne_geometrie(Book_geometry &g, double largeur) {
+    const cv::Matx33d flip(-1, 0, largeur, 0, 1, 0, 0, 0, 1);
+    g.Vers_carton = flip * g.Vers_carton;
+    g.Vers_image = g.Vers_carton.inv();
+}
+
 } // namespace tamvik

@@ -41,4 +41,8 @@ Book_geometry Geometry_of(const Cardboard_edges &edges, cv::Size image, double l
 void Corrige_geometrie(Book_geometry &geometry, double echelle, double decalage,
                        double longueur = 1);
 
+// The same geometry seen from the book's other side: the border `largeur` mm across from
+// where it was. For a book scanned face down.
+void Retourne_geometrie(Book_geometry &geometry, double largeur);
+
 } // namespace tamvik

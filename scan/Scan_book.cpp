@@ -7,6 +7,7 @@
 #include "scan/Join_images.h"
 #include "scan/Track_fit.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace tamvik {
@@ -15,6 +16,28 @@ namespace {
 
 // An image whose cardboard narrows by more than this along it is a photo taken at an angle.
 constexpr double Perspective_photo = 0.01;
+
+// Whether the patches lie on some candidate's tracks better mirrored across: more of them,
+// or as many but nearer the axes' places from the border (a scale's mirror image can fit its
+// own tracks shifted by a millimetre or two).
+bool Fits_mirrored(const std::vector<Hole_blob> &patches, double largeur,
+                   std::span<const Book_scale> candidates) {
+    std::vector<Hole_blob> mirrored = patches;
+    for (Hole_blob &b : mirrored)
+        b.X = largeur - b.X;
+    Track_fit straight, turned;
+    for (const Book_scale &scale : candidates) {
+        const Track_fit s = Fit_tracks(patches, largeur, scale),
+                        t = Fit_tracks(mirrored, largeur, scale);
+        if (s.Part() > straight.Part())
+            straight = s;
+        if (t.Part() > turned.Part())
+            turned = t;
+    }
+    if (std::abs(turned.Part() - straight.Part()) > 0.05)
+        return turned.Part() > straight.Part();
+    return std::abs(turned.Decalage) + 0.5 < std::abs(straight.Decalage);
+}
 
 // What is kept of an image once read: its geometry and patches (the pixels are let go).
 struct Image_read {
@@ -97,6 +120,14 @@ Scan_result Scan_book(const std::vector<std::string> &paths,
         }
         Image_read read{i, Geometry_of(*edges, image->Gris.size(), W0), {}};
         read.Patches = Find_hole_blobs(*image, read.Geometrie, W0);
+        // A book scanned face down has its border on the other side: its patches fit the
+        // tracks far better mirrored.
+        if (Fits_mirrored(read.Patches, W0, candidates)) {
+            Retourne_geometrie(read.Geometrie, W0);
+            for (Hole_blob &b : read.Patches)
+                b.X = W0 - b.X;
+            report.Retourne = true;
+        }
         all_patches.insert(all_patches.end(), read.Patches.begin(), read.Patches.end());
         report.Lu = true;
         report.Largeur_px = read.Geometrie.Largeur_px;

@@ -25,6 +25,7 @@ struct Scan_image_report {
     int Trous = 0;             // holes found on its tracks
     int Arrachements = 0;      // rows where an edge was torn or hidden
     bool Debut_livre = false;  // it shows the book's first edge
+    bool Retourne = false;     // the book lies face down: its border on the image's right
     int Communs = 0;           // hole ends shared with the image before
     bool Place = true;         // false: it shared too few hole ends and follows end to end
 };

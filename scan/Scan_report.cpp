@@ -33,6 +33,8 @@ std::string Image_line(const Scan_result &result, size_t i) {
                 " % narrower at one end)";
     line += "; the book from " + Number(r.Debut, 1) + " to " + Number(r.Fin, 1) + " mm, " +
             std::to_string(r.Trous) + " holes";
+    if (r.Retourne)
+        line += "; the book face down (its border on the right), read mirrored";
     if (r.Debut_livre)
         line += "; the book's start";
     if (r.Arrachements > 0)

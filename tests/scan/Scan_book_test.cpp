@@ -200,6 +200,23 @@ TEST(Scan_book, names_the_scale_whose_tracks_the_holes_fit) {
     }
 }
 
+TEST(Scan_book, reads_a_book_scanned_face_down_mirrored) {
+    Scan_rig rig;
+    rig.Load_file(Demo);
+    const Roll_geometry roll = rig.Book();
+    cv::Mat image = Render_book(roll, {150, true, 800}, {.Rotation = 2});
+    cv::flip(image, image, 1); // the border on the right
+    Temporary_folder folder;
+    const auto paths = Write_pieces(image, 1, 0, 150, folder.Path().string(), "back", "png");
+    const Book_scale scale = rig.Scale_read();
+    const Scan_result result = Scan_book(paths, std::span(&scale, 1));
+    ASSERT_TRUE(result.Ok) << result.Message;
+    EXPECT_TRUE(result.Images[0].Retourne);
+    const Scan_score s = Score(rig.Truth(roll, 800), result.Notes, 800);
+    EXPECT_GE(s.Part_trouvee(), 0.995) << s.Trouvees << " of " << s.Notes;
+    EXPECT_LE(s.Part_fausse(), 0.005) << s.Fausses << " of " << s.Lues;
+}
+
 TEST(Scan_book, its_midi_file_opened_on_the_same_scale_gives_the_book_s_holes_back) {
     for (const bool laser : {true, false}) {
         SCOPED_TRACE(laser ? "laser" : "punch");
