@@ -104,6 +104,9 @@ void BM_scan_one_image_of_10_m(benchmark::State &state) {
 void BM_scan_ten_images_of_1_m(benchmark::State &state) {
     Scan(state, Files().Ten);
 }
+void BM_scan_one_image_of_10_m_at_600_dpi(benchmark::State &state) {
+    Scan(state, Files().Fine);
+}
 
 } // namespace
 

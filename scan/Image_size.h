@@ -8,10 +8,11 @@
 
 namespace tamvik {
 
-// A 600 dpi scan of a 10 m book is 236 221 pixels long; 800 million grey pixels (a book
-// 338 mm wide at 600 dpi) keep the decoded image and the work on it under 1 GB.
+// A 600 dpi scan of a 10 m book is 236 221 pixels long; 850 million grey pixels (152 mm
+// across at 600 dpi: the book and the backing beside it) keep the decoded image and the
+// work on it under 1 GB (bench_scan: 896 MB at the peak for 800 million).
 inline constexpr int64_t Image_cote_max = 240000;
-inline constexpr int64_t Image_pixels_max = 800000000;
+inline constexpr int64_t Image_pixels_max = 850000000;
 
 struct Image_size {
     int64_t Largeur = 0, Hauteur = 0;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <stdexcept>
 
 namespace tamvik::test {
 
@@ -146,7 +147,8 @@ std::vector<std::string> Write_pieces(const cv::Mat &image, int pieces, double r
     for (int i = 0; i < pieces; ++i) {
         const int top = i * step, bottom = i + 1 == pieces ? image.rows : top + step + overlap;
         const std::string path = folder + "/" + name + "_" + std::to_string(i + 1) + "." + ext;
-        cv::imwrite(path, image.rowRange(top, bottom));
+        if (!cv::imwrite(path, image.rowRange(top, bottom)))
+            throw std::runtime_error("the image " + path + " cannot be written");
         paths.push_back(path);
     }
     return paths;

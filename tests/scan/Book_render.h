@@ -37,7 +37,8 @@ cv::Mat Render_book(const Roll_geometry &roll, const Book_look &look,
                     const Book_spoils &spoils = {});
 
 // The image cut across into `pieces` images overlapping by `recouvrement` mm, written as
-// files name_1.ext, name_2.ext ... in `folder`; their paths in order.
+// files name_1.ext, name_2.ext ... in `folder`; their paths in order. Throws when one
+// cannot be written.
 std::vector<std::string> Write_pieces(const cv::Mat &image, int pieces, double recouvrement,
                                       double dpi, const std::string &folder,
                                       const std::string &name, const std::string &ext);
