@@ -46,6 +46,83 @@ struct Image_read {
     std::vector<Hole_blob> Patches;
 };
 
+// One image's holes read along the tracks of `scale`, its geometry (made for a cardboard W0
+// wide) fitted to them first: to the patches (or `global`, the fit of all images, for an
+// image with too few), then to the holes' centres, and for a photo its tilt across and its
+// length along.
+Image_holes Read_along_tracks(Image_read &read, const Book_image &image, const Book_scale &scale,
+                              const Track_fit &global, double W0, Scan_image_report &report) {
+    const double ratio = scale.Largeur / W0;
+    const Track_fit own = Fit_tracks(read.Patches, W0, scale);
+    const Track_fit &fit = own.Sur_piste >= 8 ? own : global;
+    Corrige_geometrie(read.Geometrie, ratio / fit.Echelle, -fit.Decalage / fit.Echelle);
+    std::vector<Track_hole> found = Find_track_holes(image, read.Geometrie, scale);
+    // The holes' centres, measured at full resolution, set the width across and so the
+    // length along far finer than the patches could.
+    const Track_fit fine = Fit_centres(found, scale);
+    Corrige_geometrie(read.Geometrie, 1 / fine.Echelle, -fine.Decalage / fine.Echelle);
+    for (Track_hole &h : found) {
+        h.Debut /= fine.Echelle;
+        h.Fin /= fine.Echelle;
+        h.Centre = (h.Centre - fine.Decalage) / fine.Echelle;
+    }
+    if (std::abs(read.Geometrie.Perspective) > Perspective_photo) {
+        // A photo tilted across too: what lies further across lies further along than it
+        // looks. Then its length along from its bridges (a flat scan's pixels are square).
+        const double c = Fit_across_tilt(found, scale), W = scale.Largeur;
+        for (Track_hole &h : found) {
+            const double f = (1 + c * W / 2) / (1 + c * h.Centre);
+            h.Debut *= f;
+            h.Fin *= f;
+        }
+        const double longueur = 1 / Fit_bridges(found, scale).value_or(1);
+        Corrige_geometrie(read.Geometrie, 1, 0, longueur);
+        for (Track_hole &h : found) {
+            h.Debut *= longueur;
+            h.Fin *= longueur;
+        }
+    }
+    for (Hole_blob &b : read.Patches) {
+        const cv::Point2d p = read.Geometrie.Carton(b.Pixel);
+        b.X = p.x;
+        b.Y = p.y;
+    }
+    report.Trous = static_cast<int>(found.size());
+    report.Dpi = 25.4 / read.Geometrie.Mm_par_pixel();
+    report.Largeur = read.Geometrie.Largeur_px * read.Geometrie.Mm_par_pixel();
+    return {std::move(found), read.Geometrie.Y_debut, read.Geometrie.Y_fin};
+}
+
+// The patches further than this from every track's axis lie on no track.
+constexpr double Ecart_hors_piste = 1.0;
+
+// The patches on no track, each from the image that owns its stretch of the book (up to the
+// middle of its overlaps), at their place on the book.
+std::vector<Scan_mark> Off_track_patches(const std::vector<Image_read> &reads,
+                                         const std::vector<Image_holes> &holes,
+                                         const std::vector<double> &decalages,
+                                         const Book_scale &scale) {
+    std::vector<Scan_mark> marks;
+    const Track_fit identity;
+    for (size_t k = 0; k < reads.size(); ++k) {
+        const double lo =
+            k > 0 ? (holes[k - 1].Y_fin + decalages[k - 1] + holes[k].Y_debut + decalages[k]) / 2
+                  : -1e300;
+        const double hi =
+            k + 1 < reads.size()
+                ? (holes[k].Y_fin + decalages[k] + holes[k + 1].Y_debut + decalages[k + 1]) / 2
+                : 1e300;
+        for (const Hole_blob &b : reads[k].Patches) {
+            const double y = b.Y + decalages[k];
+            double ecart = 0;
+            if (y >= lo && y < hi && Nearest_track(scale, identity, b.X, ecart) >= 0 &&
+                ecart > Ecart_hors_piste)
+                marks.push_back({reads[k].Index, b.X, y, -1});
+        }
+    }
+    return marks;
+}
+
 } // namespace
 
 Scan_result Scan_book(const std::vector<std::string> &paths,
@@ -58,51 +135,7 @@ Scan_result Scan_book(const std::vector<std::string> &paths,
     }
     const double W0 = candidates.front().Largeur;
     std::vector<Image_read> reads;
-    std::vector<Image_holes> holes;
-    // Each image fitted to the scale's tracks and read along them.
-    auto read_holes = [&](Image_read &read, const Book_image &image, const Book_scale &scale,
-                          const Track_fit &global) {
-        const double ratio = scale.Largeur / W0;
-        const Track_fit own = Fit_tracks(read.Patches, W0, scale);
-        const Track_fit &fit = own.Sur_piste >= 8 ? own : global;
-        Corrige_geometrie(read.Geometrie, ratio / fit.Echelle, -fit.Decalage / fit.Echelle);
-        std::vector<Track_hole> found = Find_track_holes(image, read.Geometrie, scale);
-        // The holes' centres, measured at full resolution, set the width across and so the
-        // length along far finer than the patches could.
-        const Track_fit fine = Fit_centres(found, scale);
-        Corrige_geometrie(read.Geometrie, 1 / fine.Echelle, -fine.Decalage / fine.Echelle);
-        for (Track_hole &h : found) {
-            h.Debut /= fine.Echelle;
-            h.Fin /= fine.Echelle;
-            h.Centre = (h.Centre - fine.Decalage) / fine.Echelle;
-        }
-        if (std::abs(read.Geometrie.Perspective) > Perspective_photo) {
-            // A photo tilted across too: what lies further across lies further along than it
-            // looks. Then its length along from its bridges (a flat scan's pixels are square).
-            const double c = Fit_across_tilt(found, scale), W = scale.Largeur;
-            for (Track_hole &h : found) {
-                const double f = (1 + c * W / 2) / (1 + c * h.Centre);
-                h.Debut *= f;
-                h.Fin *= f;
-            }
-            const double longueur = 1 / Fit_bridges(found, scale).value_or(1);
-            Corrige_geometrie(read.Geometrie, 1, 0, longueur);
-            for (Track_hole &h : found) {
-                h.Debut *= longueur;
-                h.Fin *= longueur;
-            }
-        }
-        for (Hole_blob &b : read.Patches) {
-            const cv::Point2d p = read.Geometrie.Carton(b.Pixel);
-            b.X = p.x;
-            b.Y = p.y;
-        }
-        holes.push_back({std::move(found), read.Geometrie.Y_debut, read.Geometrie.Y_fin});
-        Scan_image_report &report = result.Images[read.Index];
-        report.Trous = static_cast<int>(holes.back().Trous.size());
-        report.Dpi = 25.4 / read.Geometrie.Mm_par_pixel();
-        report.Largeur = read.Geometrie.Largeur_px * read.Geometrie.Mm_par_pixel();
-    };
+    std::vector<Image_holes> holes; // of each image read, in order
     // The cardboard and its patches in every image; with one scale, its holes at once.
     std::vector<Hole_blob> all_patches;
     for (size_t i = 0; i < paths.size(); ++i) {
@@ -138,8 +171,10 @@ Scan_result Scan_book(const std::vector<std::string> &paths,
         result.Images.push_back(report);
         reads.push_back(std::move(read));
         if (candidates.size() == 1)
-            read_holes(reads.back(), *image, candidates.front(),
-                       Fit_tracks(reads.back().Patches, W0, candidates.front()));
+            holes.push_back(
+                Read_along_tracks(reads.back(), *image, candidates.front(),
+                                  Fit_tracks(reads.back().Patches, W0, candidates.front()), W0,
+                                  result.Images.back()));
     }
     if (reads.empty()) {
         result.Message = "no image could be read";
@@ -158,7 +193,8 @@ Scan_result Scan_book(const std::vector<std::string> &paths,
         std::string message;
         const std::optional<Book_image> image = Read_book_image(paths[reads[k].Index], message);
         if (image) {
-            read_holes(reads[k], *image, scale, global);
+            holes.push_back(Read_along_tracks(reads[k], *image, scale, global, W0,
+                                              result.Images[reads[k].Index]));
         } else { // changed since the first look: an image with no holes
             result.Images[reads[k].Index].Erreur = message;
             holes.push_back({{}, reads[k].Geometrie.Y_debut, reads[k].Geometrie.Y_fin});
@@ -187,25 +223,7 @@ Scan_result Scan_book(const std::vector<std::string> &paths,
     for (const Track_hole &h : book)
         if (h.Abime)
             result.Abimes.push_back({0, h.Centre, h.Debut, h.Piste});
-    // Patches on no track, each in the image that owns its stretch of the book.
-    for (size_t k = 0; k < reads.size(); ++k) {
-        const double lo =
-            k > 0
-                ? (result.Images[reads[k - 1].Index].Fin + result.Images[reads[k].Index].Debut) / 2
-                : -1e300;
-        const double hi =
-            k + 1 < reads.size()
-                ? (result.Images[reads[k].Index].Fin + result.Images[reads[k + 1].Index].Debut) / 2
-                : 1e300;
-        const Track_fit identity;
-        for (const Hole_blob &b : reads[k].Patches) {
-            const double y = b.Y + decalages[k];
-            double ecart = 0;
-            if (y >= lo && y < hi && Nearest_track(scale, identity, b.X, ecart) >= 0 &&
-                ecart > Ecart_piste_max + 0.4)
-                result.Hors_piste.push_back({reads[k].Index, b.X, y, -1});
-        }
-    }
+    result.Hors_piste = Off_track_patches(reads, holes, decalages, scale);
     for (Scan_mark &m : result.Abimes)
         for (size_t k = 0; k < reads.size(); ++k)
             if (m.Y >= result.Images[reads[k].Index].Debut)
