@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <new>
 #include <vector>
 
 namespace tamvik {
@@ -129,8 +130,11 @@ std::optional<Book_image> Read_book_image(const std::string &path, std::string &
     image.Chemin = path;
     try {
         image.Gris = cv::imread(path, cv::IMREAD_GRAYSCALE);
-    } catch (const cv::Exception &e) {
-        image.Gris.release();
+    } catch (const cv::Exception &) {
+        image.Gris.release(); // a damaged file: said below
+    } catch (const std::bad_alloc &) {
+        message = path + " is too large to decode in the memory there is";
+        return std::nullopt;
     }
     if (image.Gris.empty() || image.Gris.cols < 8 || image.Gris.rows < 8) {
         message = path + " cannot be decoded as an image";
