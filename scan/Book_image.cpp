@@ -113,7 +113,8 @@ double Book_image::Seuil(double x, double y) const {
     return Lumiere.at<uint8_t>(static_cast<int>(sy), static_cast<int>(sx)) * (1 + Fond) / 2;
 }
 
-std::optional<Book_image> Read_book_image(const std::string &path, std::string &message) {
+std::optional<Book_image> Read_book_image(const std::string &path, std::string &message,
+                                          std::optional<cv::Point2d> sur_carton) {
     const std::optional<Image_size> size = Read_image_size(path, message);
     if (!size)
         return std::nullopt;
@@ -154,7 +155,16 @@ std::optional<Book_image> Read_book_image(const std::string &path, std::string &
     const double cotes = (cv::mean(petite.colRange(0, side) > seuil)[0] +
                           cv::mean(petite.colRange(petite.cols - side, petite.cols) > seuil)[0]) /
                          2;
-    const bool carton_clair = cotes < 127;
+    bool carton_clair = cotes < 127;
+    if (sur_carton) { // the median of the 5 x 5 small pixels around it
+        const int x =
+            std::clamp(static_cast<int>(sur_carton->x / image.Reduction), 2, petite.cols - 3);
+        const int y =
+            std::clamp(static_cast<int>(sur_carton->y / image.Reduction), 2, petite.rows - 3);
+        std::vector<uint8_t> around(petite(cv::Rect(x - 2, y - 2, 5, 5)).clone().reshape(1, 1));
+        std::nth_element(around.begin(), around.begin() + 12, around.end());
+        carton_clair = around[12] > seuil;
+    }
     // Twice: the light measured on the cardboard, the image evened out and split again.
     cv::Mat egale, carton = carton_clair ? petite > seuil : petite <= seuil;
     for (int pass = 0; pass < 2; ++pass) {

@@ -33,8 +33,11 @@ inline constexpr double Niveau_carton = 128;
 
 // Decodes the image at `path` and measures its light; none, with the reason in `message`,
 // for a file that is missing, damaged, larger than the bound or shows no cardboard and
-// backing apart. Called by Scan_book for each image.
-std::optional<Book_image> Read_book_image(const std::string &path, std::string &message);
+// backing apart. The cardboard is told from the backing by the image's sides, which show
+// the backing, or by `sur_carton`, a pixel known to lie on the cardboard. Called by
+// Scan_book for each image.
+std::optional<Book_image> Read_book_image(const std::string &path, std::string &message,
+                                          std::optional<cv::Point2d> sur_carton = std::nullopt);
 
 // The grey level of the full-resolution image between pixels (bilinear); the nearest edge
 // pixel's beyond the image.

@@ -92,7 +92,26 @@ Edge_line Fit_line(const std::vector<cv::Point2d> &points, double tolerance, int
     return line;
 }
 
+constexpr const char *Edges_not_found =
+    ": the cardboard's edges cannot be found (the image must show the backing beyond both edges "
+    "of the book, or the corners be set on them)";
+
 } // namespace
+
+Cardboard_edges Edges_from_corners(const std::array<cv::Point2d, 4> &c) {
+    auto through = [](cv::Point2d p, cv::Point2d q) {
+        Edge_line line;
+        line.B = q.y != p.y ? (q.x - p.x) / (q.y - p.y) : 0;
+        line.A = p.x - line.B * p.y;
+        return line;
+    };
+    Cardboard_edges edges;
+    edges.Gauche = through(c[0], c[3]);
+    edges.Droit = through(c[1], c[2]);
+    edges.Y_haut = std::min(c[0].y, c[1].y);
+    edges.Y_bas = std::max(c[2].y, c[3].y);
+    return edges;
+}
 
 std::optional<Cardboard_edges> Find_cardboard_edges(const Book_image &image, std::string &message) {
     const cv::Mat &petite = image.Petite;
@@ -127,8 +146,7 @@ std::optional<Cardboard_edges> Find_cardboard_edges(const Book_image &image, std
         }
     }
     if (gauche.size() < 10) {
-        message = image.Chemin + ": the cardboard's edges cannot be found (the image must show the "
-                                 "backing beyond both edges of the book)";
+        message = image.Chemin + Edges_not_found;
         return std::nullopt;
     }
     Cardboard_edges edges;
@@ -139,6 +157,10 @@ std::optional<Cardboard_edges> Find_cardboard_edges(const Book_image &image, std
     edges.Droit = Fit_line(droit, tolerance, kept_d);
     edges.Points = static_cast<int>(gauche.size());
     edges.Arrachements = edges.Points * 2 - kept_g - kept_d;
+    if (kept_g * 2 < edges.Points || kept_d * 2 < edges.Points) {
+        message = image.Chemin + Edges_not_found; // no straight edge in most rows
+        return std::nullopt;
+    }
     edges.Y_haut = gauche.front().y;
     edges.Y_bas = gauche.back().y;
     // The book's first and last edges: in columns between the edges, backing above or below

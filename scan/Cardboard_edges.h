@@ -4,6 +4,7 @@
 
 #include "scan/Book_image.h"
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -27,5 +28,10 @@ struct Cardboard_edges {
 
 // Finds the edges; none, with the reason in `message`, when too few rows show both.
 std::optional<Cardboard_edges> Find_cardboard_edges(const Book_image &image, std::string &message);
+
+// The edges through four points the user set on them, in pixels: on the border's edge and
+// on the other edge at one place, then on the other edge and on the border's edge further
+// down. For an image whose backing does not show beyond the edges.
+Cardboard_edges Edges_from_corners(const std::array<cv::Point2d, 4> &corners);
 
 } // namespace tamvik

@@ -16,6 +16,10 @@ namespace {
 
 // An image whose cardboard narrows by more than this along it is a photo taken at an angle.
 constexpr double Perspective_photo = 0.01;
+// Of an image's patches (when it shows this many), the part that must lie on the tracks for
+// its edges to be believed.
+constexpr size_t Patches_min = 8;
+constexpr double Part_sur_piste_min = 0.5;
 
 // Whether the patches lie on some candidate's tracks better mirrored across: more of them,
 // or as many but nearer the axes' places from the border (a scale's mirror image can fit its
@@ -125,8 +129,22 @@ std::vector<Scan_mark> Off_track_patches(const std::vector<Image_read> &reads,
 
 } // namespace
 
-Scan_result Scan_book(const std::vector<std::string> &paths,
-                      std::span<const Book_scale> candidates) {
+Scan_result Scan_book(const std::vector<std::string> &paths, std::span<const Book_scale> candidates,
+                      std::span<const Image_corners> coins) {
+    // The corners the user set on an image, if any, and the middle of them, on the cardboard.
+    auto corners_of = [&](size_t i) -> std::optional<std::array<cv::Point2d, 4>> {
+        for (const Image_corners &c : coins)
+            if (c.Image == i)
+                return std::array<cv::Point2d, 4>{
+                    cv::Point2d(c.Pixels[0], c.Pixels[1]), cv::Point2d(c.Pixels[2], c.Pixels[3]),
+                    cv::Point2d(c.Pixels[4], c.Pixels[5]), cv::Point2d(c.Pixels[6], c.Pixels[7])};
+        return std::nullopt;
+    };
+    auto middle_of = [&](size_t i) -> std::optional<cv::Point2d> {
+        if (const auto c = corners_of(i))
+            return ((*c)[0] + (*c)[1] + (*c)[2] + (*c)[3]) / 4;
+        return std::nullopt;
+    };
     Scan_result result;
     if (candidates.empty() || paths.empty()) {
         result.Message =
@@ -142,9 +160,11 @@ Scan_result Scan_book(const std::vector<std::string> &paths,
         Scan_image_report report;
         report.Chemin = paths[i];
         std::string message;
-        const std::optional<Book_image> image = Read_book_image(paths[i], message);
+        const std::optional<Book_image> image = Read_book_image(paths[i], message, middle_of(i));
         std::optional<Cardboard_edges> edges;
-        if (image)
+        if (image && corners_of(i))
+            edges = Edges_from_corners(*corners_of(i));
+        else if (image)
             edges = Find_cardboard_edges(*image, message);
         if (!edges) {
             report.Erreur = message;
@@ -160,6 +180,17 @@ Scan_result Scan_book(const std::vector<std::string> &paths,
             for (Hole_blob &b : read.Patches)
                 b.X = W0 - b.X;
             report.Retourne = true;
+        }
+        // Patches that lie on no scale's tracks: the edges found are not the book's.
+        double part = 0;
+        for (const Book_scale &scale : candidates)
+            part = std::max(part, Fit_tracks(read.Patches, W0, scale).Part());
+        if (read.Patches.size() >= Patches_min && part < Part_sur_piste_min) {
+            report.Erreur = paths[i] + ": " + std::to_string(static_cast<int>(part * 100)) +
+                            " % of the patches seen lie on the scale's tracks: the cardboard's "
+                            "edges are not where they were found (set the corners on them)";
+            result.Images.push_back(report);
+            continue;
         }
         all_patches.insert(all_patches.end(), read.Patches.begin(), read.Patches.end());
         report.Lu = true;
@@ -191,7 +222,8 @@ Scan_result Scan_book(const std::vector<std::string> &paths,
     // only one image's pixels are ever held).
     for (size_t k = 0; candidates.size() > 1 && k < reads.size(); ++k) {
         std::string message;
-        const std::optional<Book_image> image = Read_book_image(paths[reads[k].Index], message);
+        const std::optional<Book_image> image =
+            Read_book_image(paths[reads[k].Index], message, middle_of(reads[k].Index));
         if (image) {
             holes.push_back(Read_along_tracks(reads[k], *image, scale, global, W0,
                                               result.Images[reads[k].Index]));

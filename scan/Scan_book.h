@@ -6,6 +6,7 @@
 #include "scan/Book_scale.h"
 #include "scan/Notes_of_holes.h"
 
+#include <array>
 #include <span>
 #include <string>
 #include <vector>
@@ -50,10 +51,19 @@ struct Scan_result {
     std::vector<Scan_mark> Hors_piste, Abimes;
 };
 
+// Four points the user set on the cardboard's edges in one image, in pixels (x, y four
+// times): on the border's edge and the other edge at one place, then on the other edge and
+// the border's edge further down. They stand for the edges where the backing does not show.
+struct Image_corners {
+    size_t Image = 0; // index in the images given
+    std::array<double, 8> Pixels{};
+};
+
 // Reads the images, in the order given, as overlapping stretches of one book. With one
 // candidate its scale is used; with more, the one the holes fit best. An image that cannot be
 // read is reported and left out. Called by tamvik-cli scan and the window.
 Scan_result Scan_book(const std::vector<std::string> &images,
-                      std::span<const Book_scale> candidates);
+                      std::span<const Book_scale> candidates,
+                      std::span<const Image_corners> coins = {});
 
 } // namespace tamvik

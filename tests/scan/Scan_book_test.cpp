@@ -217,6 +217,31 @@ TEST(Scan_book, reads_a_book_scanned_face_down_mirrored) {
     EXPECT_LE(s.Part_fausse(), 0.005) << s.Fausses << " of " << s.Lues;
 }
 
+TEST(Scan_book, reads_a_book_whose_edges_hide_by_the_corners_set_on_them) {
+    Scan_rig rig;
+    rig.Load_file(Demo);
+    const Roll_geometry roll = rig.Book();
+    const double dpi = 150, ppm = dpi / 25.4;
+    // No backing beside the book: the image is the cardboard's width.
+    Temporary_folder folder;
+    const auto paths = Write_pieces(Render_book(roll, {dpi, true, 600, 0}), 1, 0, dpi,
+                                    folder.Path().string(), "book", "png");
+    const Book_scale scale = rig.Scale_read();
+    // Without the corners the edges are not found, and nothing is made up.
+    const Scan_result without = Scan_book(paths, std::span(&scale, 1));
+    EXPECT_FALSE(without.Ok);
+    EXPECT_NE(without.Images[0].Erreur.find("edges cannot be found"), std::string::npos)
+        << without.Images[0].Erreur;
+    const double right = roll.Largeur * ppm, top = 50 * ppm, foot = 500 * ppm;
+    const Image_corners corners[] = {{0, {0, top, right, top, right, foot, 0, foot}}};
+    const Scan_result result = Scan_book(paths, std::span(&scale, 1), corners);
+    ASSERT_TRUE(result.Ok) << result.Message;
+    EXPECT_TRUE(result.Images[0].Lu) << result.Images[0].Erreur;
+    const Scan_score s = Score(rig.Truth(roll, 600), result.Notes, 600);
+    EXPECT_GE(s.Part_trouvee(), 0.995) << s.Trouvees << " of " << s.Notes;
+    EXPECT_LE(s.Part_fausse(), 0.005) << s.Fausses << " of " << s.Lues;
+}
+
 TEST(Scan_book, its_midi_file_opened_on_the_same_scale_gives_the_book_s_holes_back) {
     for (const bool laser : {true, false}) {
         SCOPED_TRACE(laser ? "laser" : "punch");
