@@ -92,6 +92,14 @@ Edge_line Fit_line(const std::vector<cv::Point2d> &points, double tolerance, int
     return line;
 }
 
+// The small image's cardboard, specks of noise taken out.
+cv::Mat Cardboard_mask(const Book_image &image) {
+    cv::Mat carton = image.Trous_sombres() ? image.Petite > image.Seuil_petite
+                                           : image.Petite <= image.Seuil_petite;
+    cv::morphologyEx(carton, carton, cv::MORPH_OPEN, cv::Mat::ones(3, 3, CV_8U));
+    return carton;
+}
+
 constexpr const char *Edges_not_found =
     ": the cardboard's edges cannot be found (the image must show the backing beyond both edges "
     "of the book, or the corners be set on them)";
@@ -113,11 +121,38 @@ Cardboard_edges Edges_from_corners(const std::array<cv::Point2d, 4> &c) {
     return edges;
 }
 
+void Find_book_ends(const Book_image &image, Cardboard_edges &edges) {
+    const cv::Mat &petite = image.Petite;
+    const cv::Mat carton = Cardboard_mask(image);
+    const double r = image.Reduction;
+    const double ym = (edges.Y_haut + edges.Y_bas) / 2;
+    auto on_cardboard = [&](int y, int c) {
+        return y >= 0 && y < petite.rows && carton.at<uint8_t>(y, c);
+    };
+    for (int k = 1; k < 16; ++k) {
+        const double x = edges.Gauche.X(ym) + (edges.Droit.X(ym) - edges.Gauche.X(ym)) * k / 16.0;
+        const int c = std::clamp(static_cast<int>(x / r), 0, petite.cols - 1);
+        for (const int step : {1, -1}) {
+            int y = step > 0 ? 0 : petite.rows - 1;
+            while (
+                y >= 0 && y < petite.rows &&
+                !(on_cardboard(y, c) && on_cardboard(y + step, c) && on_cardboard(y + 2 * step, c)))
+                y += step;
+            const bool inside =
+                step > 0 ? y >= 2 && y + 3 < petite.rows : y < petite.rows - 2 && y >= 3;
+            if (inside)
+                if (const auto p = Crossing(image, {x, (y - 2 * step + 0.5) * r},
+                                            {x, (y + 2 * step + 0.5) * r}, r))
+                    // Between the edges there: not where a turned book's edge crosses the column.
+                    if (p->x > edges.Gauche.X(p->y) + 2 * r && p->x < edges.Droit.X(p->y) - 2 * r)
+                        (step > 0 ? edges.Debut : edges.Fin).push_back(*p);
+        }
+    }
+}
+
 std::optional<Cardboard_edges> Find_cardboard_edges(const Book_image &image, std::string &message) {
     const cv::Mat &petite = image.Petite;
-    cv::Mat carton =
-        image.Trous_sombres() ? petite > image.Seuil_petite : petite <= image.Seuil_petite;
-    cv::morphologyEx(carton, carton, cv::MORPH_OPEN, cv::Mat::ones(3, 3, CV_8U));
+    const cv::Mat carton = Cardboard_mask(image);
     const double r = image.Reduction;
     const int run_min = std::max(3, petite.cols / 50);
     std::vector<cv::Point2d> gauche, droit;
@@ -163,31 +198,7 @@ std::optional<Cardboard_edges> Find_cardboard_edges(const Book_image &image, std
     }
     edges.Y_haut = gauche.front().y;
     edges.Y_bas = gauche.back().y;
-    // The book's first and last edges: in columns between the edges, backing above or below
-    // the cardboard.
-    const double ym = (edges.Y_haut + edges.Y_bas) / 2;
-    auto on_cardboard = [&](int y, int c) {
-        return y >= 0 && y < petite.rows && carton.at<uint8_t>(y, c);
-    };
-    for (int k = 1; k < 16; ++k) {
-        const double x = edges.Gauche.X(ym) + (edges.Droit.X(ym) - edges.Gauche.X(ym)) * k / 16.0;
-        const int c = std::clamp(static_cast<int>(x / r), 0, petite.cols - 1);
-        for (const int step : {1, -1}) {
-            int y = step > 0 ? 0 : petite.rows - 1;
-            while (
-                y >= 0 && y < petite.rows &&
-                !(on_cardboard(y, c) && on_cardboard(y + step, c) && on_cardboard(y + 2 * step, c)))
-                y += step;
-            const bool inside =
-                step > 0 ? y >= 2 && y + 3 < petite.rows : y < petite.rows - 2 && y >= 3;
-            if (inside)
-                if (const auto p = Crossing(image, {x, (y - 2 * step + 0.5) * r},
-                                            {x, (y + 2 * step + 0.5) * r}, r))
-                    // Between the edges there: not where a turned book's edge crosses the column.
-                    if (p->x > edges.Gauche.X(p->y) + 2 * r && p->x < edges.Droit.X(p->y) - 2 * r)
-                        (step > 0 ? edges.Debut : edges.Fin).push_back(*p);
-        }
-    }
+    Find_book_ends(image, edges);
     return edges;
 }
 

@@ -26,12 +26,17 @@ struct Cardboard_edges {
     std::vector<cv::Point2d> Debut, Fin;
 };
 
-// Finds the edges; none, with the reason in `message`, when too few rows show both.
+// Finds the edges and the book's ends; none, with the reason in `message`, when too few rows
+// show both edges or most rows no straight edge.
 std::optional<Cardboard_edges> Find_cardboard_edges(const Book_image &image, std::string &message);
 
 // The edges through four points the user set on them, in pixels: on the border's edge and
 // on the other edge at one place, then on the other edge and on the border's edge further
 // down. For an image whose backing does not show beyond the edges.
 Cardboard_edges Edges_from_corners(const std::array<cv::Point2d, 4> &corners);
+
+// Adds the points of the book's first and last edges that the image shows, between the long
+// edges found or set. Called by Find_cardboard_edges, and after Edges_from_corners.
+void Find_book_ends(const Book_image &image, Cardboard_edges &edges);
 
 } // namespace tamvik

@@ -162,10 +162,12 @@ Scan_result Scan_book(const std::vector<std::string> &paths, std::span<const Boo
         std::string message;
         const std::optional<Book_image> image = Read_book_image(paths[i], message, middle_of(i));
         std::optional<Cardboard_edges> edges;
-        if (image && corners_of(i))
+        if (image && corners_of(i)) {
             edges = Edges_from_corners(*corners_of(i));
-        else if (image)
+            Find_book_ends(*image, *edges);
+        } else if (image) {
             edges = Find_cardboard_edges(*image, message);
+        }
         if (!edges) {
             report.Erreur = message;
             result.Images.push_back(report);

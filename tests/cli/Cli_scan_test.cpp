@@ -57,6 +57,7 @@ TEST_F(Cli_scan, refuses_what_it_cannot_do_and_says_why) {
     EXPECT_TRUE(Printed("Reads a book (or a roll) back from its images")) << Result.Out;
     EXPECT_EQ(Run({"scan", "book.png"}), 2); // no --output
     EXPECT_NE(Result.Err.find("usage: tamvik-cli scan"), std::string::npos) << Result.Err;
+    EXPECT_EQ(Run({"scan", "book.png", "--output", midi, "--corners", "1:0,0,100,0,100"}), 2);
     EXPECT_EQ(Run({"scan", "book.png", "--output", midi, "--scale", "No such scale"}), 2);
     EXPECT_NE(Result.Err.find("No such scale"), std::string::npos) << Result.Err;
     EXPECT_EQ(Run({"scan", Home.path() + "/missing.png", "--output", midi}), 1);
