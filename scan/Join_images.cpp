@@ -31,31 +31,40 @@ std::vector<Hole_end> Ends(const Image_holes &image) {
     return ends;
 }
 
+// The order ends are looked up in: by track, kind, then along.
+bool Before(const Hole_end &a, const Hole_end &b) {
+    return std::tie(a.Piste, a.Debut, a.Y) < std::tie(b.Piste, b.Debut, b.Y);
+}
+
 // How well the images agree at shift `d`: of the ends each shows in the stretch both show
 // (a millimetre in from its borders), those the other shows too within half a millimetre.
+// `b` is in the order Before, so each end is looked up, not searched for.
 void Agreement(const std::vector<Hole_end> &a, const std::vector<Hole_end> &b, double lo, double hi,
                double d, int &communs, double &part) {
-    std::vector<const Hole_end *> in_a, in_b;
-    for (const Hole_end &e : a)
-        if (e.Y >= lo + 1 && e.Y <= hi - 1)
-            in_a.push_back(&e);
+    size_t in_a = 0, in_b = 0;
+    communs = 0;
     for (const Hole_end &e : b)
-        if (e.Y + d >= lo + 1 && e.Y + d <= hi - 1)
-            in_b.push_back(&e);
-    communs = static_cast<int>(std::count_if(in_a.begin(), in_a.end(), [&](const Hole_end *ea) {
-        return std::any_of(in_b.begin(), in_b.end(), [&](const Hole_end *eb) {
-            return eb->Piste == ea->Piste && eb->Debut == ea->Debut &&
-                   std::abs(eb->Y + d - ea->Y) <= 0.5;
-        });
-    }));
-    part = communs > 0 ? static_cast<double>(communs) / std::max(in_a.size(), in_b.size()) : 0;
+        in_b += e.Y + d >= lo + 1 && e.Y + d <= hi - 1;
+    for (const Hole_end &e : a) {
+        if (e.Y < lo + 1 || e.Y > hi - 1)
+            continue;
+        ++in_a;
+        const Hole_end from{e.Piste, e.Debut, e.Y - d - 0.5};
+        const auto match = std::lower_bound(b.begin(), b.end(), from, Before);
+        communs += match != b.end() && match->Piste == e.Piste && match->Debut == e.Debut &&
+                   std::abs(match->Y + d - e.Y) <= 0.5;
+    }
+    part =
+        communs > 0 ? static_cast<double>(communs) / static_cast<double>(std::max(in_a, in_b)) : 0;
 }
 
 } // namespace
 
 Placement Place_after(const Image_holes &a, const Image_holes &b) {
     Placement placement;
-    const std::vector<Hole_end> ends_a = Ends(a), ends_b = Ends(b);
+    const std::vector<Hole_end> ends_a = Ends(a);
+    std::vector<Hole_end> ends_b = Ends(b);
+    std::sort(ends_b.begin(), ends_b.end(), Before);
     std::vector<double> shifts;
     std::map<long, int> votes;
     for (const Hole_end &ea : ends_a)

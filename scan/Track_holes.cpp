@@ -37,6 +37,10 @@ std::vector<Track_hole> Find_track_holes(const Book_image &image, const Book_geo
     const double pas = g.Mm_par_pixel();
     if (!(pas > 0) || !(g.Y_fin > g.Y_debut))
         return holes;
+    // No more samples than the image has pixels along any line across it.
+    const double most = 2.0 * (image.Gris.rows + image.Gris.cols);
+    if ((g.Y_fin - g.Y_debut) / pas > most)
+        return holes;
     const int samples = static_cast<int>((g.Y_fin - g.Y_debut) / pas);
     std::vector<double> valeurs(static_cast<size_t>(samples) + 1);
     for (size_t t = 0; t < scale.Axes.size(); ++t) {
