@@ -8,6 +8,8 @@
 #include "scan/Track_fit.h"
 
 #include <algorithm>
+#include <cmath>
+#include <exception>
 #include <optional>
 
 namespace tamvik {
@@ -156,9 +158,8 @@ Scan_result Scan_book(const std::vector<std::string> &paths, std::span<const Boo
     std::vector<Image_holes> holes; // of each image read, in order
     // The cardboard and its patches in every image; with one scale, its holes at once.
     std::vector<Hole_blob> all_patches;
-    for (size_t i = 0; i < paths.size(); ++i) {
-        Scan_image_report report;
-        report.Chemin = paths[i];
+    // The first look at image i; its report goes to result.Images whatever comes of it.
+    auto first_look = [&](size_t i, Scan_image_report &report) {
         std::string message;
         const std::optional<Book_image> image = Read_book_image(paths[i], message, middle_of(i));
         std::optional<Cardboard_edges> edges;
@@ -171,9 +172,16 @@ Scan_result Scan_book(const std::vector<std::string> &paths, std::span<const Boo
         if (!edges) {
             report.Erreur = message;
             result.Images.push_back(report);
-            continue;
+            return;
         }
         Image_read read{i, Geometry_of(*edges, image->Gris.size(), W0), {}};
+        if (!(read.Geometrie.Largeur_px >= 8) || !std::isfinite(read.Geometrie.Mm_par_pixel())) {
+            report.Erreur = paths[i] + ": the cardboard's edges " +
+                            (corners_of(i) ? "set" : "found") +
+                            " are no book's (too close together)";
+            result.Images.push_back(report);
+            return;
+        }
         read.Patches = Find_hole_blobs(*image, read.Geometrie, W0);
         // A book scanned face down has its border on the other side: its patches fit the
         // tracks far better mirrored.
@@ -192,22 +200,35 @@ Scan_result Scan_book(const std::vector<std::string> &paths, std::span<const Boo
                             " % of the patches seen lie on the scale's tracks: the cardboard's "
                             "edges are not where they were found (set the corners on them)";
             result.Images.push_back(report);
-            continue;
+            return;
         }
-        all_patches.insert(all_patches.end(), read.Patches.begin(), read.Patches.end());
         report.Lu = true;
         report.Largeur_px = read.Geometrie.Largeur_px;
         report.Rotation = read.Geometrie.Rotation;
         report.Perspective = read.Geometrie.Perspective;
         report.Arrachements = edges->Arrachements;
         report.Debut_livre = read.Geometrie.Debut_livre.has_value();
+        std::optional<Image_holes> own;
+        if (candidates.size() == 1)
+            own = Read_along_tracks(read, *image, candidates.front(),
+                                    Fit_tracks(read.Patches, W0, candidates.front()), W0, report);
+        // Kept only now, all of it read: what fails on the way leaves nothing half kept.
+        all_patches.insert(all_patches.end(), read.Patches.begin(), read.Patches.end());
         result.Images.push_back(report);
         reads.push_back(std::move(read));
-        if (candidates.size() == 1)
-            holes.push_back(
-                Read_along_tracks(reads.back(), *image, candidates.front(),
-                                  Fit_tracks(reads.back().Patches, W0, candidates.front()), W0,
-                                  result.Images.back()));
+        if (own)
+            holes.push_back(std::move(*own));
+    };
+    for (size_t i = 0; i < paths.size(); ++i) {
+        Scan_image_report report;
+        report.Chemin = paths[i];
+        try {
+            first_look(i, report);
+        } catch (const std::exception &e) { // OpenCV's, or no memory for its work
+            report.Lu = false;
+            report.Erreur = paths[i] + " cannot be read: " + e.what();
+            result.Images.push_back(report);
+        }
     }
     if (reads.empty()) {
         result.Message = "no image could be read";
@@ -223,16 +244,20 @@ Scan_result Scan_book(const std::vector<std::string> &paths, std::span<const Boo
     // With the scale found, each image decoded again to read its holes (one at a time, so
     // only one image's pixels are ever held).
     for (size_t k = 0; candidates.size() > 1 && k < reads.size(); ++k) {
+        Scan_image_report &report = result.Images[reads[k].Index];
         std::string message;
-        const std::optional<Book_image> image =
-            Read_book_image(paths[reads[k].Index], message, middle_of(reads[k].Index));
-        if (image) {
-            holes.push_back(Read_along_tracks(reads[k], *image, scale, global, W0,
-                                              result.Images[reads[k].Index]));
-        } else { // changed since the first look: an image with no holes
-            result.Images[reads[k].Index].Erreur = message;
-            holes.push_back({{}, reads[k].Geometrie.Y_debut, reads[k].Geometrie.Y_fin});
+        try {
+            if (const std::optional<Book_image> image =
+                    Read_book_image(paths[reads[k].Index], message, middle_of(reads[k].Index))) {
+                holes.push_back(Read_along_tracks(reads[k], *image, scale, global, W0, report));
+                continue;
+            }
+        } catch (const std::exception &e) {
+            message = paths[reads[k].Index] + " cannot be read: " + e.what();
         }
+        // Changed since the first look, or failed: an image with no holes.
+        report.Erreur = message;
+        holes.push_back({{}, reads[k].Geometrie.Y_debut, reads[k].Geometrie.Y_fin});
     }
     // The images end to end: the first from the book's first edge (or its own top), each
     // other one by the holes it shares with the one before.

@@ -38,8 +38,9 @@ std::vector<Track_hole> Find_track_holes(const Book_image &image, const Book_geo
     if (!(pas > 0) || !(g.Y_fin > g.Y_debut))
         return holes;
     // No more samples than the image has pixels along any line across it.
-    const double most = 2.0 * (image.Gris.rows + image.Gris.cols);
-    if ((g.Y_fin - g.Y_debut) / pas > most)
+    const double most = 2.0 * (image.Gris.rows + image.Gris.cols),
+                 span = (g.Y_fin - g.Y_debut) / pas;
+    if (!(span <= most)) // a geometry gone wrong (not a number too)
         return holes;
     const int samples = static_cast<int>((g.Y_fin - g.Y_debut) / pas);
     std::vector<double> valeurs(static_cast<size_t>(samples) + 1);

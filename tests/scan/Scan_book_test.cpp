@@ -232,6 +232,10 @@ TEST(Scan_book, reads_a_book_whose_edges_hide_by_the_corners_set_on_them) {
     EXPECT_FALSE(without.Ok);
     EXPECT_NE(without.Images[0].Erreur.find("edges cannot be found"), std::string::npos)
         << without.Images[0].Erreur;
+    // Corners that span no cardboard are refused, not read.
+    const Image_corners none[] = {{0, {10, 10, 10, 10, 10, 10, 10, 10}}};
+    EXPECT_NE(Scan_book(paths, std::span(&scale, 1), none).Images[0].Erreur.find("are no book's"),
+              std::string::npos);
     const double right = roll.Largeur * ppm, top = 50 * ppm, foot = 500 * ppm;
     const Image_corners corners[] = {{0, {0, top, right, top, right, foot, 0, foot}}};
     const Scan_result result = Scan_book(paths, std::span(&scale, 1), corners);
