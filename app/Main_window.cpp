@@ -5,6 +5,7 @@
 #include "app/Form3.h"
 #include "app/Machine_panel.h"
 #include "app/Roll_view_widget.h"
+#include "app/Scan_dialog.h"
 #include "app/Settings_dialog.h"
 #include "app/Transpose_dialog.h"
 #include "common/Stop_signal.h"
@@ -289,6 +290,12 @@ void Main_window::Build_menus() {
         Form_->Ouvre_midi_Click();
         Refresh();
     });
+    connect(Add_entry(file, "Copy_book", "&Copy a book from scans..."), &QAction::triggered, this,
+            [this] {
+                if (Form_->Accepte(Command::Open))
+                    Open_found_files(Copy_book_Click(this, *Form_));
+                Refresh();
+            });
     QMenu *folds = file->addMenu("&Folding marks");
     folds->menuAction()->setObjectName("Genere_plis");
     connect(Add_entry(folds, "Marque_plis", "&Live folding dots"), &QAction::triggered, this,

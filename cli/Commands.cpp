@@ -50,6 +50,13 @@ constexpr Option Render_options[] = {
     {"--zoom", "", "Z", "the roll view's zoom, 1 or more (3 by default)"},
     Quiet,
 };
+constexpr Option Scan_options[] = {
+    {"--output", "", "FILE.mid", "the MIDI file written (format 1, one track)", true},
+    {"--scale", "", "NAME", "the book's scale, built-in or personal (else the best fitting)"},
+    {"--machine", "", "laser|punch", "how the book was made (the stored setting by default)"},
+    {"--corners", "", "N:X1,Y1,X2,Y2,X3,Y3,X4,Y4",
+     "four points on the edges of image N, in pixels, when its backing does not show"},
+};
 constexpr Option Send_options[] = {
     Port,
     Device,
@@ -112,6 +119,16 @@ constexpr Command Table[] = {
      "Draws the roll as the program's roll view does and writes it as a PNG picture. No G-code\n"
      "file is written.",
      Render_options, "tamvik-cli render piece.mid --output roll.png --zoom 4", 1, 1, &Media_helper},
+    {"scan", "IMAGE...", "read a book back from its images into a MIDI file",
+     "Reads a book (or a roll) back from its images and writes its notes as a MIDI file (format\n"
+     "1, one track, one beat a round length of cardboard). The images (PNG, JPEG or TIFF; flat\n"
+     "scans at 150 to 600 dpi or photos) come in the book's order, each overlapping the one\n"
+     "before by a few centimetres, the backing showing beyond both edges. The report gives each\n"
+     "image's cardboard, the scale, the holes and notes found, and where on the book a patch\n"
+     "lies on no track or a hole looks damaged. Exits 0 when the file was written, 1 when\n"
+     "nothing could be read or written.",
+     Scan_options, "tamvik-cli scan page1.png page2.png --scale Varnel --output book.mid", 1, 1000,
+     &Scan_helper},
     {"send", "FILE.mid|FILE.mid.rep|FILE.gcode", "stream a piece to Grbl as Punch does",
      "Opens the piece (- for standard input) or resumes a roll from its resume file, and streams\n"
      "it to Grbl as the Punch button does; a G-code file (the folding file) is streamed as it is\n"

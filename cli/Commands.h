@@ -28,6 +28,7 @@ struct Helper_program {
 inline constexpr Helper_program Machine_helper{"tamvik-cli-machine", "talks to the machine"};
 inline constexpr Helper_program Media_helper{"tamvik-cli-media",
                                              "draws, prints and plays the roll"};
+inline constexpr Helper_program Scan_helper{"tamvik-cli-scan", "reads a book from its images"};
 
 // An option of a command: "--name VALUE", or a flag when Value is empty.
 struct Option {
@@ -88,5 +89,7 @@ int Run_upload(const std::vector<std::string> &args);
 int Run_export(const std::vector<std::string> &args);
 int Run_play(const std::vector<std::string> &args);
 int Run_render(const std::vector<std::string> &args);
+// tamvik-cli-scan's (cli/scan/main.cpp).
+int Run_scan(const std::vector<std::string> &args);
 
 } // namespace tamvik::cli

@@ -7,4 +7,5 @@ set(TAMVIK_DEBIAN_DEPENDS "fluid-soundfont-gm | timgm6mb-soundfont")
 # Used when present: avrdude writes the Grbl firmware onto the board.
 set(TAMVIK_DEBIAN_RECOMMENDS avrdude)
 # The shared libraries the executables link, for when dpkg-shlibdeps is not available.
-set(TAMVIK_DEBIAN_LIBRARIES libqt6core6 libqt6gui6 libqt6widgets6 libqt6serialport6 libfluidsynth3 libasound2)
+set(TAMVIK_DEBIAN_LIBRARIES libqt6core6 libqt6gui6 libqt6widgets6 libqt6serialport6 libfluidsynth3 libasound2
+    libopencv-core406 libopencv-imgproc406 libopencv-imgcodecs406)

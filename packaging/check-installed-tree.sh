@@ -24,6 +24,7 @@ fail() {
 
 data=$prefix/share/tamvik
 for file in bin/tamvik bin/tamvik-cli bin/fake-grbl libexec/tamvik/tamvik-cli-machine libexec/tamvik/tamvik-cli-media \
+    libexec/tamvik/tamvik-cli-scan \
     share/tamvik/examples/frere-jacques.mid \
     share/applications/tamvik.desktop share/metainfo/org.tamvik.tamvik.metainfo.xml \
     share/icons/hicolor/scalable/apps/tamvik.svg share/man/man1/tamvik.1.gz share/man/man1/tamvik-cli.1.gz \

@@ -20,7 +20,8 @@ fail() {
     exit 1
 }
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libqt6core6 libqt6gui6 libqt6widgets6 libqt6serialport6 libfluidsynth3; do
+for library in libqt6core6 libqt6gui6 libqt6widgets6 libqt6serialport6 libfluidsynth3 \
+    libopencv-core406 libopencv-imgproc406 libopencv-imgcodecs406; do
     grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 grep -q avrdude <<<"$(dpkg-deb -f "$deb" Recommends)" || fail "avrdude is not recommended"

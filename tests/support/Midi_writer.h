@@ -2,6 +2,8 @@
 // track chunks of events with their delta times, and raw bytes wherever a fault is wanted.
 #pragma once
 
+#include "midi/Midi_bytes.h"
+
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
@@ -10,25 +12,6 @@
 namespace tamvik::test {
 
 using Bytes = std::vector<uint8_t>;
-
-// Appends a number as a variable-length quantity (7 bits a byte, top bit = more follow).
-inline void Put_variable_length(Bytes &out, uint32_t value) {
-    uint8_t groups[5];
-    int n = 0;
-    do {
-        groups[n++] = static_cast<uint8_t>(value & 0x7F);
-        value >>= 7;
-    } while (value != 0);
-    while (n > 1)
-        out.push_back(static_cast<uint8_t>(groups[--n] | 0x80));
-    out.push_back(groups[0]);
-}
-
-// Appends a big-endian number of `count` bytes.
-inline void Put_big_endian(Bytes &out, uint32_t value, int count) {
-    for (int i = count - 1; i >= 0; --i)
-        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
 
 // "MThd", length 6, format, track count, division (ticks per quarter note).
 inline Bytes Header_chunk(uint16_t format, uint16_t tracks, uint16_t division) {

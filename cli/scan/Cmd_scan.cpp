@@ -1,0 +1,95 @@
+// tamvik-cli scan: the images of a book (PNG, JPEG or TIFF, overlapping stretches in order)
+// read back into its notes, written as a MIDI file, with the report on standard output.
+#include "cli/Cli_session.h"
+#include "cli/Commands.h"
+#include "cli/Console_text.h"
+#include "cli/Command_line.h"
+#include "common/Atomic_file.h"
+#include "scan/Scan_book.h"
+#include "scan/Scan_candidates.h"
+#include "scan/Scan_midi.h"
+#include "scan/Scan_report.h"
+
+#include <charconv>
+#include <filesystem>
+#include <optional>
+
+namespace tamvik::cli {
+
+namespace {
+
+// "N:X1,Y1,...,Y4" as the corners of image N; none for any other text.
+std::optional<Image_corners> Corners_of(std::string_view text) {
+    Image_corners corners;
+    const char *p = text.data(), *end = text.data() + text.size();
+    size_t image = 0;
+    auto [after, error] = std::from_chars(p, end, image);
+    if (error != std::errc() || after == end || *after != ':' || image < 1)
+        return std::nullopt;
+    corners.Image = image - 1;
+    p = after + 1;
+    for (size_t i = 0; i < corners.Pixels.size(); ++i) {
+        auto [next, failed] = std::from_chars(p, end, corners.Pixels[i]);
+        if (failed != std::errc() ||
+            (i + 1 < corners.Pixels.size() ? next == end || *next != ',' : next != end))
+            return std::nullopt;
+        p = next + 1;
+    }
+    return corners;
+}
+
+int Run(const std::vector<std::string> &args) {
+    Command_line line;
+    if (const auto end = Read_or_end("scan", args, line))
+        return *end;
+    // --corners may come once per image; the other options once.
+    std::vector<Image_corners> corners;
+    for (const auto &[name, value] : line.Given) {
+        if (name != "--corners")
+            continue;
+        const std::optional<Image_corners> c = Corners_of(value);
+        if (!c)
+            return Usage_error(*Command_named("scan"), "--corners takes N:X1,Y1,X2,Y2,X3,Y3,X4,Y4");
+        corners.push_back(*c);
+    }
+    const std::string output = line.Value("--output").value_or("");
+    const std::string scale = line.Value("--scale").value_or("");
+    const std::vector<std::string> &images = line.Words;
+    Cli_session session("scan");
+    if (const auto machine = line.Value("--machine")) {
+        if (const std::string error = session.Choose_machine(*machine); !error.empty())
+            return Usage_error(*Command_named("scan"), error);
+    }
+    const Scan_candidates candidates =
+        Candidate_scales(session.Opened.Record, session.Dossier_instruments, scale,
+                         session.Platform.Locale.Decimal_separator());
+    for (const std::string &refus : candidates.Refus)
+        Print_error("tamvik-cli: " + refus + "\n");
+    if (!scale.empty() && candidates.Scales.empty())
+        return Exit_usage;
+    const Scan_result result = Scan_book(images, candidates.Scales, corners);
+    for (const std::string &line : Scan_report_lines(result))
+        Print(line + "\n");
+    if (!result.Ok) {
+        Print_error("tamvik-cli scan: " + result.Message + "\n");
+        return Exit_failure;
+    }
+    const std::vector<uint8_t> bytes = Scan_midi_bytes(
+        result.Notes, result.Vitcarton, std::filesystem::path(output).stem().string());
+    const std::string failure = Write_file_atomically(
+        output, std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
+    if (!failure.empty()) {
+        Print_error("tamvik-cli scan: " + failure + "\n");
+        return Exit_failure;
+    }
+    Print("Written: " + output + "\n");
+    return Exit_success;
+}
+
+} // namespace
+
+int Run_scan(const std::vector<std::string> &args) {
+    return Run(args);
+}
+
+} // namespace tamvik::cli

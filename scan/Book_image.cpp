@@ -1,0 +1,216 @@
+#include "scan/Book_image.h"
+
+#include "scan/Image_size.h"
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <new>
+#include <vector>
+
+namespace tamvik {
+
+namespace {
+
+// The small image is about this many pixels across: 0.3 mm a pixel on a 130 mm book.
+constexpr int Petite_largeur = 400;
+// The light is measured in cells of this many small pixels (about 5 mm).
+constexpr int Cellule = 16;
+
+// The median of the pixels of `cell` that `carton` marks; -1 when fewer than a quarter of
+// them are marked.
+double Mediane_carton(const cv::Mat &cell, const cv::Mat &carton) {
+    std::array<int, 256> histogram{};
+    int count = 0;
+    for (int y = 0; y < cell.rows; ++y) {
+        const uint8_t *p = cell.ptr<uint8_t>(y), *m = carton.ptr<uint8_t>(y);
+        for (int x = 0; x < cell.cols; ++x)
+            if (m[x]) {
+                ++histogram[p[x]];
+                ++count;
+            }
+    }
+    if (count * 4 < cell.rows * cell.cols)
+        return -1;
+    for (int v = 0, seen = 0; v < 256; ++v)
+        if ((seen += histogram[static_cast<size_t>(v)]) * 2 >= count)
+            return v;
+    return -1;
+}
+
+// The cardboard's level in each cell, cells with too little cardboard filled from their
+// neighbours, smoothed and spread over the small image.
+cv::Mat Carte_lumiere(const cv::Mat &petite, const cv::Mat &carton) {
+    const int gw = (petite.cols + Cellule - 1) / Cellule,
+              gh = (petite.rows + Cellule - 1) / Cellule;
+    cv::Mat grille(gh, gw, CV_32F);
+    for (int gy = 0; gy < gh; ++gy)
+        for (int gx = 0; gx < gw; ++gx) {
+            const cv::Rect r(gx * Cellule, gy * Cellule,
+                             std::min(Cellule, petite.cols - gx * Cellule),
+                             std::min(Cellule, petite.rows - gy * Cellule));
+            grille.at<float>(gy, gx) = static_cast<float>(Mediane_carton(petite(r), carton(r)));
+        }
+    // Each pass fills the empty cells next to a measured one with their neighbours' mean.
+    for (bool empty = true; empty;) {
+        empty = false;
+        cv::Mat next = grille.clone();
+        bool filled = false;
+        for (int gy = 0; gy < gh; ++gy)
+            for (int gx = 0; gx < gw; ++gx) {
+                if (grille.at<float>(gy, gx) >= 0)
+                    continue;
+                double sum = 0;
+                int n = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int y = gy + dy, x = gx + dx;
+                        if (y >= 0 && y < gh && x >= 0 && x < gw && grille.at<float>(y, x) >= 0) {
+                            sum += grille.at<float>(y, x);
+                            ++n;
+                        }
+                    }
+                if (n > 0) {
+                    next.at<float>(gy, gx) = static_cast<float>(sum / n);
+                    filled = true;
+                } else {
+                    empty = true;
+                }
+            }
+        grille = next;
+        if (empty && !filled)
+            return {}; // no cell holds cardboard
+    }
+    cv::GaussianBlur(grille, grille, cv::Size(3, 3), 0);
+    // In grey levels of a byte, as the image: a long book's light map weighs what its small
+    // image does.
+    grille = cv::max(grille, 1.0f);
+    cv::Mat niveaux, lumiere;
+    grille.convertTo(niveaux, CV_8U);
+    cv::resize(niveaux, lumiere, petite.size(), 0, 0, cv::INTER_LINEAR);
+    return lumiere;
+}
+
+} // namespace
+
+double Gris_a(const cv::Mat &gris, double x, double y) {
+    x = std::clamp(x, 0.0, gris.cols - 1.0);
+    y = std::clamp(y, 0.0, gris.rows - 1.0);
+    const int x0 = std::min(static_cast<int>(x), gris.cols - 2 < 0 ? 0 : gris.cols - 2);
+    const int y0 = std::min(static_cast<int>(y), gris.rows - 2 < 0 ? 0 : gris.rows - 2);
+    const int x1 = std::min(x0 + 1, gris.cols - 1), y1 = std::min(y0 + 1, gris.rows - 1);
+    const double fx = x - x0, fy = y - y0;
+    const uint8_t *a = gris.ptr<uint8_t>(y0), *b = gris.ptr<uint8_t>(y1);
+    return (a[x0] * (1 - fx) + a[x1] * fx) * (1 - fy) + (b[x0] * (1 - fx) + b[x1] * fx) * fy;
+}
+
+double Book_image::Seuil(double x, double y) const {
+    const double sx = std::clamp(x / Reduction, 0.0, Lumiere.cols - 1.0);
+    const double sy = std::clamp(y / Reduction, 0.0, Lumiere.rows - 1.0);
+    return Lumiere.at<uint8_t>(static_cast<int>(sy), static_cast<int>(sx)) * (1 + Fond) / 2;
+}
+
+std::optional<Book_image> Read_book_image(const std::string &path, std::string &message,
+                                          std::optional<cv::Point2d> sur_carton) {
+    const std::optional<Image_size> size = Read_image_size(path, message);
+    if (!size)
+        return std::nullopt;
+    if (size->Largeur > Image_cote_max || size->Hauteur > Image_cote_max ||
+        size->Largeur * size->Hauteur > Image_pixels_max) {
+        message = path + " is " + std::to_string(size->Largeur) + " x " +
+                  std::to_string(size->Hauteur) +
+                  " pixels: more than a 600 dpi scan of a 10 m book (at most " +
+                  std::to_string(Image_cote_max) + " pixels a side and " +
+                  std::to_string(Image_pixels_max / 1000000) + " million in all)";
+        return std::nullopt;
+    }
+    Book_image image;
+    image.Chemin = path;
+    try {
+        image.Gris = cv::imread(path, cv::IMREAD_GRAYSCALE);
+    } catch (const cv::Exception &) {
+        image.Gris.release(); // a damaged file: said below
+    } catch (const std::bad_alloc &) {
+        message = path + " is too large to decode in the memory there is";
+        return std::nullopt;
+    }
+    if (image.Gris.empty() || image.Gris.cols < 8 || image.Gris.rows < 8) {
+        message = path + " cannot be decoded as an image";
+        return std::nullopt;
+    }
+    image.Reduction = std::max(1, image.Gris.cols / Petite_largeur);
+    cv::Mat petite;
+    cv::resize(image.Gris, petite,
+               cv::Size(std::max(1, image.Gris.cols / image.Reduction),
+                        std::max(1, image.Gris.rows / image.Reduction)),
+               0, 0, cv::INTER_AREA);
+    // Otsu's level splits cardboard from backing; the image's sides, beyond the book's
+    // edges, are backing.
+    cv::Mat classes;
+    double seuil = cv::threshold(petite, classes, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
+    const int side = std::max(1, petite.cols / 50);
+    const double cotes = (cv::mean(petite.colRange(0, side) > seuil)[0] +
+                          cv::mean(petite.colRange(petite.cols - side, petite.cols) > seuil)[0]) /
+                         2;
+    bool carton_clair = cotes < 127;
+    if (sur_carton) { // the median of the 5 x 5 small pixels around it
+        const int x =
+            std::clamp(static_cast<int>(sur_carton->x / image.Reduction), 2, petite.cols - 3);
+        const int y =
+            std::clamp(static_cast<int>(sur_carton->y / image.Reduction), 2, petite.rows - 3);
+        std::vector<uint8_t> around(petite(cv::Rect(x - 2, y - 2, 5, 5)).clone().reshape(1, 1));
+        std::nth_element(around.begin(), around.begin() + 12, around.end());
+        carton_clair = around[12] > seuil;
+    }
+    // Twice: the light measured on the cardboard, the image evened out and split again.
+    cv::Mat egale, carton = carton_clair ? petite > seuil : petite <= seuil;
+    for (int pass = 0; pass < 2; ++pass) {
+        image.Lumiere = Carte_lumiere(petite, carton);
+        if (image.Lumiere.empty()) {
+            message = path + " shows no cardboard";
+            return std::nullopt;
+        }
+        cv::divide(petite, image.Lumiere, egale, Niveau_carton);
+        seuil = cv::threshold(egale, classes, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
+        carton = carton_clair ? egale > seuil : egale <= seuil;
+    }
+    image.Petite = egale;
+    // The backing as the holes show it, between the cardboard's sides in each row: beside the
+    // book it may lie in the book's shadow or in other light.
+    const cv::Mat fond = carton_clair ? egale <= seuil : egale > seuil;
+    double sum = 0;
+    int64_t count = 0;
+    for (int y = 0; y < egale.rows; ++y) {
+        const uint8_t *c = carton.ptr<uint8_t>(y), *f = fond.ptr<uint8_t>(y),
+                      *v = egale.ptr<uint8_t>(y);
+        int first = 0, last = egale.cols - 1;
+        while (first < egale.cols && !c[first])
+            ++first;
+        while (last > first && !c[last])
+            --last;
+        for (int x = first; x < last; ++x)
+            if (f[x]) {
+                sum += v[x];
+                ++count;
+            }
+    }
+    if (count * 1000 < static_cast<int64_t>(egale.total())) { // hardly a hole: all the backing
+        sum = cv::sum(egale & fond)[0];
+        count = cv::countNonZero(fond);
+    }
+    image.Fond = count > 0 ? sum / count / Niveau_carton : (carton_clair ? 0 : 2);
+    // Half-way, as at full resolution: Otsu's level may lie nearer the cardboard, where stains are.
+    image.Seuil_petite = Niveau_carton * (1 + image.Fond) / 2;
+    if (std::abs(image.Fond - 1) < 0.15) {
+        message = path +
+                  ": the cardboard and the backing behind it look alike (no hole can be told "
+                  "from the cardboard)";
+        return std::nullopt;
+    }
+    return image;
+}
+
+} // namespace tamvik

@@ -1,0 +1,48 @@
+#include "scan/Book_scale.h"
+
+#include "layout/Layout_parameters.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tamvik {
+
+Book_scale Book_scale_of(const std::string &name, const Reglages_valeurs &v,
+                         const Scale_record &scale) {
+    Layout_parameters p;
+    Lit_parametres(v, false, p);
+    Book_scale b;
+    b.Nom = name;
+    b.Vitcarton = v.Vitcarton;
+    b.Pont = v.Lgponts;
+    b.Pas_ponts = v.Laser ? v.Dist_ponts : v.L_poincon;
+    b.Poincon = !v.Laser;
+    const int pistes = Track_count(scale, v);
+    const auto &notes = scale.Standard_KW ? std::span<const int16_t>(scale.Notes_KW)
+                                          : std::span<const int16_t>(scale.Notes_standard);
+    for (int t = 0; t < pistes; ++t) {
+        // The laser's cut starts at Position_piste; the punch strikes on the axis.
+        const double largeur = v.Laser ? Largeur_trou(t, v, scale) : v.Ldecoupe;
+        const double x = Position_piste(t, p, v, scale);
+        b.Axes.push_back(v.Laser ? x + largeur / 2 : x);
+        b.Largeurs_trou.push_back(largeur);
+        b.Notes.push_back(notes[static_cast<size_t>(t)]);
+    }
+    b.Largeur = Roll_width(scale);
+    if (!(b.Largeur > 0) && !b.Axes.empty())
+        b.Largeur =
+            b.Axes.back() + b.Axes.front(); // as much room after the last track as before the first
+    return b;
+}
+
+double Ecart_minimal(const Book_scale &scale) {
+    std::vector<double> axes = scale.Axes;
+    std::sort(axes.begin(), axes.end());
+    double ecart = 0;
+    for (size_t i = 1; i < axes.size(); ++i)
+        if (ecart == 0 || axes[i] - axes[i - 1] < ecart)
+            ecart = axes[i] - axes[i - 1];
+    return ecart;
+}
+
+} // namespace tamvik

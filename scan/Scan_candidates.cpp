@@ -1,0 +1,49 @@
+#include "scan/Scan_candidates.h"
+
+#include "scales/Personal_scales.h"
+#include "settings/Built_in_scales.h"
+#include "settings/Form2.h"
+
+namespace tamvik {
+
+namespace {
+
+// The scales tried are applied without their messages: the report names the one chosen.
+struct Quiet_messages : Message_sink {
+    void Append(std::string_view) override {}
+};
+
+} // namespace
+
+std::vector<std::string> Scan_scale_names(const std::string &Dossier_instruments) {
+    std::vector<std::string> names;
+    for (const Built_in_scale &scale : Built_in_scales())
+        names.push_back(scale.Name);
+    for (const std::string &name : list_std_perso(Dossier_instruments))
+        if (!Find_built_in_scale(name))
+            names.push_back(name);
+    return names;
+}
+
+Scan_candidates Candidate_scales(const Reglages &record, const std::string &Dossier_instruments,
+                                 const std::string &name, std::string_view decimal_separator) {
+    Scan_candidates candidates;
+    const std::vector<std::string> names =
+        name.empty() ? Scan_scale_names(Dossier_instruments) : std::vector<std::string>{name};
+    for (const std::string &n : names) {
+        Reglages copy = record;
+        Form2 dialog(copy, {});
+        Scale_record scale;
+        Quiet_messages quiet;
+        dialog.Standard_Change(n);
+        const Lecture_standard read =
+            Applique_standard(Dossier_instruments, dialog, copy, scale, quiet, decimal_separator);
+        if (read.Code == Code_standard_perso::Lu)
+            candidates.Scales.push_back(Book_scale_of(n, Lit_valeurs(copy), scale));
+        else
+            candidates.Refus.push_back("the scale '" + n + "' cannot be used: " + read.Message);
+    }
+    return candidates;
+}
+
+} // namespace tamvik

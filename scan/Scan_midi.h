@@ -1,0 +1,23 @@
+// The notes read from a book as a Standard MIDI File: format 1, one track, the tempo chosen
+// so that one beat is a round length of cardboard at the scale's roll speed.
+#pragma once
+
+#include "scan/Notes_of_holes.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tamvik {
+
+inline constexpr int Ticks_par_temps = 480;
+
+// The length of cardboard a beat takes: the multiple of 10 mm nearest half a second of
+// roll (30 mm at 60 mm/s, a tempo of 120), at least 10 mm.
+double Longueur_temps(double Vitcarton);
+
+// The file's bytes; the track is named `nom`. Notes before the book's start begin at 0.
+std::vector<uint8_t> Scan_midi_bytes(const std::vector<Scan_note> &notes, double Vitcarton,
+                                     const std::string &nom);
+
+} // namespace tamvik
