@@ -23,7 +23,7 @@
 // (new) Time_left      Job_state::Temps_restant                   a job's time left
 // Timer3               Job_state::Timer3, Job_bookkeeping::Timer3_Timer the painting of a job's
 // last holes Label4               Control_state::Punched_file                the open MIDI file's
-// name Label8               Main_window, object "Note_on_label"        "Note On en mm" gauge1
+// name Label8               Main_window, object "Note_on_label"        "Note on in mm" gauge1
 // Main_window::Progress_bar_, Progress_gauge the progress bar Picture1
 // Roll_view_widget::Roll_picture             the roll picture Picture2..Picture6
 // Roll_drawing::Panneaux                     its five strips HScroll1 Roll_view::Scroll_value,

@@ -14,8 +14,8 @@ static QPixmap Roll_picture() {
     QPainter painter(&picture);
     painter.setPen(QColor(133, 91, 46));
     painter.setBrush(QColor(184, 208, 231));
-    const int holes[][3] = {{10, 8, 40}, {60, 20, 20}, {30, 32, 60}, {110, 14, 50}, {150, 40, 30},
-                            {180, 26, 45}, {200, 8, 25}};
+    const int holes[][3] = {{10, 8, 40},   {60, 20, 20},  {30, 32, 60}, {110, 14, 50},
+                            {150, 40, 30}, {180, 26, 45}, {200, 8, 25}};
     for (const auto &h : holes)
         painter.drawRect(h[0], h[1], h[2], 6);
     return picture;
@@ -29,12 +29,14 @@ Form3::Form3(QWidget *parent, const QString &web_page, std::function<void()> Ope
     picture->setPixmap(Roll_picture());
     layout->addWidget(picture);
     layout->addWidget(new QLabel("Organ roll perforator Grbl control software", this));
-    layout->addWidget(new QLabel("Version V1.0.14 / 26-06-2023 for Grbl 1.1", this));
+    layout->addWidget(
+        new QLabel("Version " TAMVIK_VERSION " for Grbl 1.1", this)); // the build's own
     layout->addWidget(new QLabel("The Tamvik developers", this));
     auto *Maker_link = new QLabel("<a href=\"" + web_page + "\">" + web_page + "</a>", this);
     Maker_link->setObjectName("Maker_link");
     Maker_link->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    connect(Maker_link, &QLabel::linkActivated, this, [Open_maker_page](const QString &) { Open_maker_page(); });
+    connect(Maker_link, &QLabel::linkActivated, this,
+            [Open_maker_page](const QString &) { Open_maker_page(); });
     layout->addWidget(Maker_link);
 }
 

@@ -4,6 +4,7 @@
 #include "app/Folding_dialog.h"
 #include "app/Form3.h"
 #include "app/Machine_panel.h"
+#include "app/Recent_files.h"
 #include "app/Roll_view_widget.h"
 #include "app/Scan_dialog.h"
 #include "app/Settings_dialog.h"
@@ -18,6 +19,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -28,6 +31,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -39,6 +43,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <filesystem>
 #include <utility>
 
 namespace tamvik {
@@ -120,6 +125,7 @@ QAction *Add_entry(QMenu *menu, const char *name, const char *caption) {
 Main_window::Main_window(Process_terminator *terminator) {
     setWindowTitle(Main_caption);
     setObjectName("Form1");
+    setAcceptDrops(true); // MIDI and resume files dropped on the window are opened
     auto *central = new QWidget(this);
     auto *row = new QHBoxLayout(central);
     auto *panel = new QGroupBox("Midi file", central);
@@ -277,7 +283,7 @@ void Main_window::Build_left_panel(QWidget *panel) {
     // One line, elided in the middle, so that the buttons above never move.
     Punched_file_->setFixedHeight(Punched_file_->fontMetrics().height());
     column->addWidget(Punched_file_);
-    auto *Note_on_label = new QLabel("Note On en mm", panel);
+    auto *Note_on_label = new QLabel("Note on in mm", panel);
     Note_on_label->setObjectName("Note_on_label");
     column->addWidget(Note_on_label);
 }
@@ -310,7 +316,11 @@ void Main_window::Build_menus() {
             Export_roll_Click(this, *Form_);
         Refresh();
     });
+    Recent_menu_ = file->addMenu("&Recent files");
+    Recent_menu_->menuAction()->setObjectName("Recent_files");
+    Fill_recent_menu();
     QAction *quit = Add_entry(file, "quitter", "&Quit");
+    quit->setShortcut(QKeySequence("Ctrl+Q"));
     connect(quit, &QAction::triggered, this, &QWidget::close);
 
     QMenu *tools = menuBar()->addMenu("&Tools");
@@ -339,18 +349,34 @@ void Main_window::Build_menus() {
     Midi_menu_->menuAction()->setObjectName("Sortie_midi");
     connect(Midi_menu_, &QMenu::aboutToShow, this, [this] { Fill_midi_menu(); });
 
-    QMenu *help = menuBar()->addMenu("&Help");
-    connect(Add_entry(help, "Keys_help", "&Keys..."), &QAction::triggered, this,
-            [this] { Keys_help_Click(); });
+    // View: the roll's zoom with the desktop's keys beside its own letters, and Play.
+    Roll_view_context &view = Form_->View_context();
+    QMenu *view_menu = menuBar()->addMenu("&View");
+    view_menu->menuAction()->setObjectName("View_menu");
+    QAction *zoom_in = Add_entry(view_menu, "View_zoom_in", "Zoom &in (h)");
+    zoom_in->setShortcuts({QKeySequence::ZoomIn, QKeySequence("Ctrl+=")});
+    connect(zoom_in, &QAction::triggered, this, [&view] { zoom_plus_Click(view); });
+    QAction *zoom_out = Add_entry(view_menu, "View_zoom_out", "Zoom &out (g)");
+    zoom_out->setShortcut(QKeySequence::ZoomOut);
+    connect(zoom_out, &QAction::triggered, this, [&view] { zoom_moins_Click(view); });
+    QAction *zoom_reset = Add_entry(view_menu, "View_zoom_default", "&Default zoom (j)");
+    zoom_reset->setShortcut(QKeySequence("Ctrl+0"));
+    connect(zoom_reset, &QAction::triggered, this, [&view] { zoom_defaut_Click(view); });
+    connect(Add_entry(view_menu, "View_play", "&Play (p)"), &QAction::triggered, this, [this] {
+        Form_->Play_morceau_Click();
+        Refresh();
+    });
 
-    QAction *about = menuBar()->addAction("&About");
-    about->setObjectName("apropos");
+    QMenu *help = menuBar()->addMenu("&Help");
+    QAction *keys = Add_entry(help, "Keys_help", "&Keys...");
+    keys->setShortcut(QKeySequence::HelpContents); // F1
+    connect(keys, &QAction::triggered, this, [this] { Keys_help_Click(); });
+    QAction *about = Add_entry(help, "apropos", "&About Tamvik");
     connect(about, &QAction::triggered, this, [this] { apropos_Click(); });
 
     // The roll view's context menu; the letters are the keys that do the same.
     zoom_ = new QMenu("Zoom", this);
     zoom_->setObjectName("zoom");
-    Roll_view_context &view = Form_->View_context();
     connect(Add_entry(zoom_, "zoom_plus", "&Zoom + (h)"), &QAction::triggered, this,
             [&view] { zoom_plus_Click(view); });
     connect(Add_entry(zoom_, "zoom_moins", "Zoom &- (g)"), &QAction::triggered, this,
@@ -514,6 +540,9 @@ void Main_window::fich_GC_pliage_Click() {
 void Main_window::Start() {
     Form_->Form_Load();
     Refresh();
+    // The size and place the window had when it was last closed.
+    if (const auto geometry = Store_.Read("Window", "Geometry", ""); geometry && !geometry->empty())
+        restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(*geometry)));
     show();
     Roll_->Roll_picture()->setFocus(Qt::OtherFocusReason); // the keys zoom and scroll at once
     // Once the window is on the screen, from the event loop: the pieces named on the command
@@ -544,6 +573,38 @@ void Main_window::Open_given_files(const QStringList &paths) {
     Open_found_files(std::move(found));
 }
 
+void Main_window::Fill_recent_menu() {
+    Recent_menu_->clear();
+    for (const std::string &path : Recent_files(Store_)) {
+        QAction *entry = Recent_menu_->addAction(Q(path));
+        connect(entry, &QAction::triggered, this, [this, path] {
+            if (!std::filesystem::is_regular_file(path)) {
+                Form_->Report("Cannot open " + path + ": no such file");
+                Refresh();
+                return;
+            }
+            if (Form_->Accepte(Command::Open))
+                Open_found_files({path});
+        });
+    }
+    Recent_menu_->setEnabled(!Recent_menu_->isEmpty());
+}
+
+void Main_window::dragEnterEvent(QDragEnterEvent *event) {
+    if (!Dropped_pieces(event->mimeData()).empty())
+        event->acceptProposedAction();
+}
+
+void Main_window::dropEvent(QDropEvent *event) {
+    std::vector<std::string> pieces = Dropped_pieces(event->mimeData());
+    if (pieces.empty())
+        return;
+    event->acceptProposedAction();
+    if (Form_->Accepte(Command::Open))
+        Open_found_files(std::move(pieces)); // as a choice of the same files in the open dialog
+    Refresh();
+}
+
 void Main_window::Open_found_files(std::vector<std::string> found) {
     if (found.empty())
         return;
@@ -553,6 +614,19 @@ void Main_window::Open_found_files(std::vector<std::string> found) {
 }
 
 void Main_window::Refresh() {
+    // The title names the open piece; a piece opened joins the recent files.
+    const Piece_state &piece = Form_->Piece();
+    const std::string opened = piece.Longueur_nom != 0 ? piece.Fichier_midi : std::string();
+    if (opened != Shown_piece_) {
+        Shown_piece_ = opened;
+        setWindowTitle(opened.empty() ? QString(Main_caption)
+                                      : Q(std::filesystem::path(opened).filename().string()) +
+                                            QString::fromUtf8(" \u2014 Tamvik"));
+        if (!opened.empty()) {
+            Remember_recent_file(Store_, piece.Reprise ? opened + ".rep" : opened);
+            Fill_recent_menu();
+        }
+    }
     // The message list only grows (new text is appended to what is shown) unless it was cut.
     const std::string &text = Form_->Messages().Texte;
     if (text.size() != Shown_message_length_ || Form_->Messages().Coupures != Shown_cuts_) {
@@ -646,6 +720,8 @@ void Main_window::closeEvent(QCloseEvent *event) {
             Ask_before_quit();
         return;
     }
+    Store_.Write("Window", "Geometry",
+                 saveGeometry().toBase64().toStdString()); // kept with the settings
     Form_->Form_QueryUnload();
     event->accept();
 }

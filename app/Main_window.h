@@ -67,6 +67,10 @@ class Main_window : public QMainWindow {
     // The window sees every key of its own and its dialogs' windows before their controls
     // (the key table), and the clicks on the console.
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // MIDI (.mid, .midi, .kar) and resume files dropped on the window open as a choice of
+    // them in the open dialog would.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
   private:
     void Build_left_panel(QWidget *panel);
@@ -90,6 +94,8 @@ class Main_window : public QMainWindow {
     void Ask_before_quit();
     // Stops the machine as Stop does, then closes the window once it is stopped.
     void Stop_and_quit();
+    // File > Recent files: the pieces last opened, newest first.
+    void Fill_recent_menu();
     // Opens files that exist (full paths) as a choice in the open dialog would be.
     void Open_found_files(std::vector<std::string> found);
     // The user edited the console (a key, a paste, a cut): the console's rules apply.
@@ -139,6 +145,8 @@ class Main_window : public QMainWindow {
     QAction *mode_simu_ = nullptr;
     QMenu *zoom_ = nullptr;
     QMenu *Midi_menu_ = nullptr;
+    QMenu *Recent_menu_ = nullptr;
+    std::string Shown_piece_; // the piece the title names
     QMenu *Atmega328_ = nullptr;
     Roll_view_widget *Roll_ = nullptr;
     size_t Shown_message_length_ = 0;

@@ -18,10 +18,12 @@ namespace {
 
 // The layout is given in twips (1/1440 inch); one pixel stands for this many.
 constexpr int Twips_per_pixel = 10;
-int Px(int twips) { return twips / Twips_per_pixel; }
+int Px(int twips) {
+    return twips / Twips_per_pixel;
+}
 
-constexpr int Largeur = 3525;     // inside width of the dialog
-constexpr int Pas_ligne = 360;    // from one row to the next
+constexpr int Largeur = 3525;       // inside width of the dialog
+constexpr int Pas_ligne = 360;      // from one row to the next
 constexpr int Premiere_ligne = 300; // the first row below the group's caption
 
 // Heights and tops of the groups for the machine type and scale.
@@ -39,7 +41,9 @@ Geometrie Geometrie_de(bool laser, bool kestrow) {
     return g;
 }
 
-QString Q(const std::string &text) { return QString::fromStdString(text); }
+QString Q(const std::string &text) {
+    return QString::fromStdString(text);
+}
 
 void Set_text(QLineEdit *field, const std::string &text) {
     if (field->text().toStdString() != text) {
@@ -90,18 +94,19 @@ QLineEdit *Settings_dialog::Add_field(QGroupBox *group, const char *name, const 
     row = Add_row(group, caption, field, unit, tooltip);
     // The rule is bound here, once: a member pointer called through the window's reference
     // inside Qt's slot trips AddressSanitizer's stack check with GCC 12.
-    std::function<void(const std::string &)> apply = [&dialogue = Form_.Dialogue(), rule](const std::string &text) {
-        (dialogue.*rule)(text);
-    };
-    connect(field, &QLineEdit::textEdited, this, [this, apply = std::move(apply)](const QString &text) {
-        apply(text.toStdString());
-        Edited();
-    });
+    std::function<void(const std::string &)> apply =
+        [&dialogue = Form_.Dialogue(), rule](const std::string &text) { (dialogue.*rule)(text); };
+    connect(field, &QLineEdit::textEdited, this,
+            [this, apply = std::move(apply)](const QString &text) {
+                apply(text.toStdString());
+                Edited();
+            });
     return field;
 }
 
 QComboBox *Settings_dialog::Add_list(QGroupBox *group, const char *name, const char *caption,
-                                     const char *tooltip, std::vector<const char *> entries, Row &row) {
+                                     const char *tooltip, std::vector<const char *> entries,
+                                     Row &row) {
     auto *list = new QComboBox(group);
     list->setObjectName(name);
     list->setEditable(true); // typed text is accepted as well as a pick
@@ -123,8 +128,8 @@ Settings_dialog::Settings_dialog(QWidget *main_window, Form1 &form, std::functio
     Gcode_ = new QGroupBox("Gcode", this);
     Punch_ = new QGroupBox("Punch", this);
 
-    Type_machine_list_ = Add_list(Machine_, "Type_machine", "Perforator system", "Type of the machine",
-                                  {"Laser", "Punch"}, Type_machine_);
+    Type_machine_list_ = Add_list(Machine_, "Type_machine", "Perforator system",
+                                  "Type of the machine", {"Laser", "Punch"}, Type_machine_);
     connect(Type_machine_list_, &QComboBox::currentTextChanged, this, [this](const QString &text) {
         Form_.Dialogue().Type_machine_Change(text.toStdString());
         Edited();
@@ -163,26 +168,31 @@ Settings_dialog::Settings_dialog(QWidget *main_window, Form1 &form, std::functio
         std::string Form2_inputs::*Text;
         Row Settings_dialog::*Line;
     } fields[] = {
-        {"VitesseF", Machine_, "Cutting speed  F=", "mm/mn", "Cutting speed for laser or speed between hole for punch",
-         &Form2::VitesseF_Change, &Form2_inputs::VitesseF, &Settings_dialog::VitesseF_},
-        {"OrigineX", Machine_, "Homing point to roll border", "mm", "Distance between homing point and X origin",
-         &Form2::OrigineX_Change, &Form2_inputs::OrigineX, &Settings_dialog::OrigineX_},
+        {"VitesseF", Machine_, "Cutting speed  F=", "mm/min",
+         "Cutting speed for laser or speed between hole for punch", &Form2::VitesseF_Change,
+         &Form2_inputs::VitesseF, &Settings_dialog::VitesseF_},
+        {"OrigineX", Machine_, "Homing point to roll border", "mm",
+         "Distance between homing point and X origin", &Form2::OrigineX_Change,
+         &Form2_inputs::OrigineX, &Settings_dialog::OrigineX_},
         {"L_poincon", Machine_, "Punch size  in Y direction", "mm", "Length of the punch",
          &Form2::L_poincon_Change, &Form2_inputs::L_poincon, &Settings_dialog::L_poincon_},
         {"Laser_power", Machine_, "Laser maximum power", "(0-1000)", "Laser power (0 up to 1000)",
          &Form2::Laser_power_Change, &Form2_inputs::Laser_power, &Settings_dialog::Laser_power_},
-        {"Fourchette", Gcode_, "Travel optimizing width", "mm", "Collecting holes width for travel optimization",
-         &Form2::Fourchette_Change, &Form2_inputs::Fourchette, &Settings_dialog::Fourchette_},
+        {"Fourchette", Gcode_, "Travel optimizing width", "mm",
+         "Collecting holes width for travel optimization", &Form2::Fourchette_Change,
+         &Form2_inputs::Fourchette, &Settings_dialog::Fourchette_},
         {"Vitcarton", Punch_, "Roll speed on the organ", "mm/s", "Roll speed on the organ",
          &Form2::Vitcarton_Change, &Form2_inputs::Vitcarton, &Settings_dialog::Vitcarton_},
         {"Ldecoupe", Punch_, "Laser cuttings width", "mm", "X dimension holes size",
          &Form2::Ldecoupe_Change, &Form2_inputs::Ldecoupe, &Settings_dialog::Ldecoupe_},
-        {"BassesKW", Punch_, "Width of the 4 lower notes", "mm", "X dimensions of lower notes on Kestrow standard",
-         &Form2::BassesKW_Change, &Form2_inputs::BassesKW, &Settings_dialog::BassesKW_},
-        {"Dist_notes", Punch_, "Raws of notes axis spacing", "mm", "Space between centers of raws",
+        {"BassesKW", Punch_, "Width of the 4 lower notes", "mm",
+         "X dimensions of lower notes on Kestrow standard", &Form2::BassesKW_Change,
+         &Form2_inputs::BassesKW, &Settings_dialog::BassesKW_},
+        {"Dist_notes", Punch_, "Rows of notes axis spacing", "mm", "Space between centers of rows",
          &Form2::Dist_notes_Change, &Form2_inputs::Dist_notes, &Settings_dialog::Dist_notes_},
-        {"Talon", Punch_, "First note axis offset", "mm", "Distance between axis of the first note and roll border",
-         &Form2::Talon_Change, &Form2_inputs::Talon, &Settings_dialog::Talon_},
+        {"Talon", Punch_, "First note axis offset", "mm",
+         "Distance between axis of the first note and roll border", &Form2::Talon_Change,
+         &Form2_inputs::Talon, &Settings_dialog::Talon_},
         {"Lgponts", Punch_, "Bridges length", "mm", "Length of material left for a bridge",
          &Form2::Lgponts_Change, &Form2_inputs::Lgponts, &Settings_dialog::Lgponts_},
         {"Dist_ponts", Punch_, "Bridges spacing", "mm", "Distance between bridges",
@@ -190,7 +200,8 @@ Settings_dialog::Settings_dialog(QWidget *main_window, Form1 &form, std::functio
     };
     for (const auto &f : fields)
         Fields_.push_back(
-            {Add_field(f.Group, f.Name, f.Caption, f.Unit, f.Tooltip, f.Rule, this->*f.Line), f.Text});
+            {Add_field(f.Group, f.Name, f.Caption, f.Unit, f.Tooltip, f.Rule, this->*f.Line),
+             f.Text});
     Refresh();
     if (main_window)
         move(main_window->frameGeometry().right() + 1, main_window->frameGeometry().top());
@@ -212,7 +223,8 @@ void Settings_dialog::Refresh() {
     const std::vector<std::string> &scales = Form_.Dialogue().Scale_list();
     bool same_list = Standard_list_->count() == static_cast<int>(scales.size());
     for (int i = 0; same_list && i < Standard_list_->count(); ++i)
-        same_list = Standard_list_->itemText(i).toStdString() == scales[static_cast<std::size_t>(i)];
+        same_list =
+            Standard_list_->itemText(i).toStdString() == scales[static_cast<std::size_t>(i)];
     if (!same_list) {
         const QSignalBlocker quiet(Standard_list_);
         Standard_list_->clear();
@@ -237,7 +249,7 @@ void Settings_dialog::Relayout() {
     Shown_layout_ = layout;
     const Geometrie g = Geometrie_de(laser, kestrow);
     VitesseF_.Caption->setText(laser ? "Cutting speed  F=" : "Move speed  F=");
-    Ldecoupe_.Caption->setText(laser ? "Laser cuttings width" : "Punch size in X direction");
+    Ldecoupe_.Caption->setText(laser ? "Laser cuttings width" : "Hole size in X direction");
     Laser_mode_.Show(laser);
     L_poincon_.Show(!laser);
     Laser_power_.Show(laser);
@@ -252,9 +264,11 @@ void Settings_dialog::Relayout() {
                 top += Pas_ligne;
             }
     };
-    place({&Type_machine_, &VitesseF_, &OrigineX_, laser ? &Laser_mode_ : &L_poincon_, &Laser_power_});
+    place({&Type_machine_, &VitesseF_, &OrigineX_, laser ? &Laser_mode_ : &L_poincon_,
+           &Laser_power_});
     place({&Fourchette_, &Gen_entete_});
-    place({&Standard_, &Vitcarton_, &Ldecoupe_, &BassesKW_, &Dist_notes_, &Talon_, &Lgponts_, &Dist_ponts_});
+    place({&Standard_, &Vitcarton_, &Ldecoupe_, &BassesKW_, &Dist_notes_, &Talon_, &Lgponts_,
+           &Dist_ponts_});
     Machine_->setGeometry(Px(60), Px(120), Px(Largeur - 120), Px(g.Haut_1));
     Gcode_->setGeometry(Px(60), Px(g.Debut_2), Px(Largeur - 120), Px(1005));
     Punch_->setGeometry(Px(60), Px(g.Debut_3), Px(Largeur - 120), Px(g.Haut_3));
@@ -266,6 +280,8 @@ void Settings_dialog::closeEvent(QCloseEvent *event) {
     event->accept();
 }
 
-void Settings_dialog::reject() { close(); }
+void Settings_dialog::reject() {
+    close();
+}
 
 } // namespace tamvik

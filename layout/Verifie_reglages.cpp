@@ -29,9 +29,9 @@ struct Limite {
 // clang-format off
 const Limite Limites[] = {
     {"roll speed", "Vitcarton", &Reglages::Vitcarton, &Reglages_valeurs::Vitcarton, Vitcarton_range.Min, Vitcarton_range.Max, "mm/s", Pour::Tous},
-    {"cutting speed", "VitesseF", &Reglages::VitesseF, &Reglages_valeurs::VitesseF, 1, 100000, "mm/mn", Pour::Laser},
+    {"cutting speed", "VitesseF", &Reglages::VitesseF, &Reglages_valeurs::VitesseF, 1, 100000, "mm/min", Pour::Laser},
     {"homing point to roll border", "OrigineX", &Reglages::OrigineX, &Reglages_valeurs::OrigineX, 0, 2000, "mm", Pour::Laser},
-    {"move speed", "VitesseF_poin", &Reglages::VitesseF_poin, &Reglages_valeurs::VitesseF_poin, 1, 100000, "mm/mn", Pour::Poincon},
+    {"move speed", "VitesseF_poin", &Reglages::VitesseF_poin, &Reglages_valeurs::VitesseF_poin, 1, 100000, "mm/min", Pour::Poincon},
     {"homing point to roll border", "OrigineX_poin", &Reglages::OrigineX_poin, &Reglages_valeurs::OrigineX_poin, 0, 2000, "mm", Pour::Poincon},
     {"laser maximum power", "Laser_power", &Reglages::Laser_power, &Reglages_valeurs::Laser_power, 0, Puissance_laser_max, "", Pour::Laser},
     {"bridges length", "Lgponts", &Reglages::Lgponts, &Reglages_valeurs::Lgponts, 0, 100, "mm", Pour::Tous},

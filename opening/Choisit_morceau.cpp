@@ -8,7 +8,9 @@
 namespace tamvik {
 
 std::vector<File_filter> Filtres_ouverture() {
-    return {{"MIDI and resume files", {"*.mid", "*.MID", "*.rep"}}, {"All files", {"*"}}};
+    return {{"MIDI and resume files",
+             {"*.mid", "*.MID", "*.midi", "*.MIDI", "*.kar", "*.KAR", "*.rep"}},
+            {"All files", {"*"}}};
 }
 
 bool Lit_distance_rouleaux(const std::string &answer, int16_t &distance) {

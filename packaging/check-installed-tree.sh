@@ -38,8 +38,14 @@ for size in 16 24 32 48 64 128 256; do
 done
 
 desktop-file-validate "$prefix/share/applications/tamvik.desktop"
-grep -qx "MimeType=audio/midi;audio/x-midi;" "$prefix/share/applications/tamvik.desktop" ||
-    fail "the desktop entry does not offer Tamvik for MIDI files"
+grep -qx "MimeType=audio/midi;audio/x-midi;application/x-tamvik-resume;" "$prefix/share/applications/tamvik.desktop" ||
+    fail "the desktop entry does not offer Tamvik for MIDI and resume files"
+# The resume file's type, as the desktop's MIME database reads it.
+mkdir -p "$work/mime/packages"
+cp "$prefix/share/mime/packages/tamvik.xml" "$work/mime/packages/" || fail "no MIME type for the resume file"
+update-mime-database "$work/mime" 2>"$work/mime.txt" || { cat "$work/mime.txt" >&2; fail "the MIME type does not load"; }
+grep -q '<glob pattern="\*.rep"' "$work/mime/application/x-tamvik-resume.xml" 2>/dev/null ||
+    fail "the MIME database has no resume file type for *.rep"
 appstreamcli validate --no-net "$prefix/share/metainfo/org.tamvik.tamvik.metainfo.xml" >"$work/appstream.txt" ||
     { cat "$work/appstream.txt" >&2; fail "the AppStream metadata do not validate"; }
 for page in tamvik tamvik-cli fake-grbl; do

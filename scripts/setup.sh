@@ -7,7 +7,7 @@ packages=(build-essential cmake ninja-build pkg-config
           clang libclang-rt-14-dev fonts-dejavu-core
           libfluidsynth-dev fluid-soundfont-gm libasound2-dev
           librsvg2-bin dpkg-dev file desktop-file-utils appstream man-db
-          avrdude poppler-utils lintian
+          avrdude poppler-utils lintian shared-mime-info
           libopencv-core-dev libopencv-imgproc-dev libopencv-imgcodecs-dev)
 # The test run also reads Debian's own MIDI pieces, to check the rolls of real music.
 if [ "${1:-}" = "--tests" ]; then

@@ -115,7 +115,8 @@ struct Dialogs_gui : ::testing::Test {
         });
         answer.start(20);
         action();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !text.isEmpty(); }, 5000)); // the box outlives the action
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return !text.isEmpty(); }, 5000)); // the box outlives the action
         answer.stop();
         return text;
     }
@@ -152,7 +153,8 @@ TEST_F(Dialogs_gui, laser_to_punch_swaps_the_speed_and_origin_and_the_rows) {
     ASSERT_NE(dialog, nullptr);
     const Reglages &record = window->Form().Settings();
     const int laser_height = dialog->height();
-    EXPECT_TRUE(Shown(dialog, "Laser_mode") && Shown(dialog, "Laser_power") && Shown(dialog, "Dist_ponts"));
+    EXPECT_TRUE(Shown(dialog, "Laser_mode") && Shown(dialog, "Laser_power") &&
+                Shown(dialog, "Dist_ponts"));
     EXPECT_FALSE(Shown(dialog, "L_poincon"));
 
     Pick(In<QComboBox>(dialog, "Type_machine"), "Punch");
@@ -160,14 +162,15 @@ TEST_F(Dialogs_gui, laser_to_punch_swaps_the_speed_and_origin_and_the_rows) {
     EXPECT_EQ(In<QLineEdit>(dialog, "VitesseF")->text().toStdString(), record.VitesseF_poin);
     EXPECT_EQ(In<QLineEdit>(dialog, "OrigineX")->text().toStdString(), record.OrigineX_poin);
     EXPECT_EQ(record.VitesseF_poin, "8000");
-    EXPECT_FALSE(Shown(dialog, "Laser_mode") || Shown(dialog, "Laser_power") || Shown(dialog, "Dist_ponts"));
+    EXPECT_FALSE(Shown(dialog, "Laser_mode") || Shown(dialog, "Laser_power") ||
+                 Shown(dialog, "Dist_ponts"));
     EXPECT_TRUE(Shown(dialog, "L_poincon"));
     QStringList captions;
     for (QLabel *label : dialog->findChildren<QLabel *>())
         if (label->isVisible())
             captions << label->text();
     EXPECT_TRUE(captions.contains("Move speed  F="));
-    EXPECT_TRUE(captions.contains("Punch size in X direction"));
+    EXPECT_TRUE(captions.contains("Hole size in X direction"));
     EXPECT_FALSE(captions.contains("Cutting speed  F="));
     EXPECT_LT(dialog->height(), laser_height);
     // The punch's speed is edited now; the laser's stays.
@@ -251,16 +254,17 @@ TEST_F(Dialogs_gui, the_folding_dialog_snaps_its_length_and_writes_the_file) {
         QLineEdit *Field;
         const char *Typed, *Fields;
     } cases[] = {
-        {length, "2400", "160 15 2400"}, {length, "2480", "160 16 2560"},
-        {length, "2320", "160 14 2240"}, {length, "1600", "160 10 1600"},
-        {distance, "200", "200 8 1600"}, {distance, "0", "0 8 1600"},
+        {length, "2400", "160 15 2400"},  {length, "2480", "160 16 2560"},
+        {length, "2320", "160 14 2240"},  {length, "1600", "160 10 1600"},
+        {distance, "200", "200 8 1600"},  {distance, "0", "0 8 1600"},
         {distance, "160", "160 10 1600"}, {folds, "0", "160 0 0"},
         {folds, "3", "160 3 480"},
     };
     for (const auto &c : cases) {
         Type(c.Field, c.Typed);
         QTest::keyClick(c.Field, Qt::Key_Return);
-        EXPECT_EQ((distance->text() + " " + folds->text() + " " + length->text()).toStdString(), c.Fields)
+        EXPECT_EQ((distance->text() + " " + folds->text() + " " + length->text()).toStdString(),
+                  c.Fields)
             << c.Field->objectName().toStdString() << " " << c.Typed;
     }
     QTest::mouseClick(In<QPushButton>(dialog, "Genere"), Qt::LeftButton);
@@ -268,7 +272,7 @@ TEST_F(Dialogs_gui, the_folding_dialog_snaps_its_length_and_writes_the_file) {
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_NE(Messages().find("Fin de génération d'un fichier de pliage :"), std::string::npos);
     EXPECT_NE(Messages().find("--> 3 plis espacés de 160 mm"), std::string::npos);
-    EXPECT_TRUE(dialog->isVisible()); // generating does not close it
+    EXPECT_TRUE(dialog->isVisible());                   // generating does not close it
     EXPECT_EQ(Open("fich_GC_pliage", "Form4"), dialog); // the menu again: the same fields
     EXPECT_EQ(folds->text(), "3");
     dialog->close();
@@ -287,7 +291,8 @@ TEST_F(Dialogs_gui, the_folding_dialog_is_refused_on_the_punch_and_without_a_fol
     EXPECT_EQ(window->findChild<QDialog *>("Form4"), nullptr);
     Pick(In<QComboBox>(settings, "Standard"), "Varnel 27-29");
     Pick(In<QComboBox>(settings, "Type_machine"), "Punch");
-    EXPECT_EQ(Answer_message_box([&] { Open("fich_GC_pliage", "Form4"); }), "Only available in laser mode\r\n");
+    EXPECT_EQ(Answer_message_box([&] { Open("fich_GC_pliage", "Form4"); }),
+              "Only available in laser mode\r\n");
     EXPECT_EQ(window->findChild<QDialog *>("Form4"), nullptr);
 }
 
@@ -303,19 +308,25 @@ void Type_into(QLineEdit *field, const QString &text, Typing typing) {
         return;
     }
     for (const QChar key : text) {
-        const int code = key == '-' ? Qt::Key_Minus : key.isDigit() ? Qt::Key_0 + key.digitValue() : Qt::Key_unknown;
-        QCoreApplication::postEvent(field, new QKeyEvent(QEvent::KeyPress, code, Qt::NoModifier, key));
-        QCoreApplication::postEvent(field, new QKeyEvent(QEvent::KeyRelease, code, Qt::NoModifier, key));
+        const int code = key == '-'      ? Qt::Key_Minus
+                         : key.isDigit() ? Qt::Key_0 + key.digitValue()
+                                         : Qt::Key_unknown;
+        QCoreApplication::postEvent(field,
+                                    new QKeyEvent(QEvent::KeyPress, code, Qt::NoModifier, key));
+        QCoreApplication::postEvent(field,
+                                    new QKeyEvent(QEvent::KeyRelease, code, Qt::NoModifier, key));
     }
 }
 
-TEST_F(Dialogs_gui, a_bridge_length_typed_fast_into_a_refused_value_leaves_punch_off_and_the_good_file) {
+TEST_F(Dialogs_gui,
+       a_bridge_length_typed_fast_into_a_refused_value_leaves_punch_off_and_the_good_file) {
     QPushButton *punch = Open_demo();
     QDialog *dialog = Open("Param_perf", "Form2");
     ASSERT_NE(dialog, nullptr);
     auto *bridges = In<QLineEdit>(dialog, "Lgponts");
-    const std::string refused = "Bridges length (Lgponts) is \"-5\": it must be a number from 0 to 100 mm"
-                                "; no G-code generated, nothing to punch";
+    const std::string refused =
+        "Bridges length (Lgponts) is \"-5\": it must be a number from 0 to 100 mm"
+        "; no G-code generated, nothing to punch";
     int refusals = 0;
     for (Typing typing : {Typing::Each_12_ms, Typing::Each_1_ms, Typing::Queued}) {
         SCOPED_TRACE(static_cast<int>(typing));
@@ -336,14 +347,16 @@ TEST_F(Dialogs_gui, a_bridge_length_typed_fast_into_a_refused_value_leaves_punch
     }
 }
 
-TEST_F(Dialogs_gui, a_roll_speed_of_0_or_a_laser_power_abc_typed_is_refused_as_soon_as_typing_pauses) {
+TEST_F(Dialogs_gui,
+       a_roll_speed_of_0_or_a_laser_power_abc_typed_is_refused_as_soon_as_typing_pauses) {
     QPushButton *punch = Open_demo();
     QDialog *dialog = Open("Param_perf", "Form2");
     ASSERT_NE(dialog, nullptr);
     const struct {
         const char *Field, *Typed, *Good, *Says;
     } cases[] = {
-        {"Vitcarton", "0", "60", "Roll speed (Vitcarton) is \"0\": it must be a number from 1 to 1000 mm/s"},
+        {"Vitcarton", "0", "60",
+         "Roll speed (Vitcarton) is \"0\": it must be a number from 1 to 1000 mm/s"},
         {"Laser_power", "abc", "1000",
          "Laser maximum power (Laser_power) is \"abc\": it must be a number from 0 to 1000"},
     };
@@ -381,11 +394,14 @@ TEST_F(Dialogs_gui, the_window_writes_the_gcode_tamvik_cli_writes_on_the_same_se
     ASSERT_NE(dialog, nullptr);
     const int ready = Count("Ready to punch");
     Type(In<QLineEdit>(dialog, "Vitcarton"), "62.35");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Count("Ready to punch") > ready && punch->isEnabled(); }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Count("Ready to punch") > ready && punch->isEnabled(); }, 5000))
         << Messages();
     EXPECT_FALSE(Gcode() == at_60);
     window->close(); // the settings are stored as the program ends
     EXPECT_TRUE(Gcode() == cli_gcode());
 }
 
-int main(int argc, char **argv) { return tamvik::testing::Run_in_offscreen_home(argc, argv, Home); }
+int main(int argc, char **argv) {
+    return tamvik::testing::Run_in_offscreen_home(argc, argv, Home);
+}

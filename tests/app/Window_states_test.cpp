@@ -8,11 +8,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -21,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -212,6 +217,64 @@ TEST(Window_board, every_dialog_is_opened_and_its_menu_returns_at_once) {
     }
 }
 
+// The desktop's conventions, by real events: a MIDI file dropped on the window opens, the
+// title names it and it joins File > Recent files, which opens it again; Ctrl+Plus and
+// Ctrl+Minus zoom, F1 shows the keys, Ctrl+Q quits; the window's size comes back next time.
+TEST(Window_board, drops_recent_files_keys_and_the_windows_size_as_the_desktop_has_them) {
+    No_ports();
+    QTemporaryDir folder;
+    const QString piece = folder.path() + "/song.midi";
+    ASSERT_TRUE(QFile::copy(QString(TAMVIK_SOURCE_DIR) + "/examples/frere-jacques.mid", piece));
+    QSize size_closed;
+    {
+        Started_window shown;
+        QMimeData data;
+        data.setUrls(
+            {QUrl::fromLocalFile(piece), QUrl::fromLocalFile(folder.path() + "/notes.txt")});
+        const QPoint middle = shown.Window.rect().center();
+        QDragEnterEvent enter(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&shown.Window, &enter);
+        EXPECT_TRUE(enter.isAccepted()) << "a MIDI file is taken";
+        QDropEvent drop(QPointF(middle), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&shown.Window, &drop);
+        ASSERT_TRUE(test::Wait_for_the_procedures(shown.Window));
+        EXPECT_EQ(shown.Window.Form().Piece().Fichier_midi, piece.toStdString())
+            << shown.Messages().toStdString();
+        shown.Window.Refresh();
+        EXPECT_EQ(shown.Window.windowTitle(), QString::fromUtf8("song.midi \u2014 Tamvik"));
+        auto *recent = shown.Get<QAction>("Recent_files")->menu();
+        ASSERT_NE(recent, nullptr);
+        ASSERT_EQ(recent->actions().size(), 1);
+        EXPECT_EQ(recent->actions().front()->text(), piece);
+
+        const double zoom = shown.Window.Form().View().Facteur_zoom;
+        shown.Window.Form().Focus_roll_picture();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus, Qt::ControlModifier);
+        EXPECT_GT(shown.Window.Form().View().Facteur_zoom, zoom);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Minus, Qt::ControlModifier);
+        EXPECT_EQ(shown.Window.Form().View().Facteur_zoom, zoom);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        auto *keys = shown.Window.findChild<QMessageBox *>("Keys_help_box");
+        ASSERT_NE(keys, nullptr);
+        EXPECT_TRUE(keys->isVisible());
+        keys->close();
+
+        recent->actions().front()->trigger(); // the recent file opens again
+        ASSERT_TRUE(test::Wait_for_the_procedures(shown.Window));
+        EXPECT_EQ(shown.Window.Form().Piece().Fichier_midi, piece.toStdString());
+
+        shown.Window.resize(777, 555);
+        size_closed = shown.Window.size();
+        shown.Window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&shown.Window));
+        shown.Window.Form().Focus_roll_picture();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);
+        EXPECT_FALSE(shown.Window.isVisible()) << "Ctrl+Q quits";
+    }
+    Started_window again;
+    EXPECT_EQ(again.Window.size(), size_closed);
+}
+
 TEST(Window_board, the_menus_open_with_their_alt_letters) {
     No_ports();
     Started_window shown;
@@ -248,7 +311,8 @@ TEST(Window_board, a_long_quoted_file_name_opens_and_leaves_the_buttons_where_th
     test::Open_through_dialog(shown.Window, piece);
     look.stop();
     ASSERT_FALSE(filters.isEmpty());
-    EXPECT_EQ(filters.front(), "MIDI and resume files (*.mid *.MID *.rep)");
+    EXPECT_EQ(filters.front(),
+              "MIDI and resume files (*.mid *.MID *.midi *.MIDI *.kar *.KAR *.rep)");
     EXPECT_EQ(shown.Window.Form().Piece().Fichier_midi, piece.toStdString())
         << shown.Messages().toStdString();
     EXPECT_TRUE(punch->isEnabled());
