@@ -7,14 +7,14 @@ namespace tamvik {
 
 namespace {
 
-constexpr size_t State_count = 9;
-constexpr size_t Command_count = 19;
+constexpr size_t State_count = static_cast<size_t>(Program_state::Uploading) + 1;
+constexpr size_t Command_count = static_cast<size_t>(Command::Frame) + 1;
 
 // One row per command, one column per state, in the order of the enums:
 // Idle Connecting Opening Streaming Paused Stopping Folding Playing Uploading
 // (1 = allowed). The job works on its own snapshot, yet nothing that would change the
 // roll under it, or move the machine between its lines, may run while it does.
-constexpr std::array<std::array<bool, State_count>, Command_count> Table{{
+constexpr auto Table = std::to_array<std::array<bool, State_count>>({
     /* Open         */ {1, 1, 0, 0, 0, 0, 0, 0, 0},
     /* Punch        */ {1, 0, 0, 0, 0, 0, 0, 0, 0},
     /* Pause        */ {0, 0, 0, 1, 1, 0, 0, 0, 0},
@@ -34,9 +34,9 @@ constexpr std::array<std::array<bool, State_count>, Command_count> Table{{
     /* Quit         */ {1, 1, 1, 1, 1, 1, 1, 1, 1},
     /* Overrides    */ {0, 0, 0, 1, 1, 0, 1, 0, 0},
     /* Frame        */ {1, 0, 0, 0, 0, 0, 0, 0, 0},
-}};
+});
 
-constexpr std::array<const char *, State_count> State_texts{
+constexpr auto State_texts = std::to_array<const char *>({
     "nothing runs",
     "the machine is being connected",
     "a piece is being opened",
@@ -46,14 +46,21 @@ constexpr std::array<const char *, State_count> State_texts{
     "fold marks are being cut",
     "the piece is playing",
     "Grbl is being uploaded",
-};
+});
 
-constexpr std::array<const char *, State_count> State_names{
-    "Idle",     "Connecting",    "Opening", "Punching",  "Paused",
-    "Stopping", "Cutting folds", "Playing", "Uploading",
-};
+constexpr auto State_names = std::to_array<const char *>({
+    "Idle",
+    "Connecting",
+    "Opening",
+    "Punching",
+    "Paused",
+    "Stopping",
+    "Cutting folds",
+    "Playing",
+    "Uploading",
+});
 
-constexpr std::array<const char *, Command_count> Command_texts{
+constexpr auto Command_texts = std::to_array<const char *>({
     "Open midi file...",
     "Punch",
     "Pause",
@@ -73,7 +80,11 @@ constexpr std::array<const char *, Command_count> Command_texts{
     "Quit",
     "The overrides",
     "Frame",
-};
+});
+
+// Each table has a row for every command and a column for every state, in the enums' order.
+static_assert(Table.size() == Command_count && Command_texts.size() == Command_count);
+static_assert(State_texts.size() == State_count && State_names.size() == State_count);
 
 } // namespace
 

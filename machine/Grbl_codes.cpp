@@ -80,6 +80,8 @@ constexpr std::array<std::string_view, 11> Conseils_alarme = {
     "check the second limit switch of the axis, then home again ($H)",
 };
 
+static_assert(Conseils_alarme.size() == Alarmes.size(), "what to do after every alarm");
+
 template <size_t N> std::string_view Sens(const std::array<std::string_view, N> &table, int code) {
     if (code > 0 && static_cast<size_t>(code) < N && !table[static_cast<size_t>(code)].empty())
         return table[static_cast<size_t>(code)];
