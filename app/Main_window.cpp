@@ -160,6 +160,15 @@ Main_window::Main_window(Process_terminator *terminator) {
     Machine_panel_ = new Machine_panel(*Form_, panel, [this] { Refresh(); });
     Machine_slot_->addWidget(Machine_panel_);
     Build_menus();
+    // The menu entries greyed from the state table, as the buttons are.
+    for (const auto &[name, command] :
+         {std::pair{"Copy_book", Command::Open}, std::pair{"Recent_files", Command::Open},
+          std::pair{"Marque_plis", Command::Live_folds},
+          std::pair{"fich_GC_pliage", Command::Export}, std::pair{"Export_roll", Command::Export},
+          std::pair{"Transpose", Command::Note_choices}, std::pair{"View_play", Command::Play},
+          std::pair{"Play_morceau", Command::Play}, std::pair{"quitter", Command::Quit}})
+        if (auto *action = findChild<QAction *>(name))
+            Greyed_.push_back({action, command});
     Roll_->Attach(Form_->View_context());
     Roll_->Zoom_menu_requested = [this](const QPoint &where) { zoom_->popup(where); };
 
@@ -342,7 +351,8 @@ void Main_window::Build_menus() {
         Refresh();
     });
     connect(Add_entry(tools, "Transpose", "&Transpose..."), &QAction::triggered, this, [this] {
-        Transpose_Click(this, *Form_);
+        if (Form_->Accepte(Command::Note_choices))
+            Transpose_Click(this, *Form_);
         Refresh();
     });
     Midi_menu_ = tools->addMenu("MIDI &output");
@@ -709,6 +719,9 @@ void Main_window::Refresh() {
         Head_position_->setText(position);
     Roll_->Show_head(Head_position(link));
     Machine_panel_->Refresh();
+    for (const auto &[action, command] : Greyed_)
+        if (action->objectName() != "Recent_files" || !Recent_menu_->isEmpty())
+            action->setEnabled(Allows(state, command));
     if (Settings_)
         Settings_->Refresh(); // a scale, a resume file or the width search changed the record
 }

@@ -4,6 +4,7 @@
 
 #include "app/Form1.h"
 #include "app/Given_files_dialogs.h"
+#include "app/Program_state.h"
 #include "platform/alsa/System_midi_devices.h"
 #include "platform/qt/Qt_browser.h"
 #include "platform/qt/Qt_child_process.h"
@@ -146,7 +147,8 @@ class Main_window : public QMainWindow {
     QMenu *zoom_ = nullptr;
     QMenu *Midi_menu_ = nullptr;
     QMenu *Recent_menu_ = nullptr;
-    std::string Shown_piece_; // the piece the title names
+    std::vector<std::pair<QAction *, Command>> Greyed_; // menu entries the state table enables
+    std::string Shown_piece_;                           // the piece the title names
     QMenu *Atmega328_ = nullptr;
     Roll_view_widget *Roll_ = nullptr;
     size_t Shown_message_length_ = 0;

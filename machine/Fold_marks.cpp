@@ -109,7 +109,6 @@ Task<Fin_job> Fold_marks::Termine(bool outil_eteint) {
     if (Fin_ == Fin_job::Termine && J_.Fin_demandee)
         Fin_ = Fin_job::Annule;
     Caption_ = "Punch";
-    J_.Stop_enabled = false;
     co_return Fin_;
 }
 
@@ -120,7 +119,6 @@ Task<Fin_job> Fold_marks::Plis_direct() {
     }
     Fin_ = Fin_job::Termine;
     Caption_ = "Fold";
-    J_.Stop_enabled = true;
     J_.Fin_demandee = false;
     const Valeurs v = Lit_valeurs();
     std::vector<std::string> debut{"$HX", "G92 X" + v.X_origine + " Y0", "M3 S" + v.Puissance,
@@ -139,7 +137,6 @@ Task<Fin_job> Fold_marks::Plis_direct() {
 Task<Fin_job> Fold_marks::Plis_arriere() {
     Fin_ = Fin_job::Termine;
     Caption_ = "Fold";
-    J_.Stop_enabled = true;
     J_.Fin_demandee = false;
     const Valeurs v = Lit_valeurs();
     double Y = v.Pli + std::floor(J_.Y_atteint) + 20;

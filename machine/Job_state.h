@@ -33,9 +33,9 @@ struct Job_state {
     int32_t Trous_envoyes = 0;
     int32_t Trous_restants = 0; // holes still to be painted
     bool Dessin_fini = false;
-    bool Punch_en_cours = false; // the view ignores mark clicks and paints done holes
-    bool Job_actif = false;      // the view's scrolling glides
-    int32_t Index_fait = -1;     // the redraw paints items up to it in the done colour
+    bool Punch_en_cours = false;  // the view ignores mark clicks and paints done holes
+    bool Job_actif = false;       // the view's scrolling glides
+    int32_t Index_fait = -1;      // the redraw paints items up to it in the done colour
     bool Reprise_trouvee = false; // the streaming has reached the resume hole
     Timer3_state Timer3;
 
@@ -51,11 +51,9 @@ struct Job_state {
     Fin_job Fin = Fin_job::Refuse;
 
     // What the window shows of the job's controls.
-    std::string Elapsed_time = "Time";      // elapsed time
-    std::string Temps_restant;       // time left, while a job runs
+    std::string Elapsed_time = "Time"; // elapsed time
+    std::string Temps_restant;         // time left, while a job runs
     std::string Pause_caption = "Pause";
-    bool Pause_enabled = false;
-    bool Stop_enabled = false;
 };
 
 } // namespace tamvik

@@ -187,7 +187,6 @@ Task<Fin_job> Punch_job::Envoi_fichier() {
     if (H_.Debut_vue)
         H_.Debut_vue();
     S_.Generation.Punch_button_enabled = false;
-    J_.Stop_enabled = J_.Pause_enabled = true;
     J_.Pause_caption = "Pause";
     J_.Trous_restants = 0;
     P_.Messages.Append("\r\nSending file : " + gen.Fichier_gcode +
@@ -518,7 +517,6 @@ void Punch_job::Demande_arret(bool par_utilisateur) {
     J_.Fin_demandee = true;
     J_.Pause_demandee = false;
     J_.Pause_caption = "Pause";
-    J_.Pause_enabled = J_.Stop_enabled = false;
     S_.Generation.Punch_button_enabled = !S_.Generation.Fichier_gcode.empty();
     if (J_.Job_actif && J_.Fin == Fin_job::Termine)
         J_.Fin = par_utilisateur ? Fin_job::Annule : Fin_job::Termine;
@@ -566,7 +564,6 @@ Task<void> Punch_job::Coupe_outil() {
 void Punch_job::Boutons_au_repos() {
     J_.Pause_demandee = false;
     J_.Pause_caption = "Pause";
-    J_.Pause_enabled = J_.Stop_enabled = false;
     S_.Generation.Punch_button_enabled = !S_.Generation.Fichier_gcode.empty();
 }
 

@@ -272,6 +272,9 @@ TEST(Punching_in_the_window,
     EXPECT_FALSE(punch->isEnabled());
     EXPECT_FALSE(console->isEnabled());
     EXPECT_FALSE(port->isEnabled());
+    EXPECT_FALSE(window.findChild<QAction *>("Transpose")->isEnabled())
+        << "menus are greyed from the table too";
+    EXPECT_FALSE(window.findChild<QAction *>("Copy_book")->isEnabled());
     EXPECT_TRUE(window.statusBar()->currentMessage().startsWith(
         QString::fromUtf8("Punching \u00b7 Grbl: ")))
         << window.statusBar()->currentMessage().toStdString(); // the machine's own state beside it
@@ -289,6 +292,7 @@ TEST(Punching_in_the_window,
     EXPECT_FALSE(stop->isEnabled());
     EXPECT_TRUE(punch->isEnabled()); // a finished roll is offered again
     EXPECT_TRUE(console->isEnabled());
+    EXPECT_TRUE(window.findChild<QAction *>("Transpose")->isEnabled());
     EXPECT_EQ(window.statusBar()->currentMessage(), QString::fromUtf8("Idle \u00b7 Grbl: Idle"));
     EXPECT_TRUE(window.findChild<QLabel *>("Head_position")->text().startsWith("X "));
     for (const QString &line : board.Lines())

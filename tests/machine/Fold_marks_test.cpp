@@ -75,18 +75,19 @@ TEST(Fold_marks, a_stop_at_any_line_holds_resets_and_switches_the_laser_off) {
                     rig.Punch.Stop_button_Click();
                 }
             });
-            EXPECT_EQ(rig.Run(backwards ? rig.Folds.Plis_arriere() : rig.Folds.Plis_direct()), Fin_job::Annule);
+            EXPECT_EQ(rig.Run(backwards ? rig.Folds.Plis_arriere() : rig.Folds.Plis_direct()),
+                      Fin_job::Annule);
             EXPECT_TRUE(rig.Settle());
             ASSERT_GT(sent_at_stop, 0u);
-            EXPECT_EQ(std::vector<std::string>(rig.Received.begin() + static_cast<long>(sent_at_stop),
-                                               rig.Received.end()),
-                      std::vector<std::string>{"M5"});
+            EXPECT_EQ(
+                std::vector<std::string>(rig.Received.begin() + static_cast<long>(sent_at_stop),
+                                         rig.Received.end()),
+                std::vector<std::string>{"M5"});
             EXPECT_EQ(rig.Resets, 1);
             EXPECT_EQ(rig.Real_time.front(), "!");
             EXPECT_TRUE(rig.Shown("Punch cancelled"));
             EXPECT_FALSE(rig.Shown("Fold marks stopped"));
             EXPECT_EQ(rig.Caption, "Punch");
-            EXPECT_FALSE(rig.Job.Stop_enabled);
         }
 }
 
@@ -99,8 +100,8 @@ TEST(Fold_marks, refused_without_a_fold_length_or_a_link) {
     rig.Caption = "Fold";
     rig.State.Connecte = false;
     EXPECT_EQ(rig.Run(rig.Folds.Plis_direct()), Fin_job::Refuse);
-    EXPECT_EQ(rig.Dialogs.Boxes,
-              (std::vector<std::string>{"Folds length not defined\r\n", "Machine non connectée\r\n"}));
+    EXPECT_EQ(rig.Dialogs.Boxes, (std::vector<std::string>{"Folds length not defined\r\n",
+                                                           "Machine non connectée\r\n"}));
     EXPECT_TRUE(rig.Port.Writes.empty());
     EXPECT_EQ(rig.Caption, "Fold");
 }

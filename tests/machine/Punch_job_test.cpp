@@ -53,7 +53,6 @@ TEST(Punch_job,
         EXPECT_EQ(rig.Gauge.Value, static_cast<int>(rig.File_lines().size()));
         // A normal end offers the roll again; there is nothing left to stop.
         EXPECT_TRUE(rig.Layout.State.Punch_button_enabled);
-        EXPECT_FALSE(rig.Job.Stop_enabled);
         EXPECT_FALSE(std::filesystem::exists(rig.Layout.Piece.Fichier_midi + ".rep"));
     }
 }
@@ -289,8 +288,6 @@ TEST(Punch_job, cancel_during_a_pause_resets_grbl_out_of_the_hold_then_switches_
     EXPECT_TRUE(rig.Shown("\r\nPunch cancelled\r\n"));
     EXPECT_TRUE(rig.Messages.Text.ends_with("\r\nEnd of punch\r\n"));
     EXPECT_TRUE(rig.Layout.State.Punch_button_enabled);
-    EXPECT_FALSE(rig.Job.Stop_enabled);
-    EXPECT_FALSE(rig.Job.Pause_enabled);
     EXPECT_EQ(rig.Store.Writes.size(), 0u); // a cancelled job measures nothing
     EXPECT_TRUE(std::filesystem::exists(rig.Layout.Piece.Fichier_midi + ".rep"));
 }
@@ -498,8 +495,6 @@ TEST(Punch_job, errors_alarms_pulled_plugs_and_silence) {
         // A silent Grbl is reset, which switches the tool off; an alarm does that itself.
         EXPECT_EQ(rig.Resets, c.What == Fault::Silence ? 2 : 1);
         EXPECT_TRUE(rig.Shown("Punch stopped"));
-        EXPECT_FALSE(rig.Job.Stop_enabled);
-        EXPECT_FALSE(rig.Job.Pause_enabled);
         EXPECT_TRUE(rig.Layout.State.Punch_button_enabled);
         // Hole 8 was under way at most: the resume file names it or an earlier hole, and the
         // holes before that one are those painted.
@@ -683,7 +678,6 @@ TEST(Punch_job, a_stop_anywhere_holds_the_machine_resets_it_and_sends_no_line_af
             EXPECT_TRUE(rig.Dialogs.Boxes.empty()) << "no fold question after a cancel";
             EXPECT_TRUE(rig.Messages.Text.ends_with("End of punch\r\n"));
             EXPECT_FALSE(rig.Job.Job_actif);
-            EXPECT_FALSE(rig.Job.Stop_enabled);
             EXPECT_TRUE(rig.Layout.State.Punch_button_enabled);
         }
     }
