@@ -31,7 +31,8 @@ constexpr Option Frame_options[] = {
 constexpr Option Home_options[] = {
     Port,
     Device,
-    {"--axis", "", "X|Y", "home that axis alone ($HX or $HY, as every roll begins) instead of all"},
+    {"--axis", "", "X|Y",
+     "home that axis alone ($HX, as every roll begins, or $HY) instead of all"},
 };
 constexpr Option Jog_options[] = {
     Port,
@@ -134,8 +135,8 @@ constexpr Command Table[] = {
      "Jogs the head DISTANCE mm (a negative one goes back) along the AXIS X or Y from where it\n"
      "stands, as Grbl 1.1's jog command ($J=G91...), waits until Grbl reports itself idle\n"
      "again and prints the position reached. A jog Grbl refuses (error 15: beyond the soft\n"
-     "limits; error 9: Grbl is in alarm, see unlock and home) exits 1 with Grbl's reason.\n"
-     "Ctrl-C cancels the jog at once.",
+     "limits; error 8: Grbl is not idle, as after an alarm: see unlock and home) exits 1 with\n"
+     "Grbl's reason. Ctrl-C cancels the jog at once.",
      Jog_options, "tamvik-cli jog --port 0 Y -0.5", 2, 2, &Machine_helper, true},
     {"play", "FILE.mid", "render the roll's notes to a WAV file",
      "Renders what the roll will play (the notes on the scale's tracks, between the marks)\n"
@@ -290,7 +291,8 @@ std::string Program_help() {
         text += name + std::string(command.Summary) + "\n";
     }
     return text + "\nExit status: 0 success; 1 failure (a refused piece, a line Grbl rejected, a\n"
-                  "machine gone); 2 a usage error; send: 130 after Ctrl-C, 143 after SIGTERM.\n";
+                  "machine gone); 2 a usage error; send, frame, jog: 130 after Ctrl-C, 143 after\n"
+                  "SIGTERM.\n";
 }
 
 } // namespace tamvik::cli
