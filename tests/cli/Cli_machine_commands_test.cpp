@@ -97,6 +97,13 @@ TEST_F(Cli_machine_commands, each_sends_its_line_and_says_what_grbl_made_of_it) 
          "< error:15",
          "tamvik-cli jog: Grbl rejected $J=G91Y150F955 : error 15, jog target beyond the machine "
          "travel\n"},
+        // A limit switch trips as the jog arrives: Grbl halts without answering it.
+        {{"--alarm-after", "1"},
+         {"jog", "X", "10"},
+         "$J=G91X10F955",
+         1,
+         "Grbl is reset",
+         "tamvik-cli jog: Machine alarm 1: hard limit reached"},
         // Locked after power-up (each opening of the port resets the board, as an Arduino's does).
         {{"--homing-lock"},
          {"jog", "X", "1"},
