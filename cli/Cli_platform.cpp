@@ -27,6 +27,11 @@ void Report_messages::Release() {
     Append(std::exchange(Holding_, {}));
 }
 
+void Report_messages::Drop_held() {
+    Held = false;
+    Holding_.clear();
+}
+
 void Stderr_dialogs::Message_box(const std::string &text) {
     Print_error(Prefix + text);
 }

@@ -35,6 +35,9 @@ struct Report_messages : Message_sink {
     void Append(std::string_view text) override;
     // Writes what was held and lets the next messages through.
     void Release();
+    // Lets the next messages through and forgets what was held: a run that opens no piece
+    // has no use for the stored scale's report.
+    void Drop_held();
     Report_stream Stream = Report_stream::Output;
     bool Held = false;
 

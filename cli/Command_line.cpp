@@ -1,6 +1,7 @@
 #include "cli/Command_line.h"
 
 #include "cli/Console_text.h"
+#include "common/Numbers.h"
 
 namespace tamvik::cli {
 
@@ -37,7 +38,9 @@ bool Read_command_line(const Command &command, const std::vector<std::string> &a
     bool options_ended = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string &word = args[i];
-        if (options_ended || word == "-" || !word.starts_with("-")) {
+        double number = 0;
+        if (options_ended || word == "-" || !word.starts_with("-") ||
+            (command.Number_words && Locale_number_value(word, ".", number))) {
             line.Words.push_back(word);
             continue;
         }
@@ -79,6 +82,11 @@ bool Read_command_line(const Command &command, const std::vector<std::string> &a
             return false;
         }
     const auto words = static_cast<int>(line.Words.size());
+    if (command.Min_words > 1 && command.Min_words == command.Max_words &&
+        words != command.Min_words) {
+        error = "give " + std::string(command.Words);
+        return false;
+    }
     if (words < command.Min_words) {
         error = "no " + std::string(command.Words) + " given";
         return false;

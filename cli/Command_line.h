@@ -22,8 +22,9 @@ struct Command_line {
 };
 
 // Reads `args` by the command's table: "--name VALUE", "--name=VALUE", flags, "-" and the
-// words after "--" as words. False with the reason for an option the command does not take,
-// one without its value, a required one missing, or too few or too many words.
+// words after "--" as words, and a negative number as a word for a command that takes
+// numbers (jog). False with the reason for an option the command does not take, one without
+// its value, a required one missing, or too few or too many words.
 bool Read_command_line(const Command &command, const std::vector<std::string> &args,
                        Command_line &line, std::string &error);
 

@@ -20,6 +20,25 @@ constexpr Option Device{"--device",
 
 constexpr Option Advise_options[] = {Quiet};
 constexpr Option Command_options[] = {Port, Device};
+constexpr Option Frame_options[] = {
+    Port,
+    Device,
+    {"--power", "", "S",
+     "trace the frame with the laser on at S (1 to 1000; Grbl's laser mode must be on); "
+     "without it the tool stays off"},
+    {"--feed", "", "MM_PER_MIN", "the feed of the trace at --power (the stored move speed)"},
+};
+constexpr Option Home_options[] = {
+    Port,
+    Device,
+    {"--axis", "", "X|Y",
+     "home that axis alone ($HX, as every roll begins, or $HY) instead of all"},
+};
+constexpr Option Jog_options[] = {
+    Port,
+    Device,
+    {"--feed", "", "MM_PER_MIN", "the jog's feed (the stored move speed, as the Alt keys jog)"},
+};
 constexpr Option Export_options[] = {
     {"--pdf", "", "FILE", "write the roll as a PDF at true size to FILE (- for standard output)"},
     {"--paper", "", "a4|letter", "the PDF's paper (a4 by default)"},
@@ -57,6 +76,7 @@ constexpr Option Scan_options[] = {
     {"--corners", "", "N:X1,Y1,X2,Y2,X3,Y3,X4,Y4",
      "four points on the edges of image N, in pixels, when its backing does not show"},
 };
+constexpr Option Unlock_options[] = {Port, Device};
 constexpr Option Send_options[] = {
     Port,
     Device,
@@ -99,12 +119,32 @@ constexpr Command Table[] = {
      "--svg. Print the PDF at 100 % (\"actual size\"). No G-code file is written.",
      Export_options, "tamvik-cli export piece.mid --pdf roll.pdf --paper letter", 1, 1,
      &Media_helper},
+    {"frame", "FILE.mid", "move the head round the roll's rectangle before cutting it",
+     "Opens the piece as send does and streams the framing of its roll as Punch streams a\n"
+     "file: Grbl homes and takes the roll's origin, the head goes round the rectangle the\n"
+     "roll's moves cover with the tool off (every move a G0), or with the laser at --power\n"
+     "(M3, then G1 moves), then back to the origin. Ctrl-C stops it as Stop does. Exits 0 once\n"
+     "Grbl is idle at the origin, 130 after Ctrl-C, 1 otherwise with the reason.",
+     Frame_options, "tamvik-cli frame --port 0 --power 20 --feed 600 piece.mid", 1, 1,
+     &Machine_helper},
     {"gcode", "FILE.mid...", "the program's road: convert, width search, G-code file and report",
      "For each MIDI file (- for standard input), converts it, searches the optimising width,\n"
      "lays out the holes and writes the G-code file ~/Documents/Tamvik/Temp/FILE.mid.gcode,\n"
      "printing the program's report, which ends with the file written. With --output - the\n"
      "G-code goes to standard output and the report to standard error.",
      Gcode_options, "tamvik-cli gcode --machine punch piece.mid", 1, -1, nullptr},
+    {"home", "", "run Grbl's homing cycle",
+     "Sends Grbl's homing cycle of every axis ($H), or of one axis with --axis, and waits until\n"
+     "it ends. Exits 1 with Grbl's reason when it refuses (error 5: homing is off, $22=0; error\n"
+     "3: Grbl was built without single-axis homing) or the cycle raises an alarm.",
+     Home_options, "tamvik-cli home --port 0 --axis X", 0, 0, &Machine_helper},
+    {"jog", "AXIS DISTANCE", "move the head along X or Y by a distance",
+     "Jogs the head DISTANCE mm (a negative one goes back) along the AXIS X or Y from where it\n"
+     "stands, as Grbl 1.1's jog command ($J=G91...), waits until Grbl reports itself idle\n"
+     "again and prints the position reached. A jog Grbl refuses (error 15: beyond the soft\n"
+     "limits; error 8: Grbl is not idle, as after an alarm: see unlock and home) exits 1 with\n"
+     "Grbl's reason. Ctrl-C cancels the jog at once.",
+     Jog_options, "tamvik-cli jog --port 0 Y -0.5", 2, 2, &Machine_helper, true},
     {"play", "FILE.mid", "render the roll's notes to a WAV file",
      "Renders what the roll will play (the notes on the scale's tracks, between the marks)\n"
      "through the built-in synthesizer to a WAV file, faster than real time and without a\n"
@@ -127,7 +167,7 @@ constexpr Command Table[] = {
      "image's cardboard, the scale, the holes and notes found, and where on the book a patch\n"
      "lies on no track or a hole looks damaged. Exits 0 when the file was written, 1 when\n"
      "nothing could be read or written.",
-     Scan_options, "tamvik-cli scan page1.png page2.png --scale Varnel --output book.mid", 1, 1000,
+     Scan_options, "tamvik-cli scan page1.png page2.png --scale Varnel --output book.mid", 1, -1,
      &Scan_helper},
     {"send", "FILE.mid|FILE.mid.rep|FILE.gcode", "stream a piece to Grbl as Punch does",
      "Opens the piece (- for standard input) or resumes a roll from its resume file, and streams\n"
@@ -137,6 +177,10 @@ constexpr Command Table[] = {
      "Exits 0 only when every line was sent and acknowledged, 130 after Ctrl-C, 143 after\n"
      "SIGTERM, 1 otherwise with the reason on standard error.",
      Send_options, "tamvik-cli send --port 0 piece.mid", 1, 1, &Machine_helper},
+    {"unlock", "", "clear Grbl's alarm lock ($X)",
+     "Sends Grbl's kill alarm lock ($X): after an alarm Grbl takes moves again. The position\n"
+     "may be wrong after an alarm: home the machine instead when it can.",
+     Unlock_options, "tamvik-cli unlock --port 0", 0, 0, &Machine_helper},
     {"upload", "", "write Grbl onto the board",
      "Writes Grbl onto the machine's board with avrdude, whose output goes to standard output;\n"
      "exits 0 only when avrdude succeeded and Grbl answered afterwards. Without --hex the image\n"
@@ -264,7 +308,8 @@ std::string Program_help() {
         text += name + std::string(command.Summary) + "\n";
     }
     return text + "\nExit status: 0 success; 1 failure (a refused piece, a line Grbl rejected, a\n"
-                  "machine gone); 2 a usage error; send: 130 after Ctrl-C, 143 after SIGTERM.\n";
+                  "machine gone); 2 a usage error; send, frame, jog: 130 after Ctrl-C, 143 after\n"
+                  "SIGTERM.\n";
 }
 
 } // namespace tamvik::cli

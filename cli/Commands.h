@@ -50,6 +50,7 @@ struct Command {
     int Min_words;                // the words that are no option (files, lines)
     int Max_words;                // -1: no limit
     const Helper_program *Helper; // none: tamvik-cli runs it itself
+    bool Number_words = false;    // a word such as -0.1 is a number, not an option
 };
 
 // Every command, in the order of --help.
@@ -82,8 +83,12 @@ int Run_events(const std::vector<std::string> &args);
 int Run_gcode(const std::vector<std::string> &args);
 // tamvik-cli-machine's (cli/machine/main.cpp).
 int Run_command(const std::vector<std::string> &args);
+int Run_frame(const std::vector<std::string> &args);
+int Run_home(const std::vector<std::string> &args);
+int Run_jog(const std::vector<std::string> &args);
 int Run_probe(const std::vector<std::string> &args);
 int Run_send(const std::vector<std::string> &args);
+int Run_unlock(const std::vector<std::string> &args);
 int Run_upload(const std::vector<std::string> &args);
 // tamvik-cli-media's (cli/media/main.cpp).
 int Run_export(const std::vector<std::string> &args);

@@ -24,7 +24,7 @@ struct Machine_link {
 // Opens the port the record's field names (a number, or the --device path given back as
 // `device`, which then names it in errors) and detects Grbl.
 // On No_port or No_grbl the reason is on standard error, prefixed "tamvik-cli COMMAND: ".
-// probe, command and send.
+// probe, command and every Machine_run.
 Task<Machine_opened> Open_machine(Serial_link &link, std::string command, std::string AdressePort,
                                   std::string device);
 

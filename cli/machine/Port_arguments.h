@@ -16,7 +16,7 @@ void Take_stored_port(Settings_store &store, std::string &AdressePort);
 // "--port N" or "--device PATH" of a command line: either goes into the port field's text,
 // read as the window's field reads it; --device also gives the path back, to name the port
 // in errors. The reason for the user when both are given or the value names no port, empty
-// when they are good. probe, command, send, upload.
+// when they are good. probe, command, upload and every Machine_run.
 std::string Take_port_options(const Command_line &line, std::string &AdressePort,
                               std::string &device);
 

@@ -12,10 +12,8 @@ using namespace tamvik::cli;
 namespace {
 
 constexpr Helper_run Machine_runs[] = {
-    {"command", Run_command},
-    {"probe", Run_probe},
-    {"send", Run_send},
-    {"upload", Run_upload},
+    {"command", Run_command}, {"frame", Run_frame}, {"home", Run_home},     {"jog", Run_jog},
+    {"probe", Run_probe},     {"send", Run_send},   {"unlock", Run_unlock}, {"upload", Run_upload},
 };
 
 } // namespace

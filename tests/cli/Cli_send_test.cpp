@@ -1,5 +1,6 @@
 // tamvik-cli send over fake-grbl on a pseudo-terminal: a roll cut off by a pulled plug and
 // finished from its resume file, Ctrl-C, an alarm, and the errors that name the port.
+#include "Board_log.h"
 #include "Cli_run.h"
 #include "tests/support/Fake_board.h"
 #include "tests/support/Midi_writer.h"
@@ -28,18 +29,6 @@ void Write_piece(const QString &path, int notes) {
     std::ofstream(path.toStdString(), std::ios::binary)
         .write(reinterpret_cast<const char *>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
-}
-
-std::vector<std::string> Lines_of(const QString &path, const std::string &prefix = "") {
-    std::ifstream in(path.toStdString());
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.starts_with(prefix))
-            lines.push_back(line.substr(prefix.size()));
-    }
-    return lines;
 }
 
 bool Hole_start(const std::string &line) {

@@ -1,0 +1,86 @@
+#include "cli/machine/Cli_job.h"
+
+#include "cli/machine/Interruption_watch.h"
+#include "machine/Grbl_codes.h"
+#include "opening/Place_reprise.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace tamvik::cli {
+
+namespace {
+
+// Why the job did not end well, for standard error; empty for a clean end.
+std::string Raison(Fin_job fin, const Job_state &job, const Link_state &link,
+                   const std::string &port, const std::string &resume) {
+    const std::string resume_note =
+        !resume.empty() ? "; finish the roll with: tamvik-cli send " + resume : "";
+    switch (fin) {
+    case Fin_job::Termine:
+        if (job.Lignes_rejetees == 0)
+            return {};
+        return "Grbl rejected " + std::to_string(job.Lignes_rejetees) +
+               (job.Lignes_rejetees == 1 ? " line" : " lines") + " of the file";
+    case Fin_job::Refuse:
+        return "nothing was sent";
+    case Fin_job::Annule:
+        return "Punch cancelled" + resume_note;
+    case Fin_job::Alarme:
+        return (link.Reponses.Alarmes > 0 ? Message_alarme(link.Reponses.Derniere_alarme)
+                                          : std::string("Grbl was reset during the job")) +
+               resume_note;
+    case Fin_job::Lien_perdu:
+        return std::string(Message_coupure) + " (" + port + ")" + resume_note;
+    case Fin_job::Sans_origine:
+        return "Grbl could not home the machine on " + port + ": its head position is unknown" +
+               resume_note;
+    case Fin_job::Sans_reponse:
+        return "Grbl stopped answering on " + port + resume_note;
+    }
+    return {};
+}
+
+} // namespace
+
+Cli_job::Cli_job(Machine_run &run)
+    : Run_(run), Job_(State_, run.Machine.Link,
+                      Job_sources{run.Session.Opened.Piece, run.Session.Opened.Generation,
+                                  run.Session.Opened.Record, run.Session.Opened.Scale, Caption_},
+                      Job_platform{run.Waits.Clock, run.Waits.Loop, run.Messages,
+                                   run.Session.Platform.Progress, Dialogs_, Rates_,
+                                   run.Session.Platform.Locale},
+                      Hooks()) {}
+
+Job_hooks Cli_job::Hooks() {
+    Job_hooks hooks;
+    hooks.Apres_ligne = [this] { // the progress line after every line sent
+        const Job_state &job = State_;
+        if (Holes_total_ < 0)
+            Holes_total_ = std::max(job.Trous_restants, 0);
+        Progress_figures figures;
+        figures.Percent =
+            job.Lignes.empty() ? 100 : int(100LL * job.Ligne_suivante / int64_t(job.Lignes.size()));
+        figures.Holes_done = std::min(job.Trous_envoyes, Holes_total_);
+        figures.Holes_total = Holes_total_;
+        figures.Elapsed = job.Elapsed_time == "Time" ? "00:00:00" : job.Elapsed_time;
+        figures.Time_left = job.Temps_restant;
+        Run_.Messages.Show(Progress_text(figures));
+    };
+    return hooks;
+}
+
+int Cli_job::Run(Task<Fin_job> procedure, bool resumable) {
+    Interruption_watch watch(Run_.Waits.Clock, [this] { Job_.Stop_button_Click(); });
+    const Fin_job fin = Run_.Run(std::move(procedure));
+    Run_.Messages.Finish();
+    const std::string resume =
+        resumable ? Reprise_existante(Run_.Session.Opened.Piece.Fichier_midi) : std::string();
+    const std::string reason = Raison(fin, State_, Run_.Machine.State, Run_.Port(), resume);
+    if (reason.empty())
+        return Exit_success;
+    std::cerr << "tamvik-cli " << Run_.Command << ": " << reason << "\n";
+    return fin == Fin_job::Annule && Stop_signal() != 0 ? Signal_exit_code() : Exit_failure;
+}
+
+} // namespace tamvik::cli

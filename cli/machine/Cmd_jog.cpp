@@ -1,0 +1,127 @@
+// tamvik-cli jog: one relative jog of X or Y, sent as Grbl 1.1's jog command at the move speed
+// the Alt keys use (or --feed), then the wait until Grbl reports itself idle again and the
+// position reached. Ctrl-C cancels the jog at once.
+#include "cli/Commands.h"
+#include "cli/Console_text.h"
+#include "cli/machine/Interruption_watch.h"
+#include "cli/machine/Machine_line.h"
+#include "common/Numbers.h"
+#include "machine/Grbl_codes.h"
+#include "machine/Jog.h"
+
+#include <cmath>
+#include <iostream>
+#include <limits>
+
+namespace tamvik::cli {
+
+namespace {
+
+constexpr double Distance_max_mm = 10000;
+
+// The distance of the jog's word in mm; the usage error's reason when it is no number of mm
+// other than 0 within Distance_max_mm.
+std::string Take_distance(const std::string &word, double &distance) {
+    if (!Locale_number_value(word, ".", distance) || distance == 0 ||
+        std::fabs(distance) > Distance_max_mm)
+        return "the distance is a number of mm other than 0, from -" +
+               Coordinate_text(Distance_max_mm) + " to " + Coordinate_text(Distance_max_mm) +
+               ", not '" + word + "'";
+    return {};
+}
+
+// Why the jog did not end with Grbl idle, for standard error; empty when it did.
+std::string Jog_end(const Link_state &link, bool alarm, bool reset) {
+    if (alarm)
+        return Message_alarme(link.Reponses.Derniere_alarme);
+    if (reset)
+        return "Grbl was reset during the jog: its position may be lost";
+    if (link.Reponses.Etat != "Idle")
+        return "the jog ended with Grbl in the state " + link.Reponses.Etat;
+    return {};
+}
+
+// Sends the jog, then waits for a status report made after Grbl took it that shows the jog
+// over, for as long as Grbl answers; prints where the head stands then.
+Task<int> Jog(Machine_run &run, std::string jog_line) {
+    if (Stop_signal() != 0) {
+        std::cerr << "tamvik-cli jog: cancelled, nothing was sent\n";
+        co_return Signal_exit_code();
+    }
+    const int sent = co_await Send_machine_line(run, jog_line);
+    if (sent != Exit_success)
+        co_return sent;
+    Serial_link &link = run.Machine.Link;
+    const Compte_reponses &count = run.Machine.State.Reponses;
+    const int64_t jog = count.Lignes_ecrites, alarms = count.Alarmes, banners = count.Bannieres;
+    link.Ecrit_temps_reel('?'); // a jog already done says so at once, not at the next poll
+    const bool ended = co_await link.Attend_condition(
+        [&] {
+            return count.Alarmes != alarms || count.Bannieres != banners ||
+                   (count.Repondues_rapport >= jog && count.Etat != "Jog");
+        },
+        std::numeric_limits<int>::max());
+    if (!ended) {
+        const bool lost = !link.Port().Is_open();
+        if (lost)
+            link.Annonce_coupure(false);
+        else
+            link.Annonce_silence(false);
+        std::cerr << "tamvik-cli jog: "
+                  << (lost ? std::string(Message_coupure) + " (" + run.Port() + ")"
+                           : std::string(Message_silence) + " on " + run.Port())
+                  << "\n";
+        co_return Exit_failure;
+    }
+    const Grbl_status &machine = count.Machine;
+    const std::string separator = run.Session.Platform.Locale.Decimal_separator();
+    run.Messages.Append_line("Position: X " +
+                             Fixed_pattern(machine.Work_position(0), 1, 3, separator) + "  Y " +
+                             Fixed_pattern(machine.Work_position(1), 1, 3, separator));
+    const std::string reason =
+        Jog_end(run.Machine.State, count.Alarmes != alarms, count.Bannieres != banners);
+    if (!reason.empty()) {
+        std::cerr << "tamvik-cli jog: " << reason << "\n";
+        co_return Exit_failure;
+    }
+    if (Stop_signal() != 0) {
+        std::cerr << "tamvik-cli jog: cancelled\n";
+        co_return Signal_exit_code();
+    }
+    co_return Exit_success;
+}
+
+int Run(const std::vector<std::string> &args) {
+    Command_line line;
+    if (const auto end = Read_or_end("jog", args, line))
+        return *end;
+    const Command &command = *Command_named("jog");
+    const std::optional<char> axis = Axis_named(line.Words[0]);
+    if (!axis)
+        return Usage_error(command, "the axis is X or Y, not '" + line.Words[0] + "'");
+    double distance = 0;
+    if (const std::string error = Take_distance(line.Words[1], distance); !error.empty())
+        return Usage_error(command, error);
+    Machine_run run("jog");
+    double feed = 0;
+    if (std::string error = Take_feed(line, run.Session.Opened.Record, feed);
+        !error.empty() || !(error = run.Take_port(line)).empty())
+        return Usage_error(command, error);
+    run.Session.Platform.Messages.Drop_held();
+    if (!run.Open())
+        return Exit_failure;
+    Serial_link &link = run.Machine.Link;
+    Interruption_watch watch(run.Waits.Clock, [&link] {
+        if (link.Port().Is_open())
+            link.Ecrit_temps_reel(Jog_cancel); // the head stops where it is
+    });
+    return run.Run(Jog(run, Jog_line(*axis, distance, feed)));
+}
+
+} // namespace
+
+int Run_jog(const std::vector<std::string> &args) {
+    return Run(args);
+}
+
+} // namespace tamvik::cli

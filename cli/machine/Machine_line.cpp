@@ -1,0 +1,82 @@
+#include "cli/machine/Machine_line.h"
+
+#include "common/Numbers.h"
+#include "machine/Grbl_codes.h"
+#include "settings/Reglages_valeurs.h"
+
+#include <iostream>
+
+namespace tamvik::cli {
+
+namespace {
+
+constexpr double Feed_max = 100000; // mm/min: far beyond any Grbl machine's max rate
+
+// Why Grbl did not take `line`, for standard error; empty when it did.
+std::string Reason(Resultat_envoi sent, const Link_state &link, const std::string &line,
+                   const std::string &port) {
+    switch (sent) {
+    case Resultat_envoi::Acquitte:
+        return {};
+    case Resultat_envoi::Rejete:
+        return Message_rejet(line, link.Reponses.Code_rejet);
+    case Resultat_envoi::Alarme:
+        return Message_alarme(link.Reponses.Derniere_alarme);
+    case Resultat_envoi::Delai_depasse:
+        return std::string(Message_silence) + " on " + port;
+    case Resultat_envoi::Port_ferme:
+    case Resultat_envoi::Lien_coupe:
+        break;
+    }
+    return std::string(Message_coupure) + " (" + port + ")";
+}
+
+} // namespace
+
+Task<int> Send_machine_line(Machine_run &run, std::string line) {
+    const Resultat_envoi sent = co_await run.Machine.Link.Envoi_commande(line);
+    const std::string reason = Reason(sent, run.Machine.State, line, run.Port());
+    if (reason.empty())
+        co_return Exit_success;
+    std::cerr << "tamvik-cli " << run.Command << ": " << reason << "\n";
+    co_return Exit_failure;
+}
+
+int Run_machine_line(std::string_view command, const std::vector<std::string> &args,
+                     const Line_of &line_of) {
+    Command_line line;
+    if (const auto end = Read_or_end(command, args, line))
+        return *end;
+    std::string grbl_line;
+    if (const std::string error = line_of(line, grbl_line); !error.empty())
+        return Usage_error(*Command_named(command), error);
+    Machine_run run{std::string(command)};
+    if (const std::string error = run.Take_port(line); !error.empty())
+        return Usage_error(*Command_named(command), error);
+    run.Session.Platform.Messages.Drop_held();
+    if (!run.Open())
+        return Exit_failure;
+    return run.Run(Send_machine_line(run, grbl_line));
+}
+
+std::string Take_feed(const Command_line &line, const Reglages &record, double &feed) {
+    const auto given = line.Value("--feed");
+    if (!given) {
+        feed = Round_to_int32(Lit_valeurs(record).Vitesse_machine());
+        return {};
+    }
+    if (!Locale_number_value(*given, ".", feed) || !(feed > 0) || feed > Feed_max)
+        return "--feed takes mm/min above 0, up to " + Coordinate_text(Feed_max) + ", not '" +
+               *given + "'";
+    return {};
+}
+
+std::optional<char> Axis_named(const std::string &text) {
+    if (text == "X" || text == "x")
+        return 'X';
+    if (text == "Y" || text == "y")
+        return 'Y';
+    return std::nullopt;
+}
+
+} // namespace tamvik::cli
