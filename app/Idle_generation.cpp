@@ -8,17 +8,23 @@ namespace {
 
 int Rank(Mode_generation mode) {
     switch (mode) {
-    case Mode_generation::Complet: return 3;
-    case Mode_generation::Garde_trous: return 2;
-    case Mode_generation::Garde_ordre: return 1;
-    case Mode_generation::Essai_largeur: return 0;
+    case Mode_generation::Complet:
+        return 3;
+    case Mode_generation::Garde_trous:
+        return 2;
+    case Mode_generation::Garde_ordre:
+        return 1;
+    case Mode_generation::Essai_largeur:
+        return 0;
     }
     return 0;
 }
 
 } // namespace
 
-Mode_generation Strongest(Mode_generation a, Mode_generation b) { return Rank(a) >= Rank(b) ? a : b; }
+Mode_generation Strongest(Mode_generation a, Mode_generation b) {
+    return Rank(a) >= Rank(b) ? a : b;
+}
 
 Idle_generation::Idle_generation(Clock &clock, std::function<bool()> allowed,
                                  std::function<void(Mode_generation)> run)

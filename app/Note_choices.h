@@ -9,7 +9,7 @@ struct Choix_notes {
     int Transposition = 0;
     bool Sans_percussions = false;
     bool Merge_overlaps = false;
-    double Min_gap = 0;   // mm, 0 = off
+    double Min_gap = 0; // mm, 0 = off
     bool Shortest_order = false;
 };
 

@@ -9,12 +9,12 @@
 
 #include <QCursor>
 #include <QFocusEvent>
-#include <QWheelEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace tamvik {
 
@@ -199,6 +199,8 @@ std::optional<QPointF> Roll_view_widget::Head_mark() const {
     return QPointF(x * scale, place->y * scale);
 }
 
-QWidget *Roll_view_widget::Roll_picture() const { return Image; }
+QWidget *Roll_view_widget::Roll_picture() const {
+    return Image;
+}
 
 } // namespace tamvik

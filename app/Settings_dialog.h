@@ -42,8 +42,8 @@ class Settings_dialog : public QDialog {
                 const char *tooltip);
     QLineEdit *Add_field(QGroupBox *group, const char *name, const char *caption, const char *unit,
                          const char *tooltip, void (Form2::*rule)(const std::string &), Row &row);
-    QComboBox *Add_list(QGroupBox *group, const char *name, const char *caption, const char *tooltip,
-                        std::vector<const char *> entries, Row &row);
+    QComboBox *Add_list(QGroupBox *group, const char *name, const char *caption,
+                        const char *tooltip, std::vector<const char *> entries, Row &row);
     void Relayout();
     void Edited();
 

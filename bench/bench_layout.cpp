@@ -2,12 +2,12 @@
 // the MIDI file read and converted, the width search, the full generation, the G-code
 // file written; and the generation alone.
 #include "Bench_road.h"
-#include "tests/support/Long_piece.h"
 #include "layout/Generation.h"
 #include "midi/Midi_conversion.h"
 #include "opening/Open_piece.h"
 #include "platform/fake/Fakes.h"
 #include "scales/Scales.h"
+#include "tests/support/Long_piece.h"
 #include "tests/support/Temporary_folder.h"
 
 #include <benchmark/benchmark.h>

@@ -1,9 +1,9 @@
 // Conversion of the long piece (30 minutes, 16 tracks, 50 000 notes, 200 tempo changes):
 // from its file, and from its bytes in memory; and the writing of its event lines.
-#include "tests/support/Long_piece.h"
 #include "midi/Event_lines.h"
 #include "midi/Midi_conversion.h"
 #include "platform/fake/Fakes.h"
+#include "tests/support/Long_piece.h"
 #include "tests/support/Temporary_folder.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,6 @@
 // The cutting order "shortest" against today's bands: its time and its travel against the
 // spanning-tree bound, on the long piece and, when Debian's MIDI pieces are installed
 // (openttd-openmsx, planetblupi-music-midi), on music002 and over all 41 of them.
-#include "tests/support/Long_piece.h"
 #include "layout/Cutting_order.h"
 #include "layout/Generation.h"
 #include "layout/Optimise_trajet.h"
@@ -10,6 +9,7 @@
 #include "opening/Open_piece.h"
 #include "platform/fake/Fakes.h"
 #include "scales/Scales.h"
+#include "tests/support/Long_piece.h"
 #include "tests/support/Temporary_folder.h"
 
 #include <benchmark/benchmark.h>
@@ -89,8 +89,12 @@ Opened_piece &Long_piece() {
     return *piece;
 }
 
-void BM_Bands_order_long_piece(benchmark::State &state) { Orders(state, Long_piece(), false); }
-void BM_Shortest_order_long_piece(benchmark::State &state) { Orders(state, Long_piece(), true); }
+void BM_Bands_order_long_piece(benchmark::State &state) {
+    Orders(state, Long_piece(), false);
+}
+void BM_Shortest_order_long_piece(benchmark::State &state) {
+    Orders(state, Long_piece(), true);
+}
 BENCHMARK(BM_Bands_order_long_piece)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Shortest_order_long_piece)->Unit(benchmark::kMillisecond);
 
@@ -102,8 +106,12 @@ void Music002_order(benchmark::State &state, bool shortest) {
     static Opened_piece piece(Music002);
     Orders(state, piece, shortest);
 }
-void BM_Bands_order_music002(benchmark::State &state) { Music002_order(state, false); }
-void BM_Shortest_order_music002(benchmark::State &state) { Music002_order(state, true); }
+void BM_Bands_order_music002(benchmark::State &state) {
+    Music002_order(state, false);
+}
+void BM_Shortest_order_music002(benchmark::State &state) {
+    Music002_order(state, true);
+}
 BENCHMARK(BM_Bands_order_music002)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Shortest_order_music002)->Unit(benchmark::kMillisecond);
 

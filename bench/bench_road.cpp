@@ -47,7 +47,9 @@ void *operator new(std::size_t size) {
         Heap_now -= malloc_usable_size(p);
     std::free(p);
 }
-void operator delete(void *p, std::size_t) noexcept { operator delete(p); }
+void operator delete(void *p, std::size_t) noexcept {
+    operator delete(p);
+}
 
 namespace {
 
@@ -72,7 +74,8 @@ std::vector<std::string> Openmsx_pieces() {
 // each note.
 void BM_Road_music002_copies(benchmark::State &state) {
     const auto file = bench::Read_bytes(Music002);
-    const auto copies = file ? bench::Midi_copies(*file, static_cast<int>(state.range(0))) : std::nullopt;
+    const auto copies =
+        file ? bench::Midi_copies(*file, static_cast<int>(state.range(0))) : std::nullopt;
     if (!copies) {
         state.SkipWithError("music002.mid is not installed (package planetblupi-common)");
         return;
@@ -98,7 +101,8 @@ void BM_Road_music002_copies(benchmark::State &state) {
     state.counters["notes"] = static_cast<double>(notes);
     state.counters["heap_bytes_per_note"] = peak / static_cast<double>(notes);
     state.counters["time_per_note"] = benchmark::Counter(
-        static_cast<double>(notes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        static_cast<double>(notes),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Road_music002_copies)->RangeMultiplier(2)->Range(1, 32)->Unit(benchmark::kMillisecond);
 
@@ -128,7 +132,8 @@ void BM_Road_openmsx(benchmark::State &state) {
         }
     state.counters["pieces"] = static_cast<double>(roads.size());
     state.counters["time_per_piece"] = benchmark::Counter(
-        static_cast<double>(roads.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        static_cast<double>(roads.size()),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Road_openmsx)->Unit(benchmark::kMillisecond);
 
@@ -166,7 +171,8 @@ void Run_each(benchmark::State &state, const std::vector<std::vector<std::string
     Home();
     for (const auto &command : commands)
         for (const std::string &arg : command)
-            if (arg.starts_with("/") && !fs::exists(arg) && !arg.starts_with(Home().Folder.Path().string())) {
+            if (arg.starts_with("/") && !fs::exists(arg) &&
+                !arg.starts_with(Home().Folder.Path().string())) {
                 state.SkipWithError((arg + " is not installed").c_str());
                 return;
             }
@@ -178,9 +184,12 @@ void Run_each(benchmark::State &state, const std::vector<std::vector<std::string
             }
 }
 
-std::string Output() { return (Home().Folder.Path() / "out").string(); }
+std::string Output() {
+    return (Home().Folder.Path() / "out").string();
+}
 
-std::vector<std::vector<std::string>> Each_openmsx(std::vector<std::string> before, std::vector<std::string> after) {
+std::vector<std::vector<std::string>> Each_openmsx(std::vector<std::string> before,
+                                                   std::vector<std::string> after) {
     std::vector<std::vector<std::string>> commands;
     for (const std::string &piece : Openmsx_pieces()) {
         std::vector<std::string> command = before;
@@ -229,7 +238,8 @@ void BM_Cli_gcode_over_midicsv_each_openmsx(benchmark::State &state) {
                 ours.push_back(time_of({TAMVIK_CLI, "gcode", "--output", Output(), piece}));
                 theirs.push_back(time_of({"/usr/bin/midicsv", piece}));
             }
-            if (*std::min_element(ours.begin(), ours.end()) < 0 || *std::min_element(theirs.begin(), theirs.end()) < 0) {
+            if (*std::min_element(ours.begin(), ours.end()) < 0 ||
+                *std::min_element(theirs.begin(), theirs.end()) < 0) {
                 state.SkipWithError(("failed on " + piece).c_str());
                 return;
             }
@@ -240,26 +250,41 @@ void BM_Cli_gcode_over_midicsv_each_openmsx(benchmark::State &state) {
     state.counters["median_ratio"] = median(ratios);
 }
 
-void BM_Qt_core_one_setting(benchmark::State &state) { Run_each(state, {{QT_CORE_START}}); }
-void BM_Cli_version(benchmark::State &state) { Run_each(state, {{TAMVIK_CLI, "--version"}}); }
+void BM_Qt_core_one_setting(benchmark::State &state) {
+    Run_each(state, {{QT_CORE_START}});
+}
+void BM_Cli_version(benchmark::State &state) {
+    Run_each(state, {{TAMVIK_CLI, "--version"}});
+}
 void BM_Cli_gcode_one_note(benchmark::State &state) {
     Run_each(state, {{TAMVIK_CLI, "gcode", "--output", Output(), One_note()}});
 }
 void BM_Cli_gcode_music002(benchmark::State &state) {
     Run_each(state, {{TAMVIK_CLI, "gcode", "--output", Output(), Music002}});
 }
-void BM_Cli_events_music002(benchmark::State &state) { Run_each(state, {{TAMVIK_CLI, "events", Music002}}); }
-void BM_Midicsv_music002(benchmark::State &state) { Run_each(state, {{"/usr/bin/midicsv", Music002}}); }
+void BM_Cli_events_music002(benchmark::State &state) {
+    Run_each(state, {{TAMVIK_CLI, "events", Music002}});
+}
+void BM_Midicsv_music002(benchmark::State &state) {
+    Run_each(state, {{"/usr/bin/midicsv", Music002}});
+}
 void BM_Mido_parse_music002(benchmark::State &state) {
-    Run_each(state, {{"/usr/bin/python3", "-c", "import mido, sys; mido.MidiFile(sys.argv[1])", Music002}});
+    Run_each(state, {{"/usr/bin/python3", "-c", "import mido, sys; mido.MidiFile(sys.argv[1])",
+                      Music002}});
 }
 // The 31 short openmsx pieces, each started on its own as a user would.
 void BM_Cli_gcode_openmsx(benchmark::State &state) {
     Run_each(state, Each_openmsx({TAMVIK_CLI, "gcode", "--output", Output()}, {}));
 }
-void BM_Cli_events_openmsx(benchmark::State &state) { Run_each(state, Each_openmsx({TAMVIK_CLI, "events"}, {})); }
-void BM_Midicsv_openmsx(benchmark::State &state) { Run_each(state, Each_openmsx({"/usr/bin/midicsv"}, {})); }
-void BM_Cat_openmsx(benchmark::State &state) { Run_each(state, Each_openmsx({"/bin/cat"}, {})); }
+void BM_Cli_events_openmsx(benchmark::State &state) {
+    Run_each(state, Each_openmsx({TAMVIK_CLI, "events"}, {}));
+}
+void BM_Midicsv_openmsx(benchmark::State &state) {
+    Run_each(state, Each_openmsx({"/usr/bin/midicsv"}, {}));
+}
+void BM_Cat_openmsx(benchmark::State &state) {
+    Run_each(state, Each_openmsx({"/bin/cat"}, {}));
+}
 
 BENCHMARK(BM_Qt_core_one_setting)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_Cli_version)->Unit(benchmark::kMillisecond)->MinTime(1);

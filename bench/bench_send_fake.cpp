@@ -24,8 +24,8 @@ std::string Write_file(const test::Temporary_folder &folder) {
     out << ";Laser gcode of the file : bench.mid\r\n$HX\r\nG92 X15 Y0 Z-1\r\nM3 S1000\r\n";
     for (int k = 0; k < Holes; ++k) {
         const std::string y = std::to_string(10 + k), x = std::to_string(5 + k % 20);
-        out << "G0 X" << x << " Y" << y << "\r\nG1 X" << x << ".5 F955\r\nG1 Y" << y
-            << ".5\r\nG1 X" << x << "\r\nG1 Y" << y << "\r\n";
+        out << "G0 X" << x << " Y" << y << "\r\nG1 X" << x << ".5 F955\r\nG1 Y" << y << ".5\r\nG1 X"
+            << x << "\r\nG1 Y" << y << "\r\n";
     }
     out << "G0 M5 S0\r\n";
     return path;
@@ -60,7 +60,8 @@ void BM_Send_to_a_board_answering_at_once(benchmark::State &state) {
         Job_state job;
         std::string caption = "Punch";
         Punch_job travail(job, link, Job_sources{piece, generation, record, scale, caption},
-                          Job_platform{clock, loop, messages, gauge, dialogs, store, locale}, Job_hooks{});
+                          Job_platform{clock, loop, messages, gauge, dialogs, store, locale},
+                          Job_hooks{});
         port.Peer = [&port](const std::string &written) {
             port.Send(written == "\x18" ? "\r\nGrbl 1.1h ['$' for help]\r\n" : "ok\r\n", 0);
         };
@@ -76,7 +77,8 @@ void BM_Send_to_a_board_answering_at_once(benchmark::State &state) {
         }
         lines += static_cast<int64_t>(job.Lignes.size());
     }
-    state.counters["lines_per_s"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
+    state.counters["lines_per_s"] =
+        benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Send_to_a_board_answering_at_once)->Unit(benchmark::kMillisecond);
 

@@ -26,11 +26,13 @@ List_GC_Finale_t Piece_of_50000_notes() {
         holes.push_back({s, int16_t(chord * 7 % 29), s + 60, false});
         if (chord % 20 == 0)
             for (int32_t piece = s; piece < s + 1000; piece += 275)
-                holes.push_back({piece, int16_t((chord * 7 + 13) % 29), std::min(piece + 250, s + 1000), false});
+                holes.push_back({piece, int16_t((chord * 7 + 13) % 29),
+                                 std::min(piece + 250, s + 1000), false});
         else
             holes.push_back({s, int16_t((chord * 7 + 13) % 29), s + 60, false});
     }
-    std::stable_sort(holes.begin(), holes.end(), [](auto &a, auto &b) { return a.Debut < b.Debut; });
+    std::stable_sort(holes.begin(), holes.end(),
+                     [](auto &a, auto &b) { return a.Debut < b.Debut; });
     List_GC_Finale_t out;
     int32_t previous_end = 0;
     bool upward = true;
@@ -69,7 +71,9 @@ struct Piece {
         Parametres.Ecart_pistes = 4.2;
         Parametres.Axe_premiere_piste = 4.8;
     }
-    Roll_sources Sources() { return {List, Parametres, Record, Scale, State, Punch_en_cours, Index_fait}; }
+    Roll_sources Sources() {
+        return {List, Parametres, Record, Scale, State, Punch_en_cours, Index_fait};
+    }
 };
 
 Piece &The_piece() {

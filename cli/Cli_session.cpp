@@ -82,9 +82,10 @@ bool Cli_session::Prepare(const std::string &file, const Road_output &output) {
         explicit Copied(Message_sink &out) : Out(out) {}
         void Append(std::string_view text) override { Text += text, Out.Append(text); }
     } said(Platform.Messages);
-    if (Prend_fichier_choisi(Opened.Piece, Opened.Dialog, said, Platform.Locale.Decimal_separator()) !=
-        Choix_morceau::Choisi)
-        return failed(said.Text.empty() ? "this resume file cannot be used" : said.Text.substr(0, said.Text.find('\r')));
+    if (Prend_fichier_choisi(Opened.Piece, Opened.Dialog, said,
+                             Platform.Locale.Decimal_separator()) != Choix_morceau::Choisi)
+        return failed(said.Text.empty() ? "this resume file cannot be used"
+                                        : said.Text.substr(0, said.Text.find('\r')));
     Opened.Piece.Longueur_nom =
         static_cast<int16_t>(std::min<size_t>(Opened.Piece.Fichier_midi.size(), 32767));
     Piece_services services{

@@ -25,9 +25,9 @@ void Exact_product(double a, double b, double &product, double &error) {
 // rounding is too close to call (near half of the last digit) or the value lies outside
 // 10^-5 .. 10^15: the general formatting does those.
 bool Fast_15_digits(double value, uint64_t &digits, int &exponent) {
-    static constexpr double Powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                        1e16, 1e17, 1e18, 1e19, 1e20}; // all exact
+    static constexpr double Powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
+                                        1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
+                                        1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20}; // all exact
     const double a = std::fabs(value);
     if (!(a >= 1e-5 && a < 1e15))
         return false;
@@ -70,7 +70,8 @@ void Exact_15_digits(double value, uint64_t &digits, int &exponent) {
     // d.dddddddddddddde±x..
     char sci[32];
     const char *end =
-        std::to_chars(sci, sci + sizeof sci, std::fabs(value), std::chars_format::scientific, 14).ptr;
+        std::to_chars(sci, sci + sizeof sci, std::fabs(value), std::chars_format::scientific, 14)
+            .ptr;
     digits = static_cast<uint64_t>(sci[0] - '0');
     for (int i = 2; i < 16; ++i)
         digits = digits * 10 + static_cast<uint64_t>(sci[i] - '0');
@@ -136,7 +137,8 @@ constexpr int Decimales_max = 15;
 // instead, without "-0".
 char *Put_15_decimals(char *out, double value) {
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, Decimales_max);
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, Decimales_max);
     char *last = res.ptr;
     while (last[-1] == '0')
         --last;

@@ -42,7 +42,9 @@ size_t Sequence_utf8(std::string_view text, size_t i, uint32_t &code) {
 
 } // namespace
 
-bool Est_octet_temps_reel(unsigned char c) { return c == '!' || c == '~' || c == '?' || c == 0x18 || c >= 0x80; }
+bool Est_octet_temps_reel(unsigned char c) {
+    return c == '!' || c == '~' || c == '?' || c == 0x18 || c >= 0x80;
+}
 
 std::string Sans_temps_reel(std::string_view text) {
     std::string out;

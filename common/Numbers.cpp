@@ -96,9 +96,10 @@ bool Leading_number_too_large(std::string_view text) {
 }
 
 char *Put_fixed_digits(char *out, int64_t value, int width) {
-    static constexpr char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                                    "8081828384858687888990919293949596979899";
+    static constexpr char pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
     uint64_t v = value < 0 ? 0 : static_cast<uint64_t>(value);
     char *p = out + width;
     auto put_pair = [&p](std::size_t pair) {
@@ -139,8 +140,7 @@ std::string Locale_number_text(double value, std::string_view decimal_separator)
     return text;
 }
 
-bool Locale_number_value(std::string_view text, std::string_view decimal_separator,
-                         double &value) {
+bool Locale_number_value(std::string_view text, std::string_view decimal_separator, double &value) {
     std::string s(text);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\r' || s.back() == '\n'))
         s.pop_back();
@@ -171,8 +171,8 @@ std::string Fixed_pattern(double value, int int_digits, int decimals,
     if (!std::isfinite(value))
         value = 0.0;
     char buf[400];
-    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed,
-                             decimals);
+    auto res =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed, decimals);
     std::string text(buf, res.ptr);
     size_t int_len = text.find('.') == std::string::npos ? text.size() : text.find('.');
     if (static_cast<int>(int_len) < int_digits)

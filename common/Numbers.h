@@ -38,9 +38,15 @@ template <typename T> T Round_clamped(double value) {
         return std::numeric_limits<T>::max();
     return static_cast<T>(r);
 }
-inline int64_t Round_to_int64(double value) { return Round_clamped<int64_t>(value); }
-inline int32_t Round_to_int32(double value) { return Round_clamped<int32_t>(value); }
-inline int16_t Round_to_int16(double value) { return Round_clamped<int16_t>(value); }
+inline int64_t Round_to_int64(double value) {
+    return Round_clamped<int64_t>(value);
+}
+inline int32_t Round_to_int32(double value) {
+    return Round_clamped<int32_t>(value);
+}
+inline int16_t Round_to_int16(double value) {
+    return Round_clamped<int16_t>(value);
+}
 
 // The `width` low-order decimal digits of a non-negative value, zero-padded on the left.
 std::string Fixed_digits(int64_t value, int width);

@@ -19,7 +19,8 @@ namespace detail {
 // once); one that had waited resumes its awaiter from here.
 struct Resume_awaiter {
     bool await_ready() const noexcept { return false; }
-    template <typename Promise> void await_suspend(std::coroutine_handle<Promise> done) const noexcept {
+    template <typename Promise>
+    void await_suspend(std::coroutine_handle<Promise> done) const noexcept {
         auto &promise = done.promise();
         if (!promise.Starting)
             promise.Continuation.resume(); // may destroy this frame: nothing touches it after
@@ -100,7 +101,8 @@ template <typename T = void> class [[nodiscard]] Task {
 
   private:
     friend class Wait_loop;
-    // Runs the procedure up to its first wait; Wait_loop::Spawn starts the procedures nobody awaits.
+    // Runs the procedure up to its first wait; Wait_loop::Spawn starts the procedures nobody
+    // awaits.
     void Start() { Handle_.resume(); }
 
     Handle Handle_;

@@ -7,7 +7,9 @@ namespace tamvik {
 
 namespace {
 
-char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char Lower(char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
 
 } // namespace
 
@@ -18,12 +20,13 @@ std::string Lower_case(std::string text) {
 }
 
 bool Same_ignoring_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 bool Ends_with_ignoring_case(std::string_view text, std::string_view tail) {
-    return text.size() >= tail.size() && Same_ignoring_case(text.substr(text.size() - tail.size()), tail);
+    return text.size() >= tail.size() &&
+           Same_ignoring_case(text.substr(text.size() - tail.size()), tail);
 }
 
 } // namespace tamvik

@@ -8,7 +8,9 @@ namespace tamvik {
 
 namespace {
 
-Export_result Refus(const std::string &why) { return {false, "Roll not exported: " + why}; }
+Export_result Refus(const std::string &why) {
+    return {false, "Roll not exported: " + why};
+}
 
 Export_result Ecrit_svg(const Roll_geometry &roll, const std::string &path) {
     if (const std::string failure = Write_file_atomically(path, Svg_roll(roll)); !failure.empty())
@@ -19,7 +21,7 @@ Export_result Ecrit_svg(const Roll_geometry &roll, const std::string &path) {
 } // namespace
 
 Export_result Export_roll(const Export_sources &sources, const Export_choice &choice,
-                           Page_writer &pdf) {
+                          Page_writer &pdf) {
     if (sources.Piece.Longueur_nom == 0)
         return Refus("no piece is open");
     if (choice.Fichier.empty())
@@ -49,9 +51,10 @@ Export_result Export_roll(const Export_sources &sources, const Export_choice &ch
                      "; a printed roll has at most " + std::to_string(Pages_export_max) +
                      " pages (the SVG export has no pages)");
     const int pages = static_cast<int>(pages_roll);
-    if (!pdf.Write(choice.Fichier, layout->Largeur_page, layout->Hauteur_page, pages,
-                   [&](int page, Page_surface &surface) { Dessine_page(roll, *layout, page, surface); },
-                   message))
+    if (!pdf.Write(
+            choice.Fichier, layout->Largeur_page, layout->Hauteur_page, pages,
+            [&](int page, Page_surface &surface) { Dessine_page(roll, *layout, page, surface); },
+            message))
         return Refus(message);
     return {true, "Roll exported: " + choice.Fichier + ", " + std::to_string(pages) +
                       (pages == 1 ? " page of " : " pages of ") + paper->Name +

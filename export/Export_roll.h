@@ -33,6 +33,6 @@ struct Export_result {
 // more holes or pages than the limits above (before anything is drawn), and when the file
 // cannot be written (an SVG cut short is removed).
 Export_result Export_roll(const Export_sources &sources, const Export_choice &choice,
-                           Page_writer &pdf);
+                          Page_writer &pdf);
 
 } // namespace tamvik

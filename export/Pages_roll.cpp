@@ -17,15 +17,17 @@ constexpr Colour Gris{150, 150, 150};
 constexpr Colour Bleu{0, 0, 255};
 constexpr Colour Rouge{220, 0, 0};
 
-constexpr double Trait_bord = 0.3;  // the roll's edges
-constexpr double Trait_axe = 0.1;   // a track axis
-constexpr double Trait_pli = 0.25;  // a fold line
+constexpr double Trait_bord = 0.3; // the roll's edges
+constexpr double Trait_axe = 0.1;  // a track axis
+constexpr double Trait_pli = 0.25; // a fold line
 constexpr double Trait_repere = 0.2;
-constexpr double Croix = 3.0;       // half the size of an overlap cross
-constexpr double Regle = 100.0;     // ruler length
+constexpr double Croix = 3.0;   // half the size of an overlap cross
+constexpr double Regle = 100.0; // ruler length
 constexpr double Points_titre = 10, Points_note = 7;
 
-std::string Millimetres(double mm) { return Fixed_pattern(mm, 1, 0, ".") + " mm"; }
+std::string Millimetres(double mm) {
+    return Fixed_pattern(mm, 1, 0, ".") + " mm";
+}
 
 // A cross just outside each edge of the roll at Y: the marks of two pages meet on them.
 void Reperes(const Page_layout &l, const Roll_geometry &roll, double y, Page_surface &s) {
@@ -38,7 +40,9 @@ void Reperes(const Page_layout &l, const Roll_geometry &roll, double y, Page_sur
 
 } // namespace
 
-std::span<const Paper> Papers() { return Paper_table; }
+std::span<const Paper> Papers() {
+    return Paper_table;
+}
 
 const Paper *Find_paper(std::string_view name) {
     for (const Paper &paper : Paper_table)
@@ -88,7 +92,8 @@ void Dessine_page(const Roll_geometry &roll, const Page_layout &l, int page, Pag
     const double gauche = l.Gauche, droite = l.Gauche + roll.Largeur;
 
     s.Text(Marge_page, Marge_page + 4, Points_titre,
-           roll.Titre + "    Page " + std::to_string(page + 1) + " of " + std::to_string(l.Debuts.size()));
+           roll.Titre + "    Page " + std::to_string(page + 1) + " of " +
+               std::to_string(l.Debuts.size()));
     s.Text(Marge_page, Marge_page + 9, Points_note,
            "Print at 100 % (actual size). Roll from " + Millimetres(debut) + " to " +
                Millimetres(fin) + " of " + Millimetres(roll.Longueur) + ".");
@@ -100,7 +105,8 @@ void Dessine_page(const Roll_geometry &roll, const Page_layout &l, int page, Pag
     if (derniere)
         s.Line(gauche, y_page(fin), droite, y_page(fin), Trait_bord, Noir, Line_style::Solid);
     for (double x : roll.Axes)
-        s.Line(gauche + x, y_page(debut), gauche + x, y_page(fin), Trait_axe, Gris, Line_style::Solid);
+        s.Line(gauche + x, y_page(debut), gauche + x, y_page(fin), Trait_axe, Gris,
+               Line_style::Solid);
     // Each hole's part inside this page's stretch.
     for (const Rectangle_mm &r : roll.Trous_entiers) {
         const double y1 = std::max(r.Y1, debut), y2 = std::min(r.Y2, fin);

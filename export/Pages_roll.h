@@ -14,8 +14,8 @@
 namespace tamvik {
 
 struct Paper {
-    const char *Name;         // as tamvik-cli and the export dialog name it
-    double Largeur, Hauteur;  // portrait, mm
+    const char *Name;        // as tamvik-cli and the export dialog name it
+    double Largeur, Hauteur; // portrait, mm
 };
 
 // A4 then Letter: the dialog's list.
@@ -23,18 +23,18 @@ std::span<const Paper> Papers();
 // The paper of that name, in any letter case; none for an unknown name.
 const Paper *Find_paper(std::string_view name);
 
-inline constexpr double Marge_page = 10.0;      // no printer prints closer to the edge
-inline constexpr double Bandeau_page = 12.0;    // the title line and the printing note
-inline constexpr double Pied_page = 10.0;       // the ruler that checks the scale
+inline constexpr double Marge_page = 10.0;         // no printer prints closer to the edge
+inline constexpr double Bandeau_page = 12.0;       // the title line and the printing note
+inline constexpr double Pied_page = 10.0;          // the ruler that checks the scale
 inline constexpr double Recouvrement_pages = 10.0; // roll printed on both of two pages
 
 // Where the roll lies on the pages: the same place on every page, only the stretch moves.
 struct Page_layout {
     double Largeur_page = 0, Hauteur_page = 0; // as printed: landscape when the roll needs it
-    double Gauche = 0;         // page x of the roll's border (X = 0)
-    double Haut = 0;           // page y of the top of each page's stretch
-    double Longueur_utile = 0; // mm of roll on a page
-    std::vector<double> Debuts; // roll Y at the top of each page
+    double Gauche = 0;                         // page x of the roll's border (X = 0)
+    double Haut = 0;                           // page y of the top of each page's stretch
+    double Longueur_utile = 0;                 // mm of roll on a page
+    std::vector<double> Debuts;                // roll Y at the top of each page
 };
 
 // Lays the roll over as many pages as its length needs, portrait when its width fits

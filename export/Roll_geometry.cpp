@@ -30,7 +30,9 @@ Roll_geometry Roll_geometry_of(const Export_sources &in) {
     if (!(vitesse > 0))
         return g; // no generation laid the roll out: no length, nothing to export
     // The hole's width across the roll: the laser's cut, or the punch's centred on its axis.
-    auto largeur = [&](int piste) { return v.Laser ? Largeur_trou(piste, v, in.Scale) : v.Ldecoupe; };
+    auto largeur = [&](int piste) {
+        return v.Laser ? Largeur_trou(piste, v, in.Scale) : v.Ldecoupe;
+    };
     auto axe = [&](int piste) {
         const double x = Position_piste(piste, p, v, in.Scale);
         return v.Laser ? x + largeur(piste) / 2 : x;
@@ -47,19 +49,21 @@ Roll_geometry Roll_geometry_of(const Export_sources &in) {
     // One hole per note, from its start to its end, laid out as the generation does.
     Touches_jouees play;
     Note_adjustment adjusted;
-    const std::vector<Note_record> notes =
-        Adjust_notes(Liste_notes(in.Liste_tran, All_lines, play, v), play, v, in.Scale, p, false, adjusted);
+    const std::vector<Note_record> notes = Adjust_notes(
+        Liste_notes(in.Liste_tran, All_lines, play, v), play, v, in.Scale, p, false, adjusted);
     int hors_gamme = 0;
     for (const Hole_record &h : Place_trous(notes, false, p, v, in.Scale, hors_gamme, nullptr))
-        ajoute(g.Trous_entiers, {axe(h.Piste) - largeur(h.Piste) / 2, Mm_sur_carton(h.Debut, vitesse),
-                                 axe(h.Piste) + largeur(h.Piste) / 2, Mm_sur_carton(h.Fin, vitesse)});
+        ajoute(g.Trous_entiers,
+               {axe(h.Piste) - largeur(h.Piste) / 2, Mm_sur_carton(h.Debut, vitesse),
+                axe(h.Piste) + largeur(h.Piste) / 2, Mm_sur_carton(h.Fin, vitesse)});
     // The cutting order as the G-code writer writes it: laser rectangles, punch strikes.
     p = in.State.Parametres;
     for (const Final_hole &h : in.State.List_GC_Finale) {
         const double x = Position_piste(h.Piste, p, v, in.Scale);
         const double y = Mm_sur_carton(h.Debut, vitesse);
         if (v.Laser)
-            ajoute(g.Trous_coupes, {x, y, x + Largeur_trou(h.Piste, v, in.Scale), Mm_sur_carton(h.Fin, vitesse)});
+            ajoute(g.Trous_coupes,
+                   {x, y, x + Largeur_trou(h.Piste, v, in.Scale), Mm_sur_carton(h.Fin, vitesse)});
         else
             ajoute(g.Trous_coupes, {x - v.Ldecoupe / 2, y, x + v.Ldecoupe / 2, y + v.L_poincon});
     }

@@ -10,8 +10,8 @@ namespace tamvik {
 struct Carte_upload {
     const char *Menu_item; // the window's entry
     const char *Caption;
-    const char *Nom_cli;   // tamvik-cli upload --board
-    const char *Vitesse;   // bootloader speed, baud
+    const char *Nom_cli; // tamvik-cli upload --board
+    const char *Vitesse; // bootloader speed, baud
 };
 
 inline constexpr Carte_upload Cartes_upload[] = {

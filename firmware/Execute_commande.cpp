@@ -2,7 +2,8 @@
 
 namespace tamvik {
 
-void Output_lines::Feed(std::string_view bytes, const std::function<void(std::string_view)> &ligne) {
+void Output_lines::Feed(std::string_view bytes,
+                        const std::function<void(std::string_view)> &ligne) {
     for (char c : bytes) {
         if (c == '\n' && After_cr_) {
             After_cr_ = false; // the LF of a CR LF
@@ -67,7 +68,8 @@ Task<Issue_commande> Execute_commande(Child_process &processus, Wait_loop &loop,
         co_return issue;
     }
     const auto ended = [&] { return !processus.Running(); };
-    const bool fini = co_await loop.Until(ended, delai_ms); // awaited apart: GCC 12 fails it in a condition
+    const bool fini =
+        co_await loop.Until(ended, delai_ms); // awaited apart: GCC 12 fails it in a condition
     if (!fini) {
         processus.Kill();
         issue.Delai_depasse = true;

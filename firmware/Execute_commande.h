@@ -22,9 +22,9 @@ struct Commande {
 
 struct Issue_commande {
     Start_result Lancement = Start_result::Started;
-    std::string Erreur;           // why it did not start
-    bool Delai_depasse = false;   // killed after the time-out
-    Exit_status Fin;              // how it ended, when it started and was not killed
+    std::string Erreur;                       // why it did not start
+    bool Delai_depasse = false;               // killed after the time-out
+    Exit_status Fin;                          // how it ended, when it started and was not killed
     std::deque<std::string> Dernieres_lignes; // its last non-blank output lines
     bool Reussi() const {
         return Lancement == Start_result::Started && !Delai_depasse && !Fin.Crashed &&

@@ -71,9 +71,9 @@ Task<Issue_upload> Flashe_grbl(Serial_link &link, Upload_platform p, Image_firmw
     co_await p.Loop.Sleep(200); // the port is let go before avrdude takes it
     // Named, not a braced temporary in the co_await: GCC 12 frees those too early.
     Commande avrdude{Programme_avrdude, Arguments_avrdude(commande), image.Dossier_uploader};
-    const Issue_commande issue = co_await Execute_commande(
-        p.Processes, p.Loop, std::move(avrdude), Delai_avrdude_ms,
-        [&](std::string_view line) { p.Messages.Append_line(line); });
+    const Issue_commande issue =
+        co_await Execute_commande(p.Processes, p.Loop, std::move(avrdude), Delai_avrdude_ms,
+                                  [&](std::string_view line) { p.Messages.Append_line(line); });
     upload.Resultat = Rapporte(issue, p.Messages);
 
     // The port opened again and the new Grbl detected.

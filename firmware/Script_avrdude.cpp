@@ -46,8 +46,9 @@ std::string Texte_script(const Commande_upload &commande) {
     for (const Argument &a : Ligne_avrdude(commande))
         line += " " + a.Option + (a.Path.empty() ? "" : Quote_for_sh(a.Path)) + a.Suffix;
     return "#!/bin/sh\n"
-           "cd " + Quote_for_sh(commande.Dossier_uploader) + " || exit 1\n" +
-           line + "\n"
+           "cd " +
+           Quote_for_sh(commande.Dossier_uploader) + " || exit 1\n" + line +
+           "\n"
            "printf 'Press Enter to close. '; read -r answer\n";
 }
 

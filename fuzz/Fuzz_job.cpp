@@ -12,8 +12,8 @@
 #include <fstream>
 #include <optional>
 #include <string_view>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 
 using namespace tamvik;
 
@@ -29,8 +29,8 @@ struct Gcode_file {
         std::ofstream out(Path, std::ios::binary);
         out << ";Laser gcode of the file : fuzz.mid\r\n$HX\r\nG92 X5 Y0 Z-1\r\nM3 S1000\r\n";
         for (int k = 0; k < 6; ++k)
-            out << "G0 X" << 9 + 4 * k << " Y" << 15 * k << "\r\nG1 X" << 12 + 4 * k << " F800\r\nG1 Y"
-                << 15 * k + 10 << " F800\r\n";
+            out << "G0 X" << 9 + 4 * k << " Y" << 15 * k << "\r\nG1 X" << 12 + 4 * k
+                << " F800\r\nG1 Y" << 15 * k + 10 << " F800\r\n";
         out << "G0 M5 S0\r\n";
     }
     ~Gcode_file() {
@@ -94,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Job_state job;
     std::string caption = "Punch";
     Punch_job travail(job, link, Job_sources{piece, generation, record, scale, caption},
-                      Job_platform{clock, loop, messages, gauge, dialogs, store, locale}, Job_hooks{});
+                      Job_platform{clock, loop, messages, gauge, dialogs, store, locale},
+                      Job_hooks{});
 
     const auto &table = fuzz::Script_table();
     size_t next = 0;
@@ -145,11 +146,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     loop.Spawn([](Punch_job &job, std::optional<Fin_job> &out) -> Task<void> {
         out = co_await job.Punch_button_Click();
     }(travail, fin));
-    const bool ended = clock.Run_until([&] {
-        if (std::exchange(unplug_due, false) && port.Is_open())
-            port.Pull_plug();
-        return fin.has_value();
-    }, Job_time_max_ms);
+    const bool ended = clock.Run_until(
+        [&] {
+            if (std::exchange(unplug_due, false) && port.Is_open())
+                port.Pull_plug();
+            return fin.has_value();
+        },
+        Job_time_max_ms);
     if (!ended)
         std::abort(); // the job hangs
     if (job.Job_actif || job.Punch_en_cours || job.Timer3.Enabled)

@@ -14,9 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     tamvik::Convertit_midi_octets(conversion, {data, size}, gauge);
     const std::vector<std::string> lines = tamvik::Event_lines_text(list);
     const bool ended = !lines.empty() && lines.back() == "ENDF 9999999";
-    const bool ok = conversion.Code_erreur_midi == 0
-                        ? ended && conversion.Erreur_midi.empty()
-                        : !ended && !conversion.Erreur_midi.empty();
+    const bool ok = conversion.Code_erreur_midi == 0 ? ended && conversion.Erreur_midi.empty()
+                                                     : !ended && !conversion.Erreur_midi.empty();
     if (!ok)
         std::abort();
     return 0;

@@ -11,9 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         std::istringstream in(std::string(reinterpret_cast<const char *>(data), size));
         std::string error;
         const auto resume = tamvik::Lit_lignes_reprise(in, "fuzzed.mid.rep", separator, error);
-        const bool ok = resume ? error.empty() && !resume->Fichier_midi.empty() &&
-                                     std::isfinite(resume->Reprise_temps) && resume->Reprise_temps >= 0
-                               : !error.empty();
+        const bool ok = resume
+                            ? error.empty() && !resume->Fichier_midi.empty() &&
+                                  std::isfinite(resume->Reprise_temps) && resume->Reprise_temps >= 0
+                            : !error.empty();
         if (!ok)
             std::abort();
     }

@@ -14,7 +14,8 @@ using namespace tamvik;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static const std::string folder = [] {
-        auto path = std::filesystem::temp_directory_path() / ("tamvik-fuzz-scale-" + std::to_string(::getpid()));
+        auto path = std::filesystem::temp_directory_path() /
+                    ("tamvik-fuzz-scale-" + std::to_string(::getpid()));
         std::filesystem::create_directories(path);
         static const std::string removed = path.string();
         std::atexit([] {

@@ -42,21 +42,27 @@ int main(int argc, char **argv) {
     const std::string answer = {ok, next};
     const std::string seeds[][2] = {
         {"all_ok", Repeat(answer, 30)},
-        {"errors", Repeat(answer, 5) + Pick(Step::Bytes, "error:") + Pick(Step::Bytes, "20\r\n") + next +
-                       Repeat(answer, 3) + Pick(Step::Bytes, "error:99\r\n") + next + Repeat(answer, 20)},
-        {"alarm", Repeat(answer, 8) + Pick(Step::Bytes, "ALARM:") + Pick(Step::Bytes, "1\r\n") + next +
-                      Repeat({Pick(Step::Bytes, "error:"), Pick(Step::Bytes, "9"), Pick(Step::Bytes, "\r\n"), next}, 5)},
-        {"status_chatter", Repeat({Pick(Step::Bytes, "<Idle|MPos:0.000,0.000,0.000|FS:0,0>\r\n"), ok,
-                                   Pick(Step::Bytes, "[MSG:Caution: Unlocked]\r\n"), next},
+        {"errors", Repeat(answer, 5) + Pick(Step::Bytes, "error:") + Pick(Step::Bytes, "20\r\n") +
+                       next + Repeat(answer, 3) + Pick(Step::Bytes, "error:99\r\n") + next +
+                       Repeat(answer, 20)},
+        {"alarm", Repeat(answer, 8) + Pick(Step::Bytes, "ALARM:") + Pick(Step::Bytes, "1\r\n") +
+                      next +
+                      Repeat({Pick(Step::Bytes, "error:"), Pick(Step::Bytes, "9"),
+                              Pick(Step::Bytes, "\r\n"), next},
+                             5)},
+        {"status_chatter", Repeat({Pick(Step::Bytes, "<Idle|MPos:0.000,0.000,0.000|FS:0,0>\r\n"),
+                                   ok, Pick(Step::Bytes, "[MSG:Caution: Unlocked]\r\n"), next},
                                   30)},
-        {"split_replies", Repeat({Pick(Step::Bytes, "o"), Pick(Step::Wait), '\x02', Pick(Step::Bytes, "k"),
-                                  Pick(Step::Bytes, "\r"), Pick(Step::Bytes, "\n"), next},
-                                 30)},
+        {"split_replies",
+         Repeat({Pick(Step::Bytes, "o"), Pick(Step::Wait), '\x02', Pick(Step::Bytes, "k"),
+                 Pick(Step::Bytes, "\r"), Pick(Step::Bytes, "\n"), next},
+                30)},
         {"quiet_then_reset", Repeat(answer, 6) + Pick(Step::Wait) + '\xff' + ok + next +
-                                 Pick(Step::Bytes, "Grbl 1.1h ['$' for help]\r\n") + next + Repeat(answer, 10)},
+                                 Pick(Step::Bytes, "Grbl 1.1h ['$' for help]\r\n") + next +
+                                 Repeat(answer, 10)},
         {"unplugged", Repeat(answer, 12) + Pick(Step::Unplug)},
-        {"garbage", Repeat({Pick(Step::Bytes, std::string("\x00\xff\x80 ~!?\x18", 8)), Pick(Step::Bytes, "okok"),
-                            ok, next},
+        {"garbage", Repeat({Pick(Step::Bytes, std::string("\x00\xff\x80 ~!?\x18", 8)),
+                            Pick(Step::Bytes, "okok"), ok, next},
                            20)},
     };
     for (const auto &[name, bytes] : seeds)

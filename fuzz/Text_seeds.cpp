@@ -21,7 +21,8 @@ int main(int argc, char **argv) {
     std::filesystem::create_directories(folder);
     const std::vector<std::pair<const char *, std::string>> seeds = {
 #ifdef TAMVIK_SEEDS_SCALE
-        {"example", "// my scale\r\n60 // speed\r\n120\r\n6.5\r\n4.5\r\n150\r\n 3 // tracks\r\n60\r\n62\r\n64\r\n"},
+        {"example", "// my scale\r\n60 // speed\r\n120\r\n6.5\r\n4.5\r\n150\r\n 3 // "
+                    "tracks\r\n60\r\n62\r\n64\r\n"},
         {"commas", "60\r\n120\r\n6,5\r\n4,5\r\n150,5\r\n 2\r\n60.5\r\n61.5\r\n"},
         {"long_count", "60\r\n120\r\n6.5\r\n4.5\r\n150\r\n 55\r\n60\r\n"},
         {"zero_width", "60\r\n0\r\n6.5\r\n4.5\r\n150\r\n 1\r\n60\r\n"},

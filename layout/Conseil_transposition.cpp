@@ -9,7 +9,9 @@ namespace tamvik {
 
 namespace {
 
-std::string Nombre(int n, std::string_view separator) { return Fixed_pattern(n, 1, 0, separator); }
+std::string Nombre(int n, std::string_view separator) {
+    return Fixed_pattern(n, 1, 0, separator);
+}
 
 std::string Notes(int n, std::string_view separator) {
     return Nombre(n, separator) + (n == 1 ? " note" : " notes");
@@ -21,8 +23,7 @@ std::string Texte_transposition(int shift) {
     return (shift > 0 ? "+" : "") + std::to_string(shift);
 }
 
-Hors_gamme_transpositions Compte_hors_gamme(const Event_list &Liste_tran,
-                                            const Scale_record &scale,
+Hors_gamme_transpositions Compte_hors_gamme(const Event_list &Liste_tran, const Scale_record &scale,
                                             const Reglages_valeurs &valeurs) {
     // How many notes each channel has on each key; a key is the NOTE line's key byte.
     constexpr int Touches = 256;
@@ -37,15 +38,18 @@ Hors_gamme_transpositions Compte_hors_gamme(const Event_list &Liste_tran,
     // Whether a track plays each key a shift can reach, looked up once: the keys from 0 in
     // one table of the scale.
     std::vector<bool> joue(Touches + 2 * Transposition_conseil_max);
-    const std::vector<int16_t> pistes = Tracks_of_notes(scale, valeurs, Touches + Transposition_conseil_max);
+    const std::vector<int16_t> pistes =
+        Tracks_of_notes(scale, valeurs, Touches + Transposition_conseil_max);
     for (int note = -Transposition_conseil_max; note < Touches + Transposition_conseil_max; ++note)
         joue[static_cast<std::size_t>(note + Transposition_conseil_max)] =
-            note < 0 ? Track_of_note(scale, valeurs, note).has_value() : pistes[static_cast<std::size_t>(note)] >= 0;
+            note < 0 ? Track_of_note(scale, valeurs, note).has_value()
+                     : pistes[static_cast<std::size_t>(note)] >= 0;
     for (std::size_t cellule = 0; cellule < par_touche.size(); ++cellule) {
         const int nombre = par_touche[cellule];
         if (nombre == 0)
             continue;
-        const int canal = static_cast<int>(cellule) / Touches, touche = static_cast<int>(cellule) % Touches;
+        const int canal = static_cast<int>(cellule) / Touches,
+                  touche = static_cast<int>(cellule) % Touches;
         comptes.Notes += nombre;
         comptes.Notes_par_canal[static_cast<std::size_t>(canal)] += nombre;
         for (int shift = -Transposition_conseil_max; shift <= Transposition_conseil_max; ++shift) {
@@ -81,13 +85,14 @@ std::string Ligne_conseil(const Hors_gamme_transpositions &comptes, int Nb_hors_
         return "";
     // The shifts are counted from the piece's own keys; the advice starts from the one set.
     const int more = *best - Transposition;
-    const std::string shift = Transposition == 0
-                                  ? Texte_transposition(more) + (std::abs(more) == 1 ? " semitone" : " semitones")
-                                  : Texte_transposition(more) + (std::abs(more) == 1 ? " more semitone" : " more semitones") +
-                                        " (to " + Texte_transposition(*best) + ")";
-    return "Transposing by " + shift + " leaves " +
-           Notes(comptes.Hors_gamme(*best), separator) + " outside the scale instead of " +
-           Nombre(Nb_hors_gamme, separator);
+    const std::string shift =
+        Transposition == 0
+            ? Texte_transposition(more) + (std::abs(more) == 1 ? " semitone" : " semitones")
+            : Texte_transposition(more) +
+                  (std::abs(more) == 1 ? " more semitone" : " more semitones") + " (to " +
+                  Texte_transposition(*best) + ")";
+    return "Transposing by " + shift + " leaves " + Notes(comptes.Hors_gamme(*best), separator) +
+           " outside the scale instead of " + Nombre(Nb_hors_gamme, separator);
 }
 
 std::vector<std::string> Lignes_choix_notes(const Reglages_valeurs &valeurs) {

@@ -25,14 +25,15 @@ struct Hors_gamme_transpositions {
     std::array<std::array<int, Nb_transpositions>, Nb_canaux_midi + 1> Par_canal{};
     std::array<int, Nb_canaux_midi + 1> Notes_par_canal{};
     int Notes = 0;
-    int Hors_gamme(int shift) const { return Total[static_cast<std::size_t>(shift + Transposition_conseil_max)]; }
+    int Hors_gamme(int shift) const {
+        return Total[static_cast<std::size_t>(shift + Transposition_conseil_max)];
+    }
 };
 
 // For every shift from -24 to +24 semitones, the notes of the piece (channel 10 left out
 // when the settings say so) that no track of the scale plays. Called by the report and by
 // tamvik-cli advise.
-Hors_gamme_transpositions Compte_hors_gamme(const Event_list &Liste_tran,
-                                            const Scale_record &scale,
+Hors_gamme_transpositions Compte_hors_gamme(const Event_list &Liste_tran, const Scale_record &scale,
                                             const Reglages_valeurs &valeurs);
 
 // The shift that leaves fewest notes off, when it leaves fewer than Nb_hors_gamme; among

@@ -37,7 +37,8 @@ List_GC_Finale_t Ordonne_coupe(const std::vector<Hole_record> &holes, const Layo
             track_x.push_back(Position_piste(t, p, v, scale));
         nodes.push_back({{track_x[static_cast<std::size_t>(h.Piste)],
                           Mm_sur_carton(h.Debut, p.Vitesse_carton) + offset},
-                         h.Debut, k});
+                         h.Debut,
+                         k});
     }
     figures.Shortest = true;
     figures.Bands_mm = Travel_mm(nodes);

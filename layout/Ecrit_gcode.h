@@ -20,7 +20,8 @@ Generation_result Ecrit_gcode(Generation_context &context, Mode_generation mode,
 
 // The duration of sending the last written file, in seconds: the learned rate (seconds per
 // mm for the laser, per strike for the punch) times the file's statistics, or an estimate
-// from the feed rate while no rate is learned (999, or a negative one). The report and the job's time left.
+// from the feed rate while no rate is learned (999, or a negative one). The report and the job's
+// time left.
 double Duree_estimee(const Reglages_valeurs &valeurs, const Generation_state &state);
 
 // A duration in seconds as "hh:mm:ss", after "1 day " or "N days " past 24 hours (a

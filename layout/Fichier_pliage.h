@@ -18,7 +18,8 @@ inline constexpr double Plis_max = 1000;
 // runs when its field's text changes; a field set to the text it holds stops the chain.
 class Champs_pliage {
   public:
-    explicit Champs_pliage(std::string decimal_separator) : Separateur_(std::move(decimal_separator)) {}
+    explicit Champs_pliage(std::string decimal_separator)
+        : Separateur_(std::move(decimal_separator)) {}
 
     // The dialog's start: the scale's fold length, 10 folds, their roll length.
     void Form_Load(const std::string &longueur_pli);

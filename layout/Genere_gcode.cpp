@@ -44,16 +44,16 @@ std::optional<Generation_result> Prepare(Generation_context &c, Mode_generation 
     if (mode == Mode_generation::Complet || recherche) {
         const bool Avec_ponts = !(valeurs.Laser && valeurs.Lgponts == 0);
         Touches_jouees touches;
-        std::vector<Note_record> notes = Liste_notes(
-            c.Liste_tran, recherche ? Lignes_recherche : All_lines, touches, valeurs);
+        std::vector<Note_record> notes =
+            Liste_notes(c.Liste_tran, recherche ? Lignes_recherche : All_lines, touches, valeurs);
         if (const auto trop = Verifie_travail(notes, Avec_ponts, s.Parametres, valeurs, c.Scale)) {
             s.List_GC_Ycroissant.clear(); // the previous piece's holes are no roll of this one
             s.List_GC_Finale.clear();
             s.Liste_play.Joue(std::move(notes), touches);
             return refuse(*trop);
         }
-        notes = Adjust_notes(std::move(notes), touches, valeurs, c.Scale, s.Parametres,
-                             Avec_ponts, s.Ajustement);
+        notes = Adjust_notes(std::move(notes), touches, valeurs, c.Scale, s.Parametres, Avec_ponts,
+                             s.Ajustement);
         s.List_GC_Ycroissant = Place_trous(notes, Avec_ponts, s.Parametres, valeurs, c.Scale,
                                            s.Nb_hors_gamme, recherche ? nullptr : &c.Progress);
         s.Liste_play.Joue(std::move(notes), touches);

@@ -4,10 +4,12 @@
 
 namespace tamvik {
 
-int32_t Field_value(double value, int width) { return Whole_field_value(Round_to_int64(value), width); }
+int32_t Field_value(double value, int width) {
+    return Whole_field_value(Round_to_int64(value), width);
+}
 
-static std::string Three_fields(int64_t first, int first_width, int64_t second,
-                                int second_width, int64_t third) {
+static std::string Three_fields(int64_t first, int first_width, int64_t second, int second_width,
+                                int64_t third) {
     return Fixed_digits(first, first_width) + " " + Fixed_digits(second, second_width) + " " +
            Fixed_digits(third, 7);
 }
@@ -26,8 +28,7 @@ std::string Text_of(const Hole_record &item) {
 }
 
 std::string Text_of(const Final_hole &item) {
-    return Three_fields(item.Debut, 7, item.Piste, 3, item.Fin) +
-           (item.Debut_bande ? " 1" : " 0");
+    return Three_fields(item.Debut, 7, item.Piste, 3, item.Fin) + (item.Debut_bande ? " 1" : " 0");
 }
 
 } // namespace tamvik

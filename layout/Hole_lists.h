@@ -25,8 +25,12 @@ struct Play_event {
     int32_t Temps = 0;
     int16_t Note = 0;
     bool Note_on = false; // "NOOF" sorts before "NOTE"
-    friend uint64_t Sort_key_of(const Play_event &e) { return Sort_key(e.Temps, e.Note, e.Note_on); }
-    friend bool operator<(const Play_event &a, const Play_event &b) { return Sort_key_of(a) < Sort_key_of(b); }
+    friend uint64_t Sort_key_of(const Play_event &e) {
+        return Sort_key(e.Temps, e.Note, e.Note_on);
+    }
+    friend bool operator<(const Play_event &a, const Play_event &b) {
+        return Sort_key_of(a) < Sort_key_of(b);
+    }
     friend bool operator==(const Play_event &, const Play_event &) = default;
 };
 
@@ -36,7 +40,9 @@ struct Note_record {
     int16_t Note = 0;
     int32_t Fin = 0;
     friend uint64_t Sort_key_of(const Note_record &n) { return Sort_key(n.Debut, n.Note, n.Fin); }
-    friend bool operator<(const Note_record &a, const Note_record &b) { return Sort_key_of(a) < Sort_key_of(b); }
+    friend bool operator<(const Note_record &a, const Note_record &b) {
+        return Sort_key_of(a) < Sort_key_of(b);
+    }
 };
 
 // One hole record, "SSSSSSS TTT EEEEEEE": a laser rectangle or a punch strike on a track.
@@ -45,7 +51,9 @@ struct Hole_record {
     int16_t Piste = 0;
     int32_t Fin = 0;
     friend uint64_t Sort_key_of(const Hole_record &h) { return Sort_key(h.Debut, h.Piste, h.Fin); }
-    friend bool operator<(const Hole_record &a, const Hole_record &b) { return Sort_key_of(a) < Sort_key_of(b); }
+    friend bool operator<(const Hole_record &a, const Hole_record &b) {
+        return Sort_key_of(a) < Sort_key_of(b);
+    }
     friend bool operator==(const Hole_record &, const Hole_record &) = default;
 };
 

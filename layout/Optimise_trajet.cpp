@@ -17,8 +17,8 @@ double distF(const Hole_record *a, const Hole_record *b, const Layout_parameters
     return dx * dx + dy * dy;
 }
 
-void Ordonne_bande(const std::vector<Hole_record> &band, bool Depuis_le_haut, const Layout_parameters &p,
-                   bool debut_bande, List_GC_Finale_t &finale) {
+void Ordonne_bande(const std::vector<Hole_record> &band, bool Depuis_le_haut,
+                   const Layout_parameters &p, bool debut_bande, List_GC_Finale_t &finale) {
     auto add = [&](const Hole_record &h) {
         finale.push_back({h.Debut, h.Piste, h.Fin, debut_bande});
         debut_bande = false;
@@ -64,8 +64,8 @@ void Ordonne_bande(const std::vector<Hole_record> &band, bool Depuis_le_haut, co
     }
 }
 
-List_GC_Finale_t Optimise_trajet(const std::vector<Hole_record> &holes,
-                                 const Layout_parameters &p, Progress_gauge *gauge) {
+List_GC_Finale_t Optimise_trajet(const std::vector<Hole_record> &holes, const Layout_parameters &p,
+                                 Progress_gauge *gauge) {
     List_GC_Finale_t finale;
     finale.reserve(holes.size());
     std::vector<Hole_record> band;
@@ -86,7 +86,8 @@ List_GC_Finale_t Optimise_trajet(const std::vector<Hole_record> &holes,
             earliest = std::min(earliest, h.Debut);
             latest = std::max(latest, h.Fin);
         }
-        Ordonne_bande(band, !(std::abs(H - P) > std::abs(L - P)), p, earliest >= previous_end, finale);
+        Ordonne_bande(band, !(std::abs(H - P) > std::abs(L - P)), p, earliest >= previous_end,
+                      finale);
         previous_end = latest;
         previous_track = finale.back().Piste;
         band.clear();

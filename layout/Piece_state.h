@@ -16,13 +16,14 @@ struct Point_reprise {
     // Index in List_GC_Finale of the first hole the machine had not surely finished; -1
     // for a resume file of the earlier kind, which keeps a time and an X instead.
     int32_t Trou = -1;
-    double Temps = 0.0;                // the earlier file's resume time (its X is Reprise_X)
-    int32_t Nb_trous = 0;              // holes of the cutting order of the stopped roll
-    double Marque_debut = 0.0;         // the stretch the stopped job punched
+    double Temps = 0.0;        // the earlier file's resume time (its X is Reprise_X)
+    int32_t Nb_trous = 0;      // holes of the cutting order of the stopped roll
+    double Marque_debut = 0.0; // the stretch the stopped job punched
     double Marque_fin = Marque_fin_unset;
-    std::string Empreinte_midi;        // size and hash of the MIDI file's bytes
-    std::string Empreinte_trous;       // hash of the holes of the cutting order
-    std::vector<std::pair<std::string, std::string>> Reglages; // key and text of each setting shaping the roll
+    std::string Empreinte_midi;  // size and hash of the MIDI file's bytes
+    std::string Empreinte_trous; // hash of the holes of the cutting order
+    std::vector<std::pair<std::string, std::string>>
+        Reglages; // key and text of each setting shaping the roll
 };
 
 struct Piece_state {
@@ -37,7 +38,7 @@ struct Piece_state {
     double Reprise_temps = 0.0; // where the resumed roll's generation starts
     double Reprise_X = 0.0;
     Point_reprise Reprise_point; // what the resume file keeps besides the time and X
-    int16_t Longueur_nom = 0; // non-zero while a piece is loaded
+    int16_t Longueur_nom = 0;    // non-zero while a piece is loaded
     double Marque_debut = 0.0;
     double Marque_fin = Marque_fin_unset;
 

@@ -20,9 +20,8 @@ namespace tamvik {
 // every key moved by the transposition and the notes of channel 10 left out when the
 // settings say so, and the keys of them Liste_play plays. Called by Genere_gcode and the
 // roll export.
-std::vector<Note_record> Liste_notes(const Event_list &Liste_tran,
-                                     std::size_t Nb_lignes, Touches_jouees &touches,
-                                     const Reglages_valeurs &valeurs);
+std::vector<Note_record> Liste_notes(const Event_list &Liste_tran, std::size_t Nb_lignes,
+                                     Touches_jouees &touches, const Reglages_valeurs &valeurs);
 
 // The number of hole records Place_trous makes of these notes, give or take one a note,
 // counted without laying anything out: the work bound reads it before the layout.

@@ -30,10 +30,11 @@ Recherche_result Recherche_largeur(Generation_context &c, Form2 &dialog) {
     const Reglages_valeurs valeurs = Lit_valeurs(c.Record);
     const double Vitcarton = valeurs.Vitcarton;
     if (const auto refus = Verifie_reglages(c.Record, c.Scale, valeurs)) {
-        Recherche_result result{refus->Code == Code_generation::Vitesse_nulle ? Code_recherche::Vitesse_nulle
-                                                                               : Code_recherche::Reglage_hors_limites,
-                                "Optimizing width kept at " + c.Record.Fourchette + ": " + refus->Message,
-                                Round_to_int64(valeurs.Fourchette)};
+        Recherche_result result{
+            refus->Code == Code_generation::Vitesse_nulle ? Code_recherche::Vitesse_nulle
+                                                          : Code_recherche::Reglage_hors_limites,
+            "Optimizing width kept at " + c.Record.Fourchette + ": " + refus->Message,
+            Round_to_int64(valeurs.Fourchette)};
         c.Messages.Append_line(result.Message);
         return result;
     }
@@ -60,8 +61,10 @@ Recherche_result Recherche_largeur(Generation_context &c, Form2 &dialog) {
     bool base_moved = false;
     bool laid_out = false; // the first trial laid the holes out: the others reuse them
     for (int j = 1; j <= 13; ++j) {
-        s.Parametres.Fourchette_ms = Round_to_int32(Ms_sur_carton(static_cast<double>(w), Vitcarton));
-        const Generation_result trial = laid_out ? Essai_suivant(c, valeurs) : Genere_gcode(c, Mode_generation::Essai_largeur);
+        s.Parametres.Fourchette_ms =
+            Round_to_int32(Ms_sur_carton(static_cast<double>(w), Vitcarton));
+        const Generation_result trial =
+            laid_out ? Essai_suivant(c, valeurs) : Genere_gcode(c, Mode_generation::Essai_largeur);
         laid_out = laid_out || (j == 1 && trial.Code == Code_generation::Ok);
         if (trial.Code == Code_generation::Ok && s.Distance_totale < best_distance) {
             best = w;

@@ -12,7 +12,7 @@ namespace tamvik {
 
 enum class Code_recherche {
     Ok,
-    Vitesse_nulle, // no roll speed: the current width is kept
+    Vitesse_nulle,        // no roll speed: the current width is kept
     Reglage_hors_limites, // another setting no machine can have: the width is kept
 };
 

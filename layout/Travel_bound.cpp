@@ -94,8 +94,9 @@ double Spanning_tree_mm(const std::vector<Point_mm> &points) {
                 const double above = cone == 0 || cone == 3 ? 0.0 : dx;
                 const bool strict = cone >= 2;
                 const auto k = static_cast<std::size_t>(
-                    std::partition_point(c.Y.begin(), c.Y.end(),
-                                         [&](double v) { return strict ? v - y <= above : v - y < above; }) -
+                    std::partition_point(
+                        c.Y.begin(), c.Y.end(),
+                        [&](double v) { return strict ? v - y <= above : v - y < above; }) -
                     c.Y.begin());
                 if (k >= c.Y.size())
                     continue;

@@ -26,14 +26,17 @@ Trou Trou_de_piste(int piste, const Layout_parameters &p, const Reglages_valeurs
     if (!v.Laser)
         return {x - v.Ldecoupe / 2, x + v.Ldecoupe / 2, &Reglages::Ldecoupe};
     const bool basse = scale.Standard_KW && piste <= 3;
-    return {x, x + Largeur_trou(piste, v, scale), basse ? &Reglages::BassesKW : &Reglages::Ldecoupe};
+    return {x, x + Largeur_trou(piste, v, scale),
+            basse ? &Reglages::BassesKW : &Reglages::Ldecoupe};
 }
 
 Reglage_refuse Refus(std::string message) {
     return {Code_generation::Reglage_hors_limites, std::move(message)};
 }
 
-std::string Mm(double x) { return Coordinate_text(x) + " mm"; }
+std::string Mm(double x) {
+    return Coordinate_text(x) + " mm";
+}
 
 } // namespace
 
@@ -46,7 +49,8 @@ std::optional<Reglage_refuse> Verifie_pistes(const Reglages &record, const Scale
     for (int t = 0; t < pistes; ++t) {
         const Trou trou = Trou_de_piste(t, p, v, scale);
         if (trou.Gauche < -Jeu)
-            return Refus("The holes of track " + numero(t) + " would start at X " + Mm(trou.Gauche) +
+            return Refus("The holes of track " + numero(t) + " would start at X " +
+                         Mm(trou.Gauche) +
                          ", before the roll's border: " + Setting_named(record, &Reglages::Talon) +
                          " must be at least half " + Setting_named(record, trou.Largeur));
         if (t + 1 == pistes)
@@ -58,9 +62,10 @@ std::optional<Reglage_refuse> Verifie_pistes(const Reglages &record, const Scale
                           ? " and " + Setting_named(record, suivant.Largeur) + " are"
                           : std::string(" is");
             return Refus("The holes of tracks " + numero(t) + " and " + numero(t + 1) +
-                         " would overlap (track " + numero(t) + " is cut up to X " + Mm(trou.Droite) +
-                         ", track " + numero(t + 1) + " from X " + Mm(suivant.Gauche) + "): " + larges +
-                         " too wide for " + Setting_named(record, &Reglages::Dist_notes));
+                         " would overlap (track " + numero(t) + " is cut up to X " +
+                         Mm(trou.Droite) + ", track " + numero(t + 1) + " from X " +
+                         Mm(suivant.Gauche) + "): " + larges + " too wide for " +
+                         Setting_named(record, &Reglages::Dist_notes));
         }
     }
     const double largeur = Roll_width(scale);
@@ -70,8 +75,9 @@ std::optional<Reglage_refuse> Verifie_pistes(const Reglages &record, const Scale
     const Trou dernier = Trou_de_piste(pistes - 1, p, v, scale);
     if (dernier.Droite <= largeur + Jeu)
         return std::nullopt;
-    return Refus("The holes of track " + numero(pistes - 1) + " would end at X " + Mm(dernier.Droite) +
-                 ", beyond the roll's width of " + Mm(std::round(largeur * 100) / 100) + ": with " +
+    return Refus("The holes of track " + numero(pistes - 1) + " would end at X " +
+                 Mm(dernier.Droite) + ", beyond the roll's width of " +
+                 Mm(std::round(largeur * 100) / 100) + ": with " +
                  Setting_named(record, &Reglages::Talon) + " and " +
                  Setting_named(record, &Reglages::Dist_notes) + ", the " + std::to_string(pistes) +
                  " tracks of the scale " + record.Standard + " do not fit on the roll");

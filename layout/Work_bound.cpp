@@ -20,9 +20,10 @@ std::string Reglage(const char *nom, const char *cle, double value, const char *
 
 } // namespace
 
-std::optional<Reglage_refuse> Verifie_travail(const std::vector<Note_record> &notes, bool Avec_ponts,
-                                              const Layout_parameters &p,
-                                              const Reglages_valeurs &v, const Scale_record &scale) {
+std::optional<Reglage_refuse> Verifie_travail(const std::vector<Note_record> &notes,
+                                              bool Avec_ponts, const Layout_parameters &p,
+                                              const Reglages_valeurs &v,
+                                              const Scale_record &scale) {
     const double trous = Compte_trous(notes, Avec_ponts, p, v, scale);
     if (trous <= Trous_max)
         return std::nullopt;
@@ -41,9 +42,9 @@ std::optional<Reglage_refuse> Verifie_travail(const std::vector<Note_record> &no
         "The roll would need " + Coordinate_text(std::round(trous)) +
             (v.Laser ? " laser cuts" : " punch strikes") + " (about " +
             Coordinate_text(std::ceil(octets / 1e6)) + " MB of memory), more than the " +
-            Coordinate_text(Trous_max) + " a generation lays out: " +
-            Coordinate_text(static_cast<double>(notes.size())) + " notes over " +
-            Duree_hhmmss(fin / 1000.0) + " with " + reglages};
+            Coordinate_text(Trous_max) +
+            " a generation lays out: " + Coordinate_text(static_cast<double>(notes.size())) +
+            " notes over " + Duree_hhmmss(fin / 1000.0) + " with " + reglages};
 }
 
 } // namespace tamvik

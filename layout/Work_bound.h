@@ -17,8 +17,8 @@ inline constexpr double Trous_max = 10'000'000;
 // Refuses notes that make more hole records than Trous_max, naming the piece's length and
 // the settings that cut it so fine; none when the layout fits. Called by Genere_gcode (the
 // width search's trials too) before Place_trous.
-std::optional<Reglage_refuse> Verifie_travail(const std::vector<Note_record> &notes, bool Avec_ponts,
-                                              const Layout_parameters &parameters,
+std::optional<Reglage_refuse> Verifie_travail(const std::vector<Note_record> &notes,
+                                              bool Avec_ponts, const Layout_parameters &parameters,
                                               const Reglages_valeurs &valeurs,
                                               const Scale_record &scale);
 

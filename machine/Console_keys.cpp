@@ -34,13 +34,22 @@ Task<void> Console::Bascule_laser() {
 
 bool Console::Touche_machine(int KeyCode) {
     switch (KeyCode) {
-    case Touche_P: case Touche_L: case Touche_Z:
-    case Touche_gauche: case Touche_haut: case Touche_droite: case Touche_bas: return true;
-    default: return false;
+    case Touche_P:
+    case Touche_L:
+    case Touche_Z:
+    case Touche_gauche:
+    case Touche_haut:
+    case Touche_droite:
+    case Touche_bas:
+        return true;
+    default:
+        return false;
     }
 }
 
-void Console::Alt_key(int KeyCode) { Loop_.Spawn(Commandes_touche(KeyCode)); }
+void Console::Alt_key(int KeyCode) {
+    Loop_.Spawn(Commandes_touche(KeyCode));
+}
 
 Task<void> Console::Commandes_touche(int KeyCode) {
     if (KeyCode == Touche_P) {
@@ -54,12 +63,23 @@ Task<void> Console::Commandes_touche(int KeyCode) {
     const double speed = Round_to_int32(Lit_valeurs(Reglages_).Vitesse_machine());
     std::string commande;
     switch (KeyCode) {
-    case Touche_gauche: commande = Jog_line('Y', -50, speed); break;
-    case Touche_haut: commande = Jog_line('X', 50, speed); break;
-    case Touche_droite: commande = Jog_line('Y', 50, speed); break;
-    case Touche_bas: commande = Jog_line('X', -50, speed); break;
-    case Touche_Z: commande = "$HX"; break;
-    default: co_return;
+    case Touche_gauche:
+        commande = Jog_line('Y', -50, speed);
+        break;
+    case Touche_haut:
+        commande = Jog_line('X', 50, speed);
+        break;
+    case Touche_droite:
+        commande = Jog_line('Y', 50, speed);
+        break;
+    case Touche_bas:
+        commande = Jog_line('X', -50, speed);
+        break;
+    case Touche_Z:
+        commande = "$HX";
+        break;
+    default:
+        co_return;
     }
     co_await Link_.Envoi_commande(std::move(commande));
 }

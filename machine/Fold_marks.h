@@ -20,8 +20,8 @@ class Fold_marks {
   public:
     // Fin_demandee and Y_atteint are the punch job's; the cancel is its Stop button.
     Fold_marks(Job_state &job, Serial_link &link, const Reglages &record,
-               Generation_state &generation, std::string &punch_button_caption,
-               Dialogs &boxes, Message_sink &messages, User_locale &locale);
+               Generation_state &generation, std::string &punch_button_caption, Dialogs &boxes,
+               Message_sink &messages, User_locale &locale);
 
     // Menu "Live folding dots": arms the Fold button, or says the fold length is not defined.
     void Marque_plis_Click();

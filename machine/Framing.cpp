@@ -11,14 +11,18 @@ namespace tamvik {
 
 namespace {
 
-bool Est_mouvement(const std::string &ligne) { return ligne.starts_with("G0") || ligne.starts_with("G1"); }
+bool Est_mouvement(const std::string &ligne) {
+    return ligne.starts_with("G0") || ligne.starts_with("G1");
+}
 
-bool Allume_outil(const std::string &ligne) { return ligne.starts_with("M3") || ligne.starts_with("M4"); }
+bool Allume_outil(const std::string &ligne) {
+    return ligne.starts_with("M3") || ligne.starts_with("M4");
+}
 
 } // namespace
 
-std::vector<std::string> Lignes_cadrage(const std::vector<std::string> &lignes, std::optional<int> puissance,
-                                        double avance) {
+std::vector<std::string> Lignes_cadrage(const std::vector<std::string> &lignes,
+                                        std::optional<int> puissance, double avance) {
     std::vector<std::string> sortie;
     double x1 = std::numeric_limits<double>::infinity(), y1 = x1, x2 = -x1, y2 = -x1;
     double x0 = 0, y0 = 0; // where the origin line puts the head
@@ -56,13 +60,14 @@ std::vector<std::string> Lignes_cadrage(const std::vector<std::string> &lignes, 
         sortie.push_back("M3 S" + Coordinate_text(*puissance));
     const double coins[4][2] = {{x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}};
     for (int k = 0; k < 4; ++k)
-        sortie.push_back(point(trace, coins[k][0], coins[k][1]) + (puissance && k == 0 ? " F" + Coordinate_text(avance) : ""));
+        sortie.push_back(point(trace, coins[k][0], coins[k][1]) +
+                         (puissance && k == 0 ? " F" + Coordinate_text(avance) : ""));
     sortie.push_back(point("G0", x0, y0) + " M5 S0"); // back where it started, the tool off
     return sortie;
 }
 
-std::string Ecrit_cadrage(const std::string &gcode, const std::string &cadrage, std::optional<int> puissance,
-                          double avance) {
+std::string Ecrit_cadrage(const std::string &gcode, const std::string &cadrage,
+                          std::optional<int> puissance, double avance) {
     std::vector<std::string> lignes;
     if (!Lit_fichier_gcode(gcode, lignes))
         return "the G-code file " + gcode + " cannot be read";

@@ -18,8 +18,18 @@ inline constexpr double Jog_steps[] = {0.1, 1, 10, 50, 0};
 inline constexpr double Jog_continuous_mm = 1000;
 
 // The override a user asks while a job runs.
-enum class Override { Feed_100, Feed_plus_10, Feed_minus_10, Feed_plus_1, Feed_minus_1,
-                      Power_100, Power_plus_10, Power_minus_10, Power_plus_1, Power_minus_1 };
+enum class Override {
+    Feed_100,
+    Feed_plus_10,
+    Feed_minus_10,
+    Feed_plus_1,
+    Feed_minus_1,
+    Power_100,
+    Power_plus_10,
+    Power_minus_10,
+    Power_plus_1,
+    Power_minus_1
+};
 
 // Its real-time byte (0x90 to 0x9D): Grbl acts on it at once, between lines, and keeps it out
 // of the G-code.

@@ -11,7 +11,9 @@
 
 namespace tamvik {
 
-int Serial_link::Numero_port() const { return Round_to_int32(Lit_valeurs(Reglages_).AdressePort); }
+int Serial_link::Numero_port() const {
+    return Round_to_int32(Lit_valeurs(Reglages_).AdressePort);
+}
 
 // A field that holds a path names that device; any other text names the port of the
 // number at its start, as stored settings have always been read.
@@ -187,10 +189,14 @@ Task<void> Serial_link::Device_arrival(Device_event event) {
         co_await AdressePort_Change();
 }
 
-void Serial_link::Device_removal(const Device_event &) { connexion_off(); }
+void Serial_link::Device_removal(const Device_event &) {
+    connexion_off();
+}
 
 void Serial_link::Listen_to(Device_notifier &notifier) {
-    notifier.On_arrival = [this](const Device_event &event) { P_.Loop.Spawn(Device_arrival(event)); };
+    notifier.On_arrival = [this](const Device_event &event) {
+        P_.Loop.Spawn(Device_arrival(event));
+    };
     notifier.On_removal = [this](const Device_event &event) { Device_removal(event); };
 }
 

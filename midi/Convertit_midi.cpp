@@ -109,8 +109,11 @@ void Convert(Midi_conversion &conversion, std::span<const uint8_t> bytes, Progre
         state.First_track = track == 0;
         Read_track(state);
     }
-    list.Events.push_back({static_cast<int32_t>(Round_to_int64(state.Latest_end_ms)), 0, Event_kind::Head,
-                           {}, static_cast<int32_t>(list.Texts.size())});
+    list.Events.push_back({static_cast<int32_t>(Round_to_int64(state.Latest_end_ms)),
+                           0,
+                           Event_kind::Head,
+                           {},
+                           static_cast<int32_t>(list.Texts.size())});
     list.Texts.push_back(conversion.Fichier_midi);
     list.Events.push_back({0, 0, Event_kind::Endf, {}, 0});
 }

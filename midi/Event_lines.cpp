@@ -8,8 +8,8 @@
 
 namespace tamvik {
 
-static constexpr std::array<std::string_view, 12> Noms_notes = {
-    "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+static constexpr std::array<std::string_view, 12> Noms_notes = {"C",  "C#", "D",  "D#", "E",  "F",
+                                                                "F#", "G",  "G#", "A",  "A#", "B"};
 
 Event_line::Event_line(std::string_view mnemonic, int64_t ms, int64_t tick) {
     std::memcpy(Buf_, mnemonic.data(), mnemonic.size());
@@ -64,15 +64,20 @@ struct Line_shape {
 
 constexpr std::array<Line_shape, static_cast<size_t>(Event_kind::Endf) + 1> Shapes = {{
     {"NOTE", 2, 0}, // written apart: see Append_event_lines
-    {"KAFT", 3, 0}, {"CONC", 3, 0}, {"PRGC", 2, 0}, {"CAFT", 2, 0}, {"PBEN", 1, 5},
-    {"MQTR", 1, 0}, {"SNGP", 0, 5}, {"SNGS", 1, 0}, {"FXXX", 0, 0}, {"SEQN", 0, 5},
-    {"TEXT", 0, 0}, {"AUTH", 0, 0}, {"TNAM", 0, 0}, {"INST", 0, 0}, {"LYRC", 0, 0},
+    {"KAFT", 3, 0}, {"CONC", 3, 0}, {"PRGC", 2, 0},
+    {"CAFT", 2, 0}, {"PBEN", 1, 5}, {"MQTR", 1, 0},
+    {"SNGP", 0, 5}, {"SNGS", 1, 0}, {"FXXX", 0, 0},
+    {"SEQN", 0, 5}, {"TEXT", 0, 0}, {"AUTH", 0, 0},
+    {"TNAM", 0, 0}, {"INST", 0, 0}, {"LYRC", 0, 0},
     {"MARK", 0, 0}, {"CUEP", 0, 0}, {"TEMP", 0, static_cast<int>(Largeur_tempo)},
     {"SMPT", 3, 0}, // and two more: see Append_event_lines
-    {"TIME", 3, 5}, {"KEYS", 2, 0}, {"HEAD", 0, 0}, {"ENDF", 0, 0},
+    {"TIME", 3, 5}, {"KEYS", 2, 0}, {"HEAD", 0, 0},
+    {"ENDF", 0, 0},
 }};
 
-bool Is_text(Event_kind kind) { return kind >= Event_kind::Text && kind <= Event_kind::Cuep; }
+bool Is_text(Event_kind kind) {
+    return kind >= Event_kind::Text && kind <= Event_kind::Cuep;
+}
 
 } // namespace
 
@@ -128,7 +133,8 @@ std::vector<std::string> Event_lines_text(const Event_list &list) {
     for (const Midi_event &event : list.Events) {
         text.clear();
         Append_event_lines(text, list, event);
-        for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+             start = end + 1)
             lines.push_back(text.substr(start, end - start));
     }
     return lines;
@@ -139,7 +145,8 @@ std::string Note_name(int key) {
     int octave = key / 12 - 2;
     std::string name(Noms_notes[static_cast<size_t>(key % 12)]);
     char digits[4];
-    name.append(digits, std::to_chars(digits, digits + sizeof digits, octave < 0 ? -octave : octave).ptr);
+    name.append(digits,
+                std::to_chars(digits, digits + sizeof digits, octave < 0 ? -octave : octave).ptr);
     return name;
 }
 

@@ -21,10 +21,10 @@ inline constexpr std::uintmax_t Taille_max_midi = 64 * 1024 * 1024;
 struct Midi_conversion {
     Midi_conversion(std::string fichier_midi, Event_list &liste_tran)
         : Fichier_midi(std::move(fichier_midi)), Liste_tran(liste_tran) {}
-    std::string Fichier_midi;             // full path of the file to convert
-    Event_list &Liste_tran;               // receives the events, appended in order
-    int16_t Code_erreur_midi = 0;         // 0 after success, else the error code
-    std::string Erreur_midi;              // the error message, empty after success
+    std::string Fichier_midi;     // full path of the file to convert
+    Event_list &Liste_tran;       // receives the events, appended in order
+    int16_t Code_erreur_midi = 0; // 0 after success, else the error code
+    std::string Erreur_midi;      // the error message, empty after success
 };
 
 // Converts the file named in Fichier_midi, showing the busy pointer meanwhile;

@@ -31,12 +31,12 @@ enum class Event_kind : uint8_t {
     Lyrc,
     Mark,
     Cuep,
-    Temp,   // tempo: Valeur, microseconds per quarter note
-    Smpt,   // SMPTE offset: hours, minutes, seconds; Valeur frames × 256 + fractional frames
-    Time,   // time signature: numerator, denominator, clocks; Valeur the 32nds per quarter
-    Keys,   // key signature: sharps or flats as their raw byte, minor
-    Head,   // the closing HEAD line: the piece's latest note end in Temps_ms, its name in Texts
-    Endf,   // the closing ENDF line
+    Temp, // tempo: Valeur, microseconds per quarter note
+    Smpt, // SMPTE offset: hours, minutes, seconds; Valeur frames × 256 + fractional frames
+    Time, // time signature: numerator, denominator, clocks; Valeur the 32nds per quarter
+    Keys, // key signature: sharps or flats as their raw byte, minor
+    Head, // the closing HEAD line: the piece's latest note end in Temps_ms, its name in Texts
+    Endf, // the closing ENDF line
 };
 
 // One event: 16 bytes, where its event line takes about sixty.
@@ -51,9 +51,15 @@ struct Midi_event {
 };
 
 // A note's fields by their names.
-inline int Canal_de(const Midi_event &note) { return note.Octets[0]; }
-inline int Touche_de(const Midi_event &note) { return note.Octets[1]; }
-inline int32_t Fin_de(const Midi_event &note) { return note.Temps_ms + note.Valeur; }
+inline int Canal_de(const Midi_event &note) {
+    return note.Octets[0];
+}
+inline int Touche_de(const Midi_event &note) {
+    return note.Octets[1];
+}
+inline int32_t Fin_de(const Midi_event &note) {
+    return note.Temps_ms + note.Valeur;
+}
 
 // The converted piece: the events in the order of their lines and the texts they name.
 struct Event_list {
@@ -67,7 +73,9 @@ struct Event_list {
 };
 
 // The number of lines of an event: a note has two (NOTE and NOOF), any other event one.
-inline std::size_t Lignes_de(const Midi_event &event) { return event.Kind == Event_kind::Note ? 2 : 1; }
+inline std::size_t Lignes_de(const Midi_event &event) {
+    return event.Kind == Event_kind::Note ? 2 : 1;
+}
 
 // A line count that takes every event of a list.
 inline constexpr std::size_t All_lines = std::numeric_limits<std::size_t>::max();

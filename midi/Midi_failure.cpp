@@ -45,8 +45,8 @@ Midi_failure Midi_error(Midi_code code, uint64_t location) {
                   "only ticks per quarter note can be converted.";
         break;
     case Midi_code::Meta_too_long:
-        message = "Midifile not supported, meta event of 16384 bytes or more." +
-                  Location_line(location);
+        message =
+            "Midifile not supported, meta event of 16384 bytes or more." + Location_line(location);
         break;
     case Midi_code::Header_incomplete:
         message = "Midifile corrupt: file ends inside header MThd.";
@@ -67,7 +67,8 @@ Midi_failure Midi_error(Midi_code code, uint64_t location) {
                   " microseconds per quarter note." + Location_line(location);
         break;
     case Midi_code::Tempo_length:
-        message = "Midifile corrupt, tempo event whose length is not 3 bytes." + Location_line(location);
+        message =
+            "Midifile corrupt, tempo event whose length is not 3 bytes." + Location_line(location);
         break;
     case Midi_code::Cannot_open:
     case Midi_code::Not_a_file:

@@ -19,13 +19,13 @@ enum class Midi_code : int16_t {
     Meta_too_long = 10,
     Header_incomplete = 11,
     Out_of_memory = 12,
-    Piece_too_long = 13,   // an event after the longest time an event line holds
-    Too_many_ticks = 14,   // an event at a tick beyond what an event line holds
-    Tempo_too_slow = 15,   // a tempo beyond what the tempo field holds
-    Tempo_length = 16,     // a tempo event whose length is not 3 bytes
-    Cannot_open = 17,      // no such file, or it cannot be read
-    Not_a_file = 18,       // a folder, a device, a pipe: no MIDI file
-    File_too_large = 19,   // beyond the size a MIDI file may have
+    Piece_too_long = 13, // an event after the longest time an event line holds
+    Too_many_ticks = 14, // an event at a tick beyond what an event line holds
+    Tempo_too_slow = 15, // a tempo beyond what the tempo field holds
+    Tempo_length = 16,   // a tempo event whose length is not 3 bytes
+    Cannot_open = 17,    // no such file, or it cannot be read
+    Not_a_file = 18,     // a folder, a device, a pipe: no MIDI file
+    File_too_large = 19, // beyond the size a MIDI file may have
 };
 
 struct Midi_failure {

@@ -47,7 +47,8 @@ void Cross_tempo_entries(Track_clock &clock, const Tempo_map &map, Note_table &n
         const Tempo_entry &entry = map.Entries[clock.Next_entry];
         for (uint16_t index : notes.Sounding) {
             Note_cell &cell = notes.At(index);
-            cell.Elapsed_ms = Ms_since(clock.Ms_per_tick, entry.Tick, cell.Start_tick, cell.Elapsed_ms);
+            cell.Elapsed_ms =
+                Ms_since(clock.Ms_per_tick, entry.Tick, cell.Start_tick, cell.Elapsed_ms);
             cell.Start_tick = entry.Tick;
         }
         clock.Elapsed_ms =

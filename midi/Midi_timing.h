@@ -24,13 +24,13 @@ struct Tempo_map {
 };
 
 struct Track_clock {
-    int32_t Division = 1;        // ticks per quarter note
-    int64_t Tick = 0;            // absolute tick in the track
+    int32_t Division = 1; // ticks per quarter note
+    int64_t Tick = 0;     // absolute tick in the track
     int64_t Last_change_tick = 0;
-    float Elapsed_ms = 0;        // ms up to the last tempo change reached
+    float Elapsed_ms = 0; // ms up to the last tempo change reached
     int32_t Tempo = 500000;
     float Ms_per_tick = 0;
-    int Next_entry = 0;          // next tempo entry to reach
+    int Next_entry = 0; // next tempo entry to reach
 };
 
 struct Note_cell {
@@ -38,7 +38,7 @@ struct Note_cell {
     int32_t Count = 0;       // note-ons not yet ended
     float Elapsed_ms = 0;    // ms before the start tick was moved to a tempo change
     float Velocity = 0;
-    uint16_t Slot = 0;       // place in Note_table::Sounding while the note sounds
+    uint16_t Slot = 0; // place in Note_table::Sounding while the note sounds
 };
 
 // Cells by channel 0 .. 15 and key byte 0 .. 255 (a corrupt key byte still has a cell),
@@ -87,7 +87,8 @@ void Cross_tempo_entries(Track_clock &clock, const Tempo_map &map, Note_table &n
 // Reaches every tempo entry at or before the clock's tick, carrying the sounding notes
 // across each change; called after each delta time.
 inline void Reach_tempo_entries(Track_clock &clock, const Tempo_map &map, Note_table &notes) {
-    if (clock.Next_entry < map.Count && map.Entries[static_cast<size_t>(clock.Next_entry)].Tick <= clock.Tick)
+    if (clock.Next_entry < map.Count &&
+        map.Entries[static_cast<size_t>(clock.Next_entry)].Tick <= clock.Tick)
         Cross_tempo_entries(clock, map, notes);
 }
 

@@ -30,7 +30,8 @@ struct Track_reader {
 
     // Appends the event now read with its byte fields and its wide field.
     void Write(Event_kind kind, std::initializer_list<int> octets, int32_t valeur = 0) {
-        Midi_event event{static_cast<int32_t>(Now_ms()), static_cast<int32_t>(S.Clock.Tick), kind, {}, valeur};
+        Midi_event event{
+            static_cast<int32_t>(Now_ms()), static_cast<int32_t>(S.Clock.Tick), kind, {}, valeur};
         size_t i = 0;
         for (int octet : octets)
             event.Octets[i++] = static_cast<uint8_t>(octet);
@@ -71,11 +72,14 @@ struct Track_reader {
         if (cell.Start_tick == -1 || --cell.Count > 0)
             return;
         const Track_clock &c = S.Clock;
-        float start_sum = Ms_since(c.Ms_per_tick, cell.Start_tick, c.Last_change_tick, c.Elapsed_ms);
+        float start_sum =
+            Ms_since(c.Ms_per_tick, cell.Start_tick, c.Last_change_tick, c.Elapsed_ms);
         float start_ms = start_sum - cell.Elapsed_ms;
         int64_t start = Round_to_int64(start_ms);
         int64_t end = Now_ms();
-        S.List.Events.push_back({static_cast<int32_t>(start), static_cast<int32_t>(c.Tick), Event_kind::Note,
+        S.List.Events.push_back({static_cast<int32_t>(start),
+                                 static_cast<int32_t>(c.Tick),
+                                 Event_kind::Note,
                                  {static_cast<uint8_t>(channel + 1), static_cast<uint8_t>(key),
                                   static_cast<uint8_t>(Round_to_int64(cell.Velocity))},
                                  static_cast<int32_t>(end - start)});
@@ -197,11 +201,17 @@ struct Track_reader {
             Write(Event_kind::Seqn, {}, b1 > 127 ? (b1 - 128) * 128 + b2 : b2);
             break;
         }
-        case 0x01: case 0x02: case 0x03: case 0x04: case 0x05: case 0x06: case 0x07: {
+        case 0x01:
+        case 0x02:
+        case 0x03:
+        case 0x04:
+        case 0x05:
+        case 0x06:
+        case 0x07: {
             auto text = in.Take(length);
             Write_text(static_cast<Event_kind>(static_cast<int>(Event_kind::Text) + type - 1),
-                       Texte_windows_1252(std::string_view(reinterpret_cast<const char *>(text.data()),
-                                                           text.size())));
+                       Texte_windows_1252(std::string_view(
+                           reinterpret_cast<const char *>(text.data()), text.size())));
             break;
         }
         case 0x2F:

@@ -27,8 +27,11 @@ std::string Empreinte_fichier(const std::string &path) {
 
 // The scale's dimensions, kept under the scale's keys rather than in the settings table.
 constexpr std::pair<const char *, std::string Reglages::*> Dimensions[] = {
-    {"Vitcarton", &Reglages::Vitcarton}, {"Ldecoupe", &Reglages::Ldecoupe},
-    {"Dist_notes", &Reglages::Dist_notes}, {"Talon", &Reglages::Talon}, {"BassesKW", &Reglages::BassesKW}};
+    {"Vitcarton", &Reglages::Vitcarton},
+    {"Ldecoupe", &Reglages::Ldecoupe},
+    {"Dist_notes", &Reglages::Dist_notes},
+    {"Talon", &Reglages::Talon},
+    {"BassesKW", &Reglages::BassesKW}};
 
 bool Sans_effet_sur_le_rouleau(std::string_view key) {
     return key == "Port" || key == "duree_trou_poincon" || key == "duree_metre_laser";
@@ -108,10 +111,11 @@ Point_reprise Empreinte_rouleau(const Reglages &record, const Scale_record &scal
     const Reglages_valeurs valeurs = Lit_valeurs(record);
     Empreinte_hash holes;
     for (const Final_hole &hole : generation.List_GC_Finale) {
-        holes.Add(std::to_string(hole.Debut) + " " + std::to_string(hole.Piste) + " " + std::to_string(hole.Fin) +
-                  (hole.Debut_bande ? " b " : " - ") +
-                  Coordinate_text(Position_piste(hole.Piste, generation.Parametres, valeurs, scale)) + " " +
-                  Coordinate_text(Largeur_trou(hole.Piste, valeurs, scale)) + ";");
+        holes.Add(
+            std::to_string(hole.Debut) + " " + std::to_string(hole.Piste) + " " +
+            std::to_string(hole.Fin) + (hole.Debut_bande ? " b " : " - ") +
+            Coordinate_text(Position_piste(hole.Piste, generation.Parametres, valeurs, scale)) +
+            " " + Coordinate_text(Largeur_trou(hole.Piste, valeurs, scale)) + ";");
     }
     point.Empreinte_trous = holes.Text();
     return point;
@@ -159,7 +163,8 @@ std::string Difference_rouleau(const Point_reprise &stopped, const Point_reprise
     if (why.empty())
         return why;
     return "The resume file " + fichier_reprise + " does not fit the roll: " + why +
-           ". Nothing was sent. Open the resume file again once the roll is the same, or punch the roll "
+           ". Nothing was sent. Open the resume file again once the roll is the same, or punch the "
+           "roll "
            "again from its MIDI file";
 }
 

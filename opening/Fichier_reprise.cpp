@@ -79,8 +79,9 @@ std::string Sceau(const std::vector<std::string> &lines) {
     return hash.Text();
 }
 
-std::optional<Reprise_lue> Lit_ancienne(const std::vector<std::string> &lines, const std::string &path,
-                                        std::string_view decimal_separator, std::string &error) {
+std::optional<Reprise_lue> Lit_ancienne(const std::vector<std::string> &lines,
+                                        const std::string &path, std::string_view decimal_separator,
+                                        std::string &error) {
     if (lines.size() < 4) {
         error = "The resume file " + path + " is incomplete (four lines expected)";
         return std::nullopt;
@@ -173,10 +174,13 @@ bool Est_fichier_reprise(std::string_view path) {
 
 std::string Ecrit_reprise(const std::string &Fichier_midi, const Point_reprise &point,
                           const std::string &Fourchette) {
-    std::string text = std::string(Entete_reprise) + "\r\n" + Fichier_midi + "\r\n" + Fourchette + "\r\n";
+    std::string text =
+        std::string(Entete_reprise) + "\r\n" + Fichier_midi + "\r\n" + Fourchette + "\r\n";
     text += "Hole " + std::to_string(point.Trou) + " of " + std::to_string(point.Nb_trous) + "\r\n";
     text += "Stretch " + Coordinate_text(point.Marque_debut) + " " +
-            (point.Marque_fin == Marque_fin_unset ? std::string("none") : Coordinate_text(point.Marque_fin)) + "\r\n";
+            (point.Marque_fin == Marque_fin_unset ? std::string("none")
+                                                  : Coordinate_text(point.Marque_fin)) +
+            "\r\n";
     text += "Midi " + point.Empreinte_midi + "\r\nHoles " + point.Empreinte_trous + "\r\n";
     for (const auto &[key, value] : point.Reglages)
         text += "Setting " + key + "=" + value + "\r\n";
@@ -214,7 +218,8 @@ std::optional<Reprise_lue> Lit_reprise(const std::string &path, std::string_view
 }
 
 std::optional<Reprise_lue> Lit_lignes_reprise(std::istream &in, const std::string &path,
-                                              std::string_view decimal_separator, std::string &error) {
+                                              std::string_view decimal_separator,
+                                              std::string &error) {
     // A resume file has its seven lines, its settings and its seal: one more line is too many.
     const size_t most = 7 + Cles_empreinte().size() + 2;
     std::vector<std::string> lines;
@@ -233,8 +238,10 @@ std::optional<Reprise_lue> Lit_lignes_reprise(std::istream &in, const std::strin
 }
 
 std::string Avertissement_ancienne_reprise(const std::string &path) {
-    return "The resume file " + path + " was written by an earlier version: it keeps a time, not a "
-           "place in the cutting order, so holes of the interrupted band may be missed. Check the roll "
+    return "The resume file " + path +
+           " was written by an earlier version: it keeps a time, not a "
+           "place in the cutting order, so holes of the interrupted band may be missed. Check the "
+           "roll "
            "after the resume, or punch the roll again from its MIDI file";
 }
 

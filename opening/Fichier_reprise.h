@@ -45,7 +45,8 @@ std::optional<Reprise_lue> Lit_reprise(const std::string &path, std::string_view
 // The same over the file's text; `path` names it in the messages. Used by Lit_reprise and
 // the fuzzer.
 std::optional<Reprise_lue> Lit_lignes_reprise(std::istream &in, const std::string &path,
-                                              std::string_view decimal_separator, std::string &error);
+                                              std::string_view decimal_separator,
+                                              std::string &error);
 
 // What opening an earlier resume file says: it cannot promise that no hole is lost.
 std::string Avertissement_ancienne_reprise(const std::string &path);

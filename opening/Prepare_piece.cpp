@@ -20,8 +20,9 @@ void Forget_previous_roll(Generation_state &state) {
 
 Piece_result Prepare_piece(Generation_context &context, Event_list &Liste_tran, Form2 &dialog,
                            Mouse_pointer &pointer, const std::vector<uint8_t> *octets) {
-    context.Messages.Append_line(context.Record.Is_laser() ? "Gcode generation for laser perforator"
-                                                           : "Gcode generation for punch perforator");
+    context.Messages.Append_line(context.Record.Is_laser()
+                                     ? "Gcode generation for laser perforator"
+                                     : "Gcode generation for punch perforator");
     Liste_tran.Clear();
     Forget_previous_roll(context.State);
     Midi_conversion conversion(context.Piece.Fichier_midi, Liste_tran);

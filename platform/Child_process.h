@@ -22,7 +22,8 @@ class Child_process {
     // Starts `program` (looked up on the PATH unless it holds a "/") with `arguments`,
     // in the working folder `folder`; standard output and error come back as one stream.
     // Not_found when there is no such program; Error() says why it failed otherwise.
-    virtual Start_result Start(const std::string &program, const std::vector<std::string> &arguments,
+    virtual Start_result Start(const std::string &program,
+                               const std::vector<std::string> &arguments,
                                const std::string &folder) = 0;
     virtual std::string Error() const = 0;
     // The output that arrived since the last call (empty when none).

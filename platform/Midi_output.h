@@ -32,10 +32,17 @@ constexpr Midi_parts Decode_short_message(uint32_t message) {
     Midi_parts p{Midi_kind::Other, status & 0x0f, static_cast<int>(message >> 8 & 0x7f),
                  static_cast<int>(message >> 16 & 0x7f)};
     switch (status & 0xf0) {
-    case 0x90: p.Kind = p.Data2 == 0 ? Midi_kind::Note_off : Midi_kind::Note_on; break;
-    case 0x80: p.Kind = Midi_kind::Note_off; break;
-    case 0xC0: p.Kind = Midi_kind::Program_change; break;
-    default: break;
+    case 0x90:
+        p.Kind = p.Data2 == 0 ? Midi_kind::Note_off : Midi_kind::Note_on;
+        break;
+    case 0x80:
+        p.Kind = Midi_kind::Note_off;
+        break;
+    case 0xC0:
+        p.Kind = Midi_kind::Program_change;
+        break;
+    default:
+        break;
     }
     return p;
 }

@@ -43,6 +43,8 @@ void Program_Change(Preview_context &ctx, int programme, int canal) {
     Send(ctx, Message_programme(programme, canal));
 }
 
-void Ferme_midi(Preview_context &ctx) { ctx.Etat.Midi_retour = ctx.Sortie.Close().Code; }
+void Ferme_midi(Preview_context &ctx) {
+    ctx.Etat.Midi_retour = ctx.Sortie.Close().Code;
+}
 
 } // namespace tamvik

@@ -26,15 +26,15 @@ struct Preview_state {
     int16_t Midi_velocite = 127;
     int16_t Midi_programme = 79; // General MIDI ocarina
     int16_t Note_jouee = 0;
-    int64_t Ecart_evenement = 0;  // ms since the previous played event; gaps of minutes fit
-    bool Arret_lecture = false;   // stop requested by the Stop button
-    bool Timer2_enabled = false;  // the scrolling timer runs
-    double Cible_defilement = 0;  // scroll value that shows the event being played
-    double Temps_joue = 0;        // list time of the last item played, ms
-    int32_t Envoi_ms = 0;         // multimedia time it was sent
-    double Temps_suivant = 0;     // list time of the item awaited: the view goes no further
-    double Zoom_avant = 3;        // the zoom before the playback, given back at its end
-    uint32_t Lectures = 0;        // playbacks begun: the scrolling timer of an earlier one stops
+    int64_t Ecart_evenement = 0; // ms since the previous played event; gaps of minutes fit
+    bool Arret_lecture = false;  // stop requested by the Stop button
+    bool Timer2_enabled = false; // the scrolling timer runs
+    double Cible_defilement = 0; // scroll value that shows the event being played
+    double Temps_joue = 0;       // list time of the last item played, ms
+    int32_t Envoi_ms = 0;        // multimedia time it was sent
+    double Temps_suivant = 0;    // list time of the item awaited: the view goes no further
+    double Zoom_avant = 3;       // the zoom before the playback, given back at its end
+    uint32_t Lectures = 0;       // playbacks begun: the scrolling timer of an earlier one stops
 };
 
 // What a playback reads and changes, by reference into the main window's state.
@@ -43,7 +43,7 @@ struct Preview_context {
     Midi_output &Sortie;
     const std::vector<Play_event> &Liste_play;
     const Layout_parameters &Parametres; // Vitesse_carton of the last generation
-    Roll_view_context &View;              // marks, zoom, scroll bar, clock, wait loop, messages
+    Roll_view_context &View;             // marks, zoom, scroll bar, clock, wait loop, messages
     bool &Lecture_en_cours;              // true while a playback runs
 };
 

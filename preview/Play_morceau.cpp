@@ -5,15 +5,16 @@
 
 #include <algorithm>
 #include <climits>
-#include <limits>
 #include <cmath>
+#include <limits>
 
 namespace tamvik {
 
 namespace {
 
 // Waits until `ms` of the multimedia clock have passed since `depuis`, or Stop is pressed.
-Task<void> Attend_ecart(Wait_loop &loop, Clock &horloge, int32_t depuis, int64_t ms, const bool &arret) {
+Task<void> Attend_ecart(Wait_loop &loop, Clock &horloge, int32_t depuis, int64_t ms,
+                        const bool &arret) {
     for (;;) {
         const int64_t passe = Ms_ecoulees(horloge.Multimedia_ms(), depuis); // across a wrap too
         if (passe >= ms || arret)
@@ -40,8 +41,8 @@ Task<void> Joue(Preview_context ctx, Plage_lecture plage) {
     s.Temps_joue = s.Temps_suivant = precedent;
     s.Envoi_ms = envoi;
     // By index, rechecked each time: a handler run between two notes may rebuild the list.
-    for (std::size_t i = plage.Debut; i < plage.Fin && i < ctx.Liste_play.size() && !s.Arret_lecture;
-         ++i) {
+    for (std::size_t i = plage.Debut;
+         i < plage.Fin && i < ctx.Liste_play.size() && !s.Arret_lecture; ++i) {
         const Play_event e = ctx.Liste_play[i];
         s.Note_jouee = e.Note;
         s.Ecart_evenement = Round_to_int64(e.Temps - precedent);
@@ -99,7 +100,8 @@ void Play_morceau_Click(Preview_context &ctx, std::function<void()> fin) {
     s.Timer2_enabled = true;
     const uint32_t numero = ++s.Lectures;
     // Without an end mark the whole piece plays, however long.
-    const double fin_lecture = vue.Piece.Has_end_mark() ? vue.Piece.Marque_fin : std::numeric_limits<double>::infinity();
+    const double fin_lecture =
+        vue.Piece.Has_end_mark() ? vue.Piece.Marque_fin : std::numeric_limits<double>::infinity();
     const Plage_lecture plage = Plage(ctx.Liste_play, vue.Piece.Marque_debut, fin_lecture);
     vue.Loop.Spawn(Joue(ctx, plage), std::move(fin));
     vue.Loop.Spawn(Defile(ctx, numero));

@@ -18,8 +18,9 @@ Plage_lecture Plage(const std::vector<Play_event> &Liste_play, double Marque_deb
     plage.Par_marque = stop != Liste_play.end();
     // The item that reaches the end mark is still played; an end mark before the start
     // mark stops the playback before anything is played.
-    const std::size_t fin = plage.Par_marque ? static_cast<std::size_t>(stop - Liste_play.begin()) + 1
-                                             : Liste_play.size();
+    const std::size_t fin = plage.Par_marque
+                                ? static_cast<std::size_t>(stop - Liste_play.begin()) + 1
+                                : Liste_play.size();
     plage.Fin = std::max(plage.Debut, fin);
     return plage;
 }
@@ -34,8 +35,9 @@ std::vector<Timed_message> Messages_lecture(const std::vector<Play_event> &Liste
     for (std::size_t i = plage.Debut; i < plage.Fin; ++i) {
         const Play_event &e = Liste_play[i];
         t = e.Temps - origine;
-        out.push_back({t, e.Note_on ? Message_note_on(reglage.Midi_canal, e.Note, reglage.Midi_velocite)
-                                    : Message_note_off(reglage.Midi_canal, e.Note)});
+        out.push_back({t, e.Note_on
+                              ? Message_note_on(reglage.Midi_canal, e.Note, reglage.Midi_velocite)
+                              : Message_note_off(reglage.Midi_canal, e.Note)});
     }
     if (plage.Par_marque)
         for (int note = 0; note < Nombre_notes_midi; ++note)

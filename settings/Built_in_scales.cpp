@@ -35,7 +35,9 @@ const std::array<Built_in_scale, 2> Scales = {{
 
 } // namespace
 
-std::span<const Built_in_scale> Built_in_scales() { return Scales; }
+std::span<const Built_in_scale> Built_in_scales() {
+    return Scales;
+}
 
 const Built_in_scale *Find_built_in_scale(std::string_view name) {
     for (const Built_in_scale &scale : Scales)

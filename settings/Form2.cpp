@@ -47,12 +47,14 @@ void Form2::Type_machine_Change(const std::string &text) {
 
 void Form2::VitesseF_Change(const std::string &text) {
     Inputs_.VitesseF = text;
-    Set_record(Is_laser() ? Record_.VitesseF : Record_.VitesseF_poin, text, Hooks_.Roll_setting_changed);
+    Set_record(Is_laser() ? Record_.VitesseF : Record_.VitesseF_poin, text,
+               Hooks_.Roll_setting_changed);
 }
 
 void Form2::OrigineX_Change(const std::string &text) {
     Inputs_.OrigineX = text;
-    Set_record(Is_laser() ? Record_.OrigineX : Record_.OrigineX_poin, text, Hooks_.Roll_setting_changed);
+    Set_record(Is_laser() ? Record_.OrigineX : Record_.OrigineX_poin, text,
+               Hooks_.Roll_setting_changed);
 }
 
 void Form2::Laser_power_Change(const std::string &text) {

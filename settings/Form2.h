@@ -25,9 +25,8 @@ struct Form2_hooks {
 };
 
 struct Form2_inputs {
-    std::string Type_machine, VitesseF, OrigineX, Laser_mode, L_poincon, Laser_power,
-        Fourchette, Standard, Vitcarton, Ldecoupe, BassesKW, Dist_notes, Talon, Lgponts,
-        Dist_ponts;
+    std::string Type_machine, VitesseF, OrigineX, Laser_mode, L_poincon, Laser_power, Fourchette,
+        Standard, Vitcarton, Ldecoupe, BassesKW, Dist_notes, Talon, Lgponts, Dist_ponts;
     bool Gen_entete = true;
 };
 

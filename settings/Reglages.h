@@ -29,10 +29,10 @@ struct Reglages {
     std::string BassesKW = "3";
     std::string duree_trou_poincon = "999";
     std::string duree_metre_laser = "999";
-    std::string Transposition = "0";    // semitones added to every note before the track lookup
-    std::string Sans_percussions = "0"; // 1: the notes of MIDI channel 10 are left out
-    std::string Merge_overlaps = "0";   // 1: notes of one track that overlap or touch become one
-    std::string Min_gap = "0";          // mm of cardboard kept between repeats on a track; 0: off
+    std::string Transposition = "0";     // semitones added to every note before the track lookup
+    std::string Sans_percussions = "0";  // 1: the notes of MIDI channel 10 are left out
+    std::string Merge_overlaps = "0";    // 1: notes of one track that overlap or touch become one
+    std::string Min_gap = "0";           // mm of cardboard kept between repeats on a track; 0: off
     std::string Cutting_order = "bands"; // "shortest": the forward order of shortest travel
     // Set by the organ scale, never stored.
     std::string nb_notes = "29";

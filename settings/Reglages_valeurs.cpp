@@ -73,7 +73,8 @@ bool Meme_reglage(std::string_view key, std::string_view a, std::string_view b) 
 }
 
 std::string Laser_power_text(const Reglages &record) {
-    return Coordinate_text(std::clamp(Leading_number(record.Laser_power), 0.0, Puissance_laser_max));
+    return Coordinate_text(
+        std::clamp(Leading_number(record.Laser_power), 0.0, Puissance_laser_max));
 }
 
 } // namespace tamvik

@@ -56,8 +56,12 @@ bool Meme_reglage(std::string_view key, std::string_view a, std::string_view b);
 Reglages_valeurs Lit_valeurs(const Reglages &record);
 
 // A time of the piece (ms) as a length along the roll (mm) at the roll speed (mm/s).
-inline double Mm_sur_carton(double ms, double Vitcarton) { return ms * Vitcarton / 1000; }
+inline double Mm_sur_carton(double ms, double Vitcarton) {
+    return ms * Vitcarton / 1000;
+}
 // A length along the roll (mm) as a time of the piece (ms); the caller checks the speed.
-inline double Ms_sur_carton(double mm, double Vitcarton) { return mm * 1000 / Vitcarton; }
+inline double Ms_sur_carton(double mm, double Vitcarton) {
+    return mm * 1000 / Vitcarton;
+}
 
 } // namespace tamvik

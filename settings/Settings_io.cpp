@@ -64,7 +64,8 @@ void Charge_reglages(Settings_store &store, Form2 &dialog, Reglages &record,
     // The ranks of the speed and origin rows follow the machine type, which loads first.
     for (int rank = 1; rank <= last; ++rank)
         for (const Setting_key &key : Settings_keys()) {
-            if (key.Chargement == Chargement_cle::Port || Rang_chargement(key, record.Is_laser()) != rank)
+            if (key.Chargement == Chargement_cle::Port ||
+                Rang_chargement(key, record.Is_laser()) != rank)
                 continue;
             if (key.Chargement == Chargement_cle::Dimensions) {
                 Applique_standard();
@@ -92,7 +93,8 @@ void Save_settings(Settings_store &store, const Reglages &record, const Form2 &d
             write(key.Key, Leading_number(record.*key.Field) == 1 ? "1" : "0");
             break;
         case Sauvegarde_cle::Dimensions:
-            for (const Scale_dimension &dimension : Scale_of_stored_dimensions(Standard_KW).Dimensions)
+            for (const Scale_dimension &dimension :
+                 Scale_of_stored_dimensions(Standard_KW).Dimensions)
                 write(dimension.Key, record.*dimension.Field);
             break;
         }

@@ -11,11 +11,15 @@ using S = Sauvegarde_cle;
 
 const Setting_key Keys[] = {
     {"Port", "3", &Reglages::AdressePort, nullptr, C::Port, S::Champ, 0},
-    {"Type_machine", "Laser", &Reglages::Type_machine, &Form2::Type_machine_Change, C::Regle, S::Champ, 1},
-    {"VitesseF", "800", &Reglages::VitesseF, &Form2::VitesseF_Change, C::Machine_laser, S::Champ, 2},
+    {"Type_machine", "Laser", &Reglages::Type_machine, &Form2::Type_machine_Change, C::Regle,
+     S::Champ, 1},
+    {"VitesseF", "800", &Reglages::VitesseF, &Form2::VitesseF_Change, C::Machine_laser, S::Champ,
+     2},
     {"OrigineX", "5", &Reglages::OrigineX, &Form2::OrigineX_Change, C::Machine_laser, S::Champ, 3},
-    {"VitesseF_poin", "8000", &Reglages::VitesseF_poin, &Form2::VitesseF_Change, C::Machine_poincon, S::Champ, 2},
-    {"OrigineX_poin", "10.5", &Reglages::OrigineX_poin, &Form2::OrigineX_Change, C::Machine_poincon, S::Champ, 3},
+    {"VitesseF_poin", "8000", &Reglages::VitesseF_poin, &Form2::VitesseF_Change, C::Machine_poincon,
+     S::Champ, 2},
+    {"OrigineX_poin", "10.5", &Reglages::OrigineX_poin, &Form2::OrigineX_Change, C::Machine_poincon,
+     S::Champ, 3},
     {"Lgponts", "1.5", &Reglages::Lgponts, &Form2::Lgponts_Change, C::Regle, S::Champ, 7},
     {"Dist_ponts", "15", &Reglages::Dist_ponts, &Form2::Dist_ponts_Change, C::Regle, S::Champ, 8},
     {"Fourchette", "7", &Reglages::Fourchette, &Form2::Fourchette_Change, C::Regle, S::Saisie, 9},
@@ -23,7 +27,8 @@ const Setting_key Keys[] = {
     {"L_poincon", "3", &Reglages::L_poincon, &Form2::L_poincon_Change, C::Regle, S::Champ, 11},
     {"Gen_entete", "1", &Reglages::Gen_entete, nullptr, C::Case_a_cocher, S::Entier, 12},
     {"Standard", Varnel_name, &Reglages::Standard, &Form2::Standard_Change, C::Regle, S::Champ, 13},
-    {"Laser_power", "1000", &Reglages::Laser_power, &Form2::Laser_power_Change, C::Regle, S::Champ, 6},
+    {"Laser_power", "1000", &Reglages::Laser_power, &Form2::Laser_power_Change, C::Regle, S::Champ,
+     6},
     {nullptr, nullptr, nullptr, nullptr, C::Dimensions, S::Dimensions, 14},
     {"duree_trou_poincon", "999", &Reglages::duree_trou_poincon, nullptr, C::Direct, S::Champ, 15},
     {"duree_metre_laser", "999", &Reglages::duree_metre_laser, nullptr, C::Direct, S::Champ, 16},
@@ -36,7 +41,9 @@ const Setting_key Keys[] = {
 
 } // namespace
 
-std::span<const Setting_key> Settings_keys() { return Keys; }
+std::span<const Setting_key> Settings_keys() {
+    return Keys;
+}
 
 int Rang_chargement(const Setting_key &key, bool laser) {
     const bool other_machine = (key.Chargement == C::Machine_laser && !laser) ||

@@ -25,10 +25,10 @@ enum class Chargement_cle {
 
 // What is written at shutdown.
 enum class Sauvegarde_cle {
-    Champ,        // the record field as held
-    Saisie,       // the dialog's input (the optimising width: the search may hold it back)
-    Entier,       // "1" when the field reads 1, else "0"
-    Dimensions,   // the dimensions under the keys of the applied scale (Built_in_scales)
+    Champ,      // the record field as held
+    Saisie,     // the dialog's input (the optimising width: the search may hold it back)
+    Entier,     // "1" when the field reads 1, else "0"
+    Dimensions, // the dimensions under the keys of the applied scale (Built_in_scales)
 };
 
 struct Setting_key {

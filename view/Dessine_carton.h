@@ -10,7 +10,8 @@ namespace tamvik {
 
 // Clears and redraws the five strips (index 0 = strip 1) and rebuilds the strip state.
 // Called after every generation, by the zoom commands, the marks and the playback.
-void Dessine_carton(Roll_view &view, const std::array<Surface *, 5> &strips, const Roll_sources &in);
+void Dessine_carton(Roll_view &view, const std::array<Surface *, 5> &strips,
+                    const Roll_sources &in);
 
 // Where a point Y mm along the roll and X mm across it is drawn on a strip `height` units
 // high whose roll position begins at `origin` mm: x from the strip's left edge, y downwards

@@ -10,8 +10,12 @@ namespace {
 constexpr int Bucket_width = 256;
 constexpr std::size_t Recent_items = 8; // how far back a repeated line is looked for
 
-float Min_x(const Primitive &p) { return std::min(p.X1, p.X2); }
-float Max_x(const Primitive &p) { return std::max(p.X1, p.X2); }
+float Min_x(const Primitive &p) {
+    return std::min(p.X1, p.X2);
+}
+float Max_x(const Primitive &p) {
+    return std::max(p.X1, p.X2);
+}
 
 // Liang-Barsky: clips the segment to the box; false when nothing of it is inside.
 bool Clip_segment(double &x1, double &y1, double &x2, double &y2, double left, double top,
@@ -66,8 +70,8 @@ void Display_list::Outlined_rectangle(double x1, double y1, double x2, double y2
 }
 
 void Display_list::Record(Primitive p) {
-    const bool finite = std::isfinite(p.X1) && std::isfinite(p.X2) && std::isfinite(p.Y1) &&
-                        std::isfinite(p.Y2);
+    const bool finite =
+        std::isfinite(p.X1) && std::isfinite(p.X2) && std::isfinite(p.Y1) && std::isfinite(p.Y2);
     if (!finite || Max_x(p) < 0.0f || Min_x(p) >= float(Largeur) || std::max(p.Y1, p.Y2) < 0.0f ||
         std::min(p.Y1, p.Y2) >= float(Hauteur))
         return;
@@ -134,9 +138,11 @@ void Display_list::Replay(Surface &target, double x0, double x1, double dx) cons
             line(p.X1, p.Y1, p.X2, p.Y2, p.Couleur, p.Style);
             break;
         case Primitive_kind::Filled_rectangle: {
-            const double left = std::max<double>(Min_x(p), x0), right = std::min<double>(Max_x(p), x1);
-            target.Filled_rectangle(left + dx, std::max<double>(std::min(p.Y1, p.Y2), top), right + dx,
-                                    std::min<double>(std::max(p.Y1, p.Y2), bottom), p.Couleur);
+            const double left = std::max<double>(Min_x(p), x0),
+                         right = std::min<double>(Max_x(p), x1);
+            target.Filled_rectangle(left + dx, std::max<double>(std::min(p.Y1, p.Y2), top),
+                                    right + dx, std::min<double>(std::max(p.Y1, p.Y2), bottom),
+                                    p.Couleur);
             break;
         }
         case Primitive_kind::Outlined_rectangle:

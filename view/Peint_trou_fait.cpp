@@ -28,13 +28,15 @@ void Peint_trou_fait(Roll_view_context &ctx, const Final_hole &hole) {
             next = Y2;
     }
     Surface &strip = *ctx.Dessin.Surfaces()[static_cast<size_t>(k - 1)];
-    const Rectangle_trou r = Rectangle_de_trou(view, strip, view.Debut_panneau[static_cast<size_t>(k)],
-                                               hole.Debut, Y2, hole.Piste, in, valeurs);
+    const Rectangle_trou r =
+        Rectangle_de_trou(view, strip, view.Debut_panneau[static_cast<size_t>(k)], hole.Debut, Y2,
+                          hole.Piste, in, valeurs);
     strip.Filled_rectangle(r.x1, r.y1, r.x2, r.y2, Couleur_trou_fait);
     if (ctx.Hooks.Panneaux_deplaces)
         ctx.Hooks.Panneaux_deplaces();
 
-    const double place = view.Facteur_zoom * Mm_sur_carton(hole.Debut, in.Parametres.Vitesse_carton) / 4;
+    const double place =
+        view.Facteur_zoom * Mm_sur_carton(hole.Debut, in.Parametres.Vitesse_carton) / 4;
     if (view.Scroll_value + 32 < place)
         Set_scroll(ctx, Round_to_int32(place - 32));
 }

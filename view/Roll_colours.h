@@ -6,9 +6,10 @@
 
 namespace tamvik {
 
-inline constexpr Colour Couleur_fond{216, 181, 141};       // strip background (cardboard)
-inline constexpr Colour Couleur_trou{184, 208, 231};       // hole inside the marked stretch
-inline constexpr Colour Couleur_trou_blanc{255, 255, 255}; // outside the stretch, or an earlier resume file
+inline constexpr Colour Couleur_fond{216, 181, 141}; // strip background (cardboard)
+inline constexpr Colour Couleur_trou{184, 208, 231}; // hole inside the marked stretch
+inline constexpr Colour Couleur_trou_blanc{255, 255,
+                                           255}; // outside the stretch, or an earlier resume file
 inline constexpr Colour Couleur_trou_fait{163, 73, 164};   // done by the running punch job
 inline constexpr Colour Couleur_contour{133, 91, 46};      // outline of every hole
 inline constexpr Colour Couleur_deplacement{0, 128, 255};  // tool travel

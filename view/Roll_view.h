@@ -17,10 +17,10 @@ inline constexpr int Longueur_picture = 16384; // nominal drawing units along on
 inline constexpr int Hauteur_picture = 400;    // drawing units across: 133 mm at 3 units/mm
 // A strip picture records as far as this, so the last strip holds the rest of any roll.
 inline constexpr int Longueur_picture_max = 1 << 30;
-inline constexpr int Unites_par_pas = 4;       // drawing units per scroll bar unit
-inline constexpr int Pas_fleche = 10;          // scroll bar arrows and arrow keys: 40 units
-inline constexpr double Zoom_plus_petit = 1;   // zoom out stops here
-inline constexpr double Zoom_plus_grand = 24;  // zoom in stops here: 8 times the default
+inline constexpr int Unites_par_pas = 4;      // drawing units per scroll bar unit
+inline constexpr int Pas_fleche = 10;         // scroll bar arrows and arrow keys: 40 units
+inline constexpr double Zoom_plus_petit = 1;  // zoom out stops here
+inline constexpr double Zoom_plus_grand = 24; // zoom in stops here: 8 times the default
 
 // The zoom limit last said in the message list; said once until the zoom moves again.
 enum class Limite_zoom { Aucune, Plus_grand, Plus_petit };
@@ -44,10 +44,11 @@ struct Roll_view {
 
 // The five strip pictures of the roll picture as recordings; index 0 is strip 1.
 struct Roll_drawing {
-    std::array<Display_list, 5> Panneaux{
-        Display_list(Longueur_picture_max, Hauteur_picture), Display_list(Longueur_picture_max, Hauteur_picture),
-        Display_list(Longueur_picture_max, Hauteur_picture), Display_list(Longueur_picture_max, Hauteur_picture),
-        Display_list(Longueur_picture_max, Hauteur_picture)};
+    std::array<Display_list, 5> Panneaux{Display_list(Longueur_picture_max, Hauteur_picture),
+                                         Display_list(Longueur_picture_max, Hauteur_picture),
+                                         Display_list(Longueur_picture_max, Hauteur_picture),
+                                         Display_list(Longueur_picture_max, Hauteur_picture),
+                                         Display_list(Longueur_picture_max, Hauteur_picture)};
     std::array<Surface *, 5> Surfaces() {
         return {&Panneaux[0], &Panneaux[1], &Panneaux[2], &Panneaux[3], &Panneaux[4]};
     }

@@ -20,8 +20,8 @@ void Place_panneaux(Roll_view &view, double P) {
         view.Gauche_panneau[static_cast<std::size_t>(k)] = Strip_offset(view, k) - P;
 }
 
-void Dessine_fenetre(const Roll_drawing &drawing, const Roll_view &view, Surface &target,
-                     double x0, double x1) {
+void Dessine_fenetre(const Roll_drawing &drawing, const Roll_view &view, Surface &target, double x0,
+                     double x1) {
     if (x0 >= x1)
         return;
     const double height = target.Height();
@@ -51,7 +51,9 @@ int Panneau_sous(const Roll_view &view, double x, double &x_in_strip) {
     return 0;
 }
 
-double Longueur_bande(const Roll_view &view) { return view.Facteur_zoom * view.Fin_roll; }
+double Longueur_bande(const Roll_view &view) {
+    return view.Facteur_zoom * view.Fin_roll;
+}
 
 int32_t Scroll_max(const Roll_view &view) {
     const double beyond = std::ceil((Longueur_bande(view) - view.Largeur_fenetre) / Unites_par_pas);

@@ -17,8 +17,8 @@ void Place_panneaux(Roll_view &view, double P);
 
 // Paints the window range [x0, x1) (window coordinates) onto `target`: the part of each
 // strip that lies there, and Couleur_hors_bande beyond the roll's end. Called by the widget.
-void Dessine_fenetre(const Roll_drawing &drawing, const Roll_view &view, Surface &target,
-                     double x0, double x1);
+void Dessine_fenetre(const Roll_drawing &drawing, const Roll_view &view, Surface &target, double x0,
+                     double x1);
 
 // The strip (1..5) seen at window position x, with x in that strip's units; 0 when no
 // strip lies there (beyond the roll's end). Called by the widget to turn a click into a

@@ -1,9 +1,9 @@
 // tamvik-cli scan: the images of a book (PNG, JPEG or TIFF, overlapping stretches in order)
 // read back into its notes, written as a MIDI file, with the report on standard output.
 #include "cli/Cli_session.h"
+#include "cli/Command_line.h"
 #include "cli/Commands.h"
 #include "cli/Console_text.h"
-#include "cli/Command_line.h"
 #include "common/Atomic_file.h"
 #include "scan/Scan_book.h"
 #include "scan/Scan_candidates.h"

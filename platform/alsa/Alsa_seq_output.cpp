@@ -11,7 +11,8 @@ namespace {
 constexpr unsigned Writable = SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE;
 
 std::string Name_of(snd_seq_client_info_t *client, snd_seq_port_info_t *port) {
-    return std::string(snd_seq_client_info_get_name(client)) + ":" + snd_seq_port_info_get_name(port);
+    return std::string(snd_seq_client_info_get_name(client)) + ":" +
+           snd_seq_port_info_get_name(port);
 }
 
 // Calls `visit` with the name and address of each port other programs can write to,
@@ -62,7 +63,9 @@ std::vector<Midi_device> Alsa_ports() {
 
 Alsa_seq_output::Alsa_seq_output(std::string port) : Port_(std::move(port)) {}
 
-Alsa_seq_output::~Alsa_seq_output() { Close(); }
+Alsa_seq_output::~Alsa_seq_output() {
+    Close();
+}
 
 Midi_result Alsa_seq_output::Open() {
     if (Seq_)
@@ -72,9 +75,9 @@ Midi_result Alsa_seq_output::Open() {
         return {e, std::string("the ALSA sequencer is not available: ") + snd_strerror(e)};
     }
     snd_seq_set_client_name(Seq_, "Tamvik");
-    Own_port_ = snd_seq_create_simple_port(Seq_, "Tamvik preview",
-                                           SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ,
-                                           SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
+    Own_port_ = snd_seq_create_simple_port(
+        Seq_, "Tamvik preview", SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ,
+        SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
     int client = -1, port = -1;
     Each_writable_port(Seq_, [&](const std::string &name, int c, int p) {
         if (name != Port_)
@@ -115,10 +118,17 @@ void Alsa_seq_output::Send(uint32_t message) {
     snd_seq_ev_set_subs(&ev);
     snd_seq_ev_set_direct(&ev);
     switch (m.Kind) {
-    case Midi_kind::Note_on: snd_seq_ev_set_noteon(&ev, m.Canal, m.Data1, m.Data2); break;
-    case Midi_kind::Note_off: snd_seq_ev_set_noteoff(&ev, m.Canal, m.Data1, 0); break;
-    case Midi_kind::Program_change: snd_seq_ev_set_pgmchange(&ev, m.Canal, m.Data1); break;
-    case Midi_kind::Other: return;
+    case Midi_kind::Note_on:
+        snd_seq_ev_set_noteon(&ev, m.Canal, m.Data1, m.Data2);
+        break;
+    case Midi_kind::Note_off:
+        snd_seq_ev_set_noteoff(&ev, m.Canal, m.Data1, 0);
+        break;
+    case Midi_kind::Program_change:
+        snd_seq_ev_set_pgmchange(&ev, m.Canal, m.Data1);
+        break;
+    case Midi_kind::Other:
+        return;
     }
     snd_seq_event_output_direct(Seq_, &ev);
 }

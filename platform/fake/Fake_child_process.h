@@ -22,20 +22,20 @@ struct Fake_child_process : Child_process {
 
     Fake_clock &Clock_;
     // The script.
-    bool Installed = true;           // false: Start answers Not_found
+    bool Installed = true; // false: Start answers Not_found
     std::vector<Output_piece> Output;
-    int Runs_ms = 100;               // ends this long after the start; negative: hangs
-    int Dies_after_kill_ms = 0;      // how long a kill takes; negative: the kill is ignored
+    int Runs_ms = 100;          // ends this long after the start; negative: hangs
+    int Dies_after_kill_ms = 0; // how long a kill takes; negative: the kill is ignored
     Exit_status Ends_with;
-    std::function<void()> On_end;    // runs once when the child ends by itself
+    std::function<void()> On_end; // runs once when the child ends by itself
 
     // The record.
     std::string Program, Folder;
     std::vector<std::string> Arguments;
     int Starts = 0;
-    int32_t Started_at = 0;          // the clock's Now at the last start
+    int32_t Started_at = 0; // the clock's Now at the last start
     int Kills = 0;
-    bool Killed = false;             // it ended by a kill
+    bool Killed = false; // it ended by a kill
 
     Start_result Start(const std::string &program, const std::vector<std::string> &arguments,
                        const std::string &folder) override {

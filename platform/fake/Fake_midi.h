@@ -22,9 +22,9 @@ struct Fake_midi_output : Midi_output, Midi_devices {
 
     Clock &Clock_;
     std::vector<Record> Journal;
-    std::string Refus;                   // non-empty: every open fails with this reason
-    std::vector<Midi_device> Ports;      // listed after the built-in synthesizer
-    std::string Choisi;                  // the device the last Output() call named
+    std::string Refus;              // non-empty: every open fails with this reason
+    std::vector<Midi_device> Ports; // listed after the built-in synthesizer
+    std::string Choisi;             // the device the last Output() call named
     bool Ouvert = false;
 
     Midi_result Open() override {

@@ -25,12 +25,12 @@ struct Fake_serial_port : Serial_port {
     int Number = 0;
     std::string Path; // chosen by Set_device_path; empty: the port Number
     bool Open_ = false;
-    std::vector<int> Open_attempts;  // port numbers, in order
+    std::vector<int> Open_attempts;         // port numbers, in order
     std::vector<std::string> Path_attempts; // device paths, in order
-    std::vector<std::string> Writes; // each Write, in order
-    std::string Input;               // arrived, not yet read
+    std::vector<std::string> Writes;        // each Write, in order
+    std::string Input;                      // arrived, not yet read
     int Configurations = 0;
-    int In_transit = 0;              // sent by the peer, not yet delivered
+    int In_transit = 0; // sent by the peer, not yet delivered
     // Called with each written text; answers with Send.
     std::function<void(const std::string &written)> Peer;
 

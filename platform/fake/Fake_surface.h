@@ -21,7 +21,9 @@ struct Fake_surface : Surface {
     Line_style Style = Line_style::Solid;
     std::vector<Call> Calls;
 
-    void Clear(Colour background) override { Calls.push_back({Kind::Clear, 0, 0, 0, 0, background, Style}); }
+    void Clear(Colour background) override {
+        Calls.push_back({Kind::Clear, 0, 0, 0, 0, background, Style});
+    }
     int Height() const override { return Hauteur; }
     void Set_line_style(Line_style style) override { Style = style; }
     void Line(double x1, double y1, double x2, double y2, Colour colour) override {

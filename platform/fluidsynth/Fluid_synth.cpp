@@ -44,7 +44,8 @@ constexpr const char *Audio_drivers[] = {"pulseaudio", "pipewire", "alsa"};
 
 } // namespace
 
-std::unique_ptr<Fluid_synth> Fluid_synth::Create(const std::string &sound_font, Midi_result &result) {
+std::unique_ptr<Fluid_synth> Fluid_synth::Create(const std::string &sound_font,
+                                                 Midi_result &result) {
     Capture_log();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(sound_font, ec)) {
@@ -64,8 +65,8 @@ std::unique_ptr<Fluid_synth> Fluid_synth::Create(const std::string &sound_font, 
         return nullptr;
     }
     if (fluid_synth_sfload(synth->Synth_, sound_font.c_str(), 1) == FLUID_FAILED) {
-        result = {4, "the sound font " + sound_font + " could not be read: " +
-                         Take_error("not a SoundFont file")};
+        result = {4, "the sound font " + sound_font +
+                         " could not be read: " + Take_error("not a SoundFont file")};
         return nullptr;
     }
     result = {};
@@ -83,14 +84,23 @@ Fluid_synth::~Fluid_synth() {
 void Fluid_synth::Send(uint32_t message) {
     const Midi_parts m = Decode_short_message(message);
     switch (m.Kind) {
-    case Midi_kind::Note_on: fluid_synth_noteon(Synth_, m.Canal, m.Data1, m.Data2); break;
-    case Midi_kind::Note_off: fluid_synth_noteoff(Synth_, m.Canal, m.Data1); break;
-    case Midi_kind::Program_change: fluid_synth_program_change(Synth_, m.Canal, m.Data1); break;
-    case Midi_kind::Other: break;
+    case Midi_kind::Note_on:
+        fluid_synth_noteon(Synth_, m.Canal, m.Data1, m.Data2);
+        break;
+    case Midi_kind::Note_off:
+        fluid_synth_noteoff(Synth_, m.Canal, m.Data1);
+        break;
+    case Midi_kind::Program_change:
+        fluid_synth_program_change(Synth_, m.Canal, m.Data1);
+        break;
+    case Midi_kind::Other:
+        break;
     }
 }
 
-void Fluid_synth::Reset() { fluid_synth_system_reset(Synth_); }
+void Fluid_synth::Reset() {
+    fluid_synth_system_reset(Synth_);
+}
 
 void Fluid_synth::Write_s16(int frames, int16_t *interleaved) {
     fluid_synth_write_s16(Synth_, frames, interleaved, 0, 2, interleaved, 1, 2);

@@ -2,7 +2,8 @@
 
 namespace tamvik {
 
-Fluid_synth_output::Fluid_synth_output(std::string sound_font) : Sound_font_(std::move(sound_font)) {}
+Fluid_synth_output::Fluid_synth_output(std::string sound_font)
+    : Sound_font_(std::move(sound_font)) {}
 
 Midi_result Fluid_synth_output::Open() {
     if (!Synth_) {

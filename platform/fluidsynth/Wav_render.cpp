@@ -40,7 +40,9 @@ void Wav_header(char (&h)[44], int64_t frames) {
     Put_u32(h + 40, data);
 }
 
-int64_t Frame_of(int64_t ms) { return ms * Frequence_echantillons / 1000; }
+int64_t Frame_of(int64_t ms) {
+    return ms * Frequence_echantillons / 1000;
+}
 
 // Little-endian 16-bit samples, as the WAV file holds them, whatever the machine.
 void Append_samples(std::string &out, const int16_t *samples, int count) {
@@ -55,8 +57,9 @@ void Append_samples(std::string &out, const int16_t *samples, int count) {
 Midi_result Render_wav(const std::vector<Timed_message> &messages, int64_t duree_ms,
                        const std::string &path, const std::string &sound_font) {
     if (duree_ms > Duree_wav_max_ms)
-        return {6, "the audio would last " + std::to_string(duree_ms / 1000) + " s, more than the " +
-                       std::to_string(Duree_wav_max_ms / 1000) + " s a WAV file is rendered for"};
+        return {6, "the audio would last " + std::to_string(duree_ms / 1000) +
+                       " s, more than the " + std::to_string(Duree_wav_max_ms / 1000) +
+                       " s a WAV file is rendered for"};
     Midi_result result;
     const std::unique_ptr<Fluid_synth> synth = Fluid_synth::Create(sound_font, result);
     if (!synth)

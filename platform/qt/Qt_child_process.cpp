@@ -52,14 +52,20 @@ Start_result Qt_child_process::Start(const std::string &program,
                : Start_result::Failed;
 }
 
-std::string Qt_child_process::Read_output() { return Process_.readAll().toStdString(); }
+std::string Qt_child_process::Read_output() {
+    return Process_.readAll().toStdString();
+}
 
-bool Qt_child_process::Running() { return Process_.state() != QProcess::NotRunning; }
+bool Qt_child_process::Running() {
+    return Process_.state() != QProcess::NotRunning;
+}
 
 Exit_status Qt_child_process::Status() const {
     return {Process_.exitStatus() == QProcess::CrashExit, Process_.exitCode()};
 }
 
-void Qt_child_process::Kill() { Process_.kill(); }
+void Qt_child_process::Kill() {
+    Process_.kill();
+}
 
 } // namespace tamvik

@@ -9,15 +9,20 @@ namespace tamvik {
 static int32_t Monotonic_ms() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
-    const uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+    const uint64_t ms =
+        static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
     return static_cast<int32_t>(static_cast<uint32_t>(ms));
 }
 
 Qt_clock::Qt_clock() = default;
 Qt_clock::~Qt_clock() = default;
 
-int32_t Qt_clock::Tick_ms() { return Monotonic_ms(); }
-int32_t Qt_clock::Multimedia_ms() { return Monotonic_ms(); }
+int32_t Qt_clock::Tick_ms() {
+    return Monotonic_ms();
+}
+int32_t Qt_clock::Multimedia_ms() {
+    return Monotonic_ms();
+}
 
 Clock::Timer_id Qt_clock::Start_timer(int ms, std::function<void()> fire) {
     const Timer_id id = Next_id_++;

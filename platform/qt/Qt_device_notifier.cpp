@@ -15,7 +15,8 @@ Qt_device_notifier::Qt_device_notifier(std::string folder, std::vector<std::stri
 std::set<std::string> Qt_device_notifier::List() const {
     std::set<std::string> names;
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(Folder_, ec), end; !ec && it != end; it.increment(ec)) {
+    for (std::filesystem::directory_iterator it(Folder_, ec), end; !ec && it != end;
+         it.increment(ec)) {
         const std::string name = it->path().filename().string();
         for (const auto &prefix : Prefixes_)
             if (name.starts_with(prefix))

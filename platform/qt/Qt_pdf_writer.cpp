@@ -37,7 +37,8 @@ class Pdf_page : public Page_surface {
         font.setPointSizeF(points);
         Painter_.setFont(font);
         Painter_.setPen(Qt::black);
-        Painter_.drawText(Point(x, y), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        Painter_.drawText(Point(x, y),
+                          QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     }
 
   private:
@@ -65,10 +66,9 @@ bool Qt_pdf_writer::Write(const std::string &path, double width, double height, 
         // A page size is given upright; a wide page is that size turned.
         const bool landscape = width > height;
         const QSizeF upright = landscape ? QSizeF(height, width) : QSizeF(width, height);
-        const QPageLayout layout(QPageSize(upright, QPageSize::Millimeter, QString(),
-                                           QPageSize::ExactMatch),
-                                 landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                 QMarginsF(0, 0, 0, 0));
+        const QPageLayout layout(
+            QPageSize(upright, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+            landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
         writer.setPageLayout(layout);
         QPainter painter;
         if (!painter.begin(&writer)) {
@@ -83,8 +83,8 @@ bool Qt_pdf_writer::Write(const std::string &path, double width, double height, 
         }
         painter.end();
     }
-    message = Write_file_atomically(path, std::string_view(document.constData(),
-                                                           static_cast<std::size_t>(document.size())));
+    message = Write_file_atomically(
+        path, std::string_view(document.constData(), static_cast<std::size_t>(document.size())));
     return message.empty();
 }
 

@@ -46,8 +46,8 @@ bool Write_png(int width, int height, const std::function<void(Surface &)> &pain
         message = "Cannot write " + path + ": " + writer.errorString().toStdString();
         return false;
     }
-    message = Write_file_atomically(path, std::string_view(encoded.constData(),
-                                                           static_cast<std::size_t>(encoded.size())));
+    message = Write_file_atomically(
+        path, std::string_view(encoded.constData(), static_cast<std::size_t>(encoded.size())));
     return message.empty();
 }
 

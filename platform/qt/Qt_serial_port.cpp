@@ -98,7 +98,8 @@ void Qt_serial_port::Write(std::string_view text) {
     if (!Port_.isOpen())
         return;
     // A device that takes the bytes no more is as good as a pulled plug: said, not ignored.
-    if (Port_.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
+    if (Port_.write(text.data(), static_cast<qint64>(text.size())) !=
+        static_cast<qint64>(text.size())) {
         Port_.close();
         if (On_lost)
             On_lost();
@@ -107,7 +108,9 @@ void Qt_serial_port::Write(std::string_view text) {
     Port_.flush();
 }
 
-std::string Qt_serial_port::Device_path(int number) const { return Serial_device_path(number); }
+std::string Qt_serial_port::Device_path(int number) const {
+    return Serial_device_path(number);
+}
 
 std::string Qt_serial_port::Read_all() {
     const QByteArray bytes = Port_.readAll();
@@ -117,8 +120,7 @@ std::string Qt_serial_port::Read_all() {
 // A pulled USB plug shows as a resource error; a pseudo-terminal whose other end went
 // away reads end-of-file, which Qt reports as a read error. Either way the device is gone.
 void Qt_serial_port::Error_occurred(QSerialPort::SerialPortError error) {
-    if (!Port_.isOpen() ||
-        (error != QSerialPort::ResourceError && error != QSerialPort::ReadError))
+    if (!Port_.isOpen() || (error != QSerialPort::ResourceError && error != QSerialPort::ReadError))
         return;
     Error_ = Port_.errorString().toStdString();
     Port_.close();

@@ -8,8 +8,7 @@ Qt_settings_store::Qt_settings_store()
     : Settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "Tamvik",
                                             "Tamvik")) {
     const QFileInfo file(Settings_->fileName());
-    Damaged_ = Settings_->status() != QSettings::NoError ||
-               (file.exists() && !file.isReadable());
+    Damaged_ = Settings_->status() != QSettings::NoError || (file.exists() && !file.isReadable());
 }
 
 std::optional<std::string> Qt_settings_store::Read(const std::string &section,
@@ -17,8 +16,8 @@ std::optional<std::string> Qt_settings_store::Read(const std::string &section,
                                                    const std::string &fallback) {
     if (Damaged_)
         return fallback;
-    const QVariant value =
-        Settings_->value(QString::fromStdString(section + "/" + key), QString::fromStdString(fallback));
+    const QVariant value = Settings_->value(QString::fromStdString(section + "/" + key),
+                                            QString::fromStdString(fallback));
     if (!value.canConvert<QString>())
         return std::nullopt;
     return value.toString().toStdString();
@@ -28,7 +27,8 @@ void Qt_settings_store::Write(const std::string &section, const std::string &key
                               const std::string &value) {
     // A file that could not be read is left as it is rather than replaced.
     if (!Damaged_)
-        Settings_->setValue(QString::fromStdString(section + "/" + key), QString::fromStdString(value));
+        Settings_->setValue(QString::fromStdString(section + "/" + key),
+                            QString::fromStdString(value));
 }
 
 bool Qt_settings_store::Flush() {

@@ -8,11 +8,14 @@ namespace tamvik {
 
 namespace {
 
-QColor To_qt(Colour c) { return QColor(c.Red, c.Green, c.Blue); }
+QColor To_qt(Colour c) {
+    return QColor(c.Red, c.Green, c.Blue);
+}
 
 // The rectangle between two opposite corners, whatever their order.
 QRectF Between(double x1, double y1, double x2, double y2) {
-    return QRectF(QPointF(std::min(x1, x2), std::min(y1, y2)), QPointF(std::max(x1, x2), std::max(y1, y2)));
+    return QRectF(QPointF(std::min(x1, x2), std::min(y1, y2)),
+                  QPointF(std::max(x1, x2), std::max(y1, y2)));
 }
 
 } // namespace
@@ -22,7 +25,9 @@ Qt_surface::Qt_surface(QPainter &painter, int width, int height)
     Painter.setRenderHint(QPainter::Antialiasing, false);
 }
 
-void Qt_surface::Clear(Colour background) { Painter.fillRect(QRect(0, 0, Largeur, Hauteur), To_qt(background)); }
+void Qt_surface::Clear(Colour background) {
+    Painter.fillRect(QRect(0, 0, Largeur, Hauteur), To_qt(background));
+}
 
 void Qt_surface::Line(double x1, double y1, double x2, double y2, Colour colour) {
     QPen pen(To_qt(colour), 0, Style == Line_style::Dotted ? Qt::DotLine : Qt::SolidLine);

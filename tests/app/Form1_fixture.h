@@ -2,8 +2,8 @@
 #pragma once
 
 #include "app/Form1.h"
-#include "platform/fake/Fake_midi.h"
 #include "platform/fake/Fake_child_process.h"
+#include "platform/fake/Fake_midi.h"
 #include "platform/fake/Fake_serial.h"
 #include "platform/fake/Fakes.h"
 #include "tests/support/Form1_arrangements.h"
@@ -18,10 +18,9 @@ namespace tamvik::testing {
 
 struct Form1_fixture : ::testing::Test {
     using Arrange = Form1_arrangements;
-    std::filesystem::path Home =
-        std::filesystem::temp_directory_path() /
-        ("tamvik-test-" + std::to_string(::getpid()) + "-" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path Home = std::filesystem::temp_directory_path() /
+                                 ("tamvik-test-" + std::to_string(::getpid()) + "-" +
+                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     Fake_settings_store Store;
     Fake_clock Clock;
     Fake_dialogs Boxes;
@@ -35,8 +34,8 @@ struct Form1_fixture : ::testing::Test {
     Fake_device_notifier Notifier;
     Fake_midi_output Midi{Clock};
     Fake_child_process Process{Clock};
-    Form1 Form{Form1_platform{Store, Clock, Boxes, Documents, Terminator, Browser, Locale,
-                              Gauge, Pointer, Port, Notifier, Midi, Process},
+    Form1 Form{Form1_platform{Store, Clock, Boxes, Documents, Terminator, Browser, Locale, Gauge,
+                              Pointer, Port, Notifier, Midi, Process},
                "/opt/tamvik"};
 
     void Stored(const std::string &key, const std::string &value) {

@@ -23,7 +23,8 @@ TEST_F(Key_table, alt_keys_reach_the_machine_the_others_the_view_without_a_wait)
     EXPECT_EQ(Form.View().Scroll_value, 10);
     EXPECT_EQ(focus_given, 2);
     Form.Form_KeyDown(Touche_fin, 0, false);
-    EXPECT_EQ(Form.View().Scroll_value, 3600); // zoom 4, no window: 14400 units, the end at the left edge
+    EXPECT_EQ(Form.View().Scroll_value,
+              3600); // zoom 4, no window: 14400 units, the end at the left edge
     Form.Form_KeyDown(Touche_debut, 0, false);
     EXPECT_EQ(Form.View().Scroll_value, 0);
     Form.Form_KeyDown(Touche_droite, 0, false);
@@ -45,8 +46,9 @@ TEST_F(Key_table, plain_letters_and_arrows_typed_into_a_text_field_stay_there) {
     Arrange::View(Form).Scroll_value = 100;
     const int32_t start = Clock.Now;
     for (int shift : {0, Bit_shift, Bit_ctrl})
-        for (int key : {Touche_G, Touche_H, Touche_J, Touche_P, Touche_L, Touche_Z, Touche_gauche,
-                        Touche_droite, Touche_haut, Touche_bas, Touche_debut, Touche_fin, Touche_suppr})
+        for (int key :
+             {Touche_G, Touche_H, Touche_J, Touche_P, Touche_L, Touche_Z, Touche_gauche,
+              Touche_droite, Touche_haut, Touche_bas, Touche_debut, Touche_fin, Touche_suppr})
             EXPECT_FALSE(Form.Form_KeyDown(key, shift, true)) << key << " " << shift;
     EXPECT_EQ(Form.View().Facteur_zoom, 3.0);
     EXPECT_EQ(Form.View().Scroll_value, 100);

@@ -34,7 +34,9 @@ struct Note_dialogs : tamvik::testing::Form1_fixture {
         ASSERT_TRUE(Form.Generation().Punch_button_enabled);
         Arrange::Forget_messages(Form);
     }
-    bool Said(const std::string &text) const { return Form.Messages().Texte.find(text) != std::string::npos; }
+    bool Said(const std::string &text) const {
+        return Form.Messages().Texte.find(text) != std::string::npos;
+    }
 
     template <class T> static T *Child(QWidget &dialog, const char *name) {
         T *child = dialog.findChild<T *>(name);
@@ -59,7 +61,8 @@ struct Note_dialogs : tamvik::testing::Form1_fixture {
 
 } // namespace
 
-TEST_F(Note_dialogs, export_writes_the_chosen_format_on_the_chosen_paper_and_stays_open_on_a_refusal) {
+TEST_F(Note_dialogs,
+       export_writes_the_chosen_format_on_the_chosen_paper_and_stays_open_on_a_refusal) {
     Export_dialog dialog(Form, nullptr);
     Show(dialog);
     auto *format = Child<QComboBox>(dialog, "Export_format");
@@ -93,7 +96,8 @@ TEST_F(Note_dialogs, export_writes_the_chosen_format_on_the_chosen_paper_and_sta
     Type_into(Child<QLineEdit>(printed, "Export_file"), pdf);
     Click_ok(printed, "Export_buttons");
     EXPECT_FALSE(printed.isVisible());
-    EXPECT_TRUE(Said("Roll exported: " + pdf + ", 10 pages of Letter. Print it at 100 % (actual size)"));
+    EXPECT_TRUE(
+        Said("Roll exported: " + pdf + ", 10 pages of Letter. Print it at 100 % (actual size)"));
     QFile written(QString::fromStdString(pdf));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(written.read(5) == "%PDF-");

@@ -1,10 +1,10 @@
 // Opening pieces through the main window's command, with the fake dialogs answering and
 // real files in a temporary HOME.
+#include "Form1_fixture.h"
 #include "common/Numbers.h"
 #include "opening/Empreinte_rouleau.h"
 #include "opening/Fichier_reprise.h"
 #include "view/Roll_colours.h"
-#include "Form1_fixture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -62,7 +62,8 @@ TEST_F(Opening, one_file_gives_its_gcode_file_a_report_and_the_punch_button) {
 TEST_F(Opening, the_dialog_opens_in_the_documents_folder_then_where_the_last_piece_was) {
     Choose({Copy_demo("song.mid")});
     Form.Ouvre_midi_Click(); // cancelled
-    EXPECT_EQ(Boxes.Open_folders, (std::vector<std::string>{Form.Dossier_documents(), Music.string()}));
+    EXPECT_EQ(Boxes.Open_folders,
+              (std::vector<std::string>{Form.Dossier_documents(), Music.string()}));
 }
 
 TEST_F(Opening, several_files_ask_the_distance_once_and_each_roll_is_named_after_its_file) {
@@ -103,10 +104,11 @@ TEST_F(Opening, the_distance_answer_reads_its_leading_number_and_refuses_what_do
 }
 
 // A resume file of the earlier kind: four lines in the user's locale.
-static void Ecrit_ancienne_reprise(const std::string &midi, double temps, double X, const std::string &width,
-                            const std::string &separator) {
-    std::ofstream(midi + ".rep", std::ios::binary) << midi << "\r\n" << Locale_number_text(temps, separator)
-                                                   << "\r\n" << Locale_number_text(X, separator) << "\r\n"
+static void Ecrit_ancienne_reprise(const std::string &midi, double temps, double X,
+                                   const std::string &width, const std::string &separator) {
+    std::ofstream(midi + ".rep", std::ios::binary) << midi << "\r\n"
+                                                   << Locale_number_text(temps, separator) << "\r\n"
+                                                   << Locale_number_text(X, separator) << "\r\n"
                                                    << width << "\r\n";
 }
 
@@ -131,7 +133,8 @@ TEST_F(Opening, an_earlier_resume_file_reopens_its_whole_piece_without_a_search_
 TEST_F(Opening, a_resume_file_shows_its_roll_with_the_holes_done_before_its_resume_hole) {
     const std::string song = Copy_demo("song.mid");
     Choose({song});
-    Point_reprise point = Empreinte_rouleau(Form.Settings(), Form.Scale(), Form.Generation(), Form.Piece());
+    Point_reprise point =
+        Empreinte_rouleau(Form.Settings(), Form.Scale(), Form.Generation(), Form.Piece());
     point.Trou = 6;
     ASSERT_EQ(Ecrit_reprise(song, point, Form.Settings().Fourchette), "");
     Arrange::Forget_messages(Form);
@@ -146,7 +149,8 @@ TEST_F(Opening, a_resume_file_shows_its_roll_with_the_holes_done_before_its_resu
     size_t done = 0;
     for (const Display_list &strip : Form.Drawing().Panneaux)
         for (const Primitive &item : strip.Items())
-            done += item.Kind == Primitive_kind::Filled_rectangle && item.Couleur == Couleur_trou_fait;
+            done +=
+                item.Kind == Primitive_kind::Filled_rectangle && item.Couleur == Couleur_trou_fait;
     EXPECT_EQ(done, 6u);
 }
 
@@ -232,7 +236,8 @@ TEST_F(Opening, cancelling_the_dialog_clears_the_marks_and_keeps_the_piece) {
     EXPECT_EQ(Form.Events(), lines);
 }
 
-TEST_F(Opening, a_truncated_midi_file_gives_a_partial_roll_and_says_so_before_and_after_the_report) {
+TEST_F(Opening,
+       a_truncated_midi_file_gives_a_partial_roll_and_says_so_before_and_after_the_report) {
     Choose({Copy_demo("whole.mid")});
     const auto whole_holes = Form.Generation().List_GC_Finale.size();
     std::ifstream in(Demo, std::ios::binary);
@@ -246,8 +251,8 @@ TEST_F(Opening, a_truncated_midi_file_gives_a_partial_roll_and_says_so_before_an
     EXPECT_LT(Position_of("unexpected EOF"), Position_of("Ready to punch"));
     EXPECT_GT(Form.Generation().List_GC_Finale.size(), 0u);
     EXPECT_LT(Form.Generation().List_GC_Finale.size(), whole_holes);
-    const std::string last =
-        "Ready to punch\r\n\r\nDamaged MIDI file: the roll holds only the part read before the damage\r\n";
+    const std::string last = "Ready to punch\r\n\r\nDamaged MIDI file: the roll holds only the "
+                             "part read before the damage\r\n";
     ASSERT_GT(Form.Messages().Texte.size(), last.size());
     EXPECT_EQ(Form.Messages().Texte.substr(Form.Messages().Texte.size() - last.size()), last);
     EXPECT_TRUE(Form.Generation().Punch_button_enabled);
@@ -273,11 +278,13 @@ TEST_F(Opening, a_file_without_a_note_leaves_nothing_to_punch) {
         const std::string width = Form.Settings().Fourchette;
         std::ofstream(Music / c.Name, std::ios::binary) << c.Bytes;
         Arrange::Forget_messages(Form);
-        Arrange::Opened(Form).Record.Fourchette = "37"; // a width the failed opening must leave alone
+        Arrange::Opened(Form).Record.Fourchette =
+            "37"; // a width the failed opening must leave alone
         Choose({(Music / c.Name).string()});
         const std::string last = c.Last_line;
         if (last.empty()) {
-            EXPECT_TRUE(Said("Nothing to punch: no note was read from " + (Music / c.Name).string() + "\r\n"));
+            EXPECT_TRUE(Said("Nothing to punch: no note was read from " +
+                             (Music / c.Name).string() + "\r\n"));
             EXPECT_NE(Form.Piece().Longueur_nom, 0);
         } else {
             EXPECT_EQ(Form.Messages().Texte, "Gcode generation for laser perforator\r\n" + last);

@@ -44,9 +44,9 @@ TEST_F(Preview, the_key_p_plays_the_piece_and_the_stop_button_ends_it) {
     EXPECT_EQ(heard[0].Message, Message_programme(79, 0));
     EXPECT_EQ(heard[1].Message, Message_note_on(0, 60, 127));
     EXPECT_FALSE(Midi.Ouvert);
-    EXPECT_EQ(shown, 1); // the window is told the playback ended
+    EXPECT_EQ(shown, 1);                    // the window is told the playback ended
     EXPECT_EQ(Form.View().Facteur_zoom, 3); // and the zoom is given back
-    Form.Stop_button_Click(); // no playback: the playback branch does nothing
+    Form.Stop_button_Click();               // no playback: the playback branch does nothing
     EXPECT_EQ(Midi.Journal.back().Quoi, Fake_midi_output::Kind::Close);
 }
 
@@ -67,13 +67,15 @@ TEST_F(Preview, an_open_or_another_play_during_a_playback_runs_outside_it) {
     ASSERT_TRUE(Until_the_end());
     EXPECT_EQ(nested, (std::vector<bool>{false, false}));
     EXPECT_TRUE(Boxes.Open_folders.empty());
-    EXPECT_NE(Form.Messages().Texte.find("Open midi file...: not while the piece is playing"), std::string::npos);
+    EXPECT_NE(Form.Messages().Texte.find("Open midi file...: not while the piece is playing"),
+              std::string::npos);
     const auto heard = Midi.Heard();
     ASSERT_EQ(heard.size(), 5u); // the second play was ignored, the first went on to the end
     EXPECT_EQ(heard[4].Temps - heard[0].Temps, 1000);
 }
 
-TEST_F(Preview, the_view_follows_the_demo_piece_at_the_roll_speed_on_the_roll_and_gives_the_zoom_back) {
+TEST_F(Preview,
+       the_view_follows_the_demo_piece_at_the_roll_speed_on_the_roll_and_gives_the_zoom_back) {
     Form.Form_Load();
     const std::string demo = std::string(TAMVIK_SOURCE_DIR) + "/examples/frere-jacques.mid";
     Boxes.Open_answers.push_back({{demo}, "frere-jacques.mid"});
@@ -92,8 +94,8 @@ TEST_F(Preview, the_view_follows_the_demo_piece_at_the_roll_speed_on_the_roll_an
     std::function<void()> sample = [&] {
         if (!Form.Lecture_en_cours())
             return;
-        samples.push_back({list.front().Temps + double(Clock.Elapsed - start), Form.View().Scroll_value,
-                           Longueur_bande(Form.View())});
+        samples.push_back({list.front().Temps + double(Clock.Elapsed - start),
+                           Form.View().Scroll_value, Longueur_bande(Form.View())});
         Clock.Start_timer(50, sample);
     };
     Clock.Start_timer(50, sample);
@@ -107,7 +109,8 @@ TEST_F(Preview, the_view_follows_the_demo_piece_at_the_roll_speed_on_the_roll_an
     const double one_step = mm_per_unit + Intervalle_timer2_ms * speed / 1000;
     for (const Sample &p : samples) {
         const double music_mm = p.Music_ms * speed / 1000;
-        EXPECT_NEAR(p.View * mm_per_unit, music_mm, std::max(0.02 * music_mm, one_step)) << p.Music_ms;
+        EXPECT_NEAR(p.View * mm_per_unit, music_mm, std::max(0.02 * music_mm, one_step))
+            << p.Music_ms;
         EXPECT_LE(p.View * Unites_par_pas, p.Band) << p.Music_ms; // the left edge is on the roll
     }
     EXPECT_EQ(Form.View().Facteur_zoom, zoom);

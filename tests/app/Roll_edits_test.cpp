@@ -22,7 +22,8 @@ struct Roll_edits : tamvik::testing::Form1_fixture {
     void SetUp() override {
         Form.Form_Load();
         fs::create_directories(Home / "music");
-        fs::copy_file(fs::path(TAMVIK_SOURCE_DIR) / "examples/frere-jacques.mid", Home / "music/song.mid");
+        fs::copy_file(fs::path(TAMVIK_SOURCE_DIR) / "examples/frere-jacques.mid",
+                      Home / "music/song.mid");
         Boxes.Open_answers.push_back({{(Home / "music/song.mid").string()}, "song.mid"});
         Form.Ouvre_midi_Click();
         ASSERT_TRUE(Form.Generation().Punch_button_enabled);
@@ -42,10 +43,13 @@ struct Roll_edits : tamvik::testing::Form1_fixture {
             ++n;
         return n;
     }
-    bool Stale() const { return !Form.Generation().Punch_button_enabled && Form.Generation().Fichier_gcode.empty(); }
+    bool Stale() const {
+        return !Form.Generation().Punch_button_enabled && Form.Generation().Fichier_gcode.empty();
+    }
 };
 
-const std::string Bridges_refused = "Bridges length (Lgponts) is \"-5\": it must be a number from 0 to 100 mm";
+const std::string Bridges_refused =
+    "Bridges length (Lgponts) is \"-5\": it must be a number from 0 to 100 mm";
 const std::string Dash_refused =
     "Bridges length (Lgponts) is \"-\": it must be a number from 0 to 100 mm";
 
@@ -167,11 +171,13 @@ TEST_F(Without_a_piece, an_impossible_value_is_refused_once_typing_pauses) {
         void (Form2::*Rule)(const std::string &);
         const char *Typed, *Good, *Says;
     } cases[] = {
-        {&Form2::Vitcarton_Change, "0", "60", "Roll speed (Vitcarton) is \"0\": it must be a number from 1 to 1000 mm/s"},
+        {&Form2::Vitcarton_Change, "0", "60",
+         "Roll speed (Vitcarton) is \"0\": it must be a number from 1 to 1000 mm/s"},
         {&Form2::Laser_power_Change, "abc", "1000",
          "Laser maximum power (Laser_power) is \"abc\": it must be a number from 0 to 1000"},
     };
-    Form2 &dialog = Form.Dialogue(); // a member pointer is not called through Form1's reference: GCC 12 misreads it
+    Form2 &dialog = Form.Dialogue(); // a member pointer is not called through Form1's reference:
+                                     // GCC 12 misreads it
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Typed);
         Arrange::Forget_messages(Form);
@@ -179,10 +185,12 @@ TEST_F(Without_a_piece, an_impossible_value_is_refused_once_typing_pauses) {
         Clock.Advance(Delai - 1);
         EXPECT_EQ(Form.Messages().Texte, "");
         Clock.Advance(1);
-        EXPECT_EQ(Form.Messages().Texte, std::string(c.Says) + "; no roll can be generated with it\r\n");
+        EXPECT_EQ(Form.Messages().Texte,
+                  std::string(c.Says) + "; no roll can be generated with it\r\n");
         (dialog.*c.Rule)(c.Good);
         Clock.Advance(Delai);
-        EXPECT_EQ(Form.Messages().Texte, std::string(c.Says) + "; no roll can be generated with it\r\n");
+        EXPECT_EQ(Form.Messages().Texte,
+                  std::string(c.Says) + "; no roll can be generated with it\r\n");
         EXPECT_FALSE(Form.Generation().Punch_button_enabled);
     }
 }

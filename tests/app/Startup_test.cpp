@@ -108,11 +108,31 @@ TEST_F(Startup, shutdown_writes_every_key_in_order_once_and_ends_the_other_copie
     for (const auto &[key, value] : Store.Writes)
         keys.push_back(key);
     const std::vector<std::string> expected = {
-        "Port",       "Type_machine", "VitesseF",  "OrigineX",  "VitesseF_poin",
-        "OrigineX_poin", "Lgponts",   "Dist_ponts", "Fourchette", "Laser_mode",
-        "L_poincon",  "Gen_entete",   "Standard",  "Laser_power", "Vitcarton",
-        "Ldecoupe",   "Dist_notes",   "Talon",     "duree_trou_poincon", "duree_metre_laser",
-        "Transposition", "Sans_percussions", "Merge_overlaps", "Min_gap", "Cutting_order",
+        "Port",
+        "Type_machine",
+        "VitesseF",
+        "OrigineX",
+        "VitesseF_poin",
+        "OrigineX_poin",
+        "Lgponts",
+        "Dist_ponts",
+        "Fourchette",
+        "Laser_mode",
+        "L_poincon",
+        "Gen_entete",
+        "Standard",
+        "Laser_power",
+        "Vitcarton",
+        "Ldecoupe",
+        "Dist_notes",
+        "Talon",
+        "duree_trou_poincon",
+        "duree_metre_laser",
+        "Transposition",
+        "Sans_percussions",
+        "Merge_overlaps",
+        "Min_gap",
+        "Cutting_order",
         "Sortie_midi"}; // the MIDI output choice, after every other setting
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(Written("Gen_entete"), "1");
@@ -137,7 +157,7 @@ TEST_F(Startup, garbage_in_the_store_still_starts_with_a_scale_and_the_other_set
     EXPECT_EQ(Form.Messages().Texte.find("Standard"), std::string::npos);
     // No scale could be applied: said, naming the file, and the name stays for the next start.
     EXPECT_NE(Form.Messages().Texte.find("The scale file " + Form.Dossier_instruments() +
-                                       "/Lost scale.txt cannot be opened: no such file\r\n"),
+                                         "/Lost scale.txt cannot be opened: no such file\r\n"),
               std::string::npos);
     EXPECT_TRUE(Form.Demarrage_fini());
 }

@@ -12,8 +12,9 @@ TEST_F(Upload, without_an_image_the_user_picks_a_hex_file_or_is_told_where_it_be
     Form.Lit_dossier_documents();
     Form.Prog_carte_Click(Cartes_upload[0]);
     EXPECT_EQ(Boxes.Open_filters.size(), 1u);
-    EXPECT_EQ(Form.Messages().Texte, "No firmware image chosen; the Grbl 1.1 image belongs in "
-                                   "/opt/tamvik/Tamvik_uploader/Binaire/Tamvik_grblUpload.hex\r\n");
+    EXPECT_EQ(Form.Messages().Texte,
+              "No firmware image chosen; the Grbl 1.1 image belongs in "
+              "/opt/tamvik/Tamvik_uploader/Binaire/Tamvik_grblUpload.hex\r\n");
     EXPECT_TRUE(Boxes.Boxes.empty()); // not even the question
 
     Boxes.Open_answers = {{{"/media/usb stick/grbl.hex"}, "grbl.hex"}};

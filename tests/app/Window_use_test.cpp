@@ -1,9 +1,9 @@
 // The main window used as a person uses it: shown, with real key and mouse events on its
 // widgets, and fake-grbl on a pseudo-terminal as the board behind port 3.
+#include "Open_dialog.h"
 #include "app/Main_window.h"
 #include "platform/fake/Fakes.h"
 #include "platform/qt/Serial_device_rule.h"
-#include "Open_dialog.h"
 #include "tests/support/Fake_board.h"
 #include "tests/support/Midi_writer.h"
 
@@ -13,16 +13,16 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCursor>
-#include <QTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QPushButton>
-#include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -203,8 +203,10 @@ TEST_F(Shown_window, a_mark_click_says_what_it_does_and_delete_or_the_zoom_menu_
         "Start mark at 0[.,]1\\d m: only the roll between the start and end marks is generated, "
         "punched and played; Delete clears the marks\nGcode writing between marks\n")));
     QTest::mouseClick(picture, Qt::LeftButton, Qt::ShiftModifier, at_mm(300));
-    EXPECT_TRUE(Messages().contains(QRegularExpression("End mark at 0[.,]\\d\\d m: only the roll")));
-    EXPECT_TRUE(form.Generation().Fichier_gcode.ends_with("/frere-jacques.mid_between marks.gcode"));
+    EXPECT_TRUE(
+        Messages().contains(QRegularExpression("End mark at 0[.,]\\d\\d m: only the roll")));
+    EXPECT_TRUE(
+        form.Generation().Fichier_gcode.ends_with("/frere-jacques.mid_between marks.gcode"));
     EXPECT_TRUE(Window.findChild<QPushButton *>("Punch_button")->isEnabled());
 
     QTest::keyClick(picture, Qt::Key_Delete);
@@ -384,8 +386,11 @@ TEST(Window_scale, a_scale_picked_then_punch_sends_the_roll_of_the_new_scale) {
     EXPECT_NE(kestrow, varnel);
 
     QTest::mouseClick(punch, Qt::LeftButton);
-    const auto said = [&] { return window.findChild<QPlainTextEdit *>("user_msg_list")->toPlainText(); };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return said().contains("End of punch"); }, 30000)) << said().toStdString();
+    const auto said = [&] {
+        return window.findChild<QPlainTextEdit *>("user_msg_list")->toPlainText();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return said().contains("End of punch"); }, 30000))
+        << said().toStdString();
     QFile received(log);
     ASSERT_TRUE(received.open(QIODevice::ReadOnly));
     QStringList sent;

@@ -32,7 +32,8 @@ TEST_F(Cli_failures, a_full_gcode_folder_is_said_by_gcode_and_spares_the_command
     EXPECT_EQ(gcode.Exit, 1);
     EXPECT_NE(gcode.Err.find("tamvik-cli gcode: "), std::string::npos) << gcode.Err;
     EXPECT_NE(gcode.Err.find("could not be written"), std::string::npos) << gcode.Err;
-    EXPECT_NE(gcode.Out.find("could not be written"), std::string::npos) << gcode.Out; // and in the messages
+    EXPECT_NE(gcode.Out.find("could not be written"), std::string::npos)
+        << gcode.Out; // and in the messages
     for (const QStringList &args : {QStringList{"export", Demo, "--svg", out + ".svg"},
                                     QStringList{"play", Demo, "--output", out + ".wav"},
                                     QStringList{"render", Demo, "--output", out + ".png"}}) {

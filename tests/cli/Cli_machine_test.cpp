@@ -85,7 +85,10 @@ TEST(Port_arguments, takes_the_port_or_the_device_and_refuses_what_is_incomplete
         {{"$$", "--port", "12", "G0"}, "12", "", ""},
         {{"--device", "/dev/pts/4"}, "/dev/pts/4", "/dev/pts/4", ""}, // the field's path
         {{"--device=/dev/pts/4", "G0"}, "/dev/pts/4", "/dev/pts/4", ""},
-        {{"--device", "ttyUSB0"}, "3", "ttyUSB0", "--device takes a device path such as /dev/ttyUSB0"},
+        {{"--device", "ttyUSB0"},
+         "3",
+         "ttyUSB0",
+         "--device takes a device path such as /dev/ttyUSB0"},
         {{"G0"}, "3", "", ""},
         {{"--port", "2", "--device", "/dev/x"}, "3", "/dev/x", "give --port or --device, not both"},
         {{"--port", "33"}, "3", "", "the port number is a whole number from 0 to 32"},

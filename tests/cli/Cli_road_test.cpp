@@ -24,7 +24,9 @@ struct Cli_road : ::testing::Test {
     QString Temp() const { return Home.path() + "/Documents/Tamvik/Temp/"; }
 };
 
-QColor At(const QImage &image, int x, int y) { return image.pixelColor(x, y); }
+QColor At(const QImage &image, int x, int y) {
+    return image.pixelColor(x, y);
+}
 
 } // namespace
 
@@ -139,7 +141,8 @@ TEST_F(Cli_road, gcode_takes_the_roll_choices_for_this_run_and_refuses_bad_ones)
                                 "to merge overlapping notes would cut them as 6"));
     EXPECT_FALSE(Output.contains("Cutting order shortest"));
 
-    ASSERT_EQ(Run({"gcode", "--merge-overlaps", "--min-gap", "1.2", "--order", "shortest", Demo}), 0);
+    ASSERT_EQ(Run({"gcode", "--merge-overlaps", "--min-gap", "1.2", "--order", "shortest", Demo}),
+              0);
     EXPECT_TRUE(Output.contains("   - Overlapping notes merged : 12 notes into 6, "));
     EXPECT_TRUE(Output.contains("   - Cardboard kept between repeats (1.20 mm) : "));
     EXPECT_TRUE(Output.contains("   - Cutting order shortest : travel "));

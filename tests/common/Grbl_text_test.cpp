@@ -9,13 +9,14 @@ TEST(Sans_temps_reel, accents_drop_and_every_other_real_time_byte_becomes_an_und
     const struct {
         std::string in, out;
     } cases[] = {
-        {"\xC3\x84rger.mid", "Arger.mid"},                 // 0x84 would open the safety door
+        {"\xC3\x84rger.mid", "Arger.mid"}, // 0x84 would open the safety door
         {"d\xC3\xA9j\xC3\xA0 vu \xC5\x81\xC3\xB3\x64\xC5\xBA", "deja vu Lodz"},
         {"Stop! ~Tilde? \x18", "Stop_ _Tilde_ _"},
         {"don\xE2\x80\x99t \xE2\x80\x93 go", "don_t _ go"}, // typographic apostrophe and dash
         {"\xC3\x86sop \xC3\x9F", "_sop _"},                 // letters that are not accented
         {"Latin-1 \xE9t\xE9", "Latin-1 _t_"},               // not UTF-8: each byte stands alone
-        {"G0 X13.2 Y60 ;(plain) #$%&*+,-./:<=>@[]^_`{|}", "G0 X13.2 Y60 ;(plain) #$%&*+,-./:<=>@[]^_`{|}"},
+        {"G0 X13.2 Y60 ;(plain) #$%&*+,-./:<=>@[]^_`{|}",
+         "G0 X13.2 Y60 ;(plain) #$%&*+,-./:<=>@[]^_`{|}"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(Sans_temps_reel(c.in), c.out) << c.in;

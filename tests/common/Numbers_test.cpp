@@ -11,9 +11,9 @@ TEST(Leading_number, reads_the_number_at_the_start_of_a_text) {
     const struct {
         const char *text;
         double value;
-    } cases[] = {{"4.2", 4.2},     {"4,2", 4},      {"250 mm", 250}, {"", 0},
-                 {"abc", 0},       {"  -1.5x", -1.5}, {"1 2", 12},   {"1e3", 1000},
-                 {"7e", 7},        {".5", 0.5},     {"+3", 3},      {"M3", 0}};
+    } cases[] = {{"4.2", 4.2}, {"4,2", 4},        {"250 mm", 250}, {"", 0},
+                 {"abc", 0},   {"  -1.5x", -1.5}, {"1 2", 12},     {"1e3", 1000},
+                 {"7e", 7},    {".5", 0.5},       {"+3", 3},       {"M3", 0}};
     for (const auto &c : cases)
         EXPECT_DOUBLE_EQ(Leading_number(c.text), c.value) << c.text;
 }
@@ -24,9 +24,12 @@ TEST(Leading_number, tells_a_number_too_large_for_a_double_from_a_tiny_one) {
     const struct {
         std::string text;
         bool too_large;
-    } cases[] = {{nines, true},        {"-" + nines + ".5", true}, {"1e400", true},  {"0.001e312", true},
-                 {" 2e308 mm", true},  {"1e308", false},           {"1e-400", false}, {"0.0" + nines + "e-320", false},
-                 {"abc", false},       {"0e999", false},           {"4.2", false}};
+    } cases[] = {{nines, true},       {"-" + nines + ".5", true},
+                 {"1e400", true},     {"0.001e312", true},
+                 {" 2e308 mm", true}, {"1e308", false},
+                 {"1e-400", false},   {"0.0" + nines + "e-320", false},
+                 {"abc", false},      {"0e999", false},
+                 {"4.2", false}};
     for (const auto &c : cases) {
         EXPECT_EQ(Leading_number_too_large(c.text), c.too_large) << c.text.substr(0, 20);
         if (c.too_large) {
@@ -68,7 +71,7 @@ TEST(Coordinate_text, is_shortest_plain_decimal_with_a_point_in_any_locale) {
                  {-4.8, "-4.8"},
                  {1e-7, "0.0000001"},
                  {1.5e17, "150000000000000000"},
-                 {2.0 / 3 * 1e6, "666666.666666667"},   // more than 15 digits: rounded
+                 {2.0 / 3 * 1e6, "666666.666666667"}, // more than 15 digits: rounded
                  {123456789012345678.0, "123456789012346000"},
                  {60.0 * 1234567 / 1000, "74074.02"},
                  {-0.0, "0"},
@@ -121,18 +124,22 @@ TEST(Coordinate_text, writes_nothing_below_the_15th_decimal) {
 TEST(Coordinate_text, of_thousandths_is_the_text_of_their_quotient) {
     char fast[Coordinate_room], general[Coordinate_room];
     auto same = [&](int64_t thousandths, double value) {
-        const std::string_view a(fast, static_cast<std::size_t>(Put_thousandths(fast, thousandths) - fast));
-        const std::string_view b(general, static_cast<std::size_t>(Put_coordinate(general, value) - general));
+        const std::string_view a(
+            fast, static_cast<std::size_t>(Put_thousandths(fast, thousandths) - fast));
+        const std::string_view b(
+            general, static_cast<std::size_t>(Put_coordinate(general, value) - general));
         return a == b;
     };
     for (int64_t n = 0; n <= 2'000'000; ++n)
         ASSERT_TRUE(same(n, static_cast<double>(n) / 1000)) << n;
     for (const double speed : {1.0, 7.0, 60.0, 83.0, 120.0, 999.0, 1e6})
         for (int64_t ms = 0; ms < 1'000'000'000; ms += 1 + ms / 1000)
-            ASSERT_TRUE(same(ms * static_cast<int64_t>(speed), static_cast<double>(ms) * speed / 1000))
+            ASSERT_TRUE(
+                same(ms * static_cast<int64_t>(speed), static_cast<double>(ms) * speed / 1000))
                 << ms << " ms at " << speed;
-    for (const int64_t n : {int64_t{999}, int64_t{1000}, int64_t{1001}, int64_t{999'999'999'999'999},
-                            int64_t{100'000'000'000'000}, int64_t{123'456'789'012'345}})
+    for (const int64_t n :
+         {int64_t{999}, int64_t{1000}, int64_t{1001}, int64_t{999'999'999'999'999},
+          int64_t{100'000'000'000'000}, int64_t{123'456'789'012'345}})
         EXPECT_TRUE(same(n, static_cast<double>(n) / 1000)) << n;
 }
 

@@ -22,7 +22,9 @@ using namespace tamvik;
 namespace {
 
 constexpr double Dpi = 150;
-double Px(double mm) { return mm * Dpi / 25.4; }
+double Px(double mm) {
+    return mm * Dpi / 25.4;
+}
 
 struct Demo_rig : Layout_harness {
     explicit Demo_rig(const char *machine = "Laser") {
@@ -72,7 +74,9 @@ QImage Page_image(const std::string &pdf, int page, const std::string &stem) {
     return QImage(QString::fromStdString(stem) + ".png").convertToFormat(QImage::Format_Grayscale8);
 }
 
-double Darkness(const QImage &image, int x, int y) { return 1.0 - qGray(image.pixel(x, y)) / 255.0; }
+double Darkness(const QImage &image, int x, int y) {
+    return 1.0 - qGray(image.pixel(x, y)) / 255.0;
+}
 
 // The two edges of the dark run across [from, to] along a row or a column, in pixels: a
 // partly covered pixel places the edge inside it.
@@ -127,13 +131,15 @@ TEST(Printed_roll, the_demo_holes_lie_at_their_millimetres_on_their_page_at_true
         const Page_layout layout = *Decoupe_pages(roll, *Find_paper(paper), message);
         const std::string pdf = h.File("roll.pdf");
         Qt_pdf_writer writer;
-        const Export_result result = Export_roll(h.Sources(), {Format_export::Pdf, paper, pdf}, writer);
+        const Export_result result =
+            Export_roll(h.Sources(), {Format_export::Pdf, paper, pdf}, writer);
         ASSERT_TRUE(result.Ok) << result.Message;
         // 2080 mm of roll: 9 pages of A4 (255 mm each, 245 new), 10 of Letter (227.4, 217.4).
         QString size;
         EXPECT_EQ(Pdf_pages(pdf, &size), std::string(paper) == "A4" ? 9 : 10) << paper;
         EXPECT_EQ(static_cast<size_t>(Pdf_pages(pdf, &size)), layout.Debuts.size());
-        EXPECT_TRUE(size.contains(std::string(paper) == "A4" ? "595 x 842" : "612 x 792")) << size.toStdString();
+        EXPECT_TRUE(size.contains(std::string(paper) == "A4" ? "595 x 842" : "612 x 792"))
+            << size.toStdString();
 
         // The last page holds only the blank end of the book: the one before it has holes.
         for (size_t page : {size_t{0}, size_t{3}, layout.Debuts.size() - 2}) {
@@ -146,11 +152,13 @@ TEST(Printed_roll, the_demo_holes_lie_at_their_millimetres_on_their_page_at_true
             const double y1 = Px(layout.Haut + hole->Y1 - layout.Debuts[page]);
             const double y2 = Px(layout.Haut + hole->Y2 - layout.Debuts[page]);
             const int row = static_cast<int>((y1 + y2) / 2);
-            const auto across = Dark_run(image, static_cast<int>(x1) - 6, static_cast<int>(x2) + 6, row, true);
+            const auto across =
+                Dark_run(image, static_cast<int>(x1) - 6, static_cast<int>(x2) + 6, row, true);
             EXPECT_NEAR(across.first, x1, 0.5) << paper << " page " << page + 1;
             EXPECT_NEAR(across.second, x2, 0.5) << paper << " page " << page + 1;
             const int column = static_cast<int>(Px(layout.Gauche + hole->X1 + 0.75));
-            const auto along = Dark_run(image, static_cast<int>(y1) - 6, static_cast<int>(y2) + 6, column, false);
+            const auto along =
+                Dark_run(image, static_cast<int>(y1) - 6, static_cast<int>(y2) + 6, column, false);
             EXPECT_NEAR(along.first, y1, 0.5) << paper << " page " << page + 1;
             EXPECT_NEAR(along.second, y2, 0.5) << paper << " page " << page + 1;
             // The roll's edges are its width apart: the print is at 1:1.
@@ -186,7 +194,8 @@ Svg_content Read_svg(const std::string &path) {
             svg.Layers.push_back(a.value(inkscape, "label").toString().toStdString());
         } else if (xml.name() == u"rect" && layer == "holes") {
             const double x = a.value("x").toDouble(), y = a.value("y").toDouble();
-            svg.Holes.push_back({x, y, x + a.value("width").toDouble(), y + a.value("height").toDouble()});
+            svg.Holes.push_back(
+                {x, y, x + a.value("width").toDouble(), y + a.value("height").toDouble()});
         } else if (xml.name() == u"line" && layer == "folds") {
             ++svg.Fold_lines;
         }
@@ -223,8 +232,8 @@ TEST(Svg_export, its_hole_rectangles_are_exactly_the_holes_of_the_gcode_file) {
         for (qsizetype i = 0; i < lines.size(); ++i)
             if (lines[i].startsWith("G0 X")) {
                 if (laser)
-                    file_holes.push_back({Word(lines[i], 'X'), Word(lines[i], 'Y'), Word(lines[i + 1], 'X'),
-                                          Word(lines[i + 2], 'Y')});
+                    file_holes.push_back({Word(lines[i], 'X'), Word(lines[i], 'Y'),
+                                          Word(lines[i + 1], 'X'), Word(lines[i + 2], 'Y')});
                 else
                     file_holes.push_back({Word(lines[i], 'X'), Word(lines[i], 'Y'), 0, 0});
             }

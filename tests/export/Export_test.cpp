@@ -103,13 +103,15 @@ TEST(Decoupe_pages, the_page_count_follows_the_roll_length_and_the_roll_fits_acr
         size_t pages;
         bool landscape;
     } cases[] = {
-        {"a4", 127, 255, 1, false},   {"A4", 127, 255.01, 2, false}, {"a4", 127, 500, 2, false},
-        {"a4", 127, 500.01, 3, false}, {"a4", 127, 2080, 9, false},   {"Letter", 127, 2080, 10, false},
-        {"a4", 200, 150, 1, true},    // too wide across a portrait page: turned
+        {"a4", 127, 255, 1, false},  {"A4", 127, 255.01, 2, false},
+        {"a4", 127, 500, 2, false},  {"a4", 127, 500.01, 3, false},
+        {"a4", 127, 2080, 9, false}, {"Letter", 127, 2080, 10, false},
+        {"a4", 200, 150, 1, true}, // too wide across a portrait page: turned
     };
     for (const auto &c : cases) {
         std::string message;
-        const auto layout = Decoupe_pages(Plain_roll(c.width, c.length), *Find_paper(c.paper), message);
+        const auto layout =
+            Decoupe_pages(Plain_roll(c.width, c.length), *Find_paper(c.paper), message);
         ASSERT_TRUE(layout) << message;
         EXPECT_EQ(layout->Debuts.size(), c.pages) << c.paper << " " << c.length;
         EXPECT_EQ(layout->Largeur_page > layout->Hauteur_page, c.landscape) << c.width;
@@ -117,7 +119,8 @@ TEST(Decoupe_pages, the_page_count_follows_the_roll_length_and_the_roll_fits_acr
         const double utile = layout->Longueur_utile;
         EXPECT_GE(layout->Debuts.back() + utile, c.length);
         for (size_t k = 1; k < layout->Debuts.size(); ++k)
-            EXPECT_NEAR(layout->Debuts[k - 1] + utile - layout->Debuts[k], Recouvrement_pages, 1e-9);
+            EXPECT_NEAR(layout->Debuts[k - 1] + utile - layout->Debuts[k], Recouvrement_pages,
+                        1e-9);
         EXPECT_NEAR(layout->Gauche * 2 + c.width, layout->Largeur_page, 1e-9); // centred
     }
     std::string message;
@@ -160,10 +163,10 @@ TEST(Dessine_page, each_page_shows_its_stretch_of_holes_folds_marks_title_and_nu
         return n;
     };
     const Colour blue{0, 0, 255}, red{220, 0, 0};
-    EXPECT_EQ(lines_at(first, y0 + 160, blue), 1);  // fold at 160 on page 1
-    EXPECT_EQ(lines_at(second, y0 + 75, blue), 1);  // fold at 320 on page 2
-    EXPECT_EQ(lines_at(first, y0 + 245, red), 3);   // page 2 begins: a dotted line and two crosses
-    EXPECT_EQ(lines_at(second, y0 + 10, red), 3);   // page 1 ends
+    EXPECT_EQ(lines_at(first, y0 + 160, blue), 1); // fold at 160 on page 1
+    EXPECT_EQ(lines_at(second, y0 + 75, blue), 1); // fold at 320 on page 2
+    EXPECT_EQ(lines_at(first, y0 + 245, red), 3);  // page 2 begins: a dotted line and two crosses
+    EXPECT_EQ(lines_at(second, y0 + 10, red), 3);  // page 1 ends
     // Both edges and the two track axes over each page's stretch.
     int vertical = 0;
     for (const auto &l : first.Lines)
@@ -178,11 +181,15 @@ TEST(Svg_roll, writes_the_cut_holes_the_outline_and_the_folds_on_layers_in_milli
     roll.Plis = {160, 320};
     const std::string svg = Svg_roll(roll);
     EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
-    EXPECT_NE(svg.find("width=\"127.5mm\" height=\"480mm\" viewBox=\"0 0 127.5 480\""), std::string::npos);
-    EXPECT_NE(svg.find("<title>A&amp;B &lt;&quot;rounds&quot;&gt; ?.mid</title>"), std::string::npos);
-    EXPECT_NE(svg.find("<rect x=\"13.2\" y=\"16.5\" width=\"3\" height=\"15\"/>"), std::string::npos);
+    EXPECT_NE(svg.find("width=\"127.5mm\" height=\"480mm\" viewBox=\"0 0 127.5 480\""),
+              std::string::npos);
+    EXPECT_NE(svg.find("<title>A&amp;B &lt;&quot;rounds&quot;&gt; ?.mid</title>"),
+              std::string::npos);
+    EXPECT_NE(svg.find("<rect x=\"13.2\" y=\"16.5\" width=\"3\" height=\"15\"/>"),
+              std::string::npos);
     EXPECT_NE(svg.find("<line x1=\"0\" y1=\"320\" x2=\"127.5\" y2=\"320\"/>"), std::string::npos);
-    EXPECT_NE(svg.find("inkscape:groupmode=\"layer\" inkscape:label=\"Fold lines\""), std::string::npos);
+    EXPECT_NE(svg.find("inkscape:groupmode=\"layer\" inkscape:label=\"Fold lines\""),
+              std::string::npos);
 }
 
 TEST(Export_roll, refuses_what_it_cannot_write_and_says_why) {
@@ -195,7 +202,8 @@ TEST(Export_roll, refuses_what_it_cannot_write_and_says_why) {
         Export_choice choice;
         std::string message;
     } cases[] = {
-        {{Format_export::Pdf, "A3", folder + "/roll.pdf"}, "Roll not exported: unknown paper 'A3' (A4 or Letter)"},
+        {{Format_export::Pdf, "A3", folder + "/roll.pdf"},
+         "Roll not exported: unknown paper 'A3' (A4 or Letter)"},
         {{Format_export::Svg, "A4", folder + "/missing/roll.svg"},
          "Roll not exported: The file " + folder +
              "/missing/roll.svg could not be written (No such file or directory); the previous "
@@ -208,27 +216,33 @@ TEST(Export_roll, refuses_what_it_cannot_write_and_says_why) {
         EXPECT_EQ(result.Message, c.message);
     }
     pages.Failure = "disk full";
-    EXPECT_EQ(Export_roll(h.Sources(), {Format_export::Pdf, "a4", folder + "/roll.pdf"}, pages).Message,
-              "Roll not exported: disk full");
+    EXPECT_EQ(
+        Export_roll(h.Sources(), {Format_export::Pdf, "a4", folder + "/roll.pdf"}, pages).Message,
+        "Roll not exported: disk full");
     pages.Failure.clear();
-    const Export_result printed = Export_roll(h.Sources(), {Format_export::Pdf, "letter", "roll.pdf"}, pages);
+    const Export_result printed =
+        Export_roll(h.Sources(), {Format_export::Pdf, "letter", "roll.pdf"}, pages);
     EXPECT_TRUE(printed.Ok);
-    EXPECT_EQ(printed.Message, "Roll exported: roll.pdf, 1 page of Letter. Print it at 100 % (actual size)");
+    EXPECT_EQ(printed.Message,
+              "Roll exported: roll.pdf, 1 page of Letter. Print it at 100 % (actual size)");
     EXPECT_NEAR(pages.Width, 215.9, 1e-9);
 
     Export_rig off_scale; // every note off the scale: nothing to print or cut
     off_scale.Note(0, 200, 85);
     ASSERT_EQ(off_scale.Generate().Code, Code_generation::Sans_note);
-    EXPECT_EQ(Export_roll(off_scale.Sources(), {Format_export::Svg, "A4", folder + "/r.svg"}, pages).Message,
+    EXPECT_EQ(Export_roll(off_scale.Sources(), {Format_export::Svg, "A4", folder + "/r.svg"}, pages)
+                  .Message,
               "Roll not exported: the roll has no hole on any track");
     // A generation that could not lay out keeps the holes of the one before
     off_scale.Record.Type_machine = "Punch";
     off_scale.State.Parametres.Vitesse_carton = 0;
     off_scale.State.List_GC_Finale = h.State.List_GC_Finale;
-    EXPECT_EQ(Export_roll(off_scale.Sources(), {Format_export::Svg, "A4", folder + "/r.svg"}, pages).Message,
+    EXPECT_EQ(Export_roll(off_scale.Sources(), {Format_export::Svg, "A4", folder + "/r.svg"}, pages)
+                  .Message,
               "Roll not exported: the roll has no hole on any track");
     off_scale.Piece.Longueur_nom = 0;
-    EXPECT_EQ(Export_roll(off_scale.Sources(), {Format_export::Svg, "A4", folder + "/r.svg"}, pages).Message,
+    EXPECT_EQ(Export_roll(off_scale.Sources(), {Format_export::Svg, "A4", folder + "/r.svg"}, pages)
+                  .Message,
               "Roll not exported: no piece is open");
 }
 
@@ -241,11 +255,14 @@ TEST(Export_roll, a_roll_beyond_the_export_limits_is_refused_before_anything_is_
     ASSERT_EQ(longue.Generate().Code, Code_generation::Ok);
     Fake_page_writer pages;
     const std::string folder = longue.Root.string();
-    EXPECT_EQ(Export_roll(longue.Sources(), {Format_export::Pdf, "A4", folder + "/roll.pdf"}, pages).Message,
-              "Roll not exported: the roll needs 2042 pages of A4; a printed roll has at most 2000 pages "
-              "(the SVG export has no pages)");
+    EXPECT_EQ(
+        Export_roll(longue.Sources(), {Format_export::Pdf, "A4", folder + "/roll.pdf"}, pages)
+            .Message,
+        "Roll not exported: the roll needs 2042 pages of A4; a printed roll has at most 2000 pages "
+        "(the SVG export has no pages)");
     EXPECT_TRUE(pages.Path.empty());
-    EXPECT_TRUE(Export_roll(longue.Sources(), {Format_export::Svg, "A4", folder + "/roll.svg"}, pages).Ok);
+    EXPECT_TRUE(
+        Export_roll(longue.Sources(), {Format_export::Svg, "A4", folder + "/roll.svg"}, pages).Ok);
 
     Export_rig dense; // the holes of a cutting order past the limit, and just at it
     dense.Note(0, 200, 57);
@@ -257,5 +274,6 @@ TEST(Export_roll, a_roll_beyond_the_export_limits_is_refused_before_anything_is_
     EXPECT_TRUE(pages.Path.empty());
     EXPECT_FALSE(std::filesystem::exists(folder + "/dense"));
     dense.State.List_GC_Finale.pop_back();
-    EXPECT_TRUE(Export_roll(dense.Sources(), {Format_export::Pdf, "A4", folder + "/dense"}, pages).Ok);
+    EXPECT_TRUE(
+        Export_roll(dense.Sources(), {Format_export::Pdf, "A4", folder + "/dense"}, pages).Ok);
 }

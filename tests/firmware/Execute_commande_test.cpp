@@ -18,8 +18,9 @@ struct Execute_rig {
     ~Execute_rig() { Loop.Cancel_all(); }
 
     Task<Issue_commande> Execute(int delai_ms = 10000) {
-        return Execute_commande(Child, Loop, {"avrdude", {"-v"}, "/opt/up"}, delai_ms,
-                                [this](std::string_view line) { Shown.emplace_back(Clock.Elapsed, line); });
+        return Execute_commande(
+            Child, Loop, {"avrdude", {"-v"}, "/opt/up"}, delai_ms,
+            [this](std::string_view line) { Shown.emplace_back(Clock.Elapsed, line); });
     }
 };
 
@@ -32,7 +33,8 @@ TEST(Execute_commande, lines_are_shown_as_their_output_arrives_and_the_exit_code
     rig.Child.Ends_with = {false, 4};
     const auto issue = Run_task(rig.Clock, rig.Loop, rig.Execute());
     ASSERT_TRUE(issue);
-    EXPECT_EQ(rig.Shown, (std::vector<std::pair<int64_t, std::string>>{{10, "one"}, {50, "two"}, {80, "three"}}));
+    EXPECT_EQ(rig.Shown, (std::vector<std::pair<int64_t, std::string>>{
+                             {10, "one"}, {50, "two"}, {80, "three"}}));
     EXPECT_EQ(rig.Clock.Elapsed, 80);
     EXPECT_EQ(issue->Fin.Code, 4);
     EXPECT_FALSE(issue->Reussi());
@@ -41,7 +43,8 @@ TEST(Execute_commande, lines_are_shown_as_their_output_arrives_and_the_exit_code
     EXPECT_EQ(rig.Child.Folder, "/opt/up");
 }
 
-TEST(Execute_commande, a_hung_child_is_killed_after_the_time_out_and_its_end_awaited_a_bounded_time) {
+TEST(Execute_commande,
+     a_hung_child_is_killed_after_the_time_out_and_its_end_awaited_a_bounded_time) {
     const struct {
         const char *Name;
         int Dies_after_kill_ms;

@@ -74,8 +74,8 @@ TEST(Script_avrdude, a_path_with_blanks_and_quotes_stays_one_argument) {
 
     const std::string script = (folder.Path() / "avrdude.sh").string();
     ASSERT_EQ(Ecrit_script(script, commande), "");
-    EXPECT_TRUE((std::filesystem::status(script).permissions() & std::filesystem::perms::owner_exec) !=
-                std::filesystem::perms::none);
+    EXPECT_TRUE((std::filesystem::status(script).permissions() &
+                 std::filesystem::perms::owner_exec) != std::filesystem::perms::none);
     std::vector<std::string> expected{uploader.string()};
     expected.insert(expected.end(), arguments.begin(), arguments.end());
     EXPECT_EQ(Run_script(folder, script), expected);

@@ -13,7 +13,8 @@ TEST(Stk500_responder, answers_commands_as_they_complete_and_keeps_the_written_f
     EXPECT_EQ(board.Receive("\x20\x75"), "\x14\x10");
     EXPECT_EQ(board.Receive("\x20"), "\x14\x1e\x95\x0f\x10");
     // Word address 0x40 is byte 0x80; two bytes written there, four read back.
-    EXPECT_EQ(board.Receive("\x55\x40\x00\x20"s + "\x64\x00\x02\x46\xAB\xCD\x20"s), "\x14\x10\x14\x10");
+    EXPECT_EQ(board.Receive("\x55\x40\x00\x20"s + "\x64\x00\x02\x46\xAB\xCD\x20"s),
+              "\x14\x10\x14\x10");
     EXPECT_EQ(board.Receive("\x55\x40\x00\x20"s + "\x74\x00\x04\x46\x20"s),
               "\x14\x10\x14\xAB\xCD\xFF\xFF\x10");
     EXPECT_EQ(board.Written_end(), 0x82u);

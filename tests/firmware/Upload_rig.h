@@ -2,9 +2,9 @@
 // temporary folder; the board prints a banner once its port is opened again.
 #pragma once
 
+#include "../machine/Link_rig.h"
 #include "firmware/Flashe_grbl.h"
 #include "platform/fake/Fake_child_process.h"
-#include "../machine/Link_rig.h"
 #include "tests/support/Run_task.h"
 #include "tests/support/Temporary_folder.h"
 
@@ -43,8 +43,8 @@ struct Upload_rig : Link_rig {
     // The whole upload, run on the fake clock to its end.
     Issue_upload Flashe(const char *vitesse = "115200") {
         return Run_task(Clock, Loop,
-                         Flashe_grbl(Link, {Avrdude, Loop, Messages, Dialogs, Pointer}, Image, vitesse,
-                                     Script, En_cours))
+                        Flashe_grbl(Link, {Avrdude, Loop, Messages, Dialogs, Pointer}, Image,
+                                    vitesse, Script, En_cours))
             .value();
     }
 };

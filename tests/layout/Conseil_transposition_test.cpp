@@ -27,12 +27,13 @@ Event_list Piece(const std::vector<Timed_note> &notes) {
 
 // Every key lies 5 semitones below a track of the Varnel scale, and key 90 is on no
 // shift's track: +5 is the smallest shift that leaves only that one off.
-const std::vector<Timed_note> Needs_plus_five = {
-    {0, 43}, {0, 45}, {0, 52}, {0, 63}, {0, 59}, {0, 61}, {0, 43}, {0, 90}};
+const std::vector<Timed_note> Needs_plus_five = {{0, 43}, {0, 45}, {0, 52}, {0, 63},
+                                                 {0, 59}, {0, 61}, {0, 43}, {0, 90}};
 
 std::vector<std::string> Lines_of(const std::string &text) {
     std::vector<std::string> lines;
-    for (size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+    for (size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos;
+         start = end + 2)
         lines.push_back(text.substr(start, end - start));
     return lines;
 }
@@ -43,8 +44,8 @@ bool Has_line(const Layout_harness &h, const std::string &line) {
 }
 
 // Generates these event lines with one setting changed from its default.
-void Generate(Layout_harness &h, const Event_list &lines,
-              std::string Reglages::*setting, const char *value) {
+void Generate(Layout_harness &h, const Event_list &lines, std::string Reglages::*setting,
+              const char *value) {
     h.Liste_tran = lines;
     h.Record.*setting = value;
     ASSERT_EQ(h.Generate().Code, Code_generation::Ok);
@@ -64,7 +65,8 @@ TEST(Conseil_transposition, a_piece_five_semitones_low_is_advised_plus_five) {
     h.Liste_tran = Piece(Needs_plus_five);
     ASSERT_EQ(h.Generate().Code, Code_generation::Sans_note); // no note on a track
     EXPECT_EQ(h.State.Nb_hors_gamme, 8);
-    const Hors_gamme_transpositions counts = Compte_hors_gamme(h.Liste_tran, h.Scale, Lit_valeurs(h.Record));
+    const Hors_gamme_transpositions counts =
+        Compte_hors_gamme(h.Liste_tran, h.Scale, Lit_valeurs(h.Record));
     EXPECT_EQ(counts.Notes, 8);
     EXPECT_EQ(counts.Hors_gamme(0), h.State.Nb_hors_gamme); // the advisor counts as the layout does
     EXPECT_EQ(counts.Hors_gamme(5), 1);
@@ -92,8 +94,9 @@ TEST(Conseil_transposition, a_piece_five_semitones_low_is_advised_plus_five) {
 
 TEST(Conseil_transposition, with_a_transposition_set_the_advice_is_said_from_it) {
     const Event_list lines = Piece(Needs_plus_five);
-    for (const auto &[set, advice] : {std::pair{"2", "Transposing by +3 more semitones (to +5) leaves 1 note"},
-                                      std::pair{"6", "Transposing by -1 more semitone (to +5) leaves 1 note"}}) {
+    for (const auto &[set, advice] :
+         {std::pair{"2", "Transposing by +3 more semitones (to +5) leaves 1 note"},
+          std::pair{"6", "Transposing by -1 more semitone (to +5) leaves 1 note"}}) {
         Layout_harness h;
         Generate(h, lines, &Reglages::Transposition, set);
         ASSERT_GT(h.State.Nb_hors_gamme, 1) << set;
@@ -169,5 +172,6 @@ TEST(Conseil_transposition, a_drum_part_left_out_whole_leaves_nothing_to_punch_a
     h.Liste_tran = Piece({{9, 57}, {9, 60}});
     h.Record.Sans_percussions = "1";
     EXPECT_EQ(h.Generate().Code, Code_generation::Sans_note);
-    EXPECT_TRUE(Has_line(h, "Nothing to punch: no note was read from drums.mid (MIDI channel 10 left out)"));
+    EXPECT_TRUE(Has_line(
+        h, "Nothing to punch: no note was read from drums.mid (MIDI channel 10 left out)"));
 }

@@ -1,7 +1,7 @@
 #include "Layout_harness.h"
-#include "tests/support/Small_disk.h"
 #include "common/Numbers.h"
 #include "layout/Ecrit_gcode.h"
+#include "tests/support/Small_disk.h"
 
 using namespace tamvik;
 
@@ -65,10 +65,12 @@ TEST(Ecrit_gcode, header_follows_the_homing_box_and_the_exact_laser_mode) {
         const char *Gen_entete, *Laser_mode;
         std::vector<std::string> head;
     } cases[] = {
-        {"0", "M3",
+        {"0",
+         "M3",
          {";Laser gcode of the file : piece.mid", "M3 S1000 ;Laser power 1000. M3 = constant power",
           "G0 X13.2 Y60"}},
-        {"1", "m3",
+        {"1",
+         "m3",
          {";Laser gcode of the file : piece.mid", "$HX ;X origin search",
           "G92 X15 Y0 Z-1 ;Homing position at 15 mm from X origin",
           "M4 S1000 ; M4 = Adaptative power according to speed up to 1000max"}},
@@ -157,7 +159,8 @@ TEST(Ecrit_gcode, reports_in_the_user_locale_while_g_code_keeps_the_point) {
     h.Record.OrigineX = "74.04";
     h.Note(1000, 1200, 50);
     ASSERT_EQ(h.Generate().Code, Code_generation::Ok);
-    EXPECT_TRUE(Has_line(h.File_text(), "G92 X74.04 Y0 Z-1 ;Homing position at 74.04 mm from X origin"));
+    EXPECT_TRUE(
+        Has_line(h.File_text(), "G92 X74.04 Y0 Z-1 ;Homing position at 74.04 mm from X origin"));
     EXPECT_TRUE(Has_line(h.File_text(), "G0 X13.2 Y60"));
     EXPECT_EQ(h.Messages.Text, "Travel optimizing (Width : 7)\r\n"
                                "   - Cuttings length : 0,03 m\r\n"
@@ -193,10 +196,14 @@ TEST(Ecrit_gcode, roll_length_and_duration_patterns) {
     const struct {
         double seconds;
         const char *text;
-    } durations[] = {{600, "00:10:00"},          {86461, "1 day 00:01:01"},
-                     {5.5, "00:00:06"},          {4.5, "00:00:04"},
-                     {3599.6, "01:00:00"},       {86399.4, "23:59:59"},
-                     {884 * 3600 + 289, "36 days 20:04:49"}, {-5, "00:00:00"}};
+    } durations[] = {{600, "00:10:00"},
+                     {86461, "1 day 00:01:01"},
+                     {5.5, "00:00:06"},
+                     {4.5, "00:00:04"},
+                     {3599.6, "01:00:00"},
+                     {86399.4, "23:59:59"},
+                     {884 * 3600 + 289, "36 days 20:04:49"},
+                     {-5, "00:00:00"}};
     for (const auto &d : durations)
         EXPECT_EQ(Duree_hhmmss(d.seconds), d.text) << d.seconds;
 }
@@ -233,11 +240,23 @@ TEST(Ecrit_gcode, a_roll_without_a_hole_is_nothing_to_punch) {
          "no note was read from /music/piece.mid"},
         {"every note off the scale", [](Layout_harness &h) { h.Note(0, 100, 20); },
          "none of the 1 notes is on a track of the scale Varnel 27-29 (29 tracks)"},
-        {"no track", [](Layout_harness &h) { h.Record.nb_notes = "0"; h.Note(0, 100, 57); },
+        {"no track",
+         [](Layout_harness &h) {
+             h.Record.nb_notes = "0";
+             h.Note(0, 100, 57);
+         },
          "none of the 1 notes is on a track of the scale Varnel 27-29 (0 tracks)"},
-        {"a negative track count", [](Layout_harness &h) { h.Record.nb_notes = "-5"; h.Note(0, 100, 57); },
+        {"a negative track count",
+         [](Layout_harness &h) {
+             h.Record.nb_notes = "-5";
+             h.Note(0, 100, 57);
+         },
          "none of the 1 notes is on a track of the scale Varnel 27-29 (-5 tracks)"},
-        {"a track count that is no number", [](Layout_harness &h) { h.Record.nb_notes = "nan"; h.Note(0, 100, 57); },
+        {"a track count that is no number",
+         [](Layout_harness &h) {
+             h.Record.nb_notes = "nan";
+             h.Note(0, 100, 57);
+         },
          "none of the 1 notes is on a track of the scale Varnel 27-29 (0 tracks)"},
         {"marks around no hole",
          [](Layout_harness &h) {
@@ -255,12 +274,15 @@ TEST(Ecrit_gcode, a_roll_without_a_hole_is_nothing_to_punch) {
         const Generation_result result = h.Generate();
         EXPECT_EQ(result.Code, Code_generation::Sans_note) << c.name;
         EXPECT_EQ(result.Message, "Nothing to punch: " + c.reason) << c.name;
-        EXPECT_NE(h.Messages.Text.find(result.Message + "\r\n"), std::string::npos) << h.Messages.Text;
+        EXPECT_NE(h.Messages.Text.find(result.Message + "\r\n"), std::string::npos)
+            << h.Messages.Text;
         EXPECT_EQ(h.Messages.Text.find("Ready to punch"), std::string::npos) << c.name;
         EXPECT_FALSE(h.State.Punch_button_enabled) << c.name;
         EXPECT_TRUE(h.State.Fichier_gcode.empty()) << c.name;
-        EXPECT_FALSE(std::filesystem::exists(h.Context.Dossier_gcode + "piece.mid.gcode")) << c.name;
-        EXPECT_FALSE(std::filesystem::exists(h.Context.Dossier_gcode + "piece.mid_between marks.gcode"))
+        EXPECT_FALSE(std::filesystem::exists(h.Context.Dossier_gcode + "piece.mid.gcode"))
+            << c.name;
+        EXPECT_FALSE(
+            std::filesystem::exists(h.Context.Dossier_gcode + "piece.mid_between marks.gcode"))
             << c.name;
     }
 }
@@ -332,7 +354,8 @@ TEST(Ecrit_gcode, a_full_disk_keeps_the_previous_file_whole) {
         EXPECT_FALSE(h.State.Punch_button_enabled);
         std::ifstream file(path, std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), good);
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(h.Context.Dossier_gcode), {}), 1)
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(h.Context.Dossier_gcode), {}),
+                  1)
             << "no temporary file is left";
     }
 }

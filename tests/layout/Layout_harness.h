@@ -31,8 +31,8 @@ struct Layout_harness : Open_piece {
                // the process id: the test programs of two checkouts may run side by side
                ("tamvik_layout_" + std::to_string(::getpid()) + "_" +
                 std::string(testing::UnitTest::GetInstance()->current_test_info()->name()))),
-          Context(Context_for(Piece_services{Messages, Progress, Locale,
-                                             (Root / "Tamvik" / "Temp").string() + "/", {}, {}})) {
+          Context(Context_for(Piece_services{
+              Messages, Progress, Locale, (Root / "Tamvik" / "Temp").string() + "/", {}, {}})) {
         std::filesystem::remove_all(Root);
         Def_notes_Varnel(Scale);
         Piece.Titre_fichier = "piece.mid";
@@ -49,7 +49,9 @@ struct Layout_harness : Open_piece {
         Liste_tran.Events.push_back(
             {debut, 480, Event_kind::Note, {1, static_cast<uint8_t>(key), 100}, fin - debut});
     }
-    void Tempo(int microseconds) { Liste_tran.Events.push_back({0, 0, Event_kind::Temp, {}, microseconds}); }
+    void Tempo(int microseconds) {
+        Liste_tran.Events.push_back({0, 0, Event_kind::Temp, {}, microseconds});
+    }
 
     Generation_result Generate() { return tamvik::Genere_gcode(Context, Mode_generation::Complet); }
 

@@ -21,16 +21,25 @@ TEST(Place_trous, cuts_long_notes_into_bridged_pieces_or_rows_of_strikes) {
         std::vector<std::string> holes;
     } cases[] = {
         // Laser, Pas_ponts_ms 250, Lg_pont_ms 25, Seuil_dernier_morceau 75.
-        {"Laser", "1.5", 0, 1000,
+        {"Laser",
+         "1.5",
+         0,
+         1000,
          {"0000000 002 0000250", "0000275 002 0000525", "0000550 002 0000800",
           "0000825 002 0001000"}},
         {"Laser", "1.5", 0, 250, {"0000000 002 0000250"}},
         {"Laser", "0", 0, 1000, {"0000000 002 0001000"}},
-        {"Laser", "0.001", 0, 1000,
+        {"Laser",
+         "0.001",
+         0,
+         1000,
          {"0000000 002 0000250", "0000250 002 0000500", "0000500 002 0000750",
           "0000750 002 0001000"}},
         // Punch, Poincon_ms 50: the last strike ends at the note's end.
-        {"Punch", "0", 0, 180,
+        {"Punch",
+         "0",
+         0,
+         180,
          {"0000000 002 0000050", "0000050 002 0000100", "0000100 002 0000150",
           "0000130 002 0000180"}},
         {"Punch", "1.5", 1000, 1020, {"0001000 002 0001020"}},
@@ -56,13 +65,12 @@ TEST(Place_trous, reads_notes_and_playback_events_in_text_order_and_counts_notes
     std::vector<std::string> play;
     for (const Play_event &e : h.State.Liste_play)
         play.push_back(Text_of(e));
-    EXPECT_EQ(play, (std::vector<std::string>{
-                        "0000100 048 NOTE", "0000100 057 NOTE", "0000100 200 NOTE",
-                        "0000200 048 NOOF", "0000300 057 NOOF", "0000300 057 NOTE",
-                        "0000300 200 NOOF", "0000500 057 NOOF"}));
-    EXPECT_EQ(Hole_texts(h), (std::vector<std::string>{"0000100 000 0000300",
-                                                        "0000100 001 0000200",
-                                                        "0000300 000 0000500"}));
+    EXPECT_EQ(play,
+              (std::vector<std::string>{"0000100 048 NOTE", "0000100 057 NOTE", "0000100 200 NOTE",
+                                        "0000200 048 NOOF", "0000300 057 NOOF", "0000300 057 NOTE",
+                                        "0000300 200 NOOF", "0000500 057 NOOF"}));
+    EXPECT_EQ(Hole_texts(h), (std::vector<std::string>{"0000100 000 0000300", "0000100 001 0000200",
+                                                       "0000300 000 0000500"}));
     EXPECT_EQ(h.State.Nb_hors_gamme, 1);
     EXPECT_NE(h.Messages.Text.find("ATTENTION : \r\n--->  1 note is not in the organ scale\r\n"),
               std::string::npos);
@@ -96,7 +104,7 @@ TEST(Place_trous, places_the_kestrow_bass_tracks_wider) {
     h.Record.nb_notes = "20";
     h.Record.BassesKW = "5";
     h.Record.Gen_entete = "0";
-    h.Note(0, 100, 53);    // track 0
+    h.Note(0, 100, 53);     // track 0
     h.Note(1000, 1100, 63); // track 4
     ASSERT_EQ(h.Generate().Code, Code_generation::Ok);
     const std::string text = h.File_text();

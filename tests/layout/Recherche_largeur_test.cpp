@@ -10,7 +10,7 @@ namespace {
 // The settings dialog wired as the main window wires it.
 struct Search_harness : Layout_harness {
     int Fourchette_changes = 0;
-    std::vector<int> Candidates; // widths (mm) of the trial generations, in order
+    std::vector<int> Candidates;         // widths (mm) of the trial generations, in order
     std::function<double(int)> Distance; // replaces the measured travel when set
 
     Search_harness() : Layout_harness(Form2_hooks{{}, [this] { ++Fourchette_changes; }, {}, {}}) {
@@ -18,8 +18,8 @@ struct Search_harness : Layout_harness {
         Context.Redessine = [this](Mode_generation mode) {
             if (mode != Mode_generation::Essai_largeur)
                 return;
-            const int w = static_cast<int>(
-                std::lround(State.Parametres.Fourchette_ms * State.Parametres.Vitesse_carton / 1000));
+            const int w = static_cast<int>(std::lround(State.Parametres.Fourchette_ms *
+                                                       State.Parametres.Vitesse_carton / 1000));
             Candidates.push_back(w);
             if (Distance)
                 State.Distance_totale = Distance(w);
@@ -40,7 +40,9 @@ TEST(Recherche_largeur, keeps_the_width_of_the_shortest_travel_around_the_quarte
         {"a wider width that shortens the travel wins", 500000,
          [](int w) { return w == 45 ? 50.0 : 100.0; }, 45},
         {"the fine steps follow the first improvement", 500000,
-         [](int w) { return w == 45 ? 50.0 : w == 47 ? 40.0 : 100.0; }, 47},
+         [](int w) { return w == 45   ? 50.0
+                            : w == 47 ? 40.0
+                                      : 100.0; }, 47},
         {"a best width below 20 falls back to the quarter note", 300000,
          [](int w) { return w == 13 ? 50.0 : 100.0; }, 18},
         {"nothing below 10 m keeps the quarter note", 500000, [](int) { return 20000.0; }, 30},

@@ -55,45 +55,114 @@ TEST(Verifie_reglages, settings_no_machine_can_have_refuse_the_generation_at_onc
         Code_generation Code;
     } cases[] = {
         {"Laser", {{&Reglages::Vitcarton, "1e308"}}, "Vitcarton", Code_generation::Vitesse_nulle},
-        {"Laser", {{&Reglages::Vitcarton, "99999999999"}}, "Vitcarton", Code_generation::Vitesse_nulle},
+        {"Laser",
+         {{&Reglages::Vitcarton, "99999999999"}},
+         "Vitcarton",
+         Code_generation::Vitesse_nulle},
         {"Punch", {{&Reglages::Vitcarton, "0"}}, "Vitcarton", Code_generation::Vitesse_nulle},
-        {"Laser", {{&Reglages::Lgponts, "1.5"}, {&Reglages::Dist_ponts, "-1.4999999"}}, "Dist_ponts",
+        {"Laser",
+         {{&Reglages::Lgponts, "1.5"}, {&Reglages::Dist_ponts, "-1.4999999"}},
+         "Dist_ponts",
          Code_generation::Reglage_hors_limites},
-        {"Laser", {{&Reglages::Dist_ponts, "15"}, {&Reglages::Lgponts, "-14.9999999"}}, "Lgponts",
+        {"Laser",
+         {{&Reglages::Dist_ponts, "15"}, {&Reglages::Lgponts, "-14.9999999"}},
+         "Lgponts",
          Code_generation::Reglage_hors_limites},
-        {"Punch", {{&Reglages::Lgponts, "1.5"}, {&Reglages::L_poincon, "-1.4999999"}}, "L_poincon",
+        {"Punch",
+         {{&Reglages::Lgponts, "1.5"}, {&Reglages::L_poincon, "-1.4999999"}},
+         "L_poincon",
          Code_generation::Reglage_hors_limites},
         {"Punch", {{&Reglages::Lgponts, "-3"}}, "Lgponts", Code_generation::Reglage_hors_limites},
-        {"Laser", {{&Reglages::Laser_power, "nan"}}, "Laser_power", Code_generation::Reglage_hors_limites},
-        {"Laser", {{&Reglages::Laser_power, "abc"}}, "Laser_power", Code_generation::Reglage_hors_limites},
-        {"Laser", {{&Reglages::Laser_power, ""}}, "Laser_power", Code_generation::Reglage_hors_limites},
-        {"Laser", {{&Reglages::Laser_power, "-5"}}, "Laser_power", Code_generation::Reglage_hors_limites},
-        {"Laser", {{&Reglages::Laser_power, "1e3"}}, "Laser_power", Code_generation::Reglage_hors_limites},
+        {"Laser",
+         {{&Reglages::Laser_power, "nan"}},
+         "Laser_power",
+         Code_generation::Reglage_hors_limites},
+        {"Laser",
+         {{&Reglages::Laser_power, "abc"}},
+         "Laser_power",
+         Code_generation::Reglage_hors_limites},
+        {"Laser",
+         {{&Reglages::Laser_power, ""}},
+         "Laser_power",
+         Code_generation::Reglage_hors_limites},
+        {"Laser",
+         {{&Reglages::Laser_power, "-5"}},
+         "Laser_power",
+         Code_generation::Reglage_hors_limites},
+        {"Laser",
+         {{&Reglages::Laser_power, "1e3"}},
+         "Laser_power",
+         Code_generation::Reglage_hors_limites},
         {"Laser", {{&Reglages::VitesseF, "0"}}, "VitesseF", Code_generation::Reglage_hors_limites},
-        {"Laser", {{&Reglages::VitesseF, "abc"}}, "VitesseF", Code_generation::Reglage_hors_limites},
+        {"Laser",
+         {{&Reglages::VitesseF, "abc"}},
+         "VitesseF",
+         Code_generation::Reglage_hors_limites},
         {"Laser", {{&Reglages::VitesseF, "-1"}}, "VitesseF", Code_generation::Reglage_hors_limites},
-        {"Punch", {{&Reglages::VitesseF_poin, "-1"}}, "VitesseF_poin", Code_generation::Reglage_hors_limites},
-        {"Laser", {{&Reglages::OrigineX, "1e300"}}, "OrigineX", Code_generation::Reglage_hors_limites},
-        {"Laser", {{&Reglages::Ldecoupe, "1e300"}}, "Ldecoupe", Code_generation::Reglage_hors_limites},
-        {"Laser", {{&Reglages::Dist_notes, "1e300"}}, "Dist_notes", Code_generation::Reglage_hors_limites},
+        {"Punch",
+         {{&Reglages::VitesseF_poin, "-1"}},
+         "VitesseF_poin",
+         Code_generation::Reglage_hors_limites},
+        {"Laser",
+         {{&Reglages::OrigineX, "1e300"}},
+         "OrigineX",
+         Code_generation::Reglage_hors_limites},
+        {"Laser",
+         {{&Reglages::Ldecoupe, "1e300"}},
+         "Ldecoupe",
+         Code_generation::Reglage_hors_limites},
+        {"Laser",
+         {{&Reglages::Dist_notes, "1e300"}},
+         "Dist_notes",
+         Code_generation::Reglage_hors_limites},
         {"Laser", {{&Reglages::OrigineX, "-5"}}, "OrigineX", Code_generation::Reglage_hors_limites},
-        {"Punch", {{&Reglages::OrigineX_poin, "-0.5"}}, "OrigineX_poin", Code_generation::Reglage_hors_limites},
+        {"Punch",
+         {{&Reglages::OrigineX_poin, "-0.5"}},
+         "OrigineX_poin",
+         Code_generation::Reglage_hors_limites},
         {"Laser", {{&Reglages::Talon, "-6.3"}}, "Talon", Code_generation::Reglage_hors_limites},
-        {"Laser", {{&Reglages::Fourchette, "-1"}}, "Fourchette", Code_generation::Reglage_hors_limites},
+        {"Laser",
+         {{&Reglages::Fourchette, "-1"}},
+         "Fourchette",
+         Code_generation::Reglage_hors_limites},
         // Too large for a double: once read as 0, in range, and the typed text written out.
-        {"Laser", {{&Reglages::Laser_power, Nines.c_str()}}, "Laser_power", Code_generation::Reglage_hors_limites},
+        {"Laser",
+         {{&Reglages::Laser_power, Nines.c_str()}},
+         "Laser_power",
+         Code_generation::Reglage_hors_limites},
         {"Laser", {{&Reglages::Talon, "1e400"}}, "Talon", Code_generation::Reglage_hors_limites},
-        {"Punch", {{&Reglages::Lgponts, "-1e400"}}, "Lgponts", Code_generation::Reglage_hors_limites},
+        {"Punch",
+         {{&Reglages::Lgponts, "-1e400"}},
+         "Lgponts",
+         Code_generation::Reglage_hors_limites},
         // No number at all: once read as 0, which these ranges take.
         {"Laser", {{&Reglages::Lgponts, "nan"}}, "Lgponts", Code_generation::Reglage_hors_limites},
         {"Punch", {{&Reglages::Lgponts, "abc"}}, "Lgponts", Code_generation::Reglage_hors_limites},
-        {"Laser", {{&Reglages::OrigineX, "abc"}}, "OrigineX", Code_generation::Reglage_hors_limites},
-        {"Punch", {{&Reglages::OrigineX_poin, "nan"}}, "OrigineX_poin", Code_generation::Reglage_hors_limites},
+        {"Laser",
+         {{&Reglages::OrigineX, "abc"}},
+         "OrigineX",
+         Code_generation::Reglage_hors_limites},
+        {"Punch",
+         {{&Reglages::OrigineX_poin, "nan"}},
+         "OrigineX_poin",
+         Code_generation::Reglage_hors_limites},
         {"Laser", {{&Reglages::Talon, "6.3mm"}}, "Talon", Code_generation::Reglage_hors_limites},
-        {"Laser", {{&Reglages::Dist_notes, "4,2"}}, "Dist_notes", Code_generation::Reglage_hors_limites},
-        {"Laser", {{&Reglages::Fourchette, "inf"}}, "Fourchette", Code_generation::Reglage_hors_limites},
-        {"Laser", {{&Reglages::Type_machine, "Lazer"}}, "Type_machine", Code_generation::Reglage_hors_limites},
-        {"Laser", {{&Reglages::Type_machine, ""}}, "Type_machine", Code_generation::Reglage_hors_limites},
+        {"Laser",
+         {{&Reglages::Dist_notes, "4,2"}},
+         "Dist_notes",
+         Code_generation::Reglage_hors_limites},
+        {"Laser",
+         {{&Reglages::Fourchette, "inf"}},
+         "Fourchette",
+         Code_generation::Reglage_hors_limites},
+        {"Laser",
+         {{&Reglages::Type_machine, "Lazer"}},
+         "Type_machine",
+         Code_generation::Reglage_hors_limites},
+        {"Laser",
+         {{&Reglages::Type_machine, ""}},
+         "Type_machine",
+         Code_generation::Reglage_hors_limites},
     };
     for (const auto &c : cases) {
         Layout_harness h;
@@ -125,19 +194,21 @@ TEST(Verifie_reglages, a_setting_only_counts_for_the_machine_and_scale_that_use_
     EXPECT_EQ(Verifie_reglages(record, scale), std::nullopt);
     scale.Standard_KW = true;
     ASSERT_NE(Verifie_reglages(record, scale), std::nullopt);
-    EXPECT_EQ(Verifie_reglages(record, scale)->Message,
-              "Width of the 4 lower notes (BassesKW) is \"0\": it must be a number from 0.1 to 50 mm");
+    EXPECT_EQ(
+        Verifie_reglages(record, scale)->Message,
+        "Width of the 4 lower notes (BassesKW) is \"0\": it must be a number from 0.1 to 50 mm");
     record.Type_machine = "Punch";
     record.BassesKW = "4";
     EXPECT_NE(Verifie_reglages(record, scale), std::nullopt); // now the punch size counts
-    record.Laser_power = "abc";                                 // and the laser power no more
+    record.Laser_power = "abc";                               // and the laser power no more
     record.L_poincon = "3";
     record.VitesseF_poin = "8000";
     EXPECT_EQ(Verifie_reglages(record, scale), std::nullopt);
     record.Ldecoupe = "4,5"; // no number: refused by name, never read as 4
     ASSERT_NE(Verifie_reglages(record, scale), std::nullopt);
-    EXPECT_EQ(Verifie_reglages(record, scale)->Message,
-              "Hole size in X direction (Ldecoupe) is \"4,5\": it must be a number from 0.1 to 50 mm");
+    EXPECT_EQ(
+        Verifie_reglages(record, scale)->Message,
+        "Hole size in X direction (Ldecoupe) is \"4,5\": it must be a number from 0.1 to 50 mm");
 }
 
 // Every numeric setting by one rule: a plain decimal number, blanks around it aside; and the
@@ -148,7 +219,8 @@ TEST(Verifie_reglages, numbers_as_typed_and_the_machine_type_in_any_case_are_tak
         record.Laser_power = power;
         EXPECT_EQ(Verifie_reglages(record, Scale_record{}), std::nullopt) << power;
     }
-    for (const auto &[type, laser] : {std::pair{"laser", true}, {"LASER", true}, {"punch", false}, {"Punch", false}}) {
+    for (const auto &[type, laser] :
+         {std::pair{"laser", true}, {"LASER", true}, {"punch", false}, {"Punch", false}}) {
         Reglages record;
         record.Type_machine = type;
         EXPECT_EQ(record.Is_laser(), laser) << type;
@@ -160,8 +232,9 @@ TEST(Verifie_reglages, numbers_as_typed_and_the_machine_type_in_any_case_are_tak
 // Holes before the roll's border, over the next track's or beyond the roll's width are
 // refused naming the settings that put them there; holes that just fit are not.
 TEST(Verifie_pistes, a_roll_whose_holes_leave_the_roll_or_overlap_is_refused) {
-    const std::string wide = "the hole size in X direction (Ldecoupe) \"5\" is too wide for the raws of "
-                             "notes axis spacing (Dist_notes) \"4.2\"";
+    const std::string wide =
+        "the hole size in X direction (Ldecoupe) \"5\" is too wide for the raws of "
+        "notes axis spacing (Dist_notes) \"4.2\"";
     const struct {
         const char *What;
         void (*Scale)(Layout_harness &);
@@ -169,42 +242,90 @@ TEST(Verifie_pistes, a_roll_whose_holes_leave_the_roll_or_overlap_is_refused) {
         std::vector<Setting> Settings;
         std::string Message; // empty: the roll is generated
     } cases[] = {
-        {"50 mm holes 0.5 mm apart", Built_in_width, "Laser",
+        {"50 mm holes 0.5 mm apart",
+         Built_in_width,
+         "Laser",
          {{&Reglages::Dist_notes, "0.5"}, {&Reglages::Ldecoupe, "50"}},
-         "The holes of track 1 would start at X -18.7 mm, before the roll's border: the first note axis "
-         "offset (Talon) \"6.3\" must be at least half the hole size in X direction (Ldecoupe) \"50\""},
-        {"laser cuts wider than the spacing", Built_in_width, "Laser", {{&Reglages::Ldecoupe, "5"}},
-         "The holes of tracks 1 and 2 would overlap (track 1 is cut up to X 8.8 mm, track 2 from X 8 mm): " + wide},
-        {"a punch wider than the spacing", Built_in_width, "Punch", {{&Reglages::Ldecoupe, "5"}},
-         "The holes of tracks 1 and 2 would overlap (track 1 is cut up to X 8.8 mm, track 2 from X 8 mm): " + wide},
-        {"Kestrow basses wider than their spacing", Kestrow, "Laser", {{&Reglages::BassesKW, "10"}},
-         "The holes of tracks 1 and 2 would overlap (track 1 is cut up to X 15 mm, track 2 from X 14 mm): the "
-         "width of the 4 lower notes (BassesKW) \"10\" is too wide for the raws of notes axis spacing "
+         "The holes of track 1 would start at X -18.7 mm, before the roll's border: the first note "
+         "axis "
+         "offset (Talon) \"6.3\" must be at least half the hole size in X direction (Ldecoupe) "
+         "\"50\""},
+        {"laser cuts wider than the spacing",
+         Built_in_width,
+         "Laser",
+         {{&Reglages::Ldecoupe, "5"}},
+         "The holes of tracks 1 and 2 would overlap (track 1 is cut up to X 8.8 mm, track 2 from X "
+         "8 mm): " +
+             wide},
+        {"a punch wider than the spacing",
+         Built_in_width,
+         "Punch",
+         {{&Reglages::Ldecoupe, "5"}},
+         "The holes of tracks 1 and 2 would overlap (track 1 is cut up to X 8.8 mm, track 2 from X "
+         "8 mm): " +
+             wide},
+        {"Kestrow basses wider than their spacing",
+         Kestrow,
+         "Laser",
+         {{&Reglages::BassesKW, "10"}},
+         "The holes of tracks 1 and 2 would overlap (track 1 is cut up to X 15 mm, track 2 from X "
+         "14 mm): the "
+         "width of the 4 lower notes (BassesKW) \"10\" is too wide for the raws of notes axis "
+         "spacing "
          "(Dist_notes) \"6\""},
-        {"the last Kestrow bass over the first treble", Kestrow, "Laser", {{&Reglages::BassesKW, "9"}},
-         "The holes of tracks 4 and 5 would overlap (track 4 is cut up to X 41.5 mm, track 5 from X 41 mm): "
-         "the width of the 4 lower notes (BassesKW) \"9\" and the hole size in X direction (Ldecoupe) \"4\" "
+        {"the last Kestrow bass over the first treble",
+         Kestrow,
+         "Laser",
+         {{&Reglages::BassesKW, "9"}},
+         "The holes of tracks 4 and 5 would overlap (track 4 is cut up to X 41.5 mm, track 5 from "
+         "X 41 mm): "
+         "the width of the 4 lower notes (BassesKW) \"9\" and the hole size in X direction "
+         "(Ldecoupe) \"4\" "
          "are too wide for the raws of notes axis spacing (Dist_notes) \"6\""},
-        {"spacing 100 from a 1000 mm offset", Built_in_width, "Laser",
+        {"spacing 100 from a 1000 mm offset",
+         Built_in_width,
+         "Laser",
          {{&Reglages::Dist_notes, "100"}, {&Reglages::Talon, "1000"}},
-         "The holes of track 29 would end at X 3801.5 mm, beyond the roll's width of 127.33 mm: with the "
-         "first note axis offset (Talon) \"1000\" and the raws of notes axis spacing (Dist_notes) \"100\", "
+         "The holes of track 29 would end at X 3801.5 mm, beyond the roll's width of 127.33 mm: "
+         "with the "
+         "first note axis offset (Talon) \"1000\" and the raws of notes axis spacing (Dist_notes) "
+         "\"100\", "
          "the 29 tracks of the scale Varnel 27-29 do not fit on the roll"},
-        {"a punch spacing a little too wide", Built_in_width, "Punch", {{&Reglages::Dist_notes, "4.4"}},
-         "The holes of track 29 would end at X 131 mm, beyond the roll's width of 127.33 mm: with the first "
-         "note axis offset (Talon) \"6.3\" and the raws of notes axis spacing (Dist_notes) \"4.4\", the 29 "
+        {"a punch spacing a little too wide",
+         Built_in_width,
+         "Punch",
+         {{&Reglages::Dist_notes, "4.4"}},
+         "The holes of track 29 would end at X 131 mm, beyond the roll's width of 127.33 mm: with "
+         "the first "
+         "note axis offset (Talon) \"6.3\" and the raws of notes axis spacing (Dist_notes) "
+         "\"4.4\", the 29 "
          "tracks of the scale Varnel 27-29 do not fit on the roll"},
-        {"51 tracks 100 mm apart on a 50 mm roll", [](Layout_harness &h) { Personal_scale(h, 50, 51); },
-         "Laser", {{&Reglages::Talon, "6.5"}, {&Reglages::Dist_notes, "100"}},
-         "The holes of track 51 would end at X 5008 mm, beyond the roll's width of 50 mm: with the first "
-         "note axis offset (Talon) \"6.5\" and the raws of notes axis spacing (Dist_notes) \"100\", the 51 "
+        {"51 tracks 100 mm apart on a 50 mm roll",
+         [](Layout_harness &h) { Personal_scale(h, 50, 51); },
+         "Laser",
+         {{&Reglages::Talon, "6.5"}, {&Reglages::Dist_notes, "100"}},
+         "The holes of track 51 would end at X 5008 mm, beyond the roll's width of 50 mm: with the "
+         "first "
+         "note axis offset (Talon) \"6.5\" and the raws of notes axis spacing (Dist_notes) "
+         "\"100\", the 51 "
          "tracks of the scale wide do not fit on the roll"},
-        {"laser cuts touching each other", Built_in_width, "Laser", {{&Reglages::Ldecoupe, "4.2"}}, ""},
+        {"laser cuts touching each other",
+         Built_in_width,
+         "Laser",
+         {{&Reglages::Ldecoupe, "4.2"}},
+         ""},
         {"a cut from the border itself", Built_in_width, "Laser", {{&Reglages::Talon, "1.5"}}, ""},
         {"Kestrow basses touching", Kestrow, "Laser", {{&Reglages::BassesKW, "8"}}, ""},
-        {"a last hole ending on the roll's edge", [](Layout_harness &h) { Personal_scale(h, 118.5, 29); },
-         "Laser", {{&Reglages::Talon, "5"}, {&Reglages::Dist_notes, "4"}}, ""},
-        {"a scale without a width", [](Layout_harness &) {}, "Laser", {{&Reglages::Dist_notes, "100"}}, ""},
+        {"a last hole ending on the roll's edge",
+         [](Layout_harness &h) { Personal_scale(h, 118.5, 29); },
+         "Laser",
+         {{&Reglages::Talon, "5"}, {&Reglages::Dist_notes, "4"}},
+         ""},
+        {"a scale without a width",
+         [](Layout_harness &) {},
+         "Laser",
+         {{&Reglages::Dist_notes, "100"}},
+         ""},
     };
     for (const auto &c : cases) {
         Layout_harness h;
@@ -263,26 +384,29 @@ TEST(Verifie_reglages, the_extreme_settings_still_write_lines_grbl_can_hold) {
                 const std::string text = h.File_text();
                 std::istringstream file(text);
                 for (std::string line; std::getline(file, line);)
-                    EXPECT_LE(line.substr(0, line.find(';')).size(), 79u) << machine << ": " << line;
+                    EXPECT_LE(line.substr(0, line.find(';')).size(), 79u)
+                        << machine << ": " << line;
                 if (std::string(machine) == "Laser") {
                     const std::string power = Coordinate_text(Leading_number(e.Power));
                     EXPECT_NE(text.find(std::string(mode) + " S" + power + " ;"), std::string::npos)
                         << text.substr(0, 300);
                 }
-                EXPECT_NE(text.find(std::string("\r\nG92 X") + e.Origine_ecrite + " Y"), std::string::npos)
+                EXPECT_NE(text.find(std::string("\r\nG92 X") + e.Origine_ecrite + " Y"),
+                          std::string::npos)
                     << text.substr(0, 300);
             }
 }
 
 // The power goes to Grbl as the number read, not as typed.
 TEST(Verifie_reglages, the_laser_power_is_written_as_the_number_read) {
-    for (const auto &[typed, written] : {std::pair{"0500", "500"}, {"250.", "250"}, {"1000", "1000"}}) {
+    for (const auto &[typed, written] :
+         {std::pair{"0500", "500"}, {"250.", "250"}, {"1000", "1000"}}) {
         Layout_harness h;
         h.Record.Laser_power = typed;
         h.Note(0, 100, 57);
         ASSERT_EQ(h.Generate().Code, Code_generation::Ok) << typed;
-        EXPECT_NE(h.File_text().find(std::string("\r\nM3 S") + written + " ;Laser power " + written +
-                                     ". M3 = constant power\r\n"),
+        EXPECT_NE(h.File_text().find(std::string("\r\nM3 S") + written + " ;Laser power " +
+                                     written + ". M3 = constant power\r\n"),
                   std::string::npos)
             << typed;
     }

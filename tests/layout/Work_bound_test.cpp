@@ -49,7 +49,8 @@ TEST(Work_bound, settings_that_cut_a_long_piece_too_fine_are_refused_before_the_
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.machine;
         EXPECT_EQ(result.Code, Code_generation::Travail_trop_grand) << c.machine;
         EXPECT_NE(result.Message.find("more than the 10000000 a generation lays out: 35 notes over "
-                                      "02:30:00 with " + c.reglages + "; no G-code generated"),
+                                      "02:30:00 with " +
+                                      c.reglages + "; no G-code generated"),
                   std::string::npos)
             << result.Message;
         EXPECT_EQ(h.Messages.Text, result.Message + "\r\n");
@@ -81,9 +82,9 @@ TEST(Work_bound, the_count_before_the_layout_matches_the_layout) {
     const struct {
         const char *machine, *Vitcarton, *L_poincon, *Lgponts, *Dist_ponts;
     } cases[] = {
-        {"Laser", "60", "3", "1.5", "15"},   {"Laser", "60", "3", "0", "15"},
+        {"Laser", "60", "3", "1.5", "15"},    {"Laser", "60", "3", "0", "15"},
         {"Laser", "1000", "3", "0.001", "1"}, {"Laser", "7.3", "3", "2.2", "3.1"},
-        {"Punch", "60", "3", "1.5", "15"},   {"Punch", "1000", "0.1", "0", "15"},
+        {"Punch", "60", "3", "1.5", "15"},    {"Punch", "1000", "0.1", "0", "15"},
         {"Punch", "13", "0.7", "0.3", "15"},
     };
     for (const auto &c : cases) {
@@ -104,6 +105,7 @@ TEST(Work_bound, the_count_before_the_layout_matches_the_layout) {
         const double count =
             Compte_trous(notes, !(v.Laser && v.Lgponts == 0), h.State.Parametres, v, h.Scale);
         const double laid_out = static_cast<double>(h.State.List_GC_Ycroissant.size());
-        EXPECT_LE(std::abs(count - laid_out), 11) << c.machine << " " << c.Vitcarton << " " << c.Lgponts;
+        EXPECT_LE(std::abs(count - laid_out), 11)
+            << c.machine << " " << c.Vitcarton << " " << c.Lgponts;
     }
 }

@@ -23,9 +23,7 @@ struct Link_rig {
     Link_state State;
     Serial_link Link{State, Record, {Port, Clock, Loop, Messages, Pointer}};
 
-    Link_rig() {
-        Remplit_commentaires(State.Liste_commentaires_grbl);
-    }
+    Link_rig() { Remplit_commentaires(State.Liste_commentaires_grbl); }
     ~Link_rig() { Loop.Cancel_all(); }
 
     // Runs a procedure to its end on the fake clock: its result, or nothing while it waits.

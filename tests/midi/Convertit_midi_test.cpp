@@ -51,9 +51,9 @@ TEST(Convertit_midi, Long_items_across_chunk_ends_are_read_whole) {
     std::string text(300, 'x');
     text.front() = '<';
     text.back() = '>';
-    track.Text(0, 1, text);                 // 900 .. 1203: over the first chunk end at 1000
+    track.Text(0, 1, text); // 900 .. 1203: over the first chunk end at 1000
     Pad_to(track, 2050);
-    track.Meta(0, 0x7F, Bytes(200, 0x2F));  // two-byte length 200, over the chunk end at 2100
+    track.Meta(0, 0x7F, Bytes(200, 0x2F)); // two-byte length 200, over the chunk end at 2100
     track.Note_on(5, 0, 60, 100).Note_off(480, 0, 60);
     Pad_to(track, 5000);
     track.End();
@@ -63,8 +63,9 @@ TEST(Convertit_midi, Long_items_across_chunk_ends_are_read_whole) {
     auto result = Convert_file(path);
     ASSERT_EQ(result.Code, 0) << result.Message;
     EXPECT_EQ(result.Message, "");
-    auto texts = std::count_if(result.Lines.begin(), result.Lines.end(),
-                               [&](const std::string &l) { return l == "TEXT 0000000 000000000 " + text; });
+    auto texts = std::count_if(result.Lines.begin(), result.Lines.end(), [&](const std::string &l) {
+        return l == "TEXT 0000000 000000000 " + text;
+    });
     EXPECT_EQ(texts, 1);
     auto note = std::find_if(result.Lines.begin(), result.Lines.end(),
                              [](const std::string &l) { return l.rfind("NOTE", 0) == 0; });
@@ -100,8 +101,9 @@ TEST(Convertit_midi, Unreadable_files_say_why_and_restore_the_pointer) {
         {fifo, 18, "Midifile " + fifo + " cannot be opened: it is not a regular file."},
         {"/dev/zero", 18, "Midifile /dev/zero cannot be opened: it is not a regular file."},
         {huge, 19,
-         "Midifile " + huge + " cannot be opened: it holds 67108865 bytes, more than the 67108864 "
-                              "a MIDI file may have."},
+         "Midifile " + huge +
+             " cannot be opened: it holds 67108865 bytes, more than the 67108864 "
+             "a MIDI file may have."},
     };
     for (const auto &c : cases) {
         auto result = Convert_file(c.path, Listed_before("kept"));
@@ -120,10 +122,10 @@ TEST(Convertit_midi, Lines_are_appended_after_those_already_listed) {
     std::string path = folder.Write("a.mid", Midi_file(0, 480, {track}));
     auto result = Convert_file(path, Listed_before("earlier"));
     EXPECT_EQ(result.Code, 0);
-    EXPECT_EQ(result.Lines, (std::vector<std::string>{"TEXT 0000000 000000000 earlier",
-                                                      "PRGC 0000000 000000000 00001 00003",
-                                                      "HEAD ##10000  " + path + " 0000000",
-                                                      "ENDF 9999999"}));
+    EXPECT_EQ(result.Lines,
+              (std::vector<std::string>{"TEXT 0000000 000000000 earlier",
+                                        "PRGC 0000000 000000000 00001 00003",
+                                        "HEAD ##10000  " + path + " 0000000", "ENDF 9999999"}));
 }
 
 } // namespace

@@ -71,13 +71,14 @@ TEST(Midi_timing, Format_0_tempo_times_the_later_events_of_its_track) {
 
 TEST(Midi_timing, Repeated_note_ons_merge_and_stray_note_offs_write_nothing) {
     Midi_track track;
-    track.Note_off(0, 0, 61)               // key not sounding
+    track
+        .Note_off(0, 0, 61) // key not sounding
         .Note_on(0, 0, 60, 100)
-        .Note_on(100, 0, 60, 50)           // second note-on: count 2, first velocity kept
-        .Note_off(100, 0, 60)              // count 1: nothing yet
-        .Note_off(100, 0, 60)              // count 0: one note from the first note-on
-        .Note_off(100, 0, 60)              // nothing sounds any more
-        .Note_on(0, 1, 60, 70)             // another channel, left sounding at the end
+        .Note_on(100, 0, 60, 50) // second note-on: count 2, first velocity kept
+        .Note_off(100, 0, 60)    // count 1: nothing yet
+        .Note_off(100, 0, 60)    // count 0: one note from the first note-on
+        .Note_off(100, 0, 60)    // nothing sounds any more
+        .Note_on(0, 1, 60, 70)   // another channel, left sounding at the end
         .End(480);
     auto lines = Event_lines_of(Convert(Midi_file(0, 480, {track})));
     // 300 ticks at 480 ticks per 500000 us: 312.5 ms, half rounded to even.

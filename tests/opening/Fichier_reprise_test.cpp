@@ -89,7 +89,9 @@ TEST_F(Resume_file, keeps_the_place_in_the_cutting_order_and_the_roll_whole_and_
     EXPECT_DOUBLE_EQ(again->Point.Marque_fin, 9000);
     EXPECT_EQ(again->Fourchette, "25");
     // No temporary file is left beside it.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir),
+                            std::filesystem::directory_iterator()),
+              1);
 
     // A file of the version before the seal still reads as it did.
     const std::string unsealed = "Tamvik resume file 2" + expected.substr(expected.find("\r\n"));
@@ -187,7 +189,8 @@ TEST_F(Resume_file, an_earlier_four_line_file_reads_as_before_in_the_locale) {
     EXPECT_DOUBLE_EQ(resume->Reprise_X, 40.8);
     EXPECT_EQ(resume->Fourchette, "30");
     EXPECT_EQ(resume->Point.Trou, -1);
-    EXPECT_NE(Avertissement_ancienne_reprise(Midi + ".rep").find("may be missed"), std::string::npos);
+    EXPECT_NE(Avertissement_ancienne_reprise(Midi + ".rep").find("may be missed"),
+              std::string::npos);
 }
 
 TEST_F(Resume_file, a_damaged_file_of_the_earlier_kind_is_refused_with_its_reason) {

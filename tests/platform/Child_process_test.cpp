@@ -80,7 +80,8 @@ TEST(Qt_child_process, runs_a_program_with_its_argument_list_in_its_folder) {
     std::string output;
     child.On_output = [&] { output += child.Read_output(); };
     child.On_finished = [&] { QCoreApplication::exit(0); };
-    ASSERT_EQ(child.Start("sh", {"-c", "pwd; printf '[%s]' \"$@\"; exit 3", "sh", "a b'c\"$HOME", "-d"},
+    ASSERT_EQ(child.Start("sh",
+                          {"-c", "pwd; printf '[%s]' \"$@\"; exit 3", "sh", "a b'c\"$HOME", "-d"},
                           "/usr"),
               Start_result::Started);
     ASSERT_TRUE(Run_loop());

@@ -104,13 +104,23 @@ INSTANTIATE_TEST_SUITE_P(
     Four_item_list, Playback_marks,
     ::testing::Values(
         // The first item is played like every other, at once.
-        Marks_case{"no_marks", 0, Marque_fin_unset,
-                   {{0, Pc}, {0, Message_note_on(0, 60, 127)}, {500, Message_note_off(0, 60)},
-                    {500, Message_note_on(0, 62, 127)}, {1000, Message_note_off(0, 62)}},
+        Marks_case{"no_marks",
+                   0,
+                   Marque_fin_unset,
+                   {{0, Pc},
+                    {0, Message_note_on(0, 60, 127)},
+                    {500, Message_note_off(0, 60)},
+                    {500, Message_note_on(0, 62, 127)},
+                    {1000, Message_note_off(0, 62)}},
                    false},
-        Marks_case{"start_mark_600", 600, Marque_fin_unset,
-                   {{0, Pc}, {0, Message_note_off(0, 62)}}, false},
-        Marks_case{"end_mark_500", 0, 500,
+        Marks_case{"start_mark_600",
+                   600,
+                   Marque_fin_unset,
+                   {{0, Pc}, {0, Message_note_off(0, 62)}},
+                   false},
+        Marks_case{"end_mark_500",
+                   0,
+                   500,
                    {{0, Pc}, {0, Message_note_on(0, 60, 127)}, {500, Message_note_off(0, 60)}},
                    true}),
     [](const auto &info) { return std::string(info.param.Name); });
@@ -218,11 +228,11 @@ TEST_F(Playback, timer2_puts_the_view_where_the_music_is_at_most_at_the_item_awa
         int32_t View_before, View_after;
     };
     // At 60 mm/s and zoom 4.28 a scroll unit is 15.6 ms of music.
-    const Case cases[] = {{0, 0, 64},       // 1000 ms: 60 mm x 4.28 / 4 = 64.2
-                          {500, 0, 96},     // 1500 ms: 96.3
-                          {1500, 0, 128},   // no further than the item awaited at 2000 ms
-                          {500, 500, 500},  // a view the user moved ahead waits for the music
-                          {500, 90, 96}};   // one moved back goes to it again
+    const Case cases[] = {{0, 0, 64},      // 1000 ms: 60 mm x 4.28 / 4 = 64.2
+                          {500, 0, 96},    // 1500 ms: 96.3
+                          {1500, 0, 128},  // no further than the item awaited at 2000 ms
+                          {500, 500, 500}, // a view the user moved ahead waits for the music
+                          {500, 90, 96}};  // one moved back goes to it again
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Ms_since_sent);
         V.View.Facteur_zoom = Zoom_lecture;
@@ -266,7 +276,8 @@ TEST_F(Playback, the_view_follows_the_music_at_the_roll_speed_and_stops_at_its_e
     const double one_step = mm_per_unit + Intervalle_timer2_ms * 60.0 / 1000;
     for (const Sample &p : samples) {
         const double music_mm = p.Music_ms * 60.0 / 1000;
-        EXPECT_NEAR(p.View * mm_per_unit, music_mm, std::max(0.02 * music_mm, one_step)) << p.Music_ms;
+        EXPECT_NEAR(p.View * mm_per_unit, music_mm, std::max(0.02 * music_mm, one_step))
+            << p.Music_ms;
     }
     // The last sound at 29 950 ms: the view stops there, at the roll's last hole, and the
     // zoom is given back with the same place at the left edge.

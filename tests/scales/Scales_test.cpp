@@ -1,5 +1,5 @@
-#include "scales/Scales.h"
 #include "platform/fake/Fakes.h"
+#include "scales/Scales.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ TEST_F(Scale_fixture, notes_find_the_first_track_that_plays_them) {
 
 TEST_F(Scale_fixture, a_note_named_twice_goes_to_the_lower_track_and_unused_entries_are_not_read) {
     Pick(Varnel_name);
-    scale.Notes_standard[3] = 60; // track 5 also plays 60
+    scale.Notes_standard[3] = 60;  // track 5 also plays 60
     scale.Notes_standard[30] = 99; // beyond the 29 active tracks
     EXPECT_EQ(Track_of_note(scale, Lit_valeurs(record), 60), 3);
     EXPECT_EQ(Track_of_note(scale, Lit_valeurs(record), 99), std::nullopt);

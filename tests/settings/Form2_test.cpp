@@ -22,7 +22,8 @@ struct Dialog_fixture : ::testing::Test {
 TEST_F(Dialog_fixture, loading_shows_the_record_and_lists_the_built_in_scales_first) {
     EXPECT_EQ(Dialog.Inputs().VitesseF, "955");
     EXPECT_EQ(Dialog.Inputs().Standard, "Varnel 27-29");
-    EXPECT_EQ(Dialog.Scale_list(), (std::vector<std::string>{"Varnel 27-29", "Kestrow 20", "Mine"}));
+    EXPECT_EQ(Dialog.Scale_list(),
+              (std::vector<std::string>{"Varnel 27-29", "Kestrow 20", "Mine"}));
     EXPECT_EQ(Roll_changes, 0); // every input wrote back the value it showed
     EXPECT_EQ(Fourchette_changes, 0);
 }
@@ -43,7 +44,6 @@ TEST_F(Dialog_fixture, the_speed_and_origin_inputs_edit_the_fields_of_the_machin
     Dialog.Type_machine_Change("Laser");
     EXPECT_EQ(Dialog.Inputs().VitesseF, "955");
     EXPECT_EQ(Roll_changes, 5); // two speeds, an origin and three machine types
-
 }
 
 TEST_F(Dialog_fixture, every_real_change_of_what_the_roll_is_made_from_asks_for_a_generation) {
@@ -51,12 +51,18 @@ TEST_F(Dialog_fixture, every_real_change_of_what_the_roll_is_made_from_asks_for_
         void (Form2::*Rule)(const std::string &);
         const char *Held, *Changed;
     } cases[] = {
-        {&Form2::Type_machine_Change, "Laser", "Punch"}, {&Form2::VitesseF_Change, "955", "900"},
-        {&Form2::OrigineX_Change, "15", "10"},           {&Form2::Laser_power_Change, "1000", "500"},
-        {&Form2::Laser_mode_Change, "M3", "M4"},         {&Form2::L_poincon_Change, "3", "4"},
-        {&Form2::Lgponts_Change, "1.5", "-5"},           {&Form2::Dist_ponts_Change, "15", "12"},
-        {&Form2::Vitcarton_Change, "60", "0"},           {&Form2::Ldecoupe_Change, "3", "2"},
-        {&Form2::BassesKW_Change, "3", "4"},             {&Form2::Dist_notes_Change, "4.2", "4"},
+        {&Form2::Type_machine_Change, "Laser", "Punch"},
+        {&Form2::VitesseF_Change, "955", "900"},
+        {&Form2::OrigineX_Change, "15", "10"},
+        {&Form2::Laser_power_Change, "1000", "500"},
+        {&Form2::Laser_mode_Change, "M3", "M4"},
+        {&Form2::L_poincon_Change, "3", "4"},
+        {&Form2::Lgponts_Change, "1.5", "-5"},
+        {&Form2::Dist_ponts_Change, "15", "12"},
+        {&Form2::Vitcarton_Change, "60", "0"},
+        {&Form2::Ldecoupe_Change, "3", "2"},
+        {&Form2::BassesKW_Change, "3", "4"},
+        {&Form2::Dist_notes_Change, "4.2", "4"},
         {&Form2::Talon_Change, "6.3", "6"},
     };
     for (const auto &c : cases) {

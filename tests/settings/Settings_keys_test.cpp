@@ -59,15 +59,31 @@ using Writes = std::vector<std::pair<std::string, std::string>>;
 
 TEST_F(Keys_fixture, a_full_store_loads_and_saves_back_byte_for_byte) {
     const Writes varnel = {
-        {"Port", "7"},           {"Type_machine", "Laser"}, {"VitesseF", "1200.50"},
-        {"OrigineX", "4,5"},     {"VitesseF_poin", "9000"}, {"OrigineX_poin", " 11"},
-        {"Lgponts", "0"},        {"Dist_ponts", "20 mm"},   {"Fourchette", "031"},
-        {"Laser_mode", "M4"},    {"L_poincon", "2.5"},      {"Gen_entete", "0"},
-        {"Standard", "Varnel 27-29"}, {"Laser_power", "750"}, {"Vitcarton", "55"},
-        {"Ldecoupe", "2.8"},     {"Dist_notes", "4.25"},    {"Talon", "6"},
-        {"duree_trou_poincon", "0.61"}, {"duree_metre_laser", "123.4567"},
-        {"Transposition", "-3"}, {"Sans_percussions", "1"},
-        {"Merge_overlaps", "1"}, {"Min_gap", "1,2"}, {"Cutting_order", "shortest"},
+        {"Port", "7"},
+        {"Type_machine", "Laser"},
+        {"VitesseF", "1200.50"},
+        {"OrigineX", "4,5"},
+        {"VitesseF_poin", "9000"},
+        {"OrigineX_poin", " 11"},
+        {"Lgponts", "0"},
+        {"Dist_ponts", "20 mm"},
+        {"Fourchette", "031"},
+        {"Laser_mode", "M4"},
+        {"L_poincon", "2.5"},
+        {"Gen_entete", "0"},
+        {"Standard", "Varnel 27-29"},
+        {"Laser_power", "750"},
+        {"Vitcarton", "55"},
+        {"Ldecoupe", "2.8"},
+        {"Dist_notes", "4.25"},
+        {"Talon", "6"},
+        {"duree_trou_poincon", "0.61"},
+        {"duree_metre_laser", "123.4567"},
+        {"Transposition", "-3"},
+        {"Sans_percussions", "1"},
+        {"Merge_overlaps", "1"},
+        {"Min_gap", "1,2"},
+        {"Cutting_order", "shortest"},
     };
     for (const auto &[key, value] : varnel)
         Stored(key, value);
@@ -77,8 +93,10 @@ TEST_F(Keys_fixture, a_full_store_loads_and_saves_back_byte_for_byte) {
 }
 
 TEST_F(Keys_fixture, the_kestrow_scale_round_trips_its_own_keys_and_leaves_the_plain_ones) {
-    const Writes kestrow_dimensions = {{"BassesKW", "5"}, {"VitcartonKW", "58"},
-                                       {"LdecoupeKW", "3.5"}, {"Dist_notesKW", "6.1"},
+    const Writes kestrow_dimensions = {{"BassesKW", "5"},
+                                       {"VitcartonKW", "58"},
+                                       {"LdecoupeKW", "3.5"},
+                                       {"Dist_notesKW", "6.1"},
                                        {"TalonKW", "9"}};
     Stored("Standard", "Kestrow 20");
     Stored("Type_machine", "Punch");
@@ -94,12 +112,31 @@ TEST_F(Keys_fixture, the_kestrow_scale_round_trips_its_own_keys_and_leaves_the_p
 }
 
 TEST_F(Keys_fixture, keys_load_in_their_order_with_the_shown_machine_first) {
-    const std::vector<std::string> laser = {
-        "Port",      "Type_machine", "VitesseF",   "OrigineX",  "VitesseF_poin",
-        "OrigineX_poin", "Laser_power", "Lgponts", "Dist_ponts", "Fourchette",
-        "Laser_mode", "L_poincon",   "Gen_entete", "Standard",  "Vitcarton",
-        "Ldecoupe",  "Dist_notes",   "Talon",      "duree_trou_poincon", "duree_metre_laser",
-        "Transposition", "Sans_percussions", "Merge_overlaps", "Min_gap", "Cutting_order"};
+    const std::vector<std::string> laser = {"Port",
+                                            "Type_machine",
+                                            "VitesseF",
+                                            "OrigineX",
+                                            "VitesseF_poin",
+                                            "OrigineX_poin",
+                                            "Laser_power",
+                                            "Lgponts",
+                                            "Dist_ponts",
+                                            "Fourchette",
+                                            "Laser_mode",
+                                            "L_poincon",
+                                            "Gen_entete",
+                                            "Standard",
+                                            "Vitcarton",
+                                            "Ldecoupe",
+                                            "Dist_notes",
+                                            "Talon",
+                                            "duree_trou_poincon",
+                                            "duree_metre_laser",
+                                            "Transposition",
+                                            "Sans_percussions",
+                                            "Merge_overlaps",
+                                            "Min_gap",
+                                            "Cutting_order"};
     Load();
     EXPECT_EQ(Store.Reads, laser);
 

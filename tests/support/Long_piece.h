@@ -12,9 +12,9 @@ namespace tamvik::bench {
 
 struct Long_piece_shape {
     int Tracks = 16;
-    int Notes = 50000;        // over all tracks
-    int Tempo_changes = 200;  // in the first track, alternating 450000 and 550000 us
-    int Minutes = 30;         // at the mean tempo of 500000 us per quarter
+    int Notes = 50000;       // over all tracks
+    int Tempo_changes = 200; // in the first track, alternating 450000 and 550000 us
+    int Minutes = 30;        // at the mean tempo of 500000 us per quarter
     uint16_t Division = 480;
 };
 

@@ -32,8 +32,14 @@ struct Counting_port : Serial_port {
     int64_t In_flight_max = 0;
     std::string Partial;
     Counting_port() {
-        Port.On_receive = [this](int code) { if (On_receive) On_receive(code); };
-        Port.On_lost = [this] { if (On_lost) On_lost(); };
+        Port.On_receive = [this](int code) {
+            if (On_receive)
+                On_receive(code);
+        };
+        Port.On_lost = [this] {
+            if (On_lost)
+                On_lost();
+        };
     }
     bool Set_port_number(int number) override { return Port.Set_port_number(number); }
     int Port_number() const override { return Port.Port_number(); }
@@ -81,11 +87,13 @@ struct Qt_job_rig : Open_piece {
     Job_state Job;
     std::string Caption = "Punch";
     Punch_job Punch{Job, Link, Job_sources{Piece, State, Record, Scale, Caption},
-                      Job_platform{Clock, Loop, Messages, Gauge, Dialogs, Store, Locale}, Job_hooks{}};
+                    Job_platform{Clock, Loop, Messages, Gauge, Dialogs, Store, Locale},
+                    Job_hooks{}};
 
     // fake-grbl with `options`, in laser mode, and its log in the rig's folder.
     Qt_job_rig(const QString &fake_grbl, QStringList options)
-        : Board(fake_grbl, options << "--laser-mode" << "--log" << QString::fromStdString(Log_path())) {
+        : Board(fake_grbl, options << "--laser-mode"
+                                   << "--log" << QString::fromStdString(Log_path())) {
         Set_serial_device_override(7, Board.Path);
         Record.AdressePort = "7";
         Def_notes_Varnel(Scale);
@@ -105,10 +113,12 @@ struct Qt_job_rig : Open_piece {
         Piece.Index_fichier = 0;
         Piece.Marque_debut = 0;
         Piece.Marque_fin = Marque_fin_unset;
-        if (Prend_fichier_choisi(Piece, Dialog, Messages, Locale.Decimal_separator()) != Choix_morceau::Choisi)
+        if (Prend_fichier_choisi(Piece, Dialog, Messages, Locale.Decimal_separator()) !=
+            Choix_morceau::Choisi)
             return false;
         Piece.Longueur_nom = 1;
-        const Piece_services services{Messages, Gauge, Locale, Folder.Path().string() + "/", {}, {}};
+        const Piece_services services{Messages, Gauge, Locale, Folder.Path().string() + "/",
+                                      {},       {}};
         const Piece_result result = Prepare_piece(services, Pointer);
         return result.Code_erreur_midi == 0 && result.Generation.Code == Code_generation::Ok;
     }

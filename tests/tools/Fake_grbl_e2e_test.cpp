@@ -33,11 +33,14 @@ struct Fake_grbl {
         Process.kill();
         Process.waitForFinished(2000);
     }
-    void Send(const std::string &bytes) const { ASSERT_EQ(write(Fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+    void Send(const std::string &bytes) const {
+        ASSERT_EQ(write(Fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
     // Reads until `end` has come (or 5 s pass); returns the text up to it, keeps the rest.
     std::string Read_until(const std::string &end) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (Received.find(end) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        while (Received.find(end) == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline) {
             pollfd poll_fd{Fd, POLLIN, 0};
             if (poll(&poll_fd, 1, 50) > 0 && (poll_fd.revents & POLLIN)) {
                 char buffer[512];
@@ -89,7 +92,8 @@ TEST(Fake_grbl_e2e, streams_into_a_full_planner_holds_resets_and_logs_what_it_re
     }
     EXPECT_EQ(oks, fifteen);
     grbl.Send("!?");
-    EXPECT_TRUE(grbl.Read_until(">\r\n").starts_with("<Hold:0|MPos:")) << "the planner is full, line 16 waits";
+    EXPECT_TRUE(grbl.Read_until(">\r\n").starts_with("<Hold:0|MPos:"))
+        << "the planner is full, line 16 waits";
     grbl.Send("?");
     const std::string report = grbl.Read_until(">\r\n");
     EXPECT_NE(report.find("|Bf:0,"), std::string::npos) << report;
@@ -158,7 +162,8 @@ TEST(Fake_grbl_e2e, help_and_bad_arguments) {
         run.start(FAKE_GRBL_PATH, bad);
         ASSERT_TRUE(run.waitForFinished(5000));
         EXPECT_EQ(run.exitCode(), 2) << bad.join(' ').toStdString();
-        EXPECT_TRUE(run.readAllStandardError().contains("bad argument")) << bad.join(' ').toStdString();
+        EXPECT_TRUE(run.readAllStandardError().contains("bad argument"))
+            << bad.join(' ').toStdString();
     }
 }
 

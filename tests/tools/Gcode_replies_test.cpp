@@ -104,7 +104,8 @@ TEST(Gcode_replies, each_line_gets_the_reply_grbl_gives) {
     }
 }
 
-TEST(Gcode_replies, a_line_longer_than_grbls_buffer_gives_error_11_blanks_and_comments_not_counted) {
+TEST(Gcode_replies,
+     a_line_longer_than_grbls_buffer_gives_error_11_blanks_and_comments_not_counted) {
     const std::string fits = "G0X" + std::string(76, '0');
     Board board;
     EXPECT_EQ(board.Send("G0 X " + std::string(76, '0') + " (a comment of any length " +
@@ -144,5 +145,6 @@ TEST(Gcode_replies, modes_and_offsets_are_reported) {
     EXPECT_TRUE(parameters.starts_with("[G54:0.000,0.000,0.000]\r\n[G55:0.000,0.000,0.000]\r\n"));
     EXPECT_NE(parameters.find("[G92:-15.000,0.000,1.000]\r\n[TLO:0.000]\r\n"), std::string::npos);
     EXPECT_TRUE(parameters.ends_with("[PRB:0.000,0.000,0.000:0]\r\nok\r\n"));
-    EXPECT_EQ(board.Send("M5 G0 X20\r?"), "ok\r\n<Idle|MPos:5.000,0.000,0.000|FS:0,0|WCO:-15.000,0.000,1.000>\r\n");
+    EXPECT_EQ(board.Send("M5 G0 X20\r?"),
+              "ok\r\n<Idle|MPos:5.000,0.000,0.000|FS:0,0|WCO:-15.000,0.000,1.000>\r\n");
 }

@@ -45,13 +45,17 @@ TEST(Grbl_machine, real_time_bytes_act_inside_lines_and_comments_and_stay_out_of
     EXPECT_EQ(board.Send("~?"), "<Idle|MPos:10.000,0.000,0.000|FS:0,0|Ov:100,100,100>\r\n")
         << "the '?' was not part of the number";
     // A title such as "Ärger" in UTF-8: 0xC3 is dropped, 0x84 opens the safety door.
-    EXPECT_EQ(board.Send(";Punch gcode of the file : \xC3\x84rger.mid\r?"), "ok\r\n<Door:0|MPos:10.000,0.000,0.000|FS:0,0>\r\n");
+    EXPECT_EQ(board.Send(";Punch gcode of the file : \xC3\x84rger.mid\r?"),
+              "ok\r\n<Door:0|MPos:10.000,0.000,0.000|FS:0,0>\r\n");
     EXPECT_EQ(board.Send("\x98\x9F\xFF~?"), "<Idle|MPos:10.000,0.000,0.000|FS:0,0>\r\n");
     const std::vector<std::string> log = board.Grbl.Take_log();
     const std::vector<std::string> expected = {
-        "* 0x3F status", "* 0x21 feed hold", "> G0 X10 (ab)", "* 0x7E cycle start", "* 0x3F status",
-        "* 0xC3 dropped", "* 0x84 safety door", "> ;Punch gcode of the file : rger.mid",
-        "* 0x3F status", "* 0x98 dropped", "* 0x9F dropped", "* 0xFF dropped",
+        "* 0x3F status",      "* 0x21 feed hold",
+        "> G0 X10 (ab)",      "* 0x7E cycle start",
+        "* 0x3F status",      "* 0xC3 dropped",
+        "* 0x84 safety door", "> ;Punch gcode of the file : rger.mid",
+        "* 0x3F status",      "* 0x98 dropped",
+        "* 0x9F dropped",     "* 0xFF dropped",
         "* 0x7E cycle start", "* 0x3F status"};
     EXPECT_EQ(log, expected);
 }
@@ -110,7 +114,8 @@ TEST(Grbl_machine, jogs_run_in_jog_state_and_are_cancelled_at_once) {
     EXPECT_EQ(board.Send("G0 X1\r"), "error:9\r\n") << "G-code is locked out while jogging";
     EXPECT_TRUE(board.Send("$$\r").ends_with("ok\r\n"));
     board.At(600);
-    EXPECT_EQ(board.Send("\x85?"), "<Idle|MPos:5.000,0.000,0.000|FS:0,0|WCO:0.000,0.000,0.000>\r\n");
+    EXPECT_EQ(board.Send("\x85?"),
+              "<Idle|MPos:5.000,0.000,0.000|FS:0,0|WCO:0.000,0.000,0.000>\r\n");
     EXPECT_EQ(board.Send("G0 X1\r"), "ok\r\n");
 }
 
@@ -119,7 +124,8 @@ TEST(Grbl_machine, a_limit_alarm_blocks_everything_until_reset_then_locks_g_code
     options.Alarm_after = 2;
     Board board(options);
     EXPECT_EQ(board.Send("G0 X1\r"), "ok\r\n");
-    EXPECT_EQ(board.Send("G0 X2\r"), "ALARM:1\r\n[MSG:Reset to continue]\r\n") << "no reply to line 2";
+    EXPECT_EQ(board.Send("G0 X2\r"), "ALARM:1\r\n[MSG:Reset to continue]\r\n")
+        << "no reply to line 2";
     EXPECT_EQ(board.Send("G0 X3\r?$X\r!~"),
               "<Alarm|MPos:1.000,0.000,0.000|FS:0,0|WCO:0.000,0.000,0.000>\r\n")
         << "nothing is taken but a reset and the status report";
@@ -142,14 +148,16 @@ TEST(Grbl_machine, a_move_past_the_y_travel_raises_the_soft_limit_alarm) {
     ASSERT_EQ(settings.Store(131, 100), 0);
     ASSERT_EQ(settings.Store(20, 1), 0);
     Board board(Timed(), settings);
-    EXPECT_EQ(board.Send("$J=G91 Y150 F600\r"), "error:15\r\n") << "a jog past the travel is refused";
+    EXPECT_EQ(board.Send("$J=G91 Y150 F600\r"), "error:15\r\n")
+        << "a jog past the travel is refused";
     EXPECT_EQ(board.Send("G1 Y50 F300\rG1 Y150\r"), "ok\r\nALARM:2\r\n[MSG:Reset to continue]\r\n");
     board.At(10000);
     EXPECT_EQ(board.Send("?G0 Y0\r"),
               "<Alarm|MPos:0.000,0.000,0.000|FS:0,0|WCO:0.000,0.000,0.000>\r\n");
     EXPECT_EQ(board.Reset(), "ok\r\n" + Reset_banner(true))
         << "the line returns as the reset unwinds it";
-    EXPECT_EQ(board.Send("$H\r?"), "ok\r\n<Idle|MPos:0.000,0.000,0.000|FS:0,0|WCO:0.000,0.000,0.000>\r\n");
+    EXPECT_EQ(board.Send("$H\r?"),
+              "ok\r\n<Idle|MPos:0.000,0.000,0.000|FS:0,0|WCO:0.000,0.000,0.000>\r\n");
 }
 
 TEST(Grbl_machine, a_reset_in_motion_raises_alarm_3_and_flushes_the_planner_and_line_buffer) {
@@ -158,14 +166,17 @@ TEST(Grbl_machine, a_reset_in_motion_raises_alarm_3_and_flushes_the_planner_and_
     board.At(1000);
     EXPECT_EQ(board.Send("G0 X9"), "");
     EXPECT_EQ(board.Reset(), "ALARM:3\r\nok\r\n" + Reset_banner(true));
-    EXPECT_EQ(board.Send("\r$X\r?"), "ok\r\n[MSG:Caution: Unlocked]\r\nok\r\n"
-                                     "<Idle|MPos:5.000,0.000,0.000|FS:0,0|WCO:0.000,0.000,0.000>\r\n")
+    EXPECT_EQ(board.Send("\r$X\r?"),
+              "ok\r\n[MSG:Caution: Unlocked]\r\nok\r\n"
+              "<Idle|MPos:5.000,0.000,0.000|FS:0,0|WCO:0.000,0.000,0.000>\r\n")
         << "the half line before the reset is gone; the position is kept";
     EXPECT_EQ(board.At(100000), "");
-    EXPECT_EQ(board.Send("$G\r"), "[GC:G0 G54 G17 G21 G90 G94 M5 M9 T0 F0 S0]\r\nok\r\n") << "modes back";
+    EXPECT_EQ(board.Send("$G\r"), "[GC:G0 G54 G17 G21 G90 G94 M5 M9 T0 F0 S0]\r\nok\r\n")
+        << "modes back";
 }
 
-TEST(Grbl_machine, a_hold_keeps_spindle_changes_waiting_and_a_reset_after_it_cancels_without_alarm) {
+TEST(Grbl_machine,
+     a_hold_keeps_spindle_changes_waiting_and_a_reset_after_it_cancels_without_alarm) {
     for (const char *change : {"M5\r", "S500\r", "M4\r"}) {
         Board held(Timed(4));
         held.Send("M3 S1000\rG1 X10 F300\r!");
@@ -186,7 +197,8 @@ TEST(Grbl_machine, a_hold_keeps_spindle_changes_waiting_and_a_reset_after_it_can
     EXPECT_EQ(board.At(200000), "");
     EXPECT_EQ(board.Send("M5\r?"), "ok\r\n<Idle|MPos:5.000,0.000,0.000|FS:0,0|Ov:100,100,100>\r\n");
     const std::vector<std::string> log = board.Grbl.Take_log();
-    const std::vector<std::string> expected = {"* 0x18 reset", "# reset", "* 0x3F status", "> M5", "* 0x3F status"};
+    const std::vector<std::string> expected = {"* 0x18 reset", "# reset", "* 0x3F status", "> M5",
+                                               "* 0x3F status"};
     EXPECT_EQ(log, expected);
     EXPECT_EQ(Board().Reset("!\x18"), Reset_banner(false)) << "nor from a hold with nothing moving";
 }
@@ -199,7 +211,8 @@ TEST(Grbl_machine, homing_as_configured) {
     locked.Power_up(true);
     EXPECT_EQ(locked.Take_output(), Reset_banner(true));
     locked.Receive("G0 X1\r$H\r?");
-    EXPECT_EQ(locked.Take_output(), "error:9\r\n<Home|MPos:0.000,0.000,0.000|FS:0,0|WCO:0.000,0.000,0.000>\r\n");
+    EXPECT_EQ(locked.Take_output(),
+              "error:9\r\n<Home|MPos:0.000,0.000,0.000|FS:0,0|WCO:0.000,0.000,0.000>\r\n");
     locked.Advance_to(3000);
     locked.Receive("G0 X1\r");
     EXPECT_EQ(locked.Take_output(), "ok\r\nok\r\n") << "homing unlocks";
@@ -228,7 +241,8 @@ TEST(Grbl_machine, a_silent_board_answers_nothing_after_its_lines) {
 
 TEST(Grbl_machine, check_mode_parses_without_moving_and_ends_with_a_reset) {
     Board board(Timed());
-    EXPECT_EQ(board.Send("$C\rG1 X10 F600\rG4 P5\rG1 X\r"), "[MSG:Enabled]\r\nok\r\nok\r\nok\r\nerror:2\r\n");
+    EXPECT_EQ(board.Send("$C\rG1 X10 F600\rG4 P5\rG1 X\r"),
+              "[MSG:Enabled]\r\nok\r\nok\r\nok\r\nerror:2\r\n");
     EXPECT_EQ(Machine_x(board.Grbl), 0);
     EXPECT_EQ(board.Reset("$C\r"), "[MSG:Disabled]\r\nok\r\n" + Reset_banner(false));
 }

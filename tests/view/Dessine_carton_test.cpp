@@ -16,7 +16,7 @@ struct Hole_case {
     const char *Name;
     std::function<void(View_fixture &)> Setup;
     Final_hole Hole;
-    double X1, Y1, X2, Y2;   // filled rectangle in strip 1
+    double X1, Y1, X2, Y2;     // filled rectangle in strip 1
     double Travel_x, Travel_y; // end of the first travel line, which starts at (0, 0)
 };
 
@@ -24,15 +24,51 @@ struct Hole_case {
 
 TEST(Dessine_carton, places_a_hole_and_the_first_travel_line_for_each_machine_and_scale) {
     const Hole_case cases[] = {
-        {"laser Varnel", [](View_fixture &) {}, {1000, 2, 2000, true}, 180, 360.4, 360, 351.4, 180, 360.4},
-        {"punch Varnel", [](View_fixture &f) { f.Punch(); }, {1000, 2, 1050, true}, 180, 360.4, 189, 351.4,
-         184.5, 355.9},
-        {"laser Kestrow bass", [](View_fixture &f) { f.Kestrow("5"); }, {0, 0, 1000, true}, 0, 389.74, 180,
-         376.24, 0, 389.74},
-        {"laser Kestrow track 4", [](View_fixture &f) { f.Kestrow("5"); }, {0, 4, 1000, true}, 0, 324.67, 180,
-         316.57, 0, 324.67},
-        {"punch Kestrow bass ignores the bass width", [](View_fixture &f) { f.Punch(), f.Kestrow("5"); },
-         {0, 0, 50, true}, 0, 387.04, 9, 378.94, 4.5, 382.99},
+        {"laser Varnel",
+         [](View_fixture &) {},
+         {1000, 2, 2000, true},
+         180,
+         360.4,
+         360,
+         351.4,
+         180,
+         360.4},
+        {"punch Varnel",
+         [](View_fixture &f) { f.Punch(); },
+         {1000, 2, 1050, true},
+         180,
+         360.4,
+         189,
+         351.4,
+         184.5,
+         355.9},
+        {"laser Kestrow bass",
+         [](View_fixture &f) { f.Kestrow("5"); },
+         {0, 0, 1000, true},
+         0,
+         389.74,
+         180,
+         376.24,
+         0,
+         389.74},
+        {"laser Kestrow track 4",
+         [](View_fixture &f) { f.Kestrow("5"); },
+         {0, 4, 1000, true},
+         0,
+         324.67,
+         180,
+         316.57,
+         0,
+         324.67},
+        {"punch Kestrow bass ignores the bass width",
+         [](View_fixture &f) { f.Punch(), f.Kestrow("5"); },
+         {0, 0, 50, true},
+         0,
+         387.04,
+         9,
+         378.94,
+         4.5,
+         382.99},
     };
     for (const Hole_case &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -82,7 +118,7 @@ TEST(Dessine_carton, strip_length_follows_the_zoom_and_an_empty_list_only_clears
 }
 
 TEST(Dessine_carton, a_band_past_the_strip_length_starts_strip_2_where_strip_1_ends) {
-    View_fixture f; // zoom 3: 5261 mm a strip
+    View_fixture f;                      // zoom 3: 5261 mm a strip
     f.Holes = {{86000, 0, 87400, true},  // ends at 5244 mm
                {86100, 1, 87600, false}, // the longest of strip 1: 5256 mm
                {87700, 2, 88333, true}}; // ends at 5300 mm: a new band starts strip 2
@@ -114,8 +150,10 @@ TEST(Dessine_carton, hole_colour_follows_the_marks) {
         Colour Expected;
     };
     const Case cases[] = {
-        {0, Marque_fin_unset, 0, Couleur_trou},  {0, 1000, 1000, Couleur_trou_blanc},
-        {0, 1000, 999, Couleur_trou},            {500, Marque_fin_unset, 499, Couleur_trou_blanc},
+        {0, Marque_fin_unset, 0, Couleur_trou},
+        {0, 1000, 1000, Couleur_trou_blanc},
+        {0, 1000, 999, Couleur_trou},
+        {500, Marque_fin_unset, 499, Couleur_trou_blanc},
         {500, Marque_fin_unset, 500, Couleur_trou},
         {0, Marque_fin_unset, 600000, Couleur_trou}, // past 500 s: no end mark is no end
     };
@@ -164,11 +202,13 @@ TEST(Dessine_carton, a_resume_piece_is_all_white_without_marks) {
     EXPECT_TRUE(f.Lines(1, Couleur_marque).empty());
 }
 
-TEST(Dessine_carton, a_resume_piece_shows_the_holes_done_before_its_resume_hole_and_marks_where_it_starts) {
+TEST(Dessine_carton,
+     a_resume_piece_shows_the_holes_done_before_its_resume_hole_and_marks_where_it_starts) {
     View_fixture f;
     f.Piece.Reprise = true;
     f.Piece.Reprise_point.Trou = 2; // the cutting order goes back in time at it
-    f.Holes = {{0, 0, 100, true}, {600, 1, 700, false}, {300, 2, 400, false}, {900, 3, 1000, false}};
+    f.Holes = {
+        {0, 0, 100, true}, {600, 1, 700, false}, {300, 2, 400, false}, {900, 3, 1000, false}};
     f.Draw();
     const auto fills = f.Fills(1);
     ASSERT_EQ(fills.size(), 4u);

@@ -13,8 +13,8 @@ constexpr Colour Red{255, 0, 0}, Blue{0, 0, 255}, Green{0, 255, 0};
 TEST(Display_list, drops_what_lies_outside_and_keeps_a_repeated_line_once_on_top) {
     Display_list list(1000, 100);
     list.Clear(Green);
-    list.Line(1200, 0, 1300, 100, Red);           // right of the surface
-    list.Filled_rectangle(-50, 10, -1, 20, Blue); // left of it
+    list.Line(1200, 0, 1300, 100, Red);            // right of the surface
+    list.Filled_rectangle(-50, 10, -1, 20, Blue);  // left of it
     list.Filled_rectangle(10, 200, 20, 300, Blue); // below it
     EXPECT_TRUE(list.Items().empty());
     EXPECT_EQ(list.Extent(), 0.0);

@@ -48,12 +48,14 @@ TEST(Picture_MouseDown, a_left_click_turns_the_strip_position_into_a_mark) {
         Picture_MouseDown(ctx, c.Strip, Bouton_souris::Gauche, c.Modifier, 300);
         const double t = c.Expected_mm * 1000 / 60;
         EXPECT_DOUBLE_EQ(c.Modifier ? f.Piece.Marque_fin : f.Piece.Marque_debut, t);
-        EXPECT_EQ(c.Modifier ? f.Piece.Marque_debut : f.Piece.Marque_fin, c.Modifier ? 0.0 : Marque_fin_unset);
+        EXPECT_EQ(c.Modifier ? f.Piece.Marque_debut : f.Piece.Marque_fin,
+                  c.Modifier ? 0.0 : Marque_fin_unset);
         EXPECT_EQ(f.Messages.Text, ""); // no piece open: nothing is written
     }
 }
 
-TEST(Picture_MouseDown, with_a_piece_open_it_says_where_the_mark_stands_redraws_and_writes_between_the_marks) {
+TEST(Picture_MouseDown,
+     with_a_piece_open_it_says_where_the_mark_stands_redraws_and_writes_between_the_marks) {
     View_fixture f;
     f.Piece.Longueur_nom = 5;
     f.Locale.Separator = ",";
@@ -67,8 +69,9 @@ TEST(Picture_MouseDown, with_a_piece_open_it_says_where_the_mark_stands_redraws_
     };
     Picture_MouseDown(ctx, 1, Bouton_souris::Gauche, false, 150); // 50 mm: 833 ms
     EXPECT_EQ(generations, 1);
-    const std::string tail = " m: only the roll between the start and end marks is generated, punched "
-                             "and played; Delete clears the marks\r\nGcode writing between marks\r\n";
+    const std::string tail =
+        " m: only the roll between the start and end marks is generated, punched "
+        "and played; Delete clears the marks\r\nGcode writing between marks\r\n";
     EXPECT_EQ(f.Messages.Text, "Start mark at 0,05" + tail);
     f.Messages.Text.clear();
     Picture_MouseDown(ctx, 1, Bouton_souris::Gauche, true, 5550); // 1850 mm
@@ -241,8 +244,8 @@ TEST(Scroll_changed, a_newer_value_during_a_glide_takes_over) {
     Set_scroll(ctx, 1000);
     Set_scroll(ctx, 990);
     f.Clock.Advance(1000);
-    EXPECT_EQ(seen.Values, (std::vector<double>{1000, 1000, 1000, 999, 998, 997, 996, 995, 994, 993, 992,
-                                                 991, 990}));
+    EXPECT_EQ(seen.Values, (std::vector<double>{1000, 1000, 1000, 999, 998, 997, 996, 995, 994, 993,
+                                                992, 991, 990}));
     EXPECT_EQ(f.View.Dernier_defilement, 990);
 }
 
@@ -319,8 +322,9 @@ TEST(Zoom, strips_join_without_gap_or_overlap_after_every_command) {
     Redessine(ctx);
     ASSERT_GT(f.View.Largeur_panneau[2], 0.0); // the piece spans three strips at zoom 3
     using Command = void (*)(Roll_view_context &);
-    const Command commands[] = {zoom_plus_Click, zoom_plus_Click,  zoom_moins_Click, zoom_defaut_Click,
-                                zoom_moins_Click, zoom_moins_Click, zoom_moins_Click};
+    const Command commands[] = {zoom_plus_Click,   zoom_plus_Click,  zoom_moins_Click,
+                                zoom_defaut_Click, zoom_moins_Click, zoom_moins_Click,
+                                zoom_moins_Click};
     for (Command command : commands) {
         command(ctx);
         const double zoom = f.View.Facteur_zoom, P = 4.0 * f.View.Scroll_value;
@@ -330,7 +334,8 @@ TEST(Zoom, strips_join_without_gap_or_overlap_after_every_command) {
         for (int k = 1; k <= 5; ++k) {
             const auto i = static_cast<std::size_t>(k);
             if (k == 1 || f.View.Debut_panneau[i] > 0) {
-                EXPECT_NEAR(f.View.Gauche_panneau[i], zoom * f.View.Debut_panneau[i] - P, 1e-6) << k;
+                EXPECT_NEAR(f.View.Gauche_panneau[i], zoom * f.View.Debut_panneau[i] - P, 1e-6)
+                    << k;
             }
         }
         Fake_surface band(400);
@@ -347,7 +352,6 @@ TEST(Zoom, strips_join_without_gap_or_overlap_after_every_command) {
     EXPECT_EQ(f.View.Facteur_zoom, 1);
 }
 
-
 TEST(View_key, arrows_scroll_by_the_arrow_step_and_letters_zoom) {
     View_fixture f;
     Long_piece(f);
@@ -362,9 +366,9 @@ TEST(View_key, arrows_scroll_by_the_arrow_step_and_letters_zoom) {
     View_key(ctx, Touche_droite);
     EXPECT_EQ(f.View.Scroll_value, 15);
     EXPECT_EQ(f.View.Gauche_panneau[1], -4.0 * 15);
-    for (const auto &[key, zoom] : {std::pair{Touche_H, 4.0}, std::pair{Touche_H, 5.0},
-                                    std::pair{Touche_G, 4.0}, std::pair{Touche_J, 3.0},
-                                    std::pair{Touche_P, 3.0}, std::pair{Touche_Z, 3.0}}) {
+    for (const auto &[key, zoom] :
+         {std::pair{Touche_H, 4.0}, std::pair{Touche_H, 5.0}, std::pair{Touche_G, 4.0},
+          std::pair{Touche_J, 3.0}, std::pair{Touche_P, 3.0}, std::pair{Touche_Z, 3.0}}) {
         View_key(ctx, key);
         EXPECT_EQ(f.View.Facteur_zoom, zoom) << key;
     }

@@ -65,16 +65,19 @@ struct View_fixture {
     void Draw() { Dessine_carton(View, Fakes(), Sources()); }
 
     Roll_view_context Context() {
-        return {View, Dessin, Sources(), Piece, Job_actif, Lecture_en_cours, Locale, Messages, Clock, Loop, {}};
+        return {View,   Dessin,   Sources(), Piece, Job_actif, Lecture_en_cours,
+                Locale, Messages, Clock,     Loop,  {}};
     }
 
     // Filled rectangles of strip k (1..5) in drawing order.
     std::vector<Fake_surface::Call> Fills(int k) const {
-        return Strips[static_cast<std::size_t>(k - 1)].Of_kind(Fake_surface::Kind::Filled_rectangle);
+        return Strips[static_cast<std::size_t>(k - 1)].Of_kind(
+            Fake_surface::Kind::Filled_rectangle);
     }
     std::vector<Fake_surface::Call> Lines(int k, Colour colour) const {
         std::vector<Fake_surface::Call> out;
-        for (const auto &c : Strips[static_cast<std::size_t>(k - 1)].Of_kind(Fake_surface::Kind::Line))
+        for (const auto &c :
+             Strips[static_cast<std::size_t>(k - 1)].Of_kind(Fake_surface::Kind::Line))
             if (c.Couleur == colour)
                 out.push_back(c);
         return out;

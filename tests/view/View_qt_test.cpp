@@ -31,7 +31,9 @@ Colour Pixel(const QImage &image, int x, int y) {
 }
 
 // Two holes: track 2 from 60 to 180 mm, track 20 from 240 to 300 mm (laser, zoom 3).
-void Two_holes(View_fixture &f) { f.Holes = {{1000, 2, 3000, true}, {4000, 20, 5000, true}}; }
+void Two_holes(View_fixture &f) {
+    f.Holes = {{1000, 2, 3000, true}, {4000, 20, 5000, true}};
+}
 
 bool Travel_near(const QImage &image, int x, double y) {
     for (int dy = -2; dy <= 2; ++dy)
@@ -53,7 +55,7 @@ TEST(Qt_surface, a_window_of_the_roll_shows_holes_background_and_travel_in_their
         Qt_surface surface(painter, image.width(), image.height());
         Dessine_fenetre(f.Dessin, f.View, surface, 0, image.width());
     }
-    EXPECT_EQ(Pixel(image, 300, 356), Couleur_trou);   // inside the first hole
+    EXPECT_EQ(Pixel(image, 300, 356), Couleur_trou);    // inside the first hole
     EXPECT_EQ(Pixel(image, 180, 352), Couleur_contour); // its outline
     EXPECT_EQ(Pixel(image, 700, 50), Couleur_fond);     // cardboard
     // The travel line from the first hole's start (180, 360.4) to the second's (720, 133.6).
@@ -67,17 +69,20 @@ TEST(Qt_surface, the_band_as_a_png_file) {
     const auto path = std::filesystem::temp_directory_path() / "tamvik_view_band.png";
     std::string message;
     const int width = int(Longueur_bande(f.View)) + 1;
-    ASSERT_TRUE(Write_png(width, Hauteur_picture, [&](Surface &s) { Dessine_bande(f.Dessin, f.View, s); },
-                          path.string(), message))
+    ASSERT_TRUE(Write_png(
+        width, Hauteur_picture, [&](Surface &s) { Dessine_bande(f.Dessin, f.View, s); },
+        path.string(), message))
         << message;
     const QImage image(QString::fromStdString(path.string()));
     ASSERT_EQ(image.width(), width);
     EXPECT_EQ(Pixel(image, 300, 356), Couleur_trou);
     std::filesystem::remove(path);
 
-    EXPECT_FALSE(Write_png(width, Hauteur_picture, [](Surface &) {}, "/nonexistent-dir/roll.png", message));
+    EXPECT_FALSE(Write_png(
+        width, Hauteur_picture, [](Surface &) {}, "/nonexistent-dir/roll.png", message));
     EXPECT_NE(message.find("/nonexistent-dir/roll.png"), std::string::npos) << message;
-    EXPECT_FALSE(Write_png(0, Hauteur_picture, [](Surface &) {}, path.string(), message));
+    EXPECT_FALSE(Write_png(
+        0, Hauteur_picture, [](Surface &) {}, path.string(), message));
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
@@ -107,15 +112,15 @@ TEST(Roll_view_widget, paints_the_strips_scrolls_with_its_bar_and_clicks_set_mar
     EXPECT_EQ(Pixel(shown, 100, 356), Couleur_trou);
     EXPECT_EQ(widget.Scroll_bar()->singleStep(), Pas_fleche);
 
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(100, 200), QPointF(100, 200), Qt::LeftButton,
-                      Qt::LeftButton, Qt::ShiftModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(100, 200), QPointF(100, 200),
+                      Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
     QApplication::sendEvent(widget.Roll_picture(), &press);
     EXPECT_DOUBLE_EQ(f.Piece.Marque_fin, (100 + 200) / 3.0 * 1000 / 60);
 
     bool menu = false;
     widget.Zoom_menu_requested = [&](const QPoint &) { menu = true; };
-    QMouseEvent right(QEvent::MouseButtonPress, QPointF(100, 200), QPointF(100, 200), Qt::RightButton,
-                      Qt::RightButton, Qt::NoModifier);
+    QMouseEvent right(QEvent::MouseButtonPress, QPointF(100, 200), QPointF(100, 200),
+                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
     QApplication::sendEvent(widget.Roll_picture(), &right);
     EXPECT_TRUE(menu);
 

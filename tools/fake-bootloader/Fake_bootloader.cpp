@@ -2,8 +2,8 @@
 // line is the path of its serial end. Each open of the port resets the board: the
 // bootloader speaks STK500v1 for avrdude -c arduino for a second, then the application
 // starts; once an image has been written (or with --grbl) that is a Grbl answering "ok".
-#include "tools/pty/Pseudo_terminal.h"
 #include "tools/fake-bootloader/Stk500_responder.h"
+#include "tools/pty/Pseudo_terminal.h"
 
 #include <cerrno>
 #include <charconv>
@@ -44,8 +44,8 @@ bool Parse_signature(std::string_view text, std::array<uint8_t, 3> &signature) {
     if (text.size() != 6)
         return false;
     for (size_t i = 0; i < 3; ++i) {
-        const auto [end, ec] = std::from_chars(text.data() + 2 * i, text.data() + 2 * i + 2,
-                                               signature[i], 16);
+        const auto [end, ec] =
+            std::from_chars(text.data() + 2 * i, text.data() + 2 * i + 2, signature[i], 16);
         if (ec != std::errc() || end != text.data() + 2 * i + 2)
             return false;
     }
@@ -63,8 +63,8 @@ bool Parse(int argc, char **argv, Options &options) {
             ok = Parse_signature(argv[++i], options.Signature);
         } else if (arg == "--window" && has_value) {
             const std::string_view text = argv[++i];
-            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(),
-                                                   options.Window_ms);
+            const auto [end, ec] =
+                std::from_chars(text.data(), text.data() + text.size(), options.Window_ms);
             ok = ec == std::errc() && end == text.data() + text.size() && options.Window_ms >= 0;
         } else if (arg == "--dump" && has_value) {
             options.Dump = argv[++i];
@@ -80,7 +80,6 @@ bool Parse(int argc, char **argv, Options &options) {
     }
     return true;
 }
-
 
 void Dump(const Options &options, const Stk500_responder &bootloader) {
     std::ofstream out(options.Dump, std::ios::binary | std::ios::trunc);

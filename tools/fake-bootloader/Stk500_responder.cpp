@@ -32,17 +32,26 @@ int Fixed_arguments(uint8_t command) {
     case Enter_progmode:
     case Leave_progmode:
     case Chip_erase:
-    case Read_sign: return 0;
-    case Get_parameter: return 1;
-    case Load_address: return 2;
-    case Read_page: return 3;
-    case Universal: return 4;
-    case Set_device: return 20;
-    default: return -1;
+    case Read_sign:
+        return 0;
+    case Get_parameter:
+        return 1;
+    case Load_address:
+        return 2;
+    case Read_page:
+        return 3;
+    case Universal:
+        return 4;
+    case Set_device:
+        return 20;
+    default:
+        return -1;
     }
 }
 
-uint8_t Byte(std::string_view text, size_t i) { return static_cast<uint8_t>(text[i]); }
+uint8_t Byte(std::string_view text, size_t i) {
+    return static_cast<uint8_t>(text[i]);
+}
 
 } // namespace
 
@@ -95,8 +104,10 @@ std::string Stk500_responder::Answer(std::string_view command) {
         // Firmware version 4.4, as an Optiboot bootloader reports; 3 for the rest.
         return std::string(1, parameter == Parm_sw_major || parameter == Parm_sw_minor ? 4 : 3);
     }
-    case Read_sign: return std::string(Signature_.begin(), Signature_.end());
-    case Universal: return std::string(1, '\0');
+    case Read_sign:
+        return std::string(Signature_.begin(), Signature_.end());
+    case Universal:
+        return std::string(1, '\0');
     case Load_address: // a word address, low byte first
         Address_ = 2 * (static_cast<size_t>(Byte(command, 2)) << 8 | Byte(command, 1));
         return {};
@@ -115,8 +126,11 @@ std::string Stk500_responder::Answer(std::string_view command) {
                 page[i] = static_cast<char>(Flash_[Address_ + i]);
         return page;
     }
-    case Leave_progmode: Left_ = true; return {};
-    default: return {};
+    case Leave_progmode:
+        Left_ = true;
+        return {};
+    default:
+        return {};
     }
 }
 

@@ -86,7 +86,8 @@ int main(int argc, char **argv) {
         if (const double next = grbl.Next_event_ms(); next >= 0)
             timeout_ms = std::min(timeout_ms, (next - machine_now()) / options.Speed_factor);
         pollfd poll_fd{master, POLLIN, 0};
-        if (poll(&poll_fd, 1, static_cast<int>(std::ceil(std::max(0.0, timeout_ms)))) < 0 && errno != EINTR)
+        if (poll(&poll_fd, 1, static_cast<int>(std::ceil(std::max(0.0, timeout_ms)))) < 0 &&
+            errno != EINTR)
             return 1;
         grbl.Advance_to(machine_now());
         flush(options.Delay_ms);

@@ -50,21 +50,23 @@ const char *const Usage =
 
 namespace {
 
-template <typename Number>
-bool Read(std::string_view text, Number &value) {
+template <typename Number> bool Read(std::string_view text, Number &value) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size() && value >= 0;
 }
 
 } // namespace
 
-bool Parse_options(int argc, const char *const *argv, Fake_grbl_options &options, std::string &error) {
+bool Parse_options(int argc, const char *const *argv, Fake_grbl_options &options,
+                   std::string &error) {
     Machine_options &machine = options.Machine;
     Grbl_settings &settings = options.Settings;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         // The option's value: the next argument read as a non-negative number.
-        const auto value = [&](auto &field) { return i + 1 < argc && Read(argv[i + 1], field) && ++i > 0; };
+        const auto value = [&](auto &field) {
+            return i + 1 < argc && Read(argv[i + 1], field) && ++i > 0;
+        };
         double real = 0;
         long count = 0;
         bool ok = true;
@@ -93,7 +95,8 @@ bool Parse_options(int argc, const char *const *argv, Fake_grbl_options &options
         else if (arg == "--homing-lock")
             machine.Homing_lock = true;
         else if (arg == "--soft-limit-y")
-            ok = value(real) && settings.Store(131, real) == Status_ok && settings.Store(20, 1) == Status_ok;
+            ok = value(real) && settings.Store(131, real) == Status_ok &&
+                 settings.Store(20, 1) == Status_ok;
         else if (arg == "--delay")
             ok = value(options.Delay_ms);
         else if (arg == "--boot")
@@ -108,7 +111,8 @@ bool Parse_options(int argc, const char *const *argv, Fake_grbl_options &options
         else if (arg == "--alarm-after")
             ok = value(machine.Alarm_after) && machine.Alarm_after >= 1;
         else if (arg == "--alarm-code")
-            ok = value(machine.Alarm_code) && (machine.Alarm_code == Hard_limit || machine.Alarm_code == Soft_limit);
+            ok = value(machine.Alarm_code) &&
+                 (machine.Alarm_code == Hard_limit || machine.Alarm_code == Soft_limit);
         else if (arg == "--homing-fail")
             ok = value(machine.Homing_fail) && machine.Homing_fail >= 6 && machine.Homing_fail <= 9;
         else if (arg == "--unplug-after")

@@ -24,6 +24,7 @@ struct Fake_grbl_options {
 extern const char *const Usage;
 
 // Reads the arguments; false with a message naming the bad one.
-bool Parse_options(int argc, const char *const *argv, Fake_grbl_options &options, std::string &error);
+bool Parse_options(int argc, const char *const *argv, Fake_grbl_options &options,
+                   std::string &error);
 
 } // namespace tamvik::fake_grbl

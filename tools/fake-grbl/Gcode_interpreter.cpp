@@ -15,7 +15,9 @@ constexpr double Mm_per_inch = 25.4;
 constexpr double Max_line_number = 10000000;
 constexpr char Axis_letters[3] = {'X', 'Y', 'Z'};
 
-uint32_t Bit(char letter) { return 1u << (letter - 'A'); }
+uint32_t Bit(char letter) {
+    return 1u << (letter - 'A');
+}
 const uint32_t Axis_bits = Bit('X') | Bit('Y') | Bit('Z');
 
 // Fastest rate along a direction that keeps every axis within its max rate ($110-$112).
@@ -142,7 +144,8 @@ int Block_reader::Arc(const double target[3], bool clockwise) {
         travel += 2 * M_PI;
     const double tolerance = Settings.Value(12);
     const double chord = std::sqrt(tolerance * (2 * radius - tolerance));
-    const int segments = std::max(1, static_cast<int>(std::floor(std::fabs(0.5 * travel * radius) / chord)));
+    const int segments =
+        std::max(1, static_cast<int>(std::floor(std::fabs(0.5 * travel * radius) / chord)));
     const double start_linear = After.Position[linear];
     const double arc_length = std::hypot(travel * radius, target[linear] - start_linear);
     for (int n = 1; n <= segments; ++n) {
@@ -180,8 +183,10 @@ struct Mode_field {
     int Gcode_state::*Field;
 };
 const Mode_field Mode_fields[] = {
-    {Group_plane, &Gcode_state::Plane},         {Group_distance, &Gcode_state::Distance},
-    {Group_feed_mode, &Gcode_state::Feed_mode}, {Group_units, &Gcode_state::Units},
+    {Group_plane, &Gcode_state::Plane},
+    {Group_distance, &Gcode_state::Distance},
+    {Group_feed_mode, &Gcode_state::Feed_mode},
+    {Group_units, &Gcode_state::Units},
     {Group_coordinates, &Gcode_state::Coordinates},
 };
 
@@ -197,7 +202,8 @@ int Block_reader::Run(bool jog) {
         return Invalid_line_number;
 
     const int non_modal = Command(Group_non_modal);
-    const bool axes_for_non_modal = non_modal == 100 || non_modal == 280 || non_modal == 300 || non_modal == 920;
+    const bool axes_for_non_modal =
+        non_modal == 100 || non_modal == 280 || non_modal == 300 || non_modal == 920;
     const bool has_axes = (Words.Present & Axis_bits) != 0;
     if (axes_for_non_modal && Command(Group_motion) >= 0)
         return Axis_command_conflict;
@@ -271,7 +277,8 @@ int Block_reader::Run(bool jog) {
         Steps.push_back({Step_kind::Dwell, {}, Words['P'] * 1000.0});
     }
     if (non_modal == 100) {
-        const int system = Words['P'] == 0 ? (After.Coordinates - 540) / 10 : static_cast<int>(Words['P']) - 1;
+        const int system =
+            Words['P'] == 0 ? (After.Coordinates - 540) / 10 : static_cast<int>(Words['P']) - 1;
         for (int i = 0; i < 3; ++i)
             if (Has_axis(i))
                 Coordinates.Systems[system][i] =
@@ -279,7 +286,8 @@ int Block_reader::Run(bool jog) {
         Steps.push_back({Step_kind::Sync}); // Grbl empties the buffer before writing EEPROM
     }
     if (non_modal == 281 || non_modal == 301) {
-        std::copy(Before.Position, Before.Position + 3, non_modal == 281 ? Coordinates.G28 : Coordinates.G30);
+        std::copy(Before.Position, Before.Position + 3,
+                  non_modal == 281 ? Coordinates.G28 : Coordinates.G30);
         Steps.push_back({Step_kind::Sync});
     }
     if (non_modal == 920) {
@@ -299,7 +307,9 @@ int Block_reader::Run(bool jog) {
             return status;
     } else if (motion && has_axes) {
         Used |= Axis_bits;
-        Add_line(target, jog ? Move_kind::Jog : After.Motion == 0 ? Move_kind::Rapid : Move_kind::Feed);
+        Add_line(target, jog                 ? Move_kind::Jog
+                         : After.Motion == 0 ? Move_kind::Rapid
+                                             : Move_kind::Feed);
     }
     if (Words.Present & ~Used)
         return Unused_words;

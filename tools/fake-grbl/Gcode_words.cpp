@@ -17,20 +17,20 @@ struct Command_row {
 // The G and M commands Grbl 1.1 takes that fake-grbl models (no probing, no dynamic
 // tool length offset: G38.x and G43.1 are answered as unsupported).
 const Command_row Commands[] = {
-    {'G', 0, Group_motion},       {'G', 10, Group_motion},       {'G', 20, Group_motion},
-    {'G', 30, Group_motion},      {'G', 800, Group_motion},      {'G', 40, Group_non_modal},
-    {'G', 100, Group_non_modal},  {'G', 280, Group_non_modal},   {'G', 281, Group_non_modal},
-    {'G', 300, Group_non_modal},  {'G', 301, Group_non_modal},   {'G', 530, Group_non_modal},
-    {'G', 920, Group_non_modal},  {'G', 921, Group_non_modal},   {'G', 170, Group_plane},
-    {'G', 180, Group_plane},      {'G', 190, Group_plane},       {'G', 900, Group_distance},
-    {'G', 910, Group_distance},   {'G', 911, Group_arc_ijk},     {'G', 930, Group_feed_mode},
-    {'G', 940, Group_feed_mode},  {'G', 200, Group_units},       {'G', 210, Group_units},
-    {'G', 400, Group_cutter},     {'G', 490, Group_tool_length}, {'G', 540, Group_coordinates},
+    {'G', 0, Group_motion},        {'G', 10, Group_motion},       {'G', 20, Group_motion},
+    {'G', 30, Group_motion},       {'G', 800, Group_motion},      {'G', 40, Group_non_modal},
+    {'G', 100, Group_non_modal},   {'G', 280, Group_non_modal},   {'G', 281, Group_non_modal},
+    {'G', 300, Group_non_modal},   {'G', 301, Group_non_modal},   {'G', 530, Group_non_modal},
+    {'G', 920, Group_non_modal},   {'G', 921, Group_non_modal},   {'G', 170, Group_plane},
+    {'G', 180, Group_plane},       {'G', 190, Group_plane},       {'G', 900, Group_distance},
+    {'G', 910, Group_distance},    {'G', 911, Group_arc_ijk},     {'G', 930, Group_feed_mode},
+    {'G', 940, Group_feed_mode},   {'G', 200, Group_units},       {'G', 210, Group_units},
+    {'G', 400, Group_cutter},      {'G', 490, Group_tool_length}, {'G', 540, Group_coordinates},
     {'G', 550, Group_coordinates}, {'G', 560, Group_coordinates}, {'G', 570, Group_coordinates},
     {'G', 580, Group_coordinates}, {'G', 590, Group_coordinates}, {'G', 610, Group_control},
-    {'M', 0, Group_program},      {'M', 10, Group_program},      {'M', 20, Group_program},
-    {'M', 300, Group_program},    {'M', 30, Group_spindle},      {'M', 40, Group_spindle},
-    {'M', 50, Group_spindle},     {'M', 70, Group_coolant},      {'M', 80, Group_coolant},
+    {'M', 0, Group_program},       {'M', 10, Group_program},      {'M', 20, Group_program},
+    {'M', 300, Group_program},     {'M', 30, Group_spindle},      {'M', 40, Group_spindle},
+    {'M', 50, Group_spindle},      {'M', 70, Group_coolant},      {'M', 80, Group_coolant},
     {'M', 90, Group_coolant},
 };
 

@@ -8,20 +8,20 @@
 namespace tamvik::fake_grbl {
 
 enum Modal_group {
-    Group_motion,     // G0 G1 G2 G3 G80
-    Group_non_modal,  // G4 G10 G28 G28.1 G30 G30.1 G53 G92 G92.1
-    Group_plane,      // G17 G18 G19
-    Group_distance,   // G90 G91
-    Group_arc_ijk,    // G91.1
-    Group_feed_mode,  // G93 G94
-    Group_units,      // G20 G21
-    Group_cutter,     // G40
+    Group_motion,      // G0 G1 G2 G3 G80
+    Group_non_modal,   // G4 G10 G28 G28.1 G30 G30.1 G53 G92 G92.1
+    Group_plane,       // G17 G18 G19
+    Group_distance,    // G90 G91
+    Group_arc_ijk,     // G91.1
+    Group_feed_mode,   // G93 G94
+    Group_units,       // G20 G21
+    Group_cutter,      // G40
     Group_tool_length, // G49
     Group_coordinates, // G54 ... G59
-    Group_control,    // G61
-    Group_program,    // M0 M1 M2 M30
-    Group_spindle,    // M3 M4 M5
-    Group_coolant,    // M7 M8 M9
+    Group_control,     // G61
+    Group_program,     // M0 M1 M2 M30
+    Group_spindle,     // M3 M4 M5
+    Group_coolant,     // M7 M8 M9
     Group_count
 };
 

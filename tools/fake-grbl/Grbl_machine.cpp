@@ -8,8 +8,8 @@ namespace tamvik::fake_grbl {
 
 namespace {
 
-constexpr size_t Rx_capacity = 127;         // Grbl's 128-byte ring keeps one slot free
-constexpr size_t Line_capacity = 79;        // its 80-byte line buffer, with the terminator
+constexpr size_t Rx_capacity = 127;            // Grbl's 128-byte ring keeps one slot free
+constexpr size_t Line_capacity = 79;           // its 80-byte line buffer, with the terminator
 constexpr double Door_spindle_delay_ms = 4000; // spindle spin-up when leaving a door stop
 constexpr double Door_coolant_delay_ms = 1000;
 
@@ -32,7 +32,8 @@ std::string Printable(const std::string &line) {
 } // namespace
 
 Grbl_machine::Grbl_machine(const Machine_options &options, const Grbl_settings &settings)
-    : Options_(options), Settings_(settings), Defaults_(settings), Planner_(options.Planner_blocks, options.Timed_motion) {}
+    : Options_(options), Settings_(settings), Defaults_(settings),
+      Planner_(options.Planner_blocks, options.Timed_motion) {}
 
 void Grbl_machine::Power_up(bool banner) {
     Planner_ = Planner(Options_.Planner_blocks, Options_.Timed_motion);
@@ -134,15 +135,33 @@ void Grbl_machine::Receive(std::string_view bytes) {
 void Grbl_machine::Real_time(unsigned char byte) {
     const char *name = nullptr;
     switch (byte) {
-    case '?': name = "status"; break;
-    case '!': name = "feed hold"; break;
-    case '~': name = "cycle start"; break;
-    case 0x18: name = "reset"; break;
-    case 0x84: name = "safety door"; break;
-    case 0x85: name = "jog cancel"; break;
-    case 0x9E: name = "spindle stop"; break;
-    case 0xA0: name = "flood toggle"; break;
-    case 0xA1: name = "mist toggle"; break;
+    case '?':
+        name = "status";
+        break;
+    case '!':
+        name = "feed hold";
+        break;
+    case '~':
+        name = "cycle start";
+        break;
+    case 0x18:
+        name = "reset";
+        break;
+    case 0x84:
+        name = "safety door";
+        break;
+    case 0x85:
+        name = "jog cancel";
+        break;
+    case 0x9E:
+        name = "spindle stop";
+        break;
+    case 0xA0:
+        name = "flood toggle";
+        break;
+    case 0xA1:
+        name = "mist toggle";
+        break;
     default:
         if (byte >= 0x90 && byte <= 0x9D && byte != 0x98)
             name = "override";
@@ -153,13 +172,27 @@ void Grbl_machine::Real_time(unsigned char byte) {
     if (Critical_ && byte != 0x18 && byte != '?')
         return; // a limit alarm blocks everything but the reset and the status report
     switch (byte) {
-    case '?': Output_ += Status_report(); break;
-    case '!': Feed_hold(); break;
-    case '~': Cycle_start(); break;
-    case 0x18: Soft_reset(); break;
-    case 0x84: Safety_door(); break;
-    case 0x85: Jog_cancel(); break;
-    default: Override(byte); break;
+    case '?':
+        Output_ += Status_report();
+        break;
+    case '!':
+        Feed_hold();
+        break;
+    case '~':
+        Cycle_start();
+        break;
+    case 0x18:
+        Soft_reset();
+        break;
+    case 0x84:
+        Safety_door();
+        break;
+    case 0x85:
+        Jog_cancel();
+        break;
+    default:
+        Override(byte);
+        break;
     }
 }
 
@@ -333,8 +366,11 @@ void Grbl_machine::Reply(int status, const std::string &echo) {
     const std::string text = status == Status_ok ? "ok" : "error:" + std::to_string(status);
     Output_ += echo.empty() ? text + "\r\n" : ">" + echo + ":" + text + "\r\n";
     switch (std::exchange(After_reply_, After_reply::Nothing)) {
-    case After_reply::Nothing: break;
-    case After_reply::Reset: Soft_reset(); break;
+    case After_reply::Nothing:
+        break;
+    case After_reply::Reset:
+        Soft_reset();
+        break;
     case After_reply::Sleep:
         Flush_planner();
         Spindle_ = 50;
@@ -373,7 +409,8 @@ double Grbl_machine::Next_event_ms() const {
 void Grbl_machine::Note_finished() {
     if (Flushed_)
         return;
-    const long done = Planner_.Empty() ? Lines_read_ - (Running_ ? 1 : 0) : Planner_.Front_line() - 1;
+    const long done =
+        Planner_.Empty() ? Lines_read_ - (Running_ ? 1 : 0) : Planner_.Front_line() - 1;
     Finished_ = std::max(Finished_, done);
 }
 
@@ -462,8 +499,8 @@ void Grbl_machine::Safety_door() {
         return Homing_end(Homing_fail_door);
     if (State_ == Machine_state::Jog)
         Jog_cancel();
-    if (State_ == Machine_state::Idle || State_ == Machine_state::Run || State_ == Machine_state::Hold ||
-        (State_ == Machine_state::Door && Restore_ms_ >= 0)) {
+    if (State_ == Machine_state::Idle || State_ == Machine_state::Run ||
+        State_ == Machine_state::Hold || (State_ == Machine_state::Door && Restore_ms_ >= 0)) {
         Restore_ms_ = -1;
         State_ = Machine_state::Door;
     }
@@ -489,25 +526,52 @@ void Grbl_machine::Override(unsigned char byte) {
         percent = to;
     };
     switch (byte) {
-    case 0x90: change(Overrides_.Feed, 100); break;
-    case 0x91: change(Overrides_.Feed, Overrides_.Feed + 10); break;
-    case 0x92: change(Overrides_.Feed, Overrides_.Feed - 10); break;
-    case 0x93: change(Overrides_.Feed, Overrides_.Feed + 1); break;
-    case 0x94: change(Overrides_.Feed, Overrides_.Feed - 1); break;
-    case 0x95: change(Overrides_.Rapid, 100); break;
-    case 0x96: change(Overrides_.Rapid, 50); break;
-    case 0x97: change(Overrides_.Rapid, 25); break;
-    case 0x99: change(Spindle_override_, 100); break;
-    case 0x9A: change(Spindle_override_, Spindle_override_ + 10); break;
-    case 0x9B: change(Spindle_override_, Spindle_override_ - 10); break;
-    case 0x9C: change(Spindle_override_, Spindle_override_ + 1); break;
-    case 0x9D: change(Spindle_override_, Spindle_override_ - 1); break;
+    case 0x90:
+        change(Overrides_.Feed, 100);
+        break;
+    case 0x91:
+        change(Overrides_.Feed, Overrides_.Feed + 10);
+        break;
+    case 0x92:
+        change(Overrides_.Feed, Overrides_.Feed - 10);
+        break;
+    case 0x93:
+        change(Overrides_.Feed, Overrides_.Feed + 1);
+        break;
+    case 0x94:
+        change(Overrides_.Feed, Overrides_.Feed - 1);
+        break;
+    case 0x95:
+        change(Overrides_.Rapid, 100);
+        break;
+    case 0x96:
+        change(Overrides_.Rapid, 50);
+        break;
+    case 0x97:
+        change(Overrides_.Rapid, 25);
+        break;
+    case 0x99:
+        change(Spindle_override_, 100);
+        break;
+    case 0x9A:
+        change(Spindle_override_, Spindle_override_ + 10);
+        break;
+    case 0x9B:
+        change(Spindle_override_, Spindle_override_ - 10);
+        break;
+    case 0x9C:
+        change(Spindle_override_, Spindle_override_ + 1);
+        break;
+    case 0x9D:
+        change(Spindle_override_, Spindle_override_ - 1);
+        break;
     case 0x9E:
         if (State_ == Machine_state::Hold)
             Spindle_stop_override_ = !Spindle_stop_override_;
         break;
     default: // coolant toggles
-        if (State_ == Machine_state::Idle || State_ == Machine_state::Run || State_ == Machine_state::Hold) {
+        if (State_ == Machine_state::Idle || State_ == Machine_state::Run ||
+            State_ == Machine_state::Hold) {
             bool &coolant = byte == 0xA0 ? Flood_ : Mist_;
             coolant = !coolant;
             (byte == 0xA0 ? Gcode_.Flood : Gcode_.Mist) = coolant;
@@ -565,8 +629,12 @@ void Grbl_machine::Alarm_text(int code) {
     Note("ALARM:" + std::to_string(code));
 }
 
-std::string Grbl_machine::Take_output() { return std::exchange(Output_, {}); }
+std::string Grbl_machine::Take_output() {
+    return std::exchange(Output_, {});
+}
 
-std::vector<std::string> Grbl_machine::Take_log() { return std::exchange(Log_, {}); }
+std::vector<std::string> Grbl_machine::Take_log() {
+    return std::exchange(Log_, {});
+}
 
 } // namespace tamvik::fake_grbl

@@ -17,15 +17,15 @@
 namespace tamvik::fake_grbl {
 
 struct Machine_options {
-    long Silent_after = -1;        // lines answered before the board falls silent; -1 never
-    long Alarm_after = -1;         // the line whose turn trips a limit (it gets no reply); -1 never
-    int Alarm_code = Hard_limit;   // Hard_limit or Soft_limit
-    bool Timed_motion = false;     // moves, dwells and the door's spindle restart take their time
-    size_t Planner_blocks = 15;    // what Grbl 1.1's 16-slot ring holds
-    double Homing_ms = 0;          // length of a homing cycle
+    long Silent_after = -1;      // lines answered before the board falls silent; -1 never
+    long Alarm_after = -1;       // the line whose turn trips a limit (it gets no reply); -1 never
+    int Alarm_code = Hard_limit; // Hard_limit or Soft_limit
+    bool Timed_motion = false;   // moves, dwells and the door's spindle restart take their time
+    size_t Planner_blocks = 15;  // what Grbl 1.1's 16-slot ring holds
+    double Homing_ms = 0;        // length of a homing cycle
     bool Single_axis_homing = true; // "$HX" and the like (a compile-time option of Grbl)
-    bool Homing_lock = false;      // power-up in alarm while homing is enabled
-    int Homing_fail = 0;           // alarm every homing cycle ends in (6 to 9); 0 never
+    bool Homing_lock = false;       // power-up in alarm while homing is enabled
+    int Homing_fail = 0;            // alarm every homing cycle ends in (6 to 9); 0 never
     double Restart_ms = 5; // a reset's restart: what arrives meanwhile is lost, the banner ends it
 };
 

@@ -20,17 +20,17 @@ struct Setting_row {
 
 // Grbl 1.1's settings in "$$" order.
 const Setting_row Settings_table[] = {
-    {0, 10, Kind::Integer},     {1, 25, Kind::Integer},      {2, 0, Kind::Integer},
-    {3, 0, Kind::Integer},      {4, 0, Kind::Flag},          {5, 0, Kind::Flag},
-    {6, 0, Kind::Flag},         {10, 1, Kind::Integer},      {11, 0.010, Kind::Decimal},
-    {12, 0.002, Kind::Decimal}, {13, 0, Kind::Flag},         {20, 0, Kind::Flag},
-    {21, 0, Kind::Flag},        {22, 1, Kind::Flag},         {23, 0, Kind::Integer},
-    {24, 25, Kind::Decimal},    {25, 500, Kind::Decimal},    {26, 250, Kind::Integer},
-    {27, 1, Kind::Decimal},     {30, 1000, Kind::Rpm},       {31, 0, Kind::Rpm},
-    {32, 0, Kind::Flag},        {100, 250, Kind::Decimal},   {101, 250, Kind::Decimal},
-    {102, 250, Kind::Decimal},  {110, 500, Kind::Decimal},   {111, 500, Kind::Decimal},
-    {112, 500, Kind::Decimal},  {120, 10, Kind::Decimal},    {121, 10, Kind::Decimal},
-    {122, 10, Kind::Decimal},   {130, 200, Kind::Decimal},   {131, 200, Kind::Decimal},
+    {0, 10, Kind::Integer},     {1, 25, Kind::Integer},    {2, 0, Kind::Integer},
+    {3, 0, Kind::Integer},      {4, 0, Kind::Flag},        {5, 0, Kind::Flag},
+    {6, 0, Kind::Flag},         {10, 1, Kind::Integer},    {11, 0.010, Kind::Decimal},
+    {12, 0.002, Kind::Decimal}, {13, 0, Kind::Flag},       {20, 0, Kind::Flag},
+    {21, 0, Kind::Flag},        {22, 1, Kind::Flag},       {23, 0, Kind::Integer},
+    {24, 25, Kind::Decimal},    {25, 500, Kind::Decimal},  {26, 250, Kind::Integer},
+    {27, 1, Kind::Decimal},     {30, 1000, Kind::Rpm},     {31, 0, Kind::Rpm},
+    {32, 0, Kind::Flag},        {100, 250, Kind::Decimal}, {101, 250, Kind::Decimal},
+    {102, 250, Kind::Decimal},  {110, 500, Kind::Decimal}, {111, 500, Kind::Decimal},
+    {112, 500, Kind::Decimal},  {120, 10, Kind::Decimal},  {121, 10, Kind::Decimal},
+    {122, 10, Kind::Decimal},   {130, 200, Kind::Decimal}, {131, 200, Kind::Decimal},
     {132, 200, Kind::Decimal},
 };
 

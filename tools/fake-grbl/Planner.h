@@ -13,7 +13,7 @@ struct Move {
     double Target[3] = {0, 0, 0}; // machine coordinates, mm
     double Rate = 0;              // mm/min before overrides, already bounded by the axes' max rates
     Move_kind Kind = Move_kind::Feed;
-    long Line = 0;                // the line it came from, numbered as read from 1
+    long Line = 0; // the line it came from, numbered as read from 1
 };
 
 // Percentages of the real-time overrides that change motion.
@@ -33,7 +33,8 @@ class Planner {
     void Push(const Move &move);
     // Drops every block; the machine stays where the motion had got to.
     void Flush();
-    // Machine milliseconds until the running block ends (0 untimed), or a negative value when empty.
+    // Machine milliseconds until the running block ends (0 untimed), or a negative value when
+    // empty.
     double Ms_to_block_end(const Motion_overrides &overrides) const;
     // Runs the motion for ms; returns the number of blocks that ended.
     int Advance(double ms, const Motion_overrides &overrides);

@@ -14,15 +14,24 @@ constexpr int Wco_busy = 30, Wco_idle = 10, Override_busy = 20, Override_idle = 
 
 const char *State_name(Machine_state state, bool restoring) {
     switch (state) {
-    case Machine_state::Idle: return "Idle";
-    case Machine_state::Run: return "Run";
-    case Machine_state::Hold: return "Hold:0";
-    case Machine_state::Jog: return "Jog";
-    case Machine_state::Alarm: return "Alarm";
-    case Machine_state::Door: return restoring ? "Door:3" : "Door:0";
-    case Machine_state::Check: return "Check";
-    case Machine_state::Home: return "Home";
-    case Machine_state::Sleep: return "Sleep";
+    case Machine_state::Idle:
+        return "Idle";
+    case Machine_state::Run:
+        return "Run";
+    case Machine_state::Hold:
+        return "Hold:0";
+    case Machine_state::Jog:
+        return "Jog";
+    case Machine_state::Alarm:
+        return "Alarm";
+    case Machine_state::Door:
+        return restoring ? "Door:3" : "Door:0";
+    case Machine_state::Check:
+        return "Check";
+    case Machine_state::Home:
+        return "Home";
+    case Machine_state::Sleep:
+        return "Sleep";
     }
     return "Idle";
 }
@@ -33,8 +42,8 @@ std::string Grbl_machine::Triple(const double values[3]) const {
     const bool inches = Settings_.Report_inches();
     const double scale = inches ? 1 / 25.4 : 1;
     char text[96];
-    std::snprintf(text, sizeof text, inches ? "%.4f,%.4f,%.4f" : "%.3f,%.3f,%.3f", values[0] * scale + 0.0,
-                  values[1] * scale + 0.0, values[2] * scale + 0.0);
+    std::snprintf(text, sizeof text, inches ? "%.4f,%.4f,%.4f" : "%.3f,%.3f,%.3f",
+                  values[0] * scale + 0.0, values[1] * scale + 0.0, values[2] * scale + 0.0);
     return text;
 }
 
@@ -52,12 +61,14 @@ std::string Grbl_machine::Status_report() {
     }
     if (Settings_.Report_buffers())
         text += "|Bf:" + std::to_string(Planner_.Free()) + "," + std::to_string(128 - Rx_.size());
-    const double feed = Moving() ? Planner_.Rate_now(Overrides_) / (Settings_.Report_inches() ? 25.4 : 1) : 0;
-    const bool spinning = Spindle_ != 50 && !Spindle_stop_override_ && State_ != Machine_state::Door &&
-                          State_ != Machine_state::Alarm && State_ != Machine_state::Sleep;
+    const double feed =
+        Moving() ? Planner_.Rate_now(Overrides_) / (Settings_.Report_inches() ? 25.4 : 1) : 0;
+    const bool spinning = Spindle_ != 50 && !Spindle_stop_override_ &&
+                          State_ != Machine_state::Door && State_ != Machine_state::Alarm &&
+                          State_ != Machine_state::Sleep;
     const double speed = spinning && Spindle_speed_ > 0
-                             ? std::clamp(Spindle_speed_ * Spindle_override_ / 100, Settings_.Value(31),
-                                          Settings_.Value(30))
+                             ? std::clamp(Spindle_speed_ * Spindle_override_ / 100,
+                                          Settings_.Value(31), Settings_.Value(30))
                              : 0;
     char numbers[64];
     std::snprintf(numbers, sizeof numbers, "|FS:%.0f,%.0f", feed, speed);
@@ -77,8 +88,8 @@ std::string Grbl_machine::Status_report() {
         --Override_countdown_;
     else {
         Override_countdown_ = (busy ? Override_busy : Override_idle) - 1;
-        text += "|Ov:" + std::to_string(Overrides_.Feed) + "," + std::to_string(Overrides_.Rapid) + "," +
-                std::to_string(Spindle_override_);
+        text += "|Ov:" + std::to_string(Overrides_.Feed) + "," + std::to_string(Overrides_.Rapid) +
+                "," + std::to_string(Spindle_override_);
         std::string accessories;
         if (spinning)
             accessories += Spindle_ == 30 ? "S" : "C";

@@ -14,7 +14,8 @@ int Grbl_machine::System_command(const std::string &line) {
             return Idle_error;
         if (line.size() < 3 || line[2] != '=')
             return Invalid_statement;
-        Interpretation jog = Interpret(std::string_view(line).substr(3), true, Gcode_, Coordinates_, Settings_);
+        Interpretation jog =
+            Interpret(std::string_view(line).substr(3), true, Gcode_, Coordinates_, Settings_);
         if (jog.Status != Status_ok)
             return jog.Status;
         Start(std::move(jog.Steps), {});
@@ -54,7 +55,8 @@ int Grbl_machine::System_command(const std::string &line) {
             return Invalid_statement;
         Output_ += Parameters_report();
         return Status_ok;
-    case 'H': return Homing(line);
+    case 'H':
+        return Homing(line);
     case 'S':
         if (line != "$SLP")
             return Invalid_statement;
@@ -110,7 +112,8 @@ int Grbl_machine::Store_startup_line(const std::string &line) {
         return Bad_number_format;
     if (pos >= line.size() || line[pos++] != '=' || index < 0 || index >= 2)
         return Invalid_statement;
-    Interpretation block = Interpret(std::string_view(line).substr(pos), false, Gcode_, Coordinates_, Settings_);
+    Interpretation block =
+        Interpret(std::string_view(line).substr(pos), false, Gcode_, Coordinates_, Settings_);
     if (block.Status != Status_ok)
         return block.Status;
     Startup_lines_[static_cast<int>(index)] = line.substr(pos);
