@@ -521,6 +521,7 @@ void Punch_job::Demande_arret(bool par_utilisateur) {
     if (J_.Job_actif && J_.Fin == Fin_job::Termine)
         J_.Fin = par_utilisateur ? Fin_job::Annule : Fin_job::Termine;
     P_.Messages.Append("\r\nPunch cancelled\r\n");
+    Dit_surcharges();
 }
 
 // A feed hold stops the motion at once; once the hold is complete a soft reset flushes what
@@ -593,8 +594,21 @@ void Punch_job::Arret_force(Fin_job fin, const std::string &message) {
     J_.Job_actif = false;
     J_.Temps_restant.clear();
     P_.Messages.Append_line("Punch stopped");
+    Dit_surcharges();
     if (!Books_.Etat_reprise().empty())
         P_.Messages.Append_line(Books_.Etat_reprise());
+}
+
+void Punch_job::Dit_surcharges() {
+    // Overrides are the machine's, not the roll's: the resume file does not keep them.
+    const Grbl_status &machine = L_.Reponses.Machine;
+    if (J_.Simulation || (machine.Feed_override == 100 && machine.Spindle_override == 100))
+        return;
+    P_.Messages.Append_line(
+        "The job ran with overrides (feed " + std::to_string(machine.Feed_override) + " %, power " +
+        std::to_string(machine.Spindle_override) +
+        " %): the resume file keeps the roll, not them; set them again when the roll "
+        "is resumed");
 }
 
 Task<bool> Punch_job::Attend_repos() {

@@ -133,6 +133,8 @@ class Punch_job {
     // Advances the cardboard and opens the next roll of a batch; false when the batch stops.
     Task<bool> Rouleau_suivant();
     void Boutons_au_repos();
+    // A job stopped while Grbl reported overrides says them, for its resume.
+    void Dit_surcharges();
     // The elapsed time and the time left shown every second while the job runs, whether or
     // not a reply comes.
     void Arme_horloge();

@@ -35,8 +35,9 @@ struct Job_rig : Link_rig {
     std::string Settings_reply = "$10=3\r\n$32=1\r\nok\r\n";
     int Settings_asked = 0;
     int Delay_ms = 3;
-    bool Silent = false; // the board answers nothing any more, not even its status
-    bool Moving = false; // its status says "Run" while lines come in, else "Idle"
+    bool Silent = false;   // the board answers nothing any more, not even its status
+    std::string Overrides; // "|Ov:120,100,90" in its status reports, when set
+    bool Moving = false;   // its status says "Run" while lines come in, else "Idle"
     size_t Received_at_report = 0;
     std::function<void()> Ouvre_midi;
     std::function<void()> After_line; // the job's hook after each line
@@ -81,10 +82,12 @@ struct Job_rig : Link_rig {
                 // A moving board runs while lines come in, and is idle once they stop.
                 const bool running =
                     Moving && Received.size() != std::exchange(Received_at_report, Received.size());
-                Port.Send(Held      ? "<Hold:0|MPos:0.000,0.000,0.000|Bf:15,128|FS:0,0>\r\n"
-                          : running ? "<Run|MPos:0.000,0.000,0.000|Bf:15,128|FS:955,0>\r\n"
-                                    : "<Idle|MPos:0.000,0.000,0.000|Bf:15,128|FS:0,0>\r\n",
-                          1);
+                Port.Send(
+                    Held ? "<Hold:0|MPos:0.000,0.000,0.000|Bf:15,128|FS:0,0>\r\n"
+                    : running
+                        ? "<Run|MPos:0.000,0.000,0.000|Bf:15,128|FS:955,0" + Overrides + ">\r\n"
+                        : "<Idle|MPos:0.000,0.000,0.000|Bf:15,128|FS:0,0" + Overrides + ">\r\n",
+                    1);
             }
             if (!written.ends_with('\r')) {
                 Real_time.push_back(written);

@@ -745,3 +745,27 @@ TEST(Punch_job, a_gcode_file_replaced_since_it_was_written_is_not_streamed) {
         rig.Shown("was changed by another program since this roll was written: nothing was sent"))
         << rig.Messages.Text;
 }
+
+// Overrides are the machine's, not the roll's: a job stopped while Grbl reported some says
+// them, for the resume; one without says nothing of them.
+TEST(Punch_job, a_job_stopped_with_overrides_says_them_for_its_resume) {
+    for (const bool overridden : {true, false}) {
+        SCOPED_TRACE(overridden);
+        Job_rig rig;
+        rig.Piece_of(12);
+        rig.Moving = true;
+        if (overridden)
+            rig.Overrides = "|Ov:120,100,90";
+        rig.Watch([&] {
+            if (rig.Job.Trous_envoyes >= 6 && !rig.Job.Fin_demandee)
+                rig.Punch.Stop_button_Click();
+        });
+        EXPECT_EQ(rig.Punch_click(), Fin_job::Annule);
+        EXPECT_TRUE(rig.Settle());
+        EXPECT_EQ(rig.Shown("The job ran with overrides (feed 120 %, power 90 %): the resume file "
+                            "keeps the roll, "
+                            "not them; set them again when the roll is resumed"),
+                  overridden)
+            << rig.Messages.Text;
+    }
+}
