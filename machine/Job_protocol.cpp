@@ -14,8 +14,8 @@ std::optional<double> Reglage_grbl(const std::string &reply, int n) {
     return std::nullopt;
 }
 
-Job_protocol::Job_protocol(Serial_link &link, Clock &clock, Wait_loop &loop, Message_sink &messages)
-    : Link_(link), Clock_(clock), Loop_(loop), Messages_(messages) {}
+Job_protocol::Job_protocol(Serial_link &link, Message_sink &messages)
+    : Link_(link), Messages_(messages) {}
 
 Job_protocol::~Job_protocol() {
     Stop_polling();

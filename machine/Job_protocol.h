@@ -24,7 +24,7 @@ std::optional<double> Reglage_grbl(const std::string &reply, int n);
 
 class Job_protocol {
   public:
-    Job_protocol(Serial_link &link, Clock &clock, Wait_loop &loop, Message_sink &messages);
+    Job_protocol(Serial_link &link, Message_sink &messages);
     ~Job_protocol();
     Job_protocol(const Job_protocol &) = delete;
     Job_protocol &operator=(const Job_protocol &) = delete;
@@ -54,8 +54,6 @@ class Job_protocol {
 
   private:
     Serial_link &Link_;
-    Clock &Clock_;
-    Wait_loop &Loop_;
     Message_sink &Messages_;
     bool Polling_ = false;
     int64_t Resume_line_ = 0; // the cycle start's line, its reply not yet awaited

@@ -30,7 +30,7 @@ struct Flag_guard {
 Punch_job::Punch_job(Job_state &job, Serial_link &link, Job_sources sources, Job_platform platform,
                      Job_hooks hooks)
     : J_(job), Link_(link), L_(link.State()), S_(sources), P_(platform), H_(std::move(hooks)),
-      Protocol_(link, platform.Clock_, platform.Loop, platform.Messages),
+      Protocol_(link, platform.Messages),
       Books_(job, link, I_, sources.Record, platform.Clock_, platform.Loop, platform.Messages,
              platform.Store, H_.Peint_trou_fait) {}
 
