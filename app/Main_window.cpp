@@ -461,6 +461,8 @@ bool Main_window::Key_pressed(QObject *receiver, QKeyEvent *event) {
         break;
     }
     const bool alt = event->modifiers() & Qt::AltModifier;
+    if (!alt && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab))
+        return false; // Tab and Shift+Tab move the focus from anywhere, the roll included
     const QWidget *focus = QApplication::focusWidget();
     if (focus->window() != this) {
         // A dialog keeps its plain keys; its Alt keys are the machine's, as everywhere,

@@ -253,6 +253,12 @@ TEST(Window_board, drops_recent_files_keys_and_the_windows_size_as_the_desktop_h
         EXPECT_GT(shown.Window.Form().View().Facteur_zoom, zoom);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Minus, Qt::ControlModifier);
         EXPECT_EQ(shown.Window.Form().View().Facteur_zoom, zoom);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // the roll lets the focus go on
+        EXPECT_NE(QApplication::focusWidget(), shown.Window.findChild<QWidget *>("Roll_picture"));
+        QWidget *next = QApplication::focusWidget();
+        QTest::keyClick(next, Qt::Key_Backtab);
+        EXPECT_NE(QApplication::focusWidget(), next);
+        shown.Window.Form().Focus_roll_picture();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
         auto *keys = shown.Window.findChild<QMessageBox *>("Keys_help_box");
         ASSERT_NE(keys, nullptr);
