@@ -102,9 +102,8 @@ Job_hooks Form1::Travail_hooks() {
 }
 
 Task<Fin_job> Form1::Pendant_plis(Task<Fin_job> plis) {
-    Plis_en_cours_ = true;
+    const State_held folding(Plis_en_cours_);
     const Fin_job fin = co_await plis;
-    Plis_en_cours_ = false;
     co_return fin;
 }
 
@@ -227,10 +226,7 @@ Task<void> Form1::Ouvre_piece() {
     Opened_.Piece.Marque_fin = Marque_fin_unset;
     Choix_morceau choix;
     {
-        struct Up { // the state says a dialog is up, however the choice ends
-            bool &Flag;
-            ~Up() { Flag = false; }
-        } up{Choix_en_cours_ = true};
+        const State_held dialog_up(Choix_en_cours_); // the state says a dialog is up
         choix = co_await Choisit_morceau(Opened_.Piece, Loop_, Platform_.Boxes, Opened_.Dialog,
                                          Messages_, Platform_.Locale.Decimal_separator(),
                                          Dossier_documents_);
@@ -268,9 +264,8 @@ void Form1::Prog_carte_Click(const Carte_upload &carte, std::function<void()> fi
 Task<void> Form1::Upload_choisi(std::string vitesse) {
     std::optional<Image_firmware> image = Cherche_image(Program_data_folders(Dossier_programme_));
     if (!image) {
-        Choix_en_cours_ = true; // a dialog is up
+        const State_held dialog_up(Choix_en_cours_);
         image = co_await Choisit_image(Loop_, Platform_.Boxes);
-        Choix_en_cours_ = false;
     }
     if (!image) {
         Messages_.Append_line(

@@ -53,6 +53,19 @@ struct Program_activity {
     bool Connecting = false;
 };
 
+// A fact a procedure holds for as long as its frame lives: raised when it starts, lowered
+// however it ends (returned, failed or dropped).
+class State_held {
+  public:
+    explicit State_held(bool &fact) : Fact_(fact) { Fact_ = true; }
+    ~State_held() { Fact_ = false; }
+    State_held(const State_held &) = delete;
+    State_held &operator=(const State_held &) = delete;
+
+  private:
+    bool &Fact_;
+};
+
 // The one state those facts make; a job outranks a playback, an upload everything.
 Program_state State_of(const Program_activity &activity);
 

@@ -230,6 +230,15 @@ Task<Fin_job> Punch_job::Envoi_fichier() {
 }
 
 Task<Fin_job> Punch_job::Envoie_lignes() {
+    // However the job ends, returned, failed or dropped, it runs no more: its state is given
+    // back with its frame (a normal end has given it back already).
+    struct Fin_du_job {
+        Punch_job &Job;
+        ~Fin_du_job() {
+            Job.Protocol_.Stop_polling();
+            Job.J_.Job_actif = Job.J_.Punch_en_cours = false;
+        }
+    } fin_du_job{*this};
     J_.Fin = Fin_job::Termine;
     {
         Flag_guard streaming(Envoi_en_cours_);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <fstream>
 #include <numeric>
+#include <stdexcept>
 
 using namespace tamvik;
 
@@ -768,4 +769,28 @@ TEST(Punch_job, a_job_stopped_with_overrides_says_them_for_its_resume) {
                   overridden)
             << rig.Messages.Text;
     }
+}
+
+// A job that fails in the middle (here its window hook throws) ends like any other: its
+// procedure returns to the loop, the failure is told, and nothing says it still runs.
+TEST(Punch_job, a_job_that_fails_midway_gives_its_state_back) {
+    Job_rig rig;
+    rig.Piece_of(8);
+    std::vector<std::string> told;
+    rig.Loop.On_failure = [&](const std::string &what) { told.push_back(what); };
+    int lines = 0;
+    rig.After_line = [&] {
+        if (++lines == 10)
+            throw std::runtime_error("the view is gone");
+    };
+    rig.Loop.Spawn(
+        [](Punch_job &job) -> Task<void> { co_await job.Punch_button_Click(); }(rig.Punch));
+    EXPECT_TRUE(rig.Settle());
+    EXPECT_EQ(told, std::vector<std::string>{"the view is gone"});
+    EXPECT_FALSE(rig.Job.Job_actif);
+    EXPECT_FALSE(rig.Job.Punch_en_cours);
+    EXPECT_FALSE(rig.Punch.Occupe());
+    const size_t writes = rig.Port.Writes.size();
+    rig.Clock.Advance(5000); // no status polling is left behind
+    EXPECT_EQ(rig.Port.Writes.size(), writes);
 }
