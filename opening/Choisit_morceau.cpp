@@ -21,7 +21,7 @@ bool Lit_distance_rouleaux(const std::string &answer, int16_t &distance) {
     return true;
 }
 
-static Task<void> Demande_distance(Piece_state &piece, Wait_loop &loop, Dialogs &boxes) {
+Task<void> Demande_distance(Piece_state &piece, Wait_loop &loop, Dialogs &boxes) {
     for (;;) {
         const std::string answer =
             co_await Ask_text(loop, boxes, "Define the distance between successive rolls (in mm)",

@@ -31,6 +31,9 @@ bool Lit_distance_rouleaux(const std::string &answer, int16_t &distance);
 Choix_morceau Prend_fichier_choisi(Piece_state &piece, Form2 &dialog, Message_sink &messages,
                                    const std::string &decimal_separator);
 
+// Asks the distance between the rolls of a batch until it is one (0 to 32767 mm).
+Task<void> Demande_distance(Piece_state &piece, Wait_loop &loop, Dialogs &boxes);
+
 // Steps of the open command between resetting the marks and loading the piece: the dialog
 // (unless the next roll of a batch is due) in the folder of the last piece opened, or the
 // documents folder before any, the distance between rolls, the chosen file.
