@@ -373,7 +373,7 @@ std::string Form1::Console_text_change(const std::string &edited) {
 }
 
 void Form1::Choisit_sortie_midi(const std::string &id) {
-    if (Lecture_en_cours_ || id == Sortie_midi_)
+    if (id == Sortie_midi_ || !Accepte(Command::Midi_output))
         return;
     Platform_.Midi.Output(Sortie_midi_).Close();
     Sortie_midi_ = id;

@@ -166,7 +166,9 @@ Main_window::Main_window(Process_terminator *terminator) {
           std::pair{"Marque_plis", Command::Live_folds},
           std::pair{"fich_GC_pliage", Command::Export}, std::pair{"Export_roll", Command::Export},
           std::pair{"Transpose", Command::Note_choices}, std::pair{"View_play", Command::Play},
-          std::pair{"Play_morceau", Command::Play}, std::pair{"quitter", Command::Quit}})
+          std::pair{"Play_morceau", Command::Play}, std::pair{"quitter", Command::Quit},
+          std::pair{"View_zoom_in", Command::View}, std::pair{"View_zoom_out", Command::View},
+          std::pair{"View_zoom_default", Command::View}})
         if (auto *action = findChild<QAction *>(name))
             Greyed_.push_back({action, command});
     Roll_->Attach(Form_->View_context());
@@ -411,7 +413,7 @@ void Main_window::Fill_midi_menu() {
         QAction *entry = Midi_menu_->addAction(Q(device.Nom));
         entry->setCheckable(true);
         entry->setChecked(device.Id == Form_->Sortie_midi());
-        entry->setEnabled(!Form_->Lecture_en_cours());
+        entry->setEnabled(Allows(Form_->State(), Command::Midi_output));
         group->addAction(entry);
         connect(entry, &QAction::triggered, this,
                 [this, id = device.Id] { Form_->Choisit_sortie_midi(id); });

@@ -8,7 +8,7 @@ namespace tamvik {
 namespace {
 
 constexpr size_t State_count = static_cast<size_t>(Program_state::Uploading) + 1;
-constexpr size_t Command_count = static_cast<size_t>(Command::Frame) + 1;
+constexpr size_t Command_count = static_cast<size_t>(Command::Midi_output) + 1;
 
 // One row per command, one column per state, in the order of the enums:
 // Idle Connecting Opening Streaming Paused Stopping Folding Playing Uploading
@@ -34,6 +34,7 @@ constexpr auto Table = std::to_array<std::array<bool, State_count>>({
     /* Quit         */ {1, 1, 1, 1, 1, 1, 1, 1, 1},
     /* Overrides    */ {0, 0, 0, 1, 1, 0, 1, 0, 0},
     /* Frame        */ {1, 0, 0, 0, 0, 0, 0, 0, 0},
+    /* Midi_output  */ {1, 1, 1, 1, 1, 1, 1, 0, 1},
 });
 
 constexpr auto State_texts = std::to_array<const char *>({
@@ -80,6 +81,7 @@ constexpr auto Command_texts = std::to_array<const char *>({
     "Quit",
     "The overrides",
     "Frame",
+    "MIDI output",
 });
 
 // Each table has a row for every command and a column for every state, in the enums' order.

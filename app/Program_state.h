@@ -37,8 +37,9 @@ enum class Command {
     Export,       // File > Export roll..., the folding file
     View,         // scrolling and zooming the roll
     Quit,
-    Overrides, // the feed and laser power of the running job, in the machine panel
-    Frame,     // the machine panel's framing of the roll
+    Overrides,   // the feed and laser power of the running job, in the machine panel
+    Frame,       // the machine panel's framing of the roll
+    Midi_output, // Tools > MIDI output: another output for the playback
 };
 
 // The facts the state is made of, read off the window's own flags.
