@@ -111,7 +111,9 @@ Program_activity Form1::Activity() const {
     Program_activity a;
     a.Uploading = Upload_en_cours_;
     a.Opening = Choix_en_cours_;
-    a.Job_running = Job_.Job_actif || Job_.Punch_en_cours || Punch_.Entre_rouleaux();
+    // The job's own procedures: its lines, its batch gaps, and the Stop's hold and reset.
+    a.Job_running =
+        Job_.Job_actif || Job_.Punch_en_cours || Punch_.Entre_rouleaux() || Punch_.Arret_en_cours();
     a.Stop_requested = Job_.Fin_demandee;
     a.Pause_requested = Job_.Pause_demandee;
     a.Folding = Plis_en_cours_;
