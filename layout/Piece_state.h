@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,9 @@ struct Point_reprise {
     std::string Empreinte_trous; // hash of the holes of the cutting order
     std::vector<std::pair<std::string, std::string>>
         Reglages; // key and text of each setting shaping the roll
+    // The feed and power overrides (%) Grbl reported when the job stopped, when not 100 %:
+    // the machine's, not the roll's, said when the roll is resumed.
+    std::optional<std::pair<int, int>> Surcharges;
 };
 
 struct Piece_state {

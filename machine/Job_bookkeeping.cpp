@@ -86,6 +86,8 @@ int32_t Job_bookkeeping::Index_avant_reprise() const {
 void Job_bookkeeping::Machine_ready(const std::string &reglages) {
     Suivi_.Debut(Link_.State().Reponses);
     Rapports_mouvement_debut_ = Link_.State().Reponses.Rapports_en_mouvement;
+    Bannieres_debut_ = Link_.State().Reponses.Bannieres;
+    Surcharges_.reset();
     Mesure_mouvements(Rates_from_settings(reglages));
 }
 
@@ -292,6 +294,16 @@ void Job_bookkeeping::Ecrit_fichier_reprise() {
     if (!Ligne_envoyee_ || J_.Simulation || I_.Piece.Fichier_midi.empty())
         return;
     Point_reprise point = Empreinte_;
+    // The job's overrides, as Grbl reported them before any reset (a reset puts them back at
+    // 100 %), for the resume to say.
+    const Compte_reponses &count = Link_.State().Reponses;
+    if (count.Bannieres == Bannieres_debut_) {
+        const Grbl_status &machine = count.Machine;
+        Surcharges_.reset();
+        if (machine.Feed_override != 100 || machine.Spindle_override != 100)
+            Surcharges_ = std::pair<int, int>(machine.Feed_override, machine.Spindle_override);
+    }
+    point.Surcharges = Surcharges_;
     point.Trou = Trous_finis_ < Nb_trous_fichier()
                      ? Index_des_trous_[static_cast<size_t>(Trous_finis_)]
                      : point.Nb_trous;

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,8 +127,10 @@ class Job_bookkeeping {
     Point_reprise Empreinte_;                // the roll as its resume file keeps it
     std::vector<double> Reste_mouvements_s_; // seconds the moves from each line to the end need
     int64_t Rapports_mouvement_debut_ = 0;   // moving reports seen before the job's lines
-    bool Ligne_envoyee_ = false;             // a line of a hole went out: a resume file is kept
-    bool Timer3_attendu_ = false;            // Timer3's clock timer is pending
+    int64_t Bannieres_debut_ = 0;            // banners seen when the job's lines began
+    std::optional<std::pair<int, int>> Surcharges_; // the overrides Grbl last reported in the job
+    bool Ligne_envoyee_ = false;   // a line of a hole went out: a resume file is kept
+    bool Timer3_attendu_ = false;  // Timer3's clock timer is pending
     std::string Note_reprise_;     // where the resume file goes, when not beside the piece
     std::string Probleme_reprise_; // why the last resume file could not be written
 };

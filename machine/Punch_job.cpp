@@ -195,6 +195,11 @@ Task<Fin_job> Punch_job::Envoi_fichier() {
         P_.Messages.Append_line(Books_.Note_reprise());
     if (piece.Reprise) {
         J_.Trous_restants = Books_.Nb_trous_fichier() - Books_.Trou_reprise();
+        if (const auto &ov = piece.Reprise_point.Surcharges)
+            P_.Messages.Append_line(
+                "The stopped job ran with overrides (feed " + std::to_string(ov->first) +
+                " %, power " + std::to_string(ov->second) +
+                " %): set them again in the machine panel if the cardboard needs them");
         if (std::none_of(J_.Lignes.begin(), J_.Lignes.end(),
                          [](const std::string &l) { return Est_prise_origine(l); }))
             P_.Messages.Append_line(

@@ -149,6 +149,17 @@ std::optional<Reprise_lue> Lit_nouvelle(const std::vector<std::string> &lines,
         return line(6, "is no mark of the holes");
     point.Empreinte_trous = rest;
     for (size_t i = first_setting; i < end; ++i) {
+        if (Apres(lines[i], "Overrides", rest)) { // the machine's at the stop, after the settings
+            const size_t space = rest.find(' ');
+            int32_t feed = 0, power = 0;
+            if (point.Surcharges || i + 1 != end || space == std::string_view::npos ||
+                !Entier(rest.substr(0, space), 200, feed) ||
+                !Entier(rest.substr(space + 1), 200, power) || feed < 10 || power < 10)
+                return line(
+                    i, "is no overrides of Grbl's (feed and power from 10 to 200 %), once, last");
+            point.Surcharges = std::pair<int, int>(feed, power);
+            continue;
+        }
         const size_t equal = lines[i].find('=');
         if (!Apres(lines[i], "Setting", rest) || equal == std::string::npos)
             return line(i, "is no setting");
@@ -184,6 +195,9 @@ std::string Ecrit_reprise(const std::string &Fichier_midi, const Point_reprise &
     text += "Midi " + point.Empreinte_midi + "\r\nHoles " + point.Empreinte_trous + "\r\n";
     for (const auto &[key, value] : point.Reglages)
         text += "Setting " + key + "=" + value + "\r\n";
+    if (point.Surcharges)
+        text += "Overrides " + std::to_string(point.Surcharges->first) + " " +
+                std::to_string(point.Surcharges->second) + "\r\n";
     std::vector<std::string> lines;
     std::istringstream written(text);
     for (std::string line; Read_text_line(written, line);)
@@ -220,8 +234,9 @@ std::optional<Reprise_lue> Lit_reprise(const std::string &path, std::string_view
 std::optional<Reprise_lue> Lit_lignes_reprise(std::istream &in, const std::string &path,
                                               std::string_view decimal_separator,
                                               std::string &error) {
-    // A resume file has its seven lines, its settings and its seal: one more line is too many.
-    const size_t most = 7 + Cles_empreinte().size() + 2;
+    // A resume file has its seven lines, its settings, perhaps its overrides, and its seal:
+    // one more line is too many.
+    const size_t most = 7 + Cles_empreinte().size() + 3;
     std::vector<std::string> lines;
     for (std::string line; lines.size() < most && Read_text_line(in, line);)
         if (!line.empty() || lines.size() < 4) // blank lines after the first four end nothing

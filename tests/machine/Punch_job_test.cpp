@@ -4,6 +4,7 @@
 #include "common/Numbers.h"
 #include "machine/Move_times.h"
 #include "opening/Empreinte_rouleau.h"
+#include "opening/Fichier_reprise.h"
 
 #include <gtest/gtest.h>
 
@@ -763,10 +764,26 @@ TEST(Punch_job, a_job_stopped_with_overrides_says_them_for_its_resume) {
         });
         EXPECT_EQ(rig.Punch_click(), Fin_job::Annule);
         EXPECT_TRUE(rig.Settle());
-        EXPECT_EQ(rig.Shown("The job ran with overrides (feed 120 %, power 90 %): the resume file "
-                            "keeps the roll, "
-                            "not them; set them again when the roll is resumed"),
-                  overridden)
+        EXPECT_EQ(rig.Shown("The job ran with overrides (feed 120 %, power 90 %)"), overridden)
+            << rig.Messages.Text;
+        // The resume file keeps them apart from the roll, and the resumed job says them.
+        std::string error;
+        const auto resume = Lit_reprise(rig.Layout.Piece.Fichier_midi + ".rep", ".", error);
+        ASSERT_TRUE(resume) << error;
+        EXPECT_EQ(resume->Point.Surcharges.has_value(), overridden);
+        if (!overridden)
+            continue;
+        EXPECT_EQ(*resume->Point.Surcharges, std::make_pair(120, 90));
+        Piece_state &piece = rig.Layout.Piece;
+        piece.Reprise = true;
+        piece.Reprise_point = resume->Point;
+        piece.Reprise_temps = resume->Point.Marque_debut;
+        rig.Messages.Text.clear();
+        rig.Watch([] {});
+        EXPECT_EQ(rig.Send(), Fin_job::Termine);
+        EXPECT_TRUE(rig.Shown(
+            "The stopped job ran with overrides (feed 120 %, power 90 %): set them again in "
+            "the machine panel if the cardboard needs them"))
             << rig.Messages.Text;
     }
 }

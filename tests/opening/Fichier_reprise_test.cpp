@@ -173,6 +173,20 @@ TEST_F(Resume_file, a_line_changed_dropped_or_doubled_is_refused) {
         EXPECT_NE(error.find(c.Says), std::string::npos) << error;
         EXPECT_NE(error.find("nothing was sent"), std::string::npos) << error;
     }
+    // The job's overrides come after the settings, once, within Grbl's ranges; the seal does
+    // not cover them, as they shape no roll.
+    std::vector<std::string> with_overrides = lines;
+    with_overrides.insert(with_overrides.end() - 1, "Overrides 120 90");
+    EXPECT_EQ(refused(with_overrides, "overrides"), "");
+    for (const char *bad :
+         {"Overrides 5 90", "Overrides 120", "Overrides 120 x", "Overrides 300 90"}) {
+        std::vector<std::string> edited = lines;
+        edited.insert(edited.end() - 1, bad);
+        EXPECT_NE(refused(edited, bad).find("is no overrides of Grbl's"), std::string::npos) << bad;
+    }
+    std::vector<std::string> twice = with_overrides;
+    twice.insert(twice.end() - 1, "Overrides 120 90");
+    EXPECT_NE(refused(twice, "twice"), "");
     // 250 settings more: refused, never read past.
     std::vector<std::string> many = lines;
     many.insert(many.end() - 1, 250, "Setting Talon=6.3");
