@@ -1,7 +1,7 @@
 #include "opening/Empreinte_rouleau.h"
 
+#include "common/Content_hash.h"
 #include "common/Numbers.h"
-#include "opening/Empreinte_hash.h"
 #include "settings/Built_in_scales.h"
 #include "settings/Reglages_valeurs.h"
 #include "settings/Settings_keys.h"
@@ -20,7 +20,7 @@ std::string Empreinte_fichier(const std::string &path) {
     if (!in.is_open())
         return "unreadable";
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    Empreinte_hash hash;
+    Content_hash hash;
     hash.Add(bytes);
     return std::to_string(bytes.size()) + " " + hash.Text();
 }
@@ -109,7 +109,7 @@ Point_reprise Empreinte_rouleau(const Reglages &record, const Scale_record &scal
     for (const auto &[key, field] : Champs_empreinte())
         point.Reglages.emplace_back(key, record.*field);
     const Reglages_valeurs valeurs = Lit_valeurs(record);
-    Empreinte_hash holes;
+    Content_hash holes;
     for (const Final_hole &hole : generation.List_GC_Finale) {
         holes.Add(
             std::to_string(hole.Debut) + " " + std::to_string(hole.Piste) + " " +

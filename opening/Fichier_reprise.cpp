@@ -1,9 +1,9 @@
 #include "opening/Fichier_reprise.h"
 
 #include "common/Atomic_file.h"
+#include "common/Content_hash.h"
 #include "common/Numbers.h"
 #include "common/Text_lines.h"
-#include "opening/Empreinte_hash.h"
 #include "opening/Empreinte_rouleau.h"
 #include "opening/Place_reprise.h"
 #include "settings/Reglages_valeurs.h"
@@ -71,7 +71,7 @@ bool Apres(std::string_view line, std::string_view key, std::string_view &rest) 
 // for), and the settings, which are held against the settings of the roll made.
 constexpr size_t Lignes_scellees = 7;
 std::string Sceau(const std::vector<std::string> &lines) {
-    Empreinte_hash hash;
+    Content_hash hash;
     for (size_t i = 2; i < Lignes_scellees; ++i) {
         hash.Add(lines[i]);
         hash.Add("\n");

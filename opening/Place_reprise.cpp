@@ -1,6 +1,6 @@
 #include "opening/Place_reprise.h"
 
-#include "opening/Empreinte_hash.h"
+#include "common/Content_hash.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -37,7 +37,7 @@ std::string Dossier_etat_reprises() {
 }
 
 std::vector<std::string> Places_reprise(const std::string &Fichier_midi) {
-    Empreinte_hash hash;
+    Content_hash hash;
     hash.Add(Fichier_midi);
     const std::string name = std::filesystem::path(Fichier_midi).filename().string();
     return {Fichier_midi + ".rep", (std::filesystem::path(Dossier_etat_reprises()) /
