@@ -44,9 +44,7 @@ TEST_F(Cli_failures, a_full_gcode_folder_is_said_by_gcode_and_spares_the_command
 
 TEST_F(Cli_failures, a_file_size_limit_ends_the_run_with_the_failure_named_and_no_fragment) {
     QProcess cli;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", Home.path());
-    env.insert("XDG_CONFIG_HOME", Home.path() + "/.config");
+    QProcessEnvironment env = Cli_environment(Home.path());
     cli.setProcessEnvironment(env);
     cli.setChildProcessModifier([] {
         const rlimit limit{20 * 1024, 20 * 1024}; // ulimit -f 20

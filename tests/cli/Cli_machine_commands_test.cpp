@@ -224,10 +224,7 @@ TEST_F(Cli_machine_commands, ctrl_c_cancels_the_jog_under_way) {
     Fake_board board(FAKE_GRBL_PATH, {"--motion", "1", "--log", Log});
     ASSERT_FALSE(board.Path.empty());
     QProcess cli;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", Home.path());
-    env.insert("XDG_CONFIG_HOME", Home.path() + "/.config");
-    env.insert("XDG_CACHE_HOME", Home.path() + "/.cache");
+    QProcessEnvironment env = Cli_environment(Home.path());
     cli.setProcessEnvironment(env);
     cli.start(TAMVIK_CLI_PATH,
               {"jog", "--device", QString::fromStdString(board.Path), "X", "100", "--feed", "600"});

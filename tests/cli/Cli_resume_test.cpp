@@ -40,18 +40,6 @@ struct Cli_resume : ::testing::Test {
     fs::path Log = Root / "fake-grbl.log";
     QString State = "XDG_STATE_HOME=" + Home.path() + "/state";
 
-    // Notes of 250 ms on tracks of the Varnel scale, one every 500 ms.
-    static void Write_piece(const fs::path &path, int notes) {
-        static constexpr int keys[] = {60, 62, 64, 65, 67, 69, 71, 72};
-        Midi_track track;
-        for (int k = 0; k < notes; ++k)
-            track.Note_on(k == 0 ? 0 : 240, 0, keys[k % 8], 100).Note_off(240, 0, keys[k % 8]);
-        track.End();
-        const Bytes bytes = Midi_file(0, 480, {track});
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char *>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-    }
     Cli_result Send(const QString &file, const QStringList &board) {
         fs::remove(Log);
         Fake_board fake(FAKE_GRBL_PATH,
@@ -65,7 +53,7 @@ struct Cli_resume : ::testing::Test {
 TEST_F(Cli_resume, a_piece_in_a_read_only_folder_keeps_its_resume_file_in_the_state_folder) {
     Read_only_folder music(Root / "music");
     const fs::path piece = music.Path() / "piece.mid";
-    Write_piece(piece, 30);
+    Write_varnel_piece(piece.string(), 30);
     music.Seal();
     if (!music.Effective())
         GTEST_SKIP() << "this user writes into any folder";
@@ -113,7 +101,7 @@ TEST_F(Cli_resume, a_piece_in_a_read_only_folder_keeps_its_resume_file_in_the_st
 // ended with exit 0: refused, nothing sent, the file as it was.
 TEST_F(Cli_resume, a_resume_file_edited_by_hand_sends_nothing_and_is_kept) {
     const fs::path piece = Root / "piece.mid";
-    Write_piece(piece, 30);
+    Write_varnel_piece(piece.string(), 30);
     const QString midi = QString::fromStdString(piece.string());
     const auto stopped = Send(midi, {"--alarm-after", "40"});
     ASSERT_EQ(stopped.Exit, 1);

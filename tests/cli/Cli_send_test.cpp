@@ -18,19 +18,6 @@
 namespace tamvik::test {
 namespace {
 
-// Notes of 250 ms on tracks of the Varnel scale, one every 500 ms.
-void Write_piece(const QString &path, int notes) {
-    static constexpr int keys[] = {60, 62, 64, 65, 67, 69, 71, 72};
-    Midi_track track;
-    for (int k = 0; k < notes; ++k)
-        track.Note_on(k == 0 ? 0 : 240, 0, keys[k % 8], 100).Note_off(240, 0, keys[k % 8]);
-    track.End();
-    const Bytes bytes = Midi_file(0, 480, {track});
-    std::ofstream(path.toStdString(), std::ios::binary)
-        .write(reinterpret_cast<const char *>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
-
 bool Hole_start(const std::string &line) {
     return line.starts_with("G0 ") && !line.starts_with("G0 M5");
 }
@@ -65,7 +52,7 @@ struct Cli_send : ::testing::Test {
 };
 
 TEST_F(Cli_send, a_roll_cut_off_by_a_pulled_plug_is_finished_from_its_resume_file) {
-    Write_piece(Piece, 40);
+    Write_varnel_piece(Piece.toStdString(), 40);
     std::vector<std::string> first_run;
     {
         // A machine that takes its time, and tells how full its planner is.
@@ -136,10 +123,7 @@ TEST_F(Cli_send, ctrl_c_cancels_the_job_and_leaves_a_resume_file) {
     ASSERT_TRUE(QFile::copy(QString(TAMVIK_SOURCE_DIR) + "/examples/frere-jacques.mid", demo));
     Fake_board board(FAKE_GRBL_PATH, With_log({}));
     QProcess cli;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", Home.path());
-    env.insert("XDG_CONFIG_HOME", Home.path() + "/.config");
-    env.insert("XDG_CACHE_HOME", Home.path() + "/.cache");
+    QProcessEnvironment env = Cli_environment(Home.path());
     cli.setProcessEnvironment(env);
     cli.start(TAMVIK_CLI_PATH, {"send", "--device", QString::fromStdString(board.Path), demo});
     ASSERT_TRUE(cli.waitForStarted());
@@ -165,15 +149,12 @@ TEST_F(Cli_send, ctrl_c_cancels_the_job_and_leaves_a_resume_file) {
 // /dev/serial/by-id/... is) is refused before it writes anything, naming the job that holds
 // it; the running job goes on undisturbed.
 TEST_F(Cli_send, the_machine_in_use_under_another_name_is_refused_before_anything_is_written) {
-    Write_piece(Piece, 16);
+    Write_varnel_piece(Piece.toStdString(), 16);
     Fake_board board(FAKE_GRBL_PATH, With_log({"--motion", "1"}));
     const QString link = Home.path() + "/machine";
     ASSERT_TRUE(QFile::link(QString::fromStdString(board.Path), link));
     QProcess cli;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", Home.path());
-    env.insert("XDG_CONFIG_HOME", Home.path() + "/.config");
-    env.insert("XDG_CACHE_HOME", Home.path() + "/.cache");
+    QProcessEnvironment env = Cli_environment(Home.path());
     cli.setProcessEnvironment(env);
     cli.start(TAMVIK_CLI_PATH, {"send", "--device", QString::fromStdString(board.Path), Piece});
     ASSERT_TRUE(cli.waitForStarted());
@@ -223,7 +204,7 @@ TEST_F(Cli_send, a_gcode_file_is_streamed_as_it_is_written) {
 }
 
 TEST_F(Cli_send, an_alarm_stops_the_job_and_says_so_on_standard_error) {
-    Write_piece(Piece, 20);
+    Write_varnel_piece(Piece.toStdString(), 20);
     Fake_board board(FAKE_GRBL_PATH, {"--laser-mode", "--alarm-after", "30"});
     const auto run =
         Run_cli(Home.path(), {"send", "--device", QString::fromStdString(board.Path), Piece});
@@ -234,7 +215,7 @@ TEST_F(Cli_send, an_alarm_stops_the_job_and_says_so_on_standard_error) {
 }
 
 TEST_F(Cli_send, a_laser_file_is_refused_on_a_grbl_in_laser_mode_off_saying_what_to_set) {
-    Write_piece(Piece, 4);
+    Write_varnel_piece(Piece.toStdString(), 4);
     Fake_board board(FAKE_GRBL_PATH, {"--log", Log}); // Grbl's own default: $32=0
     const auto run =
         Run_cli(Home.path(), {"send", "--device", QString::fromStdString(board.Path), Piece});
@@ -246,7 +227,7 @@ TEST_F(Cli_send, a_laser_file_is_refused_on_a_grbl_in_laser_mode_off_saying_what
 }
 
 TEST_F(Cli_send, errors_name_the_port_as_given_and_a_bad_command_line_is_refused) {
-    Write_piece(Piece, 4);
+    Write_varnel_piece(Piece.toStdString(), 4);
     auto run = Run_cli(Home.path(), {"send", "--device", "/nonexistent/tty", Piece});
     EXPECT_EQ(run.Exit, 1);
     EXPECT_TRUE(run.Err.starts_with("tamvik-cli send: cannot open /nonexistent/tty (")) << run.Err;
@@ -263,7 +244,7 @@ TEST_F(Cli_send, errors_name_the_port_as_given_and_a_bad_command_line_is_refused
 }
 
 TEST_F(Cli_send, simulate_runs_the_job_without_a_machine) {
-    Write_piece(Piece, 3);
+    Write_varnel_piece(Piece.toStdString(), 3);
     const auto run = Run_cli(Home.path(), {"send", "--simulate", Piece});
     EXPECT_EQ(run.Exit, 0) << run.Err;
     EXPECT_NE(run.Out.find(">  G0 X"), std::string::npos);

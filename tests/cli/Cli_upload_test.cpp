@@ -1,5 +1,6 @@
 // tamvik-cli upload as the real binary in a temporary HOME, against fake-bootloader on a
 // pseudo-terminal: with Debian's avrdude when it is installed, and without any avrdude.
+#include "Cli_run.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -55,11 +56,7 @@ struct Cli_upload : ::testing::Test {
     }
     int Run(const QStringList &args, const QString &path = qEnvironmentVariable("PATH")) {
         QProcess cli;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", Home.path());
-        env.insert("XDG_CONFIG_HOME", Home.path() + "/.config");
-        env.insert("XDG_CACHE_HOME", Home.path() + "/.cache");
-        env.insert("XDG_DATA_HOME", Home.path() + "/.local/share");
+        QProcessEnvironment env = tamvik::test::Cli_environment(Home.path());
         env.insert("PATH", path);
         cli.setProcessEnvironment(env);
         cli.start(TAMVIK_CLI_PATH, args);
