@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 
@@ -53,6 +55,31 @@ inline QString Open_through_dialog(Main_window &window, const QString &path) {
     }
     answer.stop();
     return shown_folder;
+}
+
+// Clicks a menu entry as a person does: the menu's title in the menu bar, the submenus on
+// the way, then the entry. False when the entry is in no menu of the window.
+inline bool Click_menu_entry(Main_window &window, QAction *entry) {
+    const auto menu_of = [](QAction *action) -> QMenu * {
+        for (QObject *holder : action->associatedObjects())
+            if (auto *menu = qobject_cast<QMenu *>(holder))
+                return menu;
+        return nullptr;
+    };
+    std::vector<QAction *> path{entry}; // from the entry up to the menu bar's title
+    for (QMenu *menu = menu_of(entry); menu; menu = menu_of(menu->menuAction()))
+        path.push_back(menu->menuAction());
+    QMenuBar *bar = window.menuBar();
+    if (path.size() < 2 || !bar->actions().contains(path.back()))
+        return false;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(path.back()).center());
+    for (size_t k = path.size() - 1; k-- > 0;) {
+        QMenu *menu = path[k + 1]->menu();
+        if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000))
+            return false;
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(path[k]).center());
+    }
+    return true;
 }
 
 } // namespace tamvik::test

@@ -205,14 +205,14 @@ TEST(Window_board, every_dialog_is_opened_and_its_menu_returns_at_once) {
     Started_window shown;
     for (const char *entry : {"Ouvre_midi", "Export_roll", "Transpose"}) {
         SCOPED_TRACE(entry);
-        shown.Get<QAction>(entry)->trigger();
+        ASSERT_TRUE(test::Click_menu_entry(shown.Window, shown.Get<QAction>(entry)));
         QDialog *dialog = nullptr;
         for (QWidget *top : QApplication::topLevelWidgets())
             if (auto *found = qobject_cast<QDialog *>(top); found && found->isVisible())
                 dialog = found;
         ASSERT_NE(dialog, nullptr) << "the menu returned with its dialog up";
         EXPECT_TRUE(dialog->isModal());
-        dialog->reject();
+        QTest::keyClick(dialog, Qt::Key_Escape); // the user closes it
         EXPECT_TRUE(test::Wait_for_the_procedures(shown.Window));
     }
 }
