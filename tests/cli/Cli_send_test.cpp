@@ -49,6 +49,20 @@ struct Cli_send : ::testing::Test {
         return options << "--laser-mode"
                        << "--log" << Log;
     }
+    // Starts send on the board and returns once the board received `lines` lines, or the
+    // send ended, or 30 s passed; false if send did not start.
+    bool Start_send(QProcess &cli, const std::string &device, const QString &file,
+                    size_t lines) const {
+        cli.setProcessEnvironment(Cli_environment(Home.path()));
+        cli.start(TAMVIK_CLI_PATH, {"send", "--device", QString::fromStdString(device), file});
+        if (!cli.waitForStarted())
+            return false;
+        QDeadlineTimer deadline(30000);
+        while (Lines_of(Log, "> ").size() < lines && !deadline.hasExpired() &&
+               cli.state() == QProcess::Running)
+            QThread::msleep(20);
+        return true;
+    }
 };
 
 TEST_F(Cli_send, a_roll_cut_off_by_a_pulled_plug_is_finished_from_its_resume_file) {
@@ -123,14 +137,7 @@ TEST_F(Cli_send, ctrl_c_cancels_the_job_and_leaves_a_resume_file) {
     ASSERT_TRUE(QFile::copy(QString(TAMVIK_SOURCE_DIR) + "/examples/frere-jacques.mid", demo));
     Fake_board board(FAKE_GRBL_PATH, With_log({}));
     QProcess cli;
-    QProcessEnvironment env = Cli_environment(Home.path());
-    cli.setProcessEnvironment(env);
-    cli.start(TAMVIK_CLI_PATH, {"send", "--device", QString::fromStdString(board.Path), demo});
-    ASSERT_TRUE(cli.waitForStarted());
-    QDeadlineTimer deadline(30000);
-    while (Lines_of(Log, "> ").size() < 80 && !deadline.hasExpired() &&
-           cli.state() == QProcess::Running)
-        QThread::msleep(20);
+    ASSERT_TRUE(Start_send(cli, board.Path, demo, 80));
     ASSERT_EQ(cli.state(), QProcess::Running);
     ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
     ASSERT_TRUE(cli.waitForFinished(30000));
@@ -154,14 +161,7 @@ TEST_F(Cli_send, the_machine_in_use_under_another_name_is_refused_before_anythin
     const QString link = Home.path() + "/machine";
     ASSERT_TRUE(QFile::link(QString::fromStdString(board.Path), link));
     QProcess cli;
-    QProcessEnvironment env = Cli_environment(Home.path());
-    cli.setProcessEnvironment(env);
-    cli.start(TAMVIK_CLI_PATH, {"send", "--device", QString::fromStdString(board.Path), Piece});
-    ASSERT_TRUE(cli.waitForStarted());
-    QDeadlineTimer deadline(30000);
-    while (Lines_of(Log, "> ").size() < 10 && !deadline.hasExpired() &&
-           cli.state() == QProcess::Running)
-        QThread::msleep(20);
+    ASSERT_TRUE(Start_send(cli, board.Path, Piece, 10));
     ASSERT_EQ(cli.state(), QProcess::Running);
     for (const QString &name : {link, QString::fromStdString(board.Path)}) {
         const Cli_result second = Run_cli(Home.path(), {"command", "--device", name, "$X"});
