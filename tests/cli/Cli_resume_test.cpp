@@ -1,6 +1,7 @@
 // tamvik-cli send and the resume file as a user meets it: a piece in a read-only folder
 // keeps its resume file in the state folder, or the job does not start; a resume file
 // edited by hand is refused before anything reaches the machine, and kept.
+#include "Board_log.h"
 #include "Cli_run.h"
 #include "tests/support/Fake_board.h"
 #include "tests/support/Midi_writer.h"
@@ -23,15 +24,6 @@ std::string Text_of(const fs::path &path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-std::vector<std::string> Received(const fs::path &log) {
-    std::istringstream in(Text_of(log));
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        if (line.starts_with("> "))
-            lines.push_back(line.substr(2));
-    return lines;
 }
 
 struct Cli_resume : ::testing::Test {
@@ -94,7 +86,7 @@ TEST_F(Cli_resume, a_piece_in_a_read_only_folder_keeps_its_resume_file_in_the_st
               std::string::npos)
         << refused.Out;
     EXPECT_NE(refused.Err.find("nothing was sent"), std::string::npos) << refused.Err;
-    EXPECT_TRUE(Received(Log).empty());
+    EXPECT_TRUE(Lines_of(QString::fromStdString(Log.string()), "> ").empty());
 }
 
 // An edited resume file whose lines keep their form, each of which once dropped holes and
@@ -125,7 +117,7 @@ TEST_F(Cli_resume, a_resume_file_edited_by_hand_sends_nothing_and_is_kept) {
         EXPECT_NE(run.Out.find("The resume file " + resume.string() + " is damaged"),
                   std::string::npos)
             << run.Out;
-        EXPECT_TRUE(Received(Log).empty()) << e.To;
+        EXPECT_TRUE(Lines_of(QString::fromStdString(Log.string()), "> ").empty()) << e.To;
         EXPECT_EQ(Text_of(resume), edited) << e.To;
     }
     // A setting written as another text of the same number is the same setting.
@@ -134,7 +126,7 @@ TEST_F(Cli_resume, a_resume_file_edited_by_hand_sends_nothing_and_is_kept) {
     std::ofstream(resume, std::ios::binary) << same;
     const auto run = Send(QString::fromStdString(resume.string()), {});
     EXPECT_EQ(run.Exit, 0) << run.Out << run.Err;
-    EXPECT_FALSE(Received(Log).empty());
+    EXPECT_FALSE(Lines_of(QString::fromStdString(Log.string()), "> ").empty());
     EXPECT_FALSE(fs::exists(resume));
 }
 
