@@ -51,7 +51,7 @@ struct Dialogs_gui : ::testing::Test {
         auto *entry = window->findChild<QAction *>(action);
         EXPECT_NE(entry, nullptr);
         EXPECT_TRUE(entry->isEnabled()) << action;
-        entry->trigger();
+        EXPECT_TRUE(test::Click_menu_entry(*window, entry)) << action;
         return window->findChild<QDialog *>(dialog);
     }
     template <class W> W *In(QDialog *dialog, const char *name) {

@@ -404,10 +404,10 @@ TEST(Punching_in_the_window, the_heads_mark_follows_the_reported_position) {
     EXPECT_TRUE(head.Shown()); // at rest where the job left it
 
     // Simulation sends nothing: no head to show; then the board gone.
-    window.findChild<QAction *>("mode_simu")->trigger();
+    ASSERT_TRUE(test::Click_menu_entry(window, window.findChild<QAction *>("mode_simu")));
     ASSERT_TRUE(window.Form().Link_status().Simulation_active);
     EXPECT_FALSE(head.Shown());
-    window.findChild<QAction *>("mode_simu")->trigger();
+    ASSERT_TRUE(test::Click_menu_entry(window, window.findChild<QAction *>("mode_simu")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return head.Shown().has_value(); }, 5000));
     board.Process.kill();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.Form().Link_status().Connecte; }, 10000));
@@ -425,7 +425,7 @@ TEST(Punching_in_the_window, the_folding_file_is_sent_from_its_dialog) {
     ASSERT_TRUE(test::Wait_for_the_board_steps(window));
     auto *menu = window.findChild<QAction *>("fich_GC_pliage");
     ASSERT_NE(menu, nullptr);
-    menu->trigger();
+    ASSERT_TRUE(test::Click_menu_entry(window, menu));
     auto *dialog = window.findChild<QDialog *>("Form4");
     ASSERT_NE(dialog, nullptr);
     auto *folds = dialog->findChild<QLineEdit *>("Nb_plis_G");
@@ -481,13 +481,13 @@ TEST(Punching_in_the_window, the_machine_panel_jogs_unlocks_frames_and_overrides
     ASSERT_TRUE(x_plus->isEnabled());
     const int feed = static_cast<int>(panel->findChild<QDoubleSpinBox *>("Jog_feed")->value());
 
-    step->setCurrentIndex(step->findText("10 mm"));
+    ASSERT_TRUE(test::Choose_in_list(*step, "10 mm"));
     QTest::mouseClick(x_plus, Qt::LeftButton);
     ASSERT_TRUE(test::Wait_for_the_procedures(window));
     EXPECT_EQ(board.Lines().back(), QString("$J=G91X10F%1").arg(feed));
     EXPECT_FALSE(board.Entries().join('\n').contains("jog cancel")) << "a step jog ends by itself";
 
-    step->setCurrentIndex(step->findText("held"));
+    ASSERT_TRUE(test::Choose_in_list(*step, "held"));
     QTest::mousePress(y_plus, Qt::LeftButton);
     QTest::qWait(300);
     QTest::mouseRelease(y_plus, Qt::LeftButton);

@@ -304,7 +304,7 @@ TEST(Main_window, stays_alive_during_an_upload_with_the_busy_pointer_and_the_men
         }
     });
     user.start(50);
-    window.findChild<QAction *>("Prog_uno")->trigger();
+    ASSERT_TRUE(test::Click_menu_entry(window, window.findChild<QAction *>("Prog_uno")));
     // The click returns at once; the upload goes on from the window's loop.
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.Form().Loop().Running() == 0; }, 60000));
     user.stop();

@@ -5,8 +5,10 @@
 
 #include "app/Main_window.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -80,6 +82,23 @@ inline bool Click_menu_entry(Main_window &window, QAction *entry) {
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(path[k]).center());
     }
     return true;
+}
+
+// Picks an entry of a drop-down list as a person does: a click opens the list, the arrow
+// keys go to the entry and Return takes it. False when the entry is not there.
+inline bool Choose_in_list(QComboBox &box, const QString &text) {
+    const int row = box.findText(text);
+    if (row < 0)
+        return false;
+    QTest::mouseClick(&box, Qt::LeftButton);
+    QAbstractItemView *list = box.view();
+    if (!QTest::qWaitFor([list] { return list->isVisible(); }, 2000))
+        return false;
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int k = 0; k < row; ++k)
+        QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    return QTest::qWaitFor([&] { return !list->isVisible() && box.currentIndex() == row; }, 2000);
 }
 
 } // namespace tamvik::test

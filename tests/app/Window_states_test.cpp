@@ -153,7 +153,7 @@ TEST(Window_board, alt_keys_act_in_the_settings_dialog_and_type_nothing) {
         return QString::fromUtf8(board.Process.readAllStandardError());
     };
     traffic();
-    shown.Get<QAction>("Param_perf")->trigger();
+    ASSERT_TRUE(test::Click_menu_entry(shown.Window, shown.Get<QAction>("Param_perf")));
     auto *speed = shown.Get<QLineEdit>("VitesseF");
     ASSERT_TRUE(QTest::qWaitForWindowExposed(speed->window()));
     speed->window()->activateWindow();
@@ -191,7 +191,7 @@ TEST(Window_board, alt_keys_act_in_the_settings_dialog_and_type_nothing) {
         }
         dialog->reject();
     });
-    shown.Get<QAction>("Transpose")->trigger();
+    ASSERT_TRUE(test::Click_menu_entry(shown.Window, shown.Get<QAction>("Transpose")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 5000));
     ASSERT_TRUE(test::Wait_for_the_procedures(shown.Window));
     EXPECT_EQ(typed, "0");

@@ -366,7 +366,7 @@ TEST(Window_scale, a_scale_picked_then_punch_sends_the_roll_of_the_new_scale) {
     const QStringList varnel = Hole_moves(gcode.readAll());
     gcode.close();
 
-    window.findChild<QAction *>("Param_perf")->trigger();
+    ASSERT_TRUE(test::Click_menu_entry(window, window.findChild<QAction *>("Param_perf")));
     auto *scale = window.findChild<QComboBox *>("Standard");
     ASSERT_NE(scale, nullptr);
     auto pick = [&](const QString &name) {
