@@ -36,29 +36,6 @@ inline void Type_file_name(QFileDialog &dialog, QLineEdit &name, const QString &
     static_cast<QDialog &>(dialog).accept();
 }
 
-// Returns the folder the dialog showed when it came up (empty when no dialog came).
-inline QString Open_through_dialog(Main_window &window, const QString &path) {
-    Wait_for_the_board_steps(window);
-    QString shown_folder;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *dialog = qobject_cast<QFileDialog *>(top); dialog && dialog->isVisible())
-                if (auto *name = dialog->findChild<QLineEdit *>("fileNameEdit")) {
-                    shown_folder = dialog->directory().absolutePath();
-                    Type_file_name(*dialog, *name, path);
-                }
-    });
-    answer.start(50);
-    if (auto *open = window.findChild<QAction *>("Ouvre_midi"); open && open->isEnabled()) {
-        open->trigger(); // the dialog is opened, not run: the opening goes on once it is answered
-        if (QTest::qWaitFor([&] { return !shown_folder.isEmpty(); }, 10000))
-            Wait_for_the_procedures(window);
-    }
-    answer.stop();
-    return shown_folder;
-}
-
 // Clicks a menu entry as a person does: the menu's title in the menu bar, the submenus on
 // the way, then the entry. False when the entry is in no menu of the window.
 inline bool Click_menu_entry(Main_window &window, QAction *entry) {
@@ -82,6 +59,30 @@ inline bool Click_menu_entry(Main_window &window, QAction *entry) {
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(path[k]).center());
     }
     return true;
+}
+
+// Returns the folder the dialog showed when it came up (empty when no dialog came).
+inline QString Open_through_dialog(Main_window &window, const QString &path) {
+    Wait_for_the_board_steps(window);
+    QString shown_folder;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QFileDialog *>(top); dialog && dialog->isVisible())
+                if (auto *name = dialog->findChild<QLineEdit *>("fileNameEdit")) {
+                    shown_folder = dialog->directory().absolutePath();
+                    Type_file_name(*dialog, *name, path);
+                }
+    });
+    answer.start(50);
+    if (auto *open = window.findChild<QAction *>("Ouvre_midi"); open && open->isEnabled()) {
+        // The dialog is opened, not run: the opening goes on once it is answered.
+        if (Click_menu_entry(window, open) &&
+            QTest::qWaitFor([&] { return !shown_folder.isEmpty(); }, 10000))
+            Wait_for_the_procedures(window);
+    }
+    answer.stop();
+    return shown_folder;
 }
 
 // Picks an entry of a drop-down list as a person does: a click opens the list, the arrow

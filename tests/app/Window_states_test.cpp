@@ -265,7 +265,8 @@ TEST(Window_board, drops_recent_files_keys_and_the_windows_size_as_the_desktop_h
         EXPECT_TRUE(keys->isVisible());
         keys->close();
 
-        recent->actions().front()->trigger(); // the recent file opens again
+        // The recent file opens again.
+        ASSERT_TRUE(test::Click_menu_entry(shown.Window, recent->actions().front()));
         ASSERT_TRUE(test::Wait_for_the_procedures(shown.Window));
         EXPECT_EQ(shown.Window.Form().Piece().Fichier_midi, piece.toStdString());
 
