@@ -4,6 +4,7 @@
 #include "cli/Commands.h"
 #include "cli/Console_text.h"
 #include "common/Program_data.h"
+#include "common/Translation.h"
 
 #include <cerrno>
 #include <cstring>
@@ -27,8 +28,8 @@ static int Run_helper(const Helper_program &program, char **argv) {
     if (!helper.empty()) {
         argv[0] = const_cast<char *>(helper.c_str());
         ::execv(helper.c_str(), argv);
-        Print_error("tamvik-cli: " + helper + " cannot be started (" + std::strerror(errno) +
-                    ")\n");
+        Print_error(
+            Fill(Tr("tamvik-cli: %1 cannot be started (%2)"), helper, std::strerror(errno)) + "\n");
         return Exit_failure;
     }
     std::string text = "tamvik-cli: the helper " + name + " that " + std::string(program.Does) +
@@ -40,6 +41,7 @@ static int Run_helper(const Helper_program &program, char **argv) {
 }
 
 int main(int argc, char **argv) {
+    Start_translation();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
         Print_error(Program_help());
@@ -55,7 +57,8 @@ int main(int argc, char **argv) {
     }
     const Command *command = Command_named(args[0]);
     if (!command) {
-        Print_error("tamvik-cli: unknown command '" + args[0] + "' (see tamvik-cli --help)\n");
+        Print_error(Fill(Tr("tamvik-cli: unknown command '%1' (see tamvik-cli --help)"), args[0]) +
+                    "\n");
         return Exit_usage;
     }
     const std::vector<std::string> words(args.begin() + 1, args.end());

@@ -4,6 +4,8 @@
 # What dpkg-shlibdeps cannot see in the executables: programs and data used at run time.
 # The General MIDI sound font the built-in synthesizer plays the preview with.
 set(TAMVIK_DEBIAN_DEPENDS "fluid-soundfont-gm | timgm6mb-soundfont")
+# Qt's own dialogs (file choosers, message boxes' buttons) in the user's language.
+string(APPEND TAMVIK_DEBIAN_DEPENDS ", qt6-translations-l10n")
 # Used when present: avrdude writes the Grbl firmware onto the board.
 set(TAMVIK_DEBIAN_RECOMMENDS avrdude)
 # The shared libraries the executables link, for when dpkg-shlibdeps is not available.

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Refreshes the translation catalogues from the sources: po/tamvik.pot from every text
+# marked with Tr, Trn, Tr_noop or Qtr, then each language's po/LL.po merged with it (new
+# texts come in untranslated, the check in the tests then names them).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/extract-texts.sh po/tamvik.pot
+for language in $(cat po/LINGUAS); do
+    if [ -f "po/$language.po" ]; then
+        msgmerge --quiet --update --backup=none --no-fuzzy-matching "po/$language.po" po/tamvik.pot
+    else
+        msginit --no-translator --locale="$language.UTF-8" --input=po/tamvik.pot --output="po/$language.po"
+    fi
+done
