@@ -32,6 +32,11 @@ for file in bin/tamvik bin/tamvik-cli bin/fake-grbl libexec/tamvik/tamvik-cli-ma
     [ -e "$prefix/$file" ] || fail "$file is not installed"
 done
 [ -d "$data/Tamvik_uploader/Binaire" ] || fail "the uploader folder is not installed"
+for language in fr de nl; do
+    [ -e "$prefix/share/locale/$language/LC_MESSAGES/tamvik.mo" ] || fail "no $language translation"
+    grep -q "^Name\[$language\]=" "$prefix/share/applications/tamvik.desktop" ||
+        fail "the desktop entry has no $language name"
+done
 for size in 16 24 32 48 64 128 256; do
     icon=$prefix/share/icons/hicolor/${size}x${size}/apps/tamvik.png
     file -b "$icon" | grep -q "^PNG image data, $size x $size," || fail "no $size px icon"
@@ -65,6 +70,9 @@ HOME=$home XDG_CONFIG_HOME=$home/.config QT_QPA_PLATFORM=offscreen \
     "$prefix/bin/tamvik-cli" gcode "$data/examples/frere-jacques.mid" >"$work/report.txt" ||
     { cat "$work/report.txt" >&2; fail "the installed tamvik-cli cannot convert the demo piece"; }
 grep -q "Ready to punch" "$work/report.txt" || fail "no report from tamvik-cli gcode"
+# The installed programs find their translations: an unknown command said in French.
+LANGUAGE=fr LC_ALL=C.UTF-8 "$prefix/bin/tamvik-cli" no-such-command 2>&1 | grep -q "commande inconnue" ||
+    fail "the installed tamvik-cli does not speak French under LANGUAGE=fr"
 head -c 200 "$home/Documents/Tamvik/Temp/frere-jacques.mid.gcode" | grep -q "frere-jacques.mid" ||
     fail "no G-code file written for the demo piece"
 # The commands that draw, print and play run in the installed helper, which tamvik-cli finds.
