@@ -1,5 +1,6 @@
 #include "app/Export_dialog.h"
 
+#include "app/Ui_text.h"
 #include "export/Pages_roll.h"
 #include "platform/qt/Qt_pdf_writer.h"
 
@@ -38,29 +39,32 @@ Export_sources Sources_export(const Form1 &form) {
 }
 
 Export_dialog::Export_dialog(Form1 &form, QWidget *parent) : QDialog(parent), Form_(form) {
-    setWindowTitle("Export roll");
+    setWindowTitle(Qtr("Export roll"));
     setObjectName("Export_dialog");
     auto *column = new QVBoxLayout(this);
     auto *fields = new QFormLayout();
     Format_ = new QComboBox(this);
     Format_->setObjectName("Export_format");
-    Format_->addItem("PDF: printable at true size");
-    Format_->addItem("SVG: millimetres, for laser software");
-    fields->addRow("Format", Format_);
+    Format_->addItem(Qtr("PDF: printable at true size"));
+    Format_->addItem(Qtr("SVG: millimetres, for laser software"));
+    // TRANSLATORS: the export's file format, PDF or SVG
+    fields->addRow(Qtr("Format"), Format_);
     Paper_ = new QComboBox(this);
     Paper_->setObjectName("Export_paper");
     for (const Paper &paper : Papers())
         Paper_->addItem(paper.Name);
-    fields->addRow("Paper", Paper_);
+    // TRANSLATORS: the paper size the PDF is printed on (A4, Letter)
+    fields->addRow(Qtr("Paper"), Paper_);
     auto *file_row = new QHBoxLayout();
     File_ = new QLineEdit(Suggested_file(form, Format_export::Pdf), this);
     File_->setObjectName("Export_file");
     File_->setMinimumWidth(360);
-    Browse_ = new QPushButton("Browse...", this);
+    Browse_ = new QPushButton(Qtr("Browse..."), this);
     Browse_->setObjectName("Export_browse");
     file_row->addWidget(File_, 1);
     file_row->addWidget(Browse_);
-    fields->addRow("File", file_row);
+    // TRANSLATORS: the file the roll is exported to
+    fields->addRow(Qtr("File"), file_row);
     column->addLayout(fields);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName("Export_buttons");
@@ -95,8 +99,8 @@ void Export_dialog::Format_changed() {
 void Export_dialog::Browse() {
     const bool pdf = Choice().Format == Format_export::Pdf;
     // Opened, not run: the answer comes back from the event loop, where a job goes on.
-    auto *files = new QFileDialog(this, "Export roll", File_->text(),
-                                  pdf ? "PDF files (*.pdf)" : "SVG files (*.svg)");
+    auto *files = new QFileDialog(this, Qtr("Export roll"), File_->text(),
+                                  pdf ? Qtr("PDF files (*.pdf)") : Qtr("SVG files (*.svg)"));
     files->setObjectName("Export_file");
     files->setAcceptMode(QFileDialog::AcceptSave);
     files->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,5 +1,7 @@
 #include "app/Folding_dialog.h"
 
+#include "app/Ui_text.h"
+
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,7 +14,7 @@ namespace tamvik {
 namespace {
 
 // A field with its unit after it.
-QWidget *With_unit(QWidget *parent, QLineEdit *field, const char *unit) {
+QWidget *With_unit(QWidget *parent, QLineEdit *field, const QString &unit) {
     auto *row = new QWidget(parent);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -27,7 +29,7 @@ Folding_dialog::Folding_dialog(QWidget *main_window, Form1 &form, std::function<
     : QDialog(main_window), Form_(form), Changed_(std::move(changed)),
       Champs_(form.Decimal_separator()) {
     setObjectName("Form4");
-    setWindowTitle("Folding Gcode file figures");
+    setWindowTitle(Qtr("Folding Gcode file figures"));
     setModal(false);
     setAttribute(Qt::WA_DeleteOnClose);
     auto *layout = new QFormLayout(this);
@@ -37,17 +39,19 @@ Folding_dialog::Folding_dialog(QWidget *main_window, Form1 &form, std::function<
     Nb_plis_G_->setObjectName("Nb_plis_G");
     L_carton_G_ = new QLineEdit(this);
     L_carton_G_->setObjectName("L_carton_G");
-    layout->addRow("Folds distance", With_unit(this, Dist_plis_G_, "mm"));
-    layout->addRow("Number of folds", Nb_plis_G_);
-    layout->addRow("Roll length", With_unit(this, L_carton_G_, "mm"));
-    auto *Genere = new QPushButton("Generate file", this);
+    // TRANSLATORS: the unit after a length field, millimetres
+    const QString mm = Qtr("mm");
+    layout->addRow(Qtr("Folds distance"), With_unit(this, Dist_plis_G_, mm));
+    layout->addRow(Qtr("Number of folds"), Nb_plis_G_);
+    layout->addRow(Qtr("Roll length"), With_unit(this, L_carton_G_, mm));
+    auto *Genere = new QPushButton(Qtr("Generate file"), this);
     Genere->setObjectName("Genere");
     Genere->setAutoDefault(false); // Enter in a field ends its edit, it does not generate
     layout->addRow(Genere);
-    Envoie_ = new QPushButton("Send to the machine", this);
+    Envoie_ = new QPushButton(Qtr("Send to the machine"), this);
     Envoie_->setObjectName("Envoie_pliage");
     Envoie_->setAutoDefault(false);
-    Envoie_->setToolTip("Cut the fold marks of the file just written, as Punch cuts a roll");
+    Envoie_->setToolTip(Qtr("Cut the fold marks of the file just written, as Punch cuts a roll"));
     Envoie_->setEnabled(false);
     layout->addRow(Envoie_);
 

@@ -56,7 +56,8 @@ void Form1::Set_window_hooks(Window_hooks hooks) {
     Hooks_ = std::move(hooks);
     Messages_.On_change = Hooks_.Messages_changed;
     Loop_.On_failure = [this](const std::string &what) {
-        Messages_.Append_line("A command failed and was ended: " + what + ". The program goes on");
+        Messages_.Append_line(
+            Fill(Tr("A command failed and was ended: %1. The program goes on"), what));
         Show_state();
     };
 }
@@ -156,9 +157,8 @@ void Form1::Setting_edited(Mode_generation mode) {
     if (!Demarrage_fini_)
         return; // the stored settings being loaded: Form_Load generates after them
     if (!Roll_change_allowed() && !Regeneration_.Pending())
-        Messages_.Append_line(
-            "Settings changed while a punch job or a playback runs: the roll will be "
-            "generated again when it ends");
+        Messages_.Append_line(Tr("Settings changed while a punch job or a playback runs: the roll "
+                                 "will be generated again when it ends"));
     Roll_edited(mode);
 }
 
@@ -175,7 +175,8 @@ void Form1::Roll_edited(Mode_generation mode) {
 void Form1::Generation_after_edits(Mode_generation mode) {
     if (Genere_gcode(mode).Code == Code_generation::Sans_piece)
         if (const auto refus = Verifie_reglages(Opened_.Record, Opened_.Scale))
-            Messages_.Append_line(refus->Message + "; no roll can be generated with it");
+            // TRANSLATORS: %1 says which setting is refused and why
+            Messages_.Append_line(Fill(Tr("%1; no roll can be generated with it"), refus->Message));
     Show_state();
 }
 
@@ -201,9 +202,9 @@ void Form1::Verifie_reprise_ouverte() {
     piece.Reprise = false;
     Opened_.Generation.Punch_button_enabled = false;
     Messages_.Append_line(why);
-    Messages_.Append_line(
-        "The resume file no longer fits the roll: its holes are shown undone and nothing is "
-        "punched from it. Set the settings back, or open the MIDI file to punch the whole roll");
+    Messages_.Append_line(Tr("The resume file no longer fits the roll: its holes are shown undone "
+                             "and nothing is punched from it. Set the settings back, or open the "
+                             "MIDI file to punch the whole roll"));
     Redessine(Contexte_vue_);
 }
 
@@ -270,9 +271,8 @@ Task<void> Form1::Upload_choisi(std::string vitesse) {
         image = co_await Choisit_image(Loop_, Platform_.Boxes);
     }
     if (!image) {
-        Messages_.Append_line(
-            std::string("No firmware image chosen; the Grbl 1.1 image belongs in ") +
-            Dossier_programme_ + Image_relative);
+        Messages_.Append_line(Fill(Tr("No firmware image chosen; the Grbl 1.1 image belongs in %1"),
+                                   Dossier_programme_ + Image_relative));
         co_return;
     }
     co_await Upload_sans_arrivees(std::move(*image), std::move(vitesse));
@@ -386,7 +386,7 @@ void Form1::Lit_dossier_documents() {
     // The program's own folders: without them every G-code write would fail.
     for (const std::string &folder : {Dossier_temp(), Dossier_instruments()})
         if (!Platform_.Documents.Ensure_folder(folder))
-            Messages_.Append_line("Cannot create the folder " + folder);
+            Messages_.Append_line(Fill(Tr("Cannot create the folder %1"), folder));
 }
 
 void Form1::Applique_standard() {
@@ -470,8 +470,8 @@ void Form1::quitter_Click() {
 
 void Form1::Open_maker_page() {
     if (!Platform_.Web_browser.Open_url(Maker_web_page))
-        Messages_.Append_line(std::string("No web browser could be started; the maker's page is ") +
-                              Maker_web_page);
+        Messages_.Append_line(
+            Fill(Tr("No web browser could be started; the maker's page is %1"), Maker_web_page));
 }
 
 } // namespace tamvik

@@ -7,6 +7,7 @@
 #include "app/Message_list.h"
 #include "app/Note_choices.h"
 #include "app/Program_state.h"
+#include "common/Translation.h"
 #include "common/Waits.h"
 #include "firmware/Cartes_upload.h"
 #include "firmware/Image_firmware.h"
@@ -40,7 +41,9 @@
 
 namespace tamvik {
 
-inline constexpr const char *Main_caption = "Organ rolls perforator Grbl software       Tamvik";
+inline constexpr const char *Main_caption =
+    // TRANSLATORS: the main window's title while no piece is open
+    Tr_noop("Organ rolls perforator Grbl software       Tamvik");
 inline constexpr const char *Maker_web_page = "https://www.tamvik.org";
 
 // The services the main window reaches through the platform.

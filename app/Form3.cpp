@@ -1,5 +1,7 @@
 #include "app/Form3.h"
 
+#include "app/Ui_text.h"
+
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -23,15 +25,17 @@ static QPixmap Roll_picture() {
 
 Form3::Form3(QWidget *parent, const QString &web_page, std::function<void()> Open_maker_page)
     : QDialog(parent) {
-    setWindowTitle("About");
+    // TRANSLATORS: the title of Help > About Tamvik
+    setWindowTitle(Qtr("About"));
     auto *layout = new QVBoxLayout(this);
     auto *picture = new QLabel(this);
     picture->setPixmap(Roll_picture());
     layout->addWidget(picture);
-    layout->addWidget(new QLabel("Organ roll perforator Grbl control software", this));
-    layout->addWidget(
-        new QLabel("Version " TAMVIK_VERSION " for Grbl 1.1", this)); // the build's own
-    layout->addWidget(new QLabel("The Tamvik developers", this));
+    layout->addWidget(new QLabel(Qtr("Organ roll perforator Grbl control software"), this));
+    // TRANSLATORS: %1 is the program's version, as 1.4.0
+    layout->addWidget(new QLabel(Qtr("Version %1 for Grbl 1.1").arg(TAMVIK_VERSION),
+                                 this)); // the build's own
+    layout->addWidget(new QLabel(Qtr("The Tamvik developers"), this));
     auto *Maker_link = new QLabel("<a href=\"" + web_page + "\">" + web_page + "</a>", this);
     Maker_link->setObjectName("Maker_link");
     Maker_link->setTextInteractionFlags(Qt::LinksAccessibleByMouse);

@@ -42,7 +42,7 @@ void Form1::Frame_Click(int puissance) {
         return;
     const std::string &gcode = Opened_.Generation.Fichier_gcode;
     if (gcode.empty()) {
-        Messages_.Append_line("Frame: open a piece first, the frame is its roll's");
+        Messages_.Append_line(Tr("Frame: open a piece first, the frame is its roll's"));
         return;
     }
     const bool laser = Opened_.Record.Is_laser();
@@ -51,7 +51,8 @@ void Form1::Frame_Click(int puissance) {
     const std::string path = Dossier_temp() + Opened_.Piece.Titre_fichier + "_frame.gcode";
     if (const std::string failure = Ecrit_cadrage(gcode, path, low, Vitesse_jog());
         !failure.empty()) {
-        Messages_.Append_line("Frame: " + failure);
+        // TRANSLATORS: the machine panel's Frame button failed; %1 says why
+        Messages_.Append_line(Fill(Tr("Frame: %1"), failure));
         return;
     }
     Spawn(Punch_.Send_gcode_file(path), [this] { Show_state(); });

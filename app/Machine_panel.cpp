@@ -1,6 +1,7 @@
 #include "app/Machine_panel.h"
 
 #include "app/Program_state.h"
+#include "app/Ui_text.h"
 #include "machine/Grbl_codes.h"
 #include "machine/Head_position.h"
 
@@ -19,13 +20,17 @@ namespace tamvik {
 namespace {
 
 QString Step_caption(double step) {
-    return step > 0 ? QLocale().toString(step) + " mm" : QString("held");
+    // TRANSLATORS: a jog step: %1 millimetres
+    return step > 0 ? Qtr("%1 mm").arg(QLocale().toString(step))
+                    // TRANSLATORS: the jog step that moves the head while its button is held
+                    : Qtr("held");
 }
 
 } // namespace
 
 Machine_panel::Machine_panel(Form1 &form, QWidget *parent, std::function<void()> changed)
-    : QGroupBox("Machine", parent), Form_(form), Changed_(std::move(changed)) {
+    // TRANSLATORS: the title of the machine panel (jogs, homing, framing, overrides)
+    : QGroupBox(Qtr("Machine"), parent), Form_(form), Changed_(std::move(changed)) {
     setObjectName("Machine_panel");
     auto *column = new QVBoxLayout(this);
     State_ = new QLabel(this);
@@ -47,8 +52,8 @@ Machine_panel::Machine_panel(Form1 &form, QWidget *parent, std::function<void()>
     jogs->addWidget(Jog_button("Jog_Y_plus", "Y+", 'Y', 1), 1, 2);
     Step_ = new QComboBox(this);
     Step_->setObjectName("Jog_step");
-    Step_->setToolTip("How far a click on a jog button moves the head; \"held\" jogs until the "
-                      "button is released");
+    Step_->setToolTip(Qtr("How far a click on a jog button moves the head; \"held\" jogs until "
+                          "the button is released"));
     for (double step : Jog_steps)
         Step_->addItem(Step_caption(step), step);
     Step_->setCurrentIndex(2);
@@ -57,22 +62,25 @@ Machine_panel::Machine_panel(Form1 &form, QWidget *parent, std::function<void()>
     auto *feed_row = new QHBoxLayout();
     Feed_ = new QDoubleSpinBox(this);
     Feed_->setObjectName("Jog_feed");
-    Feed_->setToolTip("The jogs' feed");
+    Feed_->setToolTip(Qtr("The jogs' feed"));
     Feed_->setRange(1, 20000);
     Feed_->setDecimals(0);
-    Feed_->setSuffix(" mm/min");
+    // TRANSLATORS: the unit after the jogs' feed, with its space before it
+    Feed_->setSuffix(Qtr(" mm/min"));
     Feed_->setValue(Form_.Vitesse_jog());
-    feed_row->addWidget(new QLabel("Feed", this));
+    // TRANSLATORS: the label of the jogs' feed and of the feed overrides
+    feed_row->addWidget(new QLabel(Qtr("Feed"), this));
     feed_row->addWidget(Feed_);
     column->addLayout(feed_row);
 
     auto *unlock_row = new QHBoxLayout();
-    Unlock_ = new QPushButton("Unlock", this);
+    Unlock_ = new QPushButton(Qtr("Unlock"), this);
     Unlock_->setObjectName("Unlock_button");
-    Unlock_->setToolTip("Unlock: the position may be wrong; home first if you can ($X)");
-    Home_ = new QPushButton("Home", this);
+    Unlock_->setToolTip(Qtr("Unlock: the position may be wrong; home first if you can ($X)"));
+    // TRANSLATORS: the button that runs the machine's homing cycle
+    Home_ = new QPushButton(Qtr("Home"), this);
     Home_->setObjectName("Home_button");
-    Home_->setToolTip("Home X as every roll does ($HX)");
+    Home_->setToolTip(Qtr("Home X as every roll does ($HX)"));
     unlock_row->addWidget(Unlock_);
     unlock_row->addWidget(Home_);
     column->addLayout(unlock_row);
@@ -86,12 +94,13 @@ Machine_panel::Machine_panel(Form1 &form, QWidget *parent, std::function<void()>
     });
 
     auto *frame_row = new QHBoxLayout();
-    Frame_ = new QPushButton("Frame", this);
+    // TRANSLATORS: the button that moves the head round the roll's rectangle
+    Frame_ = new QPushButton(Qtr("Frame"), this);
     Frame_->setObjectName("Frame_button");
-    Frame_->setToolTip("Move the head round the roll's rectangle, then back where it started");
+    Frame_->setToolTip(Qtr("Move the head round the roll's rectangle, then back where it started"));
     Frame_power_ = new QSpinBox(this);
     Frame_power_->setObjectName("Frame_power");
-    Frame_power_->setToolTip("The laser's power while framing: 0 keeps it off");
+    Frame_power_->setToolTip(Qtr("The laser's power while framing: 0 keeps it off"));
     Frame_power_->setRange(0, 1000);
     Frame_power_->setPrefix("S ");
     frame_row->addWidget(Frame_);
@@ -103,11 +112,12 @@ Machine_panel::Machine_panel(Form1 &form, QWidget *parent, std::function<void()>
     });
 
     auto *overrides = new QGridLayout();
-    overrides->addWidget(new QLabel("Feed", this), 0, 0);
+    overrides->addWidget(new QLabel(Qtr("Feed"), this), 0, 0);
     overrides->addWidget(Override_button("Feed_minus_10", "-10%", Override::Feed_minus_10), 0, 1);
     overrides->addWidget(Override_button("Feed_100", "100%", Override::Feed_100), 0, 2);
     overrides->addWidget(Override_button("Feed_plus_10", "+10%", Override::Feed_plus_10), 0, 3);
-    overrides->addWidget(new QLabel("Power", this), 1, 0);
+    // TRANSLATORS: the label of the laser power overrides
+    overrides->addWidget(new QLabel(Qtr("Power"), this), 1, 0);
     overrides->addWidget(Override_button("Power_minus_10", "-10%", Override::Power_minus_10), 1, 1);
     overrides->addWidget(Override_button("Power_100", "100%", Override::Power_100), 1, 2);
     overrides->addWidget(Override_button("Power_plus_10", "+10%", Override::Power_plus_10), 1, 3);
@@ -117,7 +127,8 @@ Machine_panel::Machine_panel(Form1 &form, QWidget *parent, std::function<void()>
 QPushButton *Machine_panel::Jog_button(const char *name, const char *caption, char axe, int sens) {
     auto *button = new QPushButton(caption, this);
     button->setObjectName(name);
-    button->setToolTip(QString("Jog %1 by the step chosen").arg(caption));
+    // TRANSLATORS: %1 is the axis and the direction, as X+ or Y-
+    button->setToolTip(Qtr("Jog %1 by the step chosen").arg(caption));
     // Pressed, not clicked: a held jog starts on the press and is cancelled on the release.
     connect(button, &QPushButton::pressed, this, [this, axe, sens] {
         Form_.Jog_Click(axe, sens, Step(), Feed_->value());
@@ -161,14 +172,18 @@ void Machine_panel::Refresh() {
         button->setEnabled(connected && Allows(state, Command::Overrides));
 
     State_->setText(connected && !machine.State.empty()
-                        ? "Grbl: " + QString::fromStdString(machine.State_text())
-                        : QString("Grbl: not connected"));
+                        // TRANSLATORS: %1 is the machine's state as Grbl reports it (Idle, Run,
+                        // Alarm...), kept as Grbl says it
+                        ? Qtr("Grbl: %1").arg(QString::fromStdString(machine.State_text()))
+                        : Qtr("Grbl: not connected"));
     const auto head = Head_position(link);
     Position_->setText(head ? "X " + QLocale().toString(head->X, 'f', 3) + "  Y " +
                                   QLocale().toString(head->Y, 'f', 3)
                             : QString());
     Feeds_->setText(connected && !machine.State.empty()
-                        ? QString("Feed %1 mm/min  Power %2  Overrides: feed %3%, power %4%")
+                        // TRANSLATORS: the running job's feed %1 and laser power %2, then the
+                        // overrides of both in per cent
+                        ? Qtr("Feed %1 mm/min  Power %2  Overrides: feed %3%, power %4%")
                               .arg(machine.Feed)
                               .arg(machine.Spindle)
                               .arg(machine.Feed_override)
@@ -177,7 +192,7 @@ void Machine_panel::Refresh() {
     Alarm_->setText(!alarm ? QString()
                     : machine.Last_alarm > 0
                         ? QString::fromStdString(Message_alarme_conseil(machine.Last_alarm))
-                        : QString("Grbl is locked: home it ($H) or unlock it ($X)"));
+                        : Qtr("Grbl is locked: home it ($H) or unlock it ($X)"));
     Alarm_->setVisible(alarm);
 }
 

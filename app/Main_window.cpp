@@ -9,6 +9,7 @@
 #include "app/Scan_dialog.h"
 #include "app/Settings_dialog.h"
 #include "app/Transpose_dialog.h"
+#include "app/Ui_text.h"
 #include "common/Stop_signal.h"
 #include "machine/Head_position.h"
 #include "machine/Key_help.h"
@@ -87,23 +88,43 @@ int Shift_state(Qt::KeyboardModifiers modifiers) {
 // What the connection indicator's colour says, as its tooltip.
 QString Indicator_meaning(const Indicator_colour &colour) {
     if (colour == Vert_vif)
-        return "Grbl answered: the machine is connected";
+        return Qtr("Grbl answered: the machine is connected");
     if (colour == Magenta_vif)
-        return "Grbl is in alarm: unlock it ($X) or home it ($H)";
+        return Qtr("Grbl is in alarm: unlock it ($X) or home it ($H)");
     if (colour == Orange_vif)
-        return "A board answered, but it runs no Grbl";
+        return Qtr("A board answered, but it runs no Grbl");
     if (colour == Jaune_vif)
-        return "Simulation: nothing is sent to the machine";
-    return "No machine connected";
+        return Qtr("Simulation: nothing is sent to the machine");
+    return Qtr("No machine connected");
 }
 
 // The program's state beside the machine's own, as Grbl last reported it: "Punching · Grbl: Run".
 QString Status_text(Program_state state, const Link_state &link) {
-    QString text = State_name(state);
     const Grbl_status &machine = link.Reponses.Machine;
-    if (link.Connecte && !link.Simulation_active && !machine.State.empty())
-        text += QString::fromUtf8(" \u00b7 Grbl: ") + Q(machine.State_text());
-    return text;
+    if (!link.Connecte || link.Simulation_active || machine.State.empty())
+        return QString::fromUtf8(State_name(state));
+    return QString::fromUtf8(
+        // TRANSLATORS: the status bar: %1 the program's state ("Punching"), %2 the machine's
+        // state as Grbl reports it ("Run"), kept as Grbl says it
+        Fill(Tr("%1 \u00b7 Grbl: %2"), State_name(state), machine.State_text()));
+}
+
+// The job's button captions are kept in English by the job, which reads them back; the
+// buttons show them in the user's language.
+QString Shown_caption(const std::string &caption) {
+    // TRANSLATORS: the button that starts punching the roll
+    if (caption == Tr_noop("Punch"))
+        return Qtr("Punch");
+    // TRANSLATORS: the Punch button while the live fold marks are ready to be cut
+    if (caption == Tr_noop("Fold"))
+        return Qtr("Fold");
+    // TRANSLATORS: the button that holds the running job at its next hole
+    if (caption == Tr_noop("Pause"))
+        return Qtr("Pause");
+    // TRANSLATORS: the Pause button while the job is held: it goes on with the job
+    if (caption == Tr_noop("Resume"))
+        return Qtr("Resume");
+    return Q(caption);
 }
 
 // The head's work position, in the user's locale, as Grbl senders show it.
@@ -114,7 +135,7 @@ QString Position_text(const Link_state &link, const QLocale &locale) {
     return "X " + locale.toString(head->X, 'f', 3) + "  Y " + locale.toString(head->Y, 'f', 3);
 }
 
-QAction *Add_entry(QMenu *menu, const char *name, const char *caption) {
+QAction *Add_entry(QMenu *menu, const char *name, const QString &caption) {
     QAction *action = menu->addAction(caption);
     action->setObjectName(name);
     return action;
@@ -123,12 +144,13 @@ QAction *Add_entry(QMenu *menu, const char *name, const char *caption) {
 } // namespace
 
 Main_window::Main_window(Process_terminator *terminator) {
-    setWindowTitle(Main_caption);
+    setWindowTitle(Qtr(Main_caption));
     setObjectName("Form1");
     setAcceptDrops(true); // MIDI and resume files dropped on the window are opened
     auto *central = new QWidget(this);
     auto *row = new QHBoxLayout(central);
-    auto *panel = new QGroupBox("Midi file", central);
+    // TRANSLATORS: the title of the left panel (the port, the console, the job's buttons)
+    auto *panel = new QGroupBox(Qtr("Midi file"), central);
     panel->setFixedWidth(300);
     Build_left_panel(panel);
     row->addWidget(panel);
@@ -139,7 +161,7 @@ Main_window::Main_window(Process_terminator *terminator) {
     Head_position_ = new QLabel(this);
     Head_position_->setObjectName("Head_position");
     Head_position_->setToolTip(
-        "Where the head is, as Grbl last reported it (work coordinates, mm)");
+        Qtr("Where the head is, as Grbl last reported it (work coordinates, mm)"));
     statusBar()->addPermanentWidget(Head_position_);
     // A first size that fits the screen: most of it, up to what the panel and roll use well.
     const QRect screen_area = screen()->availableGeometry();
@@ -208,9 +230,11 @@ void Main_window::Build_left_panel(QWidget *panel) {
     auto *column = new QVBoxLayout(panel);
     auto *port_row = new QHBoxLayout();
     Search_ports_button_ = new QToolButton(panel);
-    Search_ports_button_->setText("COM");
+    // TRANSLATORS: the button that searches the serial ports, after their classic name
+    Search_ports_button_->setText(Qtr("COM"));
     Search_ports_button_->setObjectName("Search_ports_button");
-    Search_ports_button_->setToolTip("Search the serial ports from 32 down to 0 for the machine");
+    Search_ports_button_->setToolTip(
+        Qtr("Search the serial ports from 32 down to 0 for the machine"));
     connect(Search_ports_button_, &QToolButton::clicked, this, [this] {
         AdressePort_->setModified(false); // the search fills the field: a text typed is dropped
         Form_->Search_ports_Click([this] { Refresh(); });
@@ -218,7 +242,7 @@ void Main_window::Build_left_panel(QWidget *panel) {
     });
     AdressePort_ = new QLineEdit("3", panel);
     AdressePort_->setObjectName("AdressePort");
-    AdressePort_->setToolTip("Port address");
+    AdressePort_->setToolTip(Qtr("Port address"));
     AdressePort_->setMaximumWidth(200); // room for a device path
     Link_indicator_ = new QLabel(panel);
     Link_indicator_->setObjectName("Link_indicator");
@@ -230,41 +254,44 @@ void Main_window::Build_left_panel(QWidget *panel) {
     port_row->addStretch();
     column->addLayout(port_row);
 
-    Console_text_ = new QLineEdit("Grbl command", panel);
+    // TRANSLATORS: the Grbl console's line before a command is typed
+    Console_text_ = new QLineEdit(Qtr("Grbl command"), panel);
     Console_text_->setObjectName("Console_text");
     column->addWidget(Console_text_);
     auto *time_row = new QHBoxLayout();
-    Elapsed_time_ = new QLineEdit("Time", panel);
+    // TRANSLATORS: the elapsed time's field before a job has run
+    Elapsed_time_ = new QLineEdit(Qtr("Time"), panel);
     Elapsed_time_->setObjectName("Elapsed_time");
-    Elapsed_time_->setToolTip("Time since the punch started");
+    Elapsed_time_->setToolTip(Qtr("Time since the punch started"));
     Elapsed_time_->setReadOnly(true);
     time_row->addWidget(Elapsed_time_);
     Time_left_ = new QLabel(panel);
     Time_left_->setObjectName("Time_left");
-    Time_left_->setToolTip("Time left, from the file and the learned rate");
+    Time_left_->setToolTip(Qtr("Time left, from the file and the learned rate"));
     time_row->addWidget(Time_left_);
     column->addLayout(time_row);
 
     user_msg_list_ = new QPlainTextEdit(panel);
     user_msg_list_->setObjectName("user_msg_list");
-    user_msg_list_->setToolTip("User messages");
+    user_msg_list_->setToolTip(Qtr("User messages"));
     user_msg_list_->setReadOnly(true);
     user_msg_list_->setWordWrapMode(QTextOption::WordWrap); // a number is never cut in two
     user_msg_list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     column->addWidget(user_msg_list_, 1);
 
     auto *buttons = new QHBoxLayout();
-    Punch_button_ = new QPushButton("Punch", panel);
+    Punch_button_ = new QPushButton(Shown_caption("Punch"), panel);
     Punch_button_->setObjectName("Punch_button");
-    Punch_button_->setToolTip("Punch start");
+    Punch_button_->setToolTip(Qtr("Punch start"));
     Punch_button_->setEnabled(false);
-    Pause_button_ = new QPushButton("Pause", panel);
+    Pause_button_ = new QPushButton(Shown_caption("Pause"), panel);
     Pause_button_->setObjectName("Pause_button");
-    Pause_button_->setToolTip("Pause or resume punch");
+    Pause_button_->setToolTip(Qtr("Pause or resume punch"));
     Pause_button_->setEnabled(false);
-    Stop_button_ = new QPushButton("Stop", panel);
+    // TRANSLATORS: the button that ends a playback or cancels the punch job
+    Stop_button_ = new QPushButton(Qtr("Stop"), panel);
     Stop_button_->setObjectName("Stop_button");
-    Stop_button_->setToolTip("Cancel punch");
+    Stop_button_->setToolTip(Qtr("Cancel punch"));
     Stop_button_->setEnabled(false);
     connect(Punch_button_, &QPushButton::clicked, this, [this] {
         Form_->Punch_button_Click([this] { Refresh(); });
@@ -294,113 +321,115 @@ void Main_window::Build_left_panel(QWidget *panel) {
     // One line, elided in the middle, so that the buttons above never move.
     Punched_file_->setFixedHeight(Punched_file_->fontMetrics().height());
     column->addWidget(Punched_file_);
-    auto *Note_on_label = new QLabel("Note on in mm", panel);
+    auto *Note_on_label = new QLabel(Qtr("Note on in mm"), panel);
     Note_on_label->setObjectName("Note_on_label");
     column->addWidget(Note_on_label);
 }
 
 void Main_window::Build_menus() {
-    QMenu *file = menuBar()->addMenu("&File");
-    Ouvre_midi_ = Add_entry(file, "Ouvre_midi", "&Open midi file...");
+    QMenu *file = menuBar()->addMenu(Qtr("&File"));
+    Ouvre_midi_ = Add_entry(file, "Ouvre_midi", Qtr("&Open midi file..."));
     Ouvre_midi_->setShortcut(QKeySequence("Ctrl+O"));
     connect(Ouvre_midi_, &QAction::triggered, this, [this] {
         Form_->Ouvre_midi_Click();
         Refresh();
     });
-    connect(Add_entry(file, "Copy_book", "&Copy a book from scans..."), &QAction::triggered, this,
-            [this] {
+    connect(Add_entry(file, "Copy_book", Qtr("&Copy a book from scans...")), &QAction::triggered,
+            this, [this] {
                 if (Form_->Accepte(Command::Open))
                     Open_found_files(Copy_book_Click(this, *Form_));
                 Refresh();
             });
-    QMenu *folds = file->addMenu("&Folding marks");
+    QMenu *folds = file->addMenu(Qtr("&Folding marks"));
     folds->menuAction()->setObjectName("Genere_plis");
-    connect(Add_entry(folds, "Marque_plis", "&Live folding dots"), &QAction::triggered, this,
+    connect(Add_entry(folds, "Marque_plis", Qtr("&Live folding dots")), &QAction::triggered, this,
             [this] {
                 Form_->Marque_plis_Click();
                 Refresh();
             });
-    connect(Add_entry(folds, "fich_GC_pliage", "&Generate folding file"), &QAction::triggered, this,
-            [this] { fich_GC_pliage_Click(); });
-    connect(Add_entry(file, "Export_roll", "&Export roll..."), &QAction::triggered, this, [this] {
-        if (Form_->Accepte(Command::Export))
-            Export_roll_Click(this, *Form_);
-        Refresh();
-    });
-    Recent_menu_ = file->addMenu("&Recent files");
+    connect(Add_entry(folds, "fich_GC_pliage", Qtr("&Generate folding file")), &QAction::triggered,
+            this, [this] { fich_GC_pliage_Click(); });
+    connect(Add_entry(file, "Export_roll", Qtr("&Export roll...")), &QAction::triggered, this,
+            [this] {
+                if (Form_->Accepte(Command::Export))
+                    Export_roll_Click(this, *Form_);
+                Refresh();
+            });
+    Recent_menu_ = file->addMenu(Qtr("&Recent files"));
     Recent_menu_->menuAction()->setObjectName("Recent_files");
     Fill_recent_menu();
-    QAction *quit = Add_entry(file, "quitter", "&Quit");
+    QAction *quit = Add_entry(file, "quitter", Qtr("&Quit"));
     quit->setShortcut(QKeySequence("Ctrl+Q"));
     connect(quit, &QAction::triggered, this, &QWidget::close);
 
-    QMenu *tools = menuBar()->addMenu("&Tools");
-    QMenu *upload = tools->addMenu("Grbl &upload");
+    QMenu *tools = menuBar()->addMenu(Qtr("&Tools"));
+    QMenu *upload = tools->addMenu(Qtr("Grbl &upload"));
     upload->menuAction()->setObjectName("Atmega328");
     Atmega328_ = upload;
     for (const Carte_upload &carte : Cartes_upload)
-        connect(Add_entry(upload, carte.Menu_item, carte.Caption), &QAction::triggered, this,
+        connect(Add_entry(upload, carte.Menu_item, Qtr(carte.Caption)), &QAction::triggered, this,
                 [this, &carte] {
                     Form_->Prog_carte_Click(carte, [this] { Refresh(); });
                     Refresh();
                 });
-    connect(Add_entry(tools, "Param_perf", "&Settings"), &QAction::triggered, this,
+    connect(Add_entry(tools, "Param_perf", Qtr("&Settings")), &QAction::triggered, this,
             [this] { Param_perf_Click(); });
-    mode_simu_ = Add_entry(tools, "mode_simu", "Si&mulate");
+    mode_simu_ = Add_entry(tools, "mode_simu", Qtr("Si&mulate"));
     mode_simu_->setCheckable(true);
     connect(mode_simu_, &QAction::triggered, this, [this] {
         Form_->mode_simu_Click();
         Refresh();
     });
-    connect(Add_entry(tools, "Transpose", "&Transpose..."), &QAction::triggered, this, [this] {
+    connect(Add_entry(tools, "Transpose", Qtr("&Transpose...")), &QAction::triggered, this, [this] {
         if (Form_->Accepte(Command::Note_choices))
             Transpose_Click(this, *Form_);
         Refresh();
     });
-    Midi_menu_ = tools->addMenu("MIDI &output");
+    Midi_menu_ = tools->addMenu(Qtr("MIDI &output"));
     Midi_menu_->menuAction()->setObjectName("Sortie_midi");
     connect(Midi_menu_, &QMenu::aboutToShow, this, [this] { Fill_midi_menu(); });
 
     // View: the roll's zoom with the desktop's keys beside its own letters, and Play.
     Roll_view_context &view = Form_->View_context();
-    QMenu *view_menu = menuBar()->addMenu("&View");
+    QMenu *view_menu = menuBar()->addMenu(Qtr("&View"));
     view_menu->menuAction()->setObjectName("View_menu");
-    QAction *zoom_in = Add_entry(view_menu, "View_zoom_in", "Zoom &in (h)");
+    QAction *zoom_in = Add_entry(view_menu, "View_zoom_in", Qtr("Zoom &in (h)"));
     zoom_in->setShortcuts({QKeySequence::ZoomIn, QKeySequence("Ctrl+=")});
     connect(zoom_in, &QAction::triggered, this, [&view] { zoom_plus_Click(view); });
-    QAction *zoom_out = Add_entry(view_menu, "View_zoom_out", "Zoom &out (g)");
+    QAction *zoom_out = Add_entry(view_menu, "View_zoom_out", Qtr("Zoom &out (g)"));
     zoom_out->setShortcut(QKeySequence::ZoomOut);
     connect(zoom_out, &QAction::triggered, this, [&view] { zoom_moins_Click(view); });
-    QAction *zoom_reset = Add_entry(view_menu, "View_zoom_default", "&Default zoom (j)");
+    QAction *zoom_reset = Add_entry(view_menu, "View_zoom_default", Qtr("&Default zoom (j)"));
     zoom_reset->setShortcut(QKeySequence("Ctrl+0"));
     connect(zoom_reset, &QAction::triggered, this, [&view] { zoom_defaut_Click(view); });
-    connect(Add_entry(view_menu, "View_play", "&Play (p)"), &QAction::triggered, this, [this] {
+    connect(Add_entry(view_menu, "View_play", Qtr("&Play (p)")), &QAction::triggered, this, [this] {
         Form_->Play_morceau_Click();
         Refresh();
     });
 
-    QMenu *help = menuBar()->addMenu("&Help");
-    QAction *keys = Add_entry(help, "Keys_help", "&Keys...");
+    QMenu *help = menuBar()->addMenu(Qtr("&Help"));
+    QAction *keys = Add_entry(help, "Keys_help", Qtr("&Keys..."));
     keys->setShortcut(QKeySequence::HelpContents); // F1
     connect(keys, &QAction::triggered, this, [this] { Keys_help_Click(); });
-    QAction *about = Add_entry(help, "apropos", "&About Tamvik");
+    QAction *about = Add_entry(help, "apropos", Qtr("&About Tamvik"));
     connect(about, &QAction::triggered, this, [this] { apropos_Click(); });
 
     // The roll view's context menu; the letters are the keys that do the same.
-    zoom_ = new QMenu("Zoom", this);
+    // TRANSLATORS: the roll view's context menu
+    zoom_ = new QMenu(Qtr("Zoom"), this);
     zoom_->setObjectName("zoom");
-    connect(Add_entry(zoom_, "zoom_plus", "&Zoom + (h)"), &QAction::triggered, this,
+    connect(Add_entry(zoom_, "zoom_plus", Qtr("&Zoom + (h)")), &QAction::triggered, this,
             [&view] { zoom_plus_Click(view); });
-    connect(Add_entry(zoom_, "zoom_moins", "Zoom &- (g)"), &QAction::triggered, this,
+    connect(Add_entry(zoom_, "zoom_moins", Qtr("Zoom &- (g)")), &QAction::triggered, this,
             [&view] { zoom_moins_Click(view); });
-    connect(Add_entry(zoom_, "zoom_defaut", "&Default (j)"), &QAction::triggered, this,
+    connect(Add_entry(zoom_, "zoom_defaut", Qtr("&Default (j)")), &QAction::triggered, this,
             [&view] { zoom_defaut_Click(view); });
-    connect(Add_entry(zoom_, "Efface_marques", "&Clear marks (Delete)"), &QAction::triggered, this,
-            [this, &view] {
+    connect(Add_entry(zoom_, "Efface_marques", Qtr("&Clear marks (Delete)")), &QAction::triggered,
+            this, [this, &view] {
                 Efface_marques_Click(view);
                 Refresh();
             });
-    connect(Add_entry(zoom_, "Play_morceau", "&Play (p)"), &QAction::triggered, this, [this] {
+    connect(Add_entry(zoom_, "Play_morceau", Qtr("&Play (p)")), &QAction::triggered, this, [this] {
         Form_->Play_morceau_Click();
         Refresh();
     });
@@ -510,13 +539,15 @@ void Main_window::Keys_help_Click() {
     if (!Keys_help_) {
         QString rows;
         for (const Key_help_row &row : Key_help)
-            rows +=
-                QString("<tr><td><b>%1</b></td><td>%2</td></tr>")
-                    .arg(QString(row.Keys).toHtmlEscaped(), QString(row.Action).toHtmlEscaped());
-        Keys_help_ = new QMessageBox(QMessageBox::NoIcon, "Keys",
-                                     "<table cellspacing=6>" + rows +
-                                         "</table><p>Plain keys act while neither the console nor "
-                                         "the port field has the focus.</p>",
+            rows += QString("<tr><td><b>%1</b></td><td>%2</td></tr>")
+                        .arg(Qtr(row.Keys).toHtmlEscaped(), Qtr(row.Action).toHtmlEscaped());
+        // TRANSLATORS: the title of Help > Keys...
+        Keys_help_ = new QMessageBox(QMessageBox::NoIcon, Qtr("Keys"),
+                                     "<table cellspacing=6>" + rows + "</table><p>" +
+                                         Qtr("Plain keys act while neither the console nor the "
+                                             "port field has the focus.")
+                                             .toHtmlEscaped() +
+                                         "</p>",
                                      QMessageBox::Close, this);
         Keys_help_->setObjectName("Keys_help_box");
         Keys_help_->setModal(false);
@@ -576,7 +607,7 @@ void Main_window::Open_given_files(const QStringList &paths) {
         if (file.isFile())
             found.push_back(file.absoluteFilePath().toStdString());
         else
-            Form_->Report("Cannot open " + path.toStdString() + ": no such file");
+            Form_->Report(Fill(Tr("Cannot open %1: no such file"), path.toStdString()));
     }
     if (found.empty())
         return;
@@ -593,7 +624,7 @@ void Main_window::Fill_recent_menu() {
         QAction *entry = Recent_menu_->addAction(Q(path));
         connect(entry, &QAction::triggered, this, [this, path] {
             if (!std::filesystem::is_regular_file(path)) {
-                Form_->Report("Cannot open " + path + ": no such file");
+                Form_->Report(Fill(Tr("Cannot open %1: no such file"), path));
                 Refresh();
                 return;
             }
@@ -633,7 +664,7 @@ void Main_window::Refresh() {
     const std::string opened = piece.Longueur_nom != 0 ? piece.Fichier_midi : std::string();
     if (opened != Shown_piece_) {
         Shown_piece_ = opened;
-        setWindowTitle(opened.empty() ? QString(Main_caption)
+        setWindowTitle(opened.empty() ? Qtr(Main_caption)
                                       : Q(std::filesystem::path(opened).filename().string()) +
                                             QString::fromUtf8(" \u2014 Tamvik"));
         if (!opened.empty()) {
@@ -695,8 +726,8 @@ void Main_window::Refresh() {
         job.Job_actif ? Q(job.Temps_restant) : QString(); // cleared after a job
     if (Time_left_->text() != time_left)
         Time_left_->setText(time_left);
-    if (Pause_button_->text() != Q(job.Pause_caption))
-        Pause_button_->setText(Q(job.Pause_caption));
+    if (const QString pause = Shown_caption(job.Pause_caption); Pause_button_->text() != pause)
+        Pause_button_->setText(pause);
     const Program_state state = Form_->State();
     Pause_button_->setEnabled(Allows(state, Command::Pause));
     mode_simu_->setChecked(link.Simulation_active);
@@ -705,9 +736,10 @@ void Main_window::Refresh() {
         punched, Qt::ElideMiddle, Punched_file_->contentsRect().width());
     if (Punched_file_->text() != elided)
         Punched_file_->setText(elided);
-    Punched_file_->setToolTip(punched.isEmpty() ? "Midi file being punched" : punched);
-    if (Punch_button_->text() != Q(c.Punch_button_caption))
-        Punch_button_->setText(Q(c.Punch_button_caption));
+    Punched_file_->setToolTip(punched.isEmpty() ? Qtr("Midi file being punched") : punched);
+    if (const QString caption = Shown_caption(c.Punch_button_caption);
+        Punch_button_->text() != caption)
+        Punch_button_->setText(caption);
     // Every control is enabled from the one table of what the program's state allows.
     Punch_button_->setEnabled(Form_->Generation().Punch_button_enabled &&
                               Allows(state, Command::Punch));
@@ -750,10 +782,11 @@ void Main_window::Ask_before_quit() {
     }
     const bool upload = Form_->State() == Program_state::Uploading;
     auto *box = new QMessageBox(
-        QMessageBox::Question, "Quit",
-        upload ? "Grbl is being written onto the board. Quit once the upload is over?"
-               : "The machine is working. Stop it as Stop does and quit? A stopped roll "
-                 "can be finished later from its resume file.",
+        // TRANSLATORS: the title of the question asked when closing while the machine works
+        QMessageBox::Question, Qtr("Quit"),
+        upload ? Qtr("Grbl is being written onto the board. Quit once the upload is over?")
+               : Qtr("The machine is working. Stop it as Stop does and quit? A stopped roll can "
+                     "be finished later from its resume file."),
         QMessageBox::Yes | QMessageBox::No, this);
     box->setObjectName("Quit_question");
     box->setDefaultButton(QMessageBox::No);

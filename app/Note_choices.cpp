@@ -25,9 +25,17 @@ void Form1::Applique_choix_notes(const Choix_notes &choix) {
     if (Opened_.Piece.Longueur_nom == 0)
         return;
     if (!Roll_change_allowed()) {
-        Messages_.Append_line("Transposition " + Texte_transposition(choix.Transposition) +
-                              (choix.Sans_percussions ? ", channel 10 left out" : "") +
-                              ": applies to the next roll generated (a job or a playback runs)");
+        const std::string shift = Texte_transposition(choix.Transposition);
+        Messages_.Append_line(
+            choix.Sans_percussions
+                // TRANSLATORS: %1 is the transposition in semitones, as "+2" or "-12"
+                ? Fill(Tr("Transposition %1, channel 10 left out: applies to the next roll "
+                          "generated (a job or a playback runs)"),
+                       shift)
+                // TRANSLATORS: %1 is the transposition in semitones, as "+2" or "-12"
+                : Fill(Tr("Transposition %1: applies to the next roll generated (a job or a "
+                          "playback runs)"),
+                       shift));
         Roll_edited(Mode_generation::Complet); // generated once they end
         return;
     }

@@ -73,7 +73,7 @@ Program_state State_of(const Program_activity &activity);
 // True when `state` lets `command` run now.
 bool Allows(Program_state state, Command command);
 
-// The state as the window shows it: "Idle", "Punching", ...
+// The state as the window shows it, in the user's language: "Idle", "Punching", ...
 const char *State_name(Program_state state);
 
 // What the user is told when a command is refused, e.g. "Tools > Settings: not while the

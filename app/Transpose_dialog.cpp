@@ -1,6 +1,7 @@
 #include "app/Transpose_dialog.h"
 
 #include "app/Note_choices.h"
+#include "app/Ui_text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,7 +19,8 @@ constexpr int Transposition_max = 48; // four octaves either way
 }
 
 Transpose_dialog::Transpose_dialog(Form1 &form, QWidget *parent) : QDialog(parent), Form_(form) {
-    setWindowTitle("Transpose");
+    // TRANSLATORS: the title of Tools > Transpose...
+    setWindowTitle(Qtr("Transpose"));
     setObjectName("Transpose_dialog");
     const Reglages_valeurs valeurs = Lit_valeurs(form.Settings());
     auto *column = new QVBoxLayout(this);
@@ -26,15 +28,16 @@ Transpose_dialog::Transpose_dialog(Form1 &form, QWidget *parent) : QDialog(paren
     Transposition_ = new QSpinBox(this);
     Transposition_->setObjectName("Transposition");
     Transposition_->setRange(-Transposition_max, Transposition_max);
-    Transposition_->setSuffix(" semitones");
+    // TRANSLATORS: the unit after the transposition, with its space before it
+    Transposition_->setSuffix(Qtr(" semitones"));
     Transposition_->setValue(valeurs.Transposition);
-    fields->addRow("Transposition", Transposition_);
+    fields->addRow(Qtr("Transposition"), Transposition_);
     column->addLayout(fields);
-    Sans_percussions_ = new QCheckBox("Leave out MIDI channel 10 (percussion)", this);
+    Sans_percussions_ = new QCheckBox(Qtr("Leave out MIDI channel 10 (percussion)"), this);
     Sans_percussions_->setObjectName("Sans_percussions");
     Sans_percussions_->setChecked(valeurs.Sans_percussions);
     column->addWidget(Sans_percussions_);
-    Merge_overlaps_ = new QCheckBox("Merge notes that overlap or touch on a track", this);
+    Merge_overlaps_ = new QCheckBox(Qtr("Merge notes that overlap or touch on a track"), this);
     Merge_overlaps_->setObjectName("Merge_overlaps");
     Merge_overlaps_->setChecked(valeurs.Merge_overlaps);
     column->addWidget(Merge_overlaps_);
@@ -44,21 +47,26 @@ Transpose_dialog::Transpose_dialog(Form1 &form, QWidget *parent) : QDialog(paren
     Min_gap_->setRange(0, Min_gap_max);
     Min_gap_->setDecimals(2);
     Min_gap_->setSingleStep(0.1);
-    Min_gap_->setSuffix(" mm");
-    Min_gap_->setSpecialValueText("off");
+    // TRANSLATORS: the unit after a length, millimetres, with its space before it
+    Min_gap_->setSuffix(Qtr(" mm"));
+    // TRANSLATORS: no cardboard asked between repeated notes
+    Min_gap_->setSpecialValueText(Qtr("off"));
     Min_gap_->setValue(valeurs.Min_gap);
-    roll->addRow("Cardboard between repeats", Min_gap_);
+    roll->addRow(Qtr("Cardboard between repeats"), Min_gap_);
     Cutting_order_ = new QComboBox(this);
     Cutting_order_->setObjectName("Cutting_order");
-    Cutting_order_->addItems({"bands", "shortest"});
+    // TRANSLATORS: a cutting order: band after band across the roll
+    Cutting_order_->addItem(Qtr("bands"));
+    // TRANSLATORS: a cutting order: the holes by the shortest path, still forward
+    Cutting_order_->addItem(Qtr("shortest"));
     Cutting_order_->setCurrentIndex(valeurs.Shortest_order ? 1 : 0);
-    roll->addRow("Cutting order", Cutting_order_);
+    roll->addRow(Qtr("Cutting order"), Cutting_order_);
     column->addLayout(roll);
     auto *note =
-        new QLabel("Every note is moved before its track is looked up in the scale. A note "
-                   "followed on its track by less cardboard than asked is shortened, "
-                   "never below 2 mm (one strike on the punch). The shortest order still "
-                   "cuts the roll forward, within the optimising width.",
+        new QLabel(Qtr("Every note is moved before its track is looked up in the scale. A note "
+                       "followed on its track by less cardboard than asked is shortened, never "
+                       "below 2 mm (one strike on the punch). The shortest order still cuts the "
+                       "roll forward, within the optimising width."),
                    this);
     note->setWordWrap(true);
     column->addWidget(note);

@@ -2,26 +2,46 @@
 // would; `tamvik --help` and `tamvik --version` print without opening a window.
 #include "app/Main_window.h"
 #include "common/Stop_signal.h"
+#include "common/Translation.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <cstring>
 #include <iostream>
+#include <string>
 
-static constexpr const char *Help =
-    "Usage: tamvik [FILE.mid | FILE.mid.rep]...\n"
-    "       tamvik --help | --version\n\n"
-    "The Tamvik desktop program: makes punched cardboard music books for street organs from\n"
-    "MIDI files and streams their G-code to a Grbl 1.1 machine. The files given are opened as\n"
-    "File > Open midi file... opens them (a resume file FILE.mid.rep resumes a roll). The\n"
-    "command line without a window is tamvik-cli.\n\n"
-    "Options:\n"
-    "  -h, --help                  show this help and exit\n"
-    "  --version                   print the version and exit\n";
+using tamvik::Tr;
+
+// What `tamvik --help` prints, in the user's language; the options keep their names.
+static std::string Help() {
+    // TRANSLATORS: keep tamvik, FILE.mid, FILE.mid.rep and the options as they are
+    return std::string(Tr("Usage: tamvik [FILE.mid | FILE.mid.rep]...\n"
+                          "       tamvik --help | --version")) +
+           "\n\n" +
+           Tr("The Tamvik desktop program: makes punched cardboard music books for street organs "
+              "from\nMIDI files and streams their G-code to a Grbl 1.1 machine. The files given "
+              "are opened as\nFile > Open midi file... opens them (a resume file FILE.mid.rep "
+              "resumes a roll). The\ncommand line without a window is tamvik-cli.") +
+           "\n\n" + Tr("Options:") + "\n" + "  -h, --help                  " +
+           Tr("show this help and exit") + "\n" + "  --version                   " +
+           Tr("print the version and exit") + "\n";
+}
+
+// Qt's own texts (standard buttons, the file dialog) in the user's language, from the
+// system's Qt catalogues; they stay English when there is none for it.
+static void Install_qt_translations(QApplication &app) {
+    auto *qt = new QTranslator(&app);
+    if (qt->load(QLocale(), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(qt);
+}
 
 int main(int argc, char **argv) {
+    tamvik::Start_translation();
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::cout << Help;
+        std::cout << Help();
         return 0;
     }
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
@@ -29,6 +49,7 @@ int main(int argc, char **argv) {
         return 0;
     }
     QApplication app(argc, argv);
+    Install_qt_translations(app);
     QApplication::setApplicationName("Tamvik");
     QApplication::setApplicationVersion(TAMVIK_VERSION);
     tamvik::Listen_for_stop_signals(); // handled as a confirmed quit: the machine is stopped first
