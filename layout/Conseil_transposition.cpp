@@ -1,6 +1,7 @@
 #include "layout/Conseil_transposition.h"
 
 #include "common/Numbers.h"
+#include "common/Translation.h"
 #include "layout/Notes_piece.h"
 
 #include <cstdlib>
@@ -11,10 +12,6 @@ namespace {
 
 std::string Nombre(int n, std::string_view separator) {
     return Fixed_pattern(n, 1, 0, separator);
-}
-
-std::string Notes(int n, std::string_view separator) {
-    return Nombre(n, separator) + (n == 1 ? " note" : " notes");
 }
 
 } // namespace
@@ -85,23 +82,29 @@ std::string Ligne_conseil(const Hors_gamme_transpositions &comptes, int Nb_hors_
         return "";
     // The shifts are counted from the piece's own keys; the advice starts from the one set.
     const int more = *best - Transposition;
+    const unsigned long semitones = static_cast<unsigned long>(std::abs(more));
     const std::string shift =
         Transposition == 0
-            ? Texte_transposition(more) + (std::abs(more) == 1 ? " semitone" : " semitones")
-            : Texte_transposition(more) +
-                  (std::abs(more) == 1 ? " more semitone" : " more semitones") + " (to " +
-                  Texte_transposition(*best) + ")";
-    return "Transposing by " + shift + " leaves " + Notes(comptes.Hors_gamme(*best), separator) +
-           " outside the scale instead of " + Nombre(Nb_hors_gamme, separator);
+            // TRANSLATORS: the shift of the advice "Transposing by %1 leaves ...", "+5 semitones"
+            ? Fill(Trn("%1 semitone", "%1 semitones", semitones), Texte_transposition(more))
+            // TRANSLATORS: the shift of the advice from the transposition set, %2 the total
+            : Fill(Trn("%1 more semitone (to %2)", "%1 more semitones (to %2)", semitones),
+                   Texte_transposition(more), Texte_transposition(*best));
+    const int left = comptes.Hors_gamme(*best);
+    // TRANSLATORS: %1 is a shift in semitones ("+5 semitones", "-2 more semitones (to 0)")
+    return Fill(Trn("Transposing by %1 leaves %2 note outside the scale instead of %3",
+                    "Transposing by %1 leaves %2 notes outside the scale instead of %3", left),
+                shift, Nombre(left, separator), Nombre(Nb_hors_gamme, separator));
 }
 
 std::vector<std::string> Lignes_choix_notes(const Reglages_valeurs &valeurs) {
     std::vector<std::string> lines;
     if (valeurs.Transposition != 0)
-        lines.push_back("Transposition : " + Texte_transposition(valeurs.Transposition) +
-                        (std::abs(valeurs.Transposition) == 1 ? " semitone" : " semitones"));
+        lines.push_back(Fill(Trn("Transposition : %1 semitone", "Transposition : %1 semitones",
+                                 static_cast<unsigned long>(std::abs(valeurs.Transposition))),
+                             Texte_transposition(valeurs.Transposition)));
     if (valeurs.Sans_percussions)
-        lines.push_back("MIDI channel 10 (percussion) left out");
+        lines.push_back(Tr("MIDI channel 10 (percussion) left out"));
     return lines;
 }
 

@@ -3,6 +3,7 @@
 #include "common/Atomic_file.h"
 #include "common/Grbl_text.h"
 #include "common/Numbers.h"
+#include "common/Translation.h"
 #include "layout/Conseil_transposition.h"
 #include "layout/Roll_choices_report.h"
 
@@ -199,10 +200,12 @@ void Notes_choisies(Generation_context &c, const Reglages_valeurs &v) {
     for (const std::string &line : Lignes_choix_roll(v, s.Parametres, s.Ajustement, s.Trajet, sep))
         c.Messages.Append_line(line);
     if (s.Nb_hors_gamme > 0) {
-        c.Messages.Append_line("ATTENTION : ");
-        c.Messages.Append_line("--->  " + Fixed_pattern(s.Nb_hors_gamme, 1, 0, sep) +
-                               (s.Nb_hors_gamme == 1 ? " note is not in the organ scale"
-                                                     : " notes are not in the organ scale"));
+        // TRANSLATORS: the heading of the warning on the notes off the organ's scale
+        c.Messages.Append_line(std::string(Tr("ATTENTION :")) + " ");
+        c.Messages.Append_line("--->  " +
+                               Fill(Trn("%1 note is not in the organ scale",
+                                        "%1 notes are not in the organ scale", s.Nb_hors_gamme),
+                                    Fixed_pattern(s.Nb_hors_gamme, 1, 0, sep)));
         const std::string conseil = Ligne_conseil(Compte_hors_gamme(c.Liste_tran, c.Scale, v),
                                                   s.Nb_hors_gamme, v.Transposition, sep);
         if (!conseil.empty())
@@ -217,13 +220,15 @@ void Report(Generation_context &c, const Reglages_valeurs &v, const Mesure &m) {
     const std::string sep = c.Locale.Decimal_separator();
     const bool laser = v.Laser;
     if (laser) {
-        c.Messages.Append_line("   - Cuttings length : " + Metres(s.Longueur_coupes, sep) + " m");
-        c.Messages.Append_line(
-            "   - Overall length between holes : " + Metres(s.Distance_totale, sep) + " m");
+        c.Messages.Append_line("   - " +
+                               Fill(Tr("Cuttings length : %1 m"), Metres(s.Longueur_coupes, sep)));
+        c.Messages.Append_line("   - " + Fill(Tr("Overall length between holes : %1 m"),
+                                              Metres(s.Distance_totale, sep)));
     } else {
-        c.Messages.Append_line("   - Overall distances : " + Metres(s.Distance_totale, sep) + " m");
-        c.Messages.Append_line("   - Number of punch strikes : " +
-                               Fixed_pattern(s.Nb_coups, 1, 0, sep));
+        c.Messages.Append_line(
+            "   - " + Fill(Tr("Overall distances : %1 m"), Metres(s.Distance_totale, sep)));
+        c.Messages.Append_line("   - " + Fill(Tr("Number of punch strikes : %1"),
+                                              Fixed_pattern(s.Nb_coups, 1, 0, sep)));
     }
     Notes_choisies(c, v);
     double L;
@@ -236,10 +241,11 @@ void Report(Generation_context &c, const Reglages_valeurs &v, const Mesure &m) {
     }
     if (!laser)
         L += v.L_poincon / 2000;
-    c.Messages.Append_line("Roll length : " + Fixed_pattern(L, L > 10 ? 2 : 1, 3, sep) + " m");
+    c.Messages.Append_line(
+        Fill(Tr("Roll length : %1 m"), Fixed_pattern(L, L > 10 ? 2 : 1, 3, sep)));
     const double duree = Duree_estimee(v, s);
-    c.Messages.Append_line("Estimated punch duration : " + Duree_hhmmss(duree));
-    c.Messages.Append_line("Ready to punch");
+    c.Messages.Append_line(Fill(Tr("Estimated punch duration : %1"), Duree_hhmmss(duree)));
+    c.Messages.Append_line(Tr("Ready to punch"));
     c.Messages.Append_line("");
 }
 
@@ -281,14 +287,18 @@ std::string Duree_hhmmss(double seconds) {
         seconds = 0;
     const int64_t t = Round_to_int64(seconds);
     const int64_t jours = t / 86400;
-    const std::string jour =
-        jours == 0 ? "" : std::to_string(jours) + (jours == 1 ? " day " : " days ");
-    return jour + Fixed_digits(t / 3600 % 24, 2) + ":" + Fixed_digits(t / 60 % 60, 2) + ":" +
-           Fixed_digits(t % 60, 2);
+    const std::string hhmmss = Fixed_digits(t / 3600 % 24, 2) + ":" + Fixed_digits(t / 60 % 60, 2) +
+                               ":" + Fixed_digits(t % 60, 2);
+    if (jours == 0)
+        return hhmmss;
+    // TRANSLATORS: a duration past 24 hours; %2 is the rest as hh:mm:ss
+    return Fill(Trn("%1 day %2", "%1 days %2", static_cast<unsigned long>(jours)),
+                std::to_string(jours), hhmmss);
 }
 
-// Why a roll has no hole to cut between its marks, or "" when it has one: a piece without
-// a single note (an empty or foreign file), notes all off the scale, or marks around none.
+// The message of a roll with no hole to cut between its marks, or "" when it has one: a
+// piece without a single note (an empty or foreign file), notes all off the scale, or marks
+// around none.
 static std::string Sans_trou(const Generation_context &c, const Reglages_valeurs &v) {
     const Generation_state &s = c.State;
     const double debut = std::floor(c.Piece.Marque_debut);
@@ -299,13 +309,18 @@ static std::string Sans_trou(const Generation_context &c, const Reglages_valeurs
             return "";
     // Notes transposed out of the MIDI range are not played but still notes off the scale.
     if (s.Liste_play.empty() && s.Nb_hors_gamme == 0)
-        return "no note was read from " + c.Piece.Fichier_midi +
-               (v.Sans_percussions ? " (MIDI channel 10 left out)" : "");
+        return Fill(
+            v.Sans_percussions
+                ? Tr("Nothing to punch: no note was read from %1 (MIDI channel 10 left out)")
+                : Tr("Nothing to punch: no note was read from %1"),
+            c.Piece.Fichier_midi);
     if (s.List_GC_Finale.empty())
-        return "none of the " + std::to_string(s.Nb_hors_gamme) +
-               " notes is on a track of the scale " + c.Record.Standard + " (" +
-               Coordinate_text(v.nb_notes) + " tracks)";
-    return "no hole lies between the marks";
+        // TRANSLATORS: %2 is the scale's name, %3 its number of tracks
+        return Fill(Tr("Nothing to punch: none of the %1 notes is on a track of the scale %2 (%3 "
+                       "tracks)"),
+                    std::to_string(s.Nb_hors_gamme), c.Record.Standard,
+                    Coordinate_text(v.nb_notes));
+    return Tr("Nothing to punch: no hole lies between the marks");
 }
 
 Generation_result Ecrit_gcode(Generation_context &c, Mode_generation mode,
@@ -343,7 +358,8 @@ Generation_result Ecrit_gcode(Generation_context &c, Mode_generation mode,
         file->Pending += "G0 M5 S0\r\n";
         if (const std::string failure = file->Finish(); !failure.empty())
             return Refuse(c, Code_generation::Fichier_refuse,
-                          "G-code: " + failure + "; nothing to punch");
+                          // TRANSLATORS: %1 is why the G-code file could not be written
+                          Fill(Tr("G-code: %1; nothing to punch"), failure));
         written_hash = file->Hash.Value;
     }
 
@@ -358,7 +374,7 @@ Generation_result Ecrit_gcode(Generation_context &c, Mode_generation mode,
         // Notes off the scale: the advice may show the way to a roll.
         if (s.Nb_hors_gamme > 0)
             Notes_choisies(c, valeurs);
-        return Refuse(c, Code_generation::Sans_note, "Nothing to punch: " + sans_trou);
+        return Refuse(c, Code_generation::Sans_note, sans_trou);
     }
 
     if (ecrit) {

@@ -2,6 +2,7 @@
 
 #include "common/Atomic_file.h"
 #include "common/Numbers.h"
+#include "common/Translation.h"
 #include "layout/Verifie_reglages.h"
 
 #include <cmath>
@@ -58,9 +59,9 @@ void Champs_pliage::L_carton_G_Change(const std::string &text) {
 
 std::string Refus_pliage(const Reglages &record, const std::string &decimal_separator) {
     if (!record.Is_laser())
-        return "Only available in laser mode\r\n";
+        return std::string(Tr("Only available in laser mode")) + "\r\n";
     if (Champs_pliage(decimal_separator).Valeur(record.longueur_pli) == 0)
-        return "Define a fold length in the standard definition file\r\n";
+        return std::string(Tr("Define a fold length in the standard definition file")) + "\r\n";
     return "";
 }
 
@@ -68,21 +69,29 @@ Pliage_result Genere_pliage(const Champs_pliage &champs, const Reglages &record,
                             const Scale_record &scale, const std::string &Dossier_temp,
                             Message_sink &messages) {
     Pliage_result result;
-    auto refuse = [&](const std::string &why) {
-        result.Message = "Folding file not generated: " + why;
+    auto refuse = [&](std::string message) {
+        result.Message = std::move(message);
         messages.Append_line(result.Message);
         return result;
+    };
+    auto refuse_for = [&](const std::string &why) {
+        // TRANSLATORS: %1 is why: a setting out of its range, or the file that cannot be written
+        return refuse(Fill(Tr("Folding file not generated: %1"), why));
     };
     const double D1 = champs.Valeur(champs.Dist_plis_G());
     const double N = champs.Valeur(champs.Nb_plis_G());
     if (!(D1 > 0 && D1 <= 100000))
-        return refuse("the folds distance \"" + champs.Dist_plis_G() +
-                      "\" must be a number above 0, at most 100000 mm");
+        // TRANSLATORS: %1 is the text typed in the field
+        return refuse(Fill(Tr("Folding file not generated: the folds distance \"%1\" must be a "
+                              "number above 0, at most 100000 mm"),
+                           champs.Dist_plis_G()));
     if (!(N >= 0 && N <= Plis_max))
-        return refuse("the number of folds \"" + champs.Nb_plis_G() +
-                      "\" must be a number from 0 to " + Coordinate_text(Plis_max));
+        // TRANSLATORS: %1 is the text typed in the field
+        return refuse(Fill(Tr("Folding file not generated: the number of folds \"%1\" must be a "
+                              "number from 0 to %2"),
+                           champs.Nb_plis_G(), Coordinate_text(Plis_max)));
     if (const auto refus = Verifie_reglages(record, scale))
-        return refuse(refus->Message);
+        return refuse_for(refus->Message);
 
     const Reglages_valeurs v = Lit_valeurs(record);
     // The name and the texts come from the numbers read, so no typed text reaches the path.
@@ -115,10 +124,12 @@ Pliage_result Genere_pliage(const Champs_pliage &champs, const Reglages &record,
     std::error_code ignored;
     std::filesystem::create_directories(Dossier_temp, ignored);
     if (const std::string failure = Write_file_atomically(result.Chemin, out); !failure.empty())
-        return refuse(failure);
-    messages.Append_line("Fin de génération d'un fichier de pliage :");
+        return refuse_for(failure);
+    // TRANSLATORS: the report of a folding file written, followed by its path
+    messages.Append_line(Tr("Fin de génération d'un fichier de pliage :"));
     messages.Append_line(result.Chemin);
-    messages.Append_line("--> " + nb + " plis espacés de " + dist + " mm");
+    // TRANSLATORS: %1 folds, %2 the distance between them
+    messages.Append_line("--> " + Fill(Tr("%1 plis espacés de %2 mm"), nb, dist));
     result.Ok = true;
     return result;
 }

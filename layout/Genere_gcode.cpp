@@ -1,6 +1,7 @@
 #include "layout/Generation.h"
 
 #include "common/Numbers.h"
+#include "common/Translation.h"
 #include "layout/Ecrit_gcode.h"
 #include "layout/Place_trous.h"
 #include "layout/Verifie_reglages.h"
@@ -31,7 +32,9 @@ std::optional<Generation_result> Prepare(Generation_context &c, Mode_generation 
     auto refuse = [&](const Reglage_refuse &why) {
         s.Punch_button_enabled = false;
         s.Fichier_gcode.clear();
-        Generation_result result{why.Code, why.Message + "; no G-code generated, nothing to punch"};
+        // TRANSLATORS: %1 is why: a setting out of its range, a roll too large...
+        const char *text = Tr("%1; no G-code generated, nothing to punch");
+        Generation_result result{why.Code, Fill(text, why.Message)};
         if (!recherche)
             c.Messages.Append_line(result.Message);
         return result;
@@ -71,7 +74,7 @@ Generation_result Ordonne_et_ecrit(Generation_context &c, Mode_generation mode,
             c.Progress.Set_maximum(static_cast<int>(s.List_GC_Ycroissant.size()));
             c.Progress.Redraw();
             c.Progress.Set_value(0);
-            c.Messages.Append_line("Travel optimizing (Width : " + c.Record.Fourchette + ")");
+            c.Messages.Append_line(Fill(Tr("Travel optimizing (Width : %1)"), c.Record.Fourchette));
         }
         s.List_GC_Finale = Ordonne_coupe(s.List_GC_Ycroissant, s.Parametres, valeurs, c.Scale,
                                          recherche ? nullptr : &c.Progress, recherche, s.Trajet);

@@ -1,6 +1,7 @@
 #include "layout/Recherche_largeur.h"
 
 #include "common/Numbers.h"
+#include "common/Translation.h"
 #include "layout/Verifie_reglages.h"
 #include "midi/Midi_events.h"
 
@@ -33,7 +34,8 @@ Recherche_result Recherche_largeur(Generation_context &c, Form2 &dialog) {
         Recherche_result result{
             refus->Code == Code_generation::Vitesse_nulle ? Code_recherche::Vitesse_nulle
                                                           : Code_recherche::Reglage_hors_limites,
-            "Optimizing width kept at " + c.Record.Fourchette + ": " + refus->Message,
+            // TRANSLATORS: %1 is the width in mm, %2 the setting that stops the search
+            Fill(Tr("Optimizing width kept at %1: %2"), c.Record.Fourchette, refus->Message),
             Round_to_int64(valeurs.Fourchette)};
         c.Messages.Append_line(result.Message);
         return result;
@@ -49,7 +51,7 @@ Recherche_result Recherche_largeur(Generation_context &c, Form2 &dialog) {
         increments[1] = 20;
         increments[2] = -10;
     }
-    c.Messages.Append_line("Seeking for best optimizing width ");
+    c.Messages.Append_line(std::string(Tr("Seeking for best optimizing width")) + " ");
     c.Progress.Set_maximum(13);
     c.Progress.Redraw();
     c.Progress.Set_value(0);

@@ -1,6 +1,7 @@
 #include "layout/Verifie_reglages.h"
 
 #include "common/Numbers.h"
+#include "common/Translation.h"
 #include "layout/Layout_parameters.h"
 
 #include <cmath>
@@ -34,10 +35,6 @@ Reglage_refuse Refus(std::string message) {
     return {Code_generation::Reglage_hors_limites, std::move(message)};
 }
 
-std::string Mm(double x) {
-    return Coordinate_text(x) + " mm";
-}
-
 } // namespace
 
 std::optional<Reglage_refuse> Verifie_pistes(const Reglages &record, const Scale_record &scale,
@@ -49,23 +46,36 @@ std::optional<Reglage_refuse> Verifie_pistes(const Reglages &record, const Scale
     for (int t = 0; t < pistes; ++t) {
         const Trou trou = Trou_de_piste(t, p, v, scale);
         if (trou.Gauche < -Jeu)
-            return Refus("The holes of track " + numero(t) + " would start at X " +
-                         Mm(trou.Gauche) +
-                         ", before the roll's border: " + Setting_named(record, &Reglages::Talon) +
-                         " must be at least half " + Setting_named(record, trou.Largeur));
+            // TRANSLATORS: %3 and %4 name a setting with its value, as: the first note axis
+            // offset (Talon) "6.3"
+            return Refus(Fill(Tr("The holes of track %1 would start at X %2 mm, before the "
+                                 "roll's border: %3 must be at least half %4"),
+                              numero(t), Coordinate_text(trou.Gauche),
+                              Setting_named(record, &Reglages::Talon),
+                              Setting_named(record, trou.Largeur)));
         if (t + 1 == pistes)
             break;
         const Trou suivant = Trou_de_piste(t + 1, p, v, scale);
         if (trou.Droite > suivant.Gauche + Jeu) {
-            std::string larges = Setting_named(record, trou.Largeur);
-            larges += suivant.Largeur != trou.Largeur
-                          ? " and " + Setting_named(record, suivant.Largeur) + " are"
-                          : std::string(" is");
-            return Refus("The holes of tracks " + numero(t) + " and " + numero(t + 1) +
-                         " would overlap (track " + numero(t) + " is cut up to X " +
-                         Mm(trou.Droite) + ", track " + numero(t + 1) + " from X " +
-                         Mm(suivant.Gauche) + "): " + larges + " too wide for " +
-                         Setting_named(record, &Reglages::Dist_notes));
+            const std::string de = numero(t), a = numero(t + 1);
+            const std::string jusqu_a = Coordinate_text(trou.Droite),
+                              depuis = Coordinate_text(suivant.Gauche);
+            const std::string large = Setting_named(record, trou.Largeur),
+                              ecart = Setting_named(record, &Reglages::Dist_notes);
+            if (suivant.Largeur == trou.Largeur)
+                // TRANSLATORS: %5 and %6 name a setting with its value, as: the first note
+                // axis offset (Talon) "6.3"
+                return Refus(Fill(Tr("The holes of tracks %1 and %2 would overlap (track %1 is "
+                                     "cut up to X %3 mm, track %2 from X %4 mm): %5 is too wide "
+                                     "for %6"),
+                                  de, a, jusqu_a, depuis, large, ecart));
+            // TRANSLATORS: %5, %6 and %7 name a setting with its value, as: the first note
+            // axis offset (Talon) "6.3"
+            return Refus(Fill(Tr("The holes of tracks %1 and %2 would overlap (track %1 is cut "
+                                 "up to X %3 mm, track %2 from X %4 mm): %5 and %6 are too wide "
+                                 "for %7"),
+                              de, a, jusqu_a, depuis, large, Setting_named(record, suivant.Largeur),
+                              ecart));
         }
     }
     const double largeur = Roll_width(scale);
@@ -75,12 +85,15 @@ std::optional<Reglage_refuse> Verifie_pistes(const Reglages &record, const Scale
     const Trou dernier = Trou_de_piste(pistes - 1, p, v, scale);
     if (dernier.Droite <= largeur + Jeu)
         return std::nullopt;
-    return Refus("The holes of track " + numero(pistes - 1) + " would end at X " +
-                 Mm(dernier.Droite) + ", beyond the roll's width of " +
-                 Mm(std::round(largeur * 100) / 100) + ": with " +
-                 Setting_named(record, &Reglages::Talon) + " and " +
-                 Setting_named(record, &Reglages::Dist_notes) + ", the " + std::to_string(pistes) +
-                 " tracks of the scale " + record.Standard + " do not fit on the roll");
+    return Refus(Fill(
+        // TRANSLATORS: %4 and %5 name a setting with its value, as: the first note axis offset
+        // (Talon) "6.3"; %7 is the scale's name
+        Tr("The holes of track %1 would end at X %2 mm, beyond the roll's width "
+           "of %3 mm: with %4 and %5, the %6 tracks of the scale %7 do not fit on "
+           "the roll"),
+        numero(pistes - 1), Coordinate_text(dernier.Droite),
+        Coordinate_text(std::round(largeur * 100) / 100), Setting_named(record, &Reglages::Talon),
+        Setting_named(record, &Reglages::Dist_notes), std::to_string(pistes), record.Standard));
 }
 
 } // namespace tamvik

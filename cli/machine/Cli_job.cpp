@@ -1,6 +1,8 @@
 #include "cli/machine/Cli_job.h"
 
 #include "cli/machine/Interruption_watch.h"
+#include "cli/machine/Port_arguments.h"
+#include "common/Translation.h"
 #include "machine/Grbl_codes.h"
 #include "opening/Place_reprise.h"
 
@@ -11,32 +13,42 @@ namespace tamvik::cli {
 
 namespace {
 
+// The reason with the command that finishes the roll from `resume`, when the job left one.
+std::string With_resume(const std::string &reason, const std::string &resume) {
+    if (resume.empty())
+        return reason;
+    // TRANSLATORS: %1 is why the job stopped, %2 the resume file to send
+    return Fill(Tr("%1; finish the roll with: tamvik-cli send %2"), reason, resume);
+}
+
 // Why the job did not end well, for standard error; empty for a clean end.
 std::string Raison(Fin_job fin, const Job_state &job, const Link_state &link,
                    const std::string &port, const std::string &resume) {
-    const std::string resume_note =
-        !resume.empty() ? "; finish the roll with: tamvik-cli send " + resume : "";
     switch (fin) {
     case Fin_job::Termine:
         if (job.Lignes_rejetees == 0)
             return {};
-        return "Grbl rejected " + std::to_string(job.Lignes_rejetees) +
-               (job.Lignes_rejetees == 1 ? " line" : " lines") + " of the file";
+        return Fill(Trn("Grbl rejected %1 line of the file", "Grbl rejected %1 lines of the file",
+                        static_cast<unsigned long>(job.Lignes_rejetees)),
+                    std::to_string(job.Lignes_rejetees));
     case Fin_job::Refuse:
-        return "nothing was sent";
+        return Tr("nothing was sent");
     case Fin_job::Annule:
-        return "Punch cancelled" + resume_note;
+        return With_resume(Tr("Punch cancelled"), resume);
     case Fin_job::Alarme:
-        return (link.Reponses.Alarmes > 0 ? Message_alarme(link.Reponses.Derniere_alarme)
-                                          : std::string("Grbl was reset during the job")) +
-               resume_note;
+        return With_resume(link.Reponses.Alarmes > 0
+                               ? Message_alarme(link.Reponses.Derniere_alarme)
+                               : std::string(Tr("Grbl was reset during the job")),
+                           resume);
     case Fin_job::Lien_perdu:
-        return std::string(Message_coupure) + " (" + port + ")" + resume_note;
+        return With_resume(Port_lost_reason(port), resume);
     case Fin_job::Sans_origine:
-        return "Grbl could not home the machine on " + port + ": its head position is unknown" +
-               resume_note;
+        return With_resume(
+            // TRANSLATORS: %1 is the port: "port 3" or a device path
+            Fill(Tr("Grbl could not home the machine on %1: its head position is unknown"), port),
+            resume);
     case Fin_job::Sans_reponse:
-        return "Grbl stopped answering on " + port + resume_note;
+        return With_resume(Grbl_silent_reason(port), resume);
     }
     return {};
 }

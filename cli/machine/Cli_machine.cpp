@@ -1,6 +1,7 @@
 #include "cli/machine/Cli_machine.h"
 
 #include "cli/machine/Port_arguments.h"
+#include "common/Translation.h"
 
 #include <iostream>
 
@@ -11,12 +12,15 @@ Task<Machine_opened> Open_machine(Serial_link &link, std::string command, std::s
     const std::string name = Port_name(AdressePort, device);
     const auto result = co_await link.Ouvre_et_detecte();
     if (!result) {
-        std::cerr << "tamvik-cli " << command << ": cannot open " << name << " ("
-                  << link.Port().Last_error() << ")\n";
+        // TRANSLATORS: %1 is the port ("port 3" or a device path), %2 the system's reason
+        const char *text = Tr("cannot open %1 (%2)");
+        std::cerr << "tamvik-cli " << command << ": " << Fill(text, name, link.Port().Last_error())
+                  << "\n";
         co_return Machine_opened::No_port;
     }
     if (*result != Resultat_detection::Banniere && *result != Resultat_detection::Acquittement) {
-        std::cerr << "tamvik-cli " << command << ": no Grbl answered on " << name << "\n";
+        std::cerr << "tamvik-cli " << command << ": " << Fill(Tr("no Grbl answered on %1"), name)
+                  << "\n";
         co_return Machine_opened::No_grbl;
     }
     co_return Machine_opened::Grbl;

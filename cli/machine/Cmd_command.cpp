@@ -6,6 +6,7 @@
 #include "cli/machine/Cli_machine.h"
 #include "cli/machine/Machine_loop.h"
 #include "cli/machine/Port_arguments.h"
+#include "common/Translation.h"
 #include "machine/Console.h"
 #include "machine/Grbl_comments.h"
 
@@ -52,8 +53,11 @@ Task<int> Send_lines(Machine_link &machine, Console &console, Held_messages &mes
         const Resultat_envoi sent = co_await console.Entree_console();
         // The lines after a refused one are not sent: they may depend on it.
         if (sent == Resultat_envoi::Rejete) {
-            std::cerr << "tamvik-cli command: Grbl rejected " << line
-                      << " (error:" << machine.State.Reponses.Code_rejet << ")\n";
+            std::cerr << "tamvik-cli command: "
+                      // TRANSLATORS: %1 is the line sent; "error:%2" is Grbl's reply as it came
+                      << Fill(Tr("Grbl rejected %1 (error:%2)"), line,
+                              std::to_string(machine.State.Reponses.Code_rejet))
+                      << "\n";
             co_return Exit_failure;
         }
         if (sent != Resultat_envoi::Acquitte)

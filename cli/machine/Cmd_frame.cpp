@@ -5,6 +5,7 @@
 #include "cli/machine/Cli_job.h"
 #include "cli/machine/Machine_line.h"
 #include "common/Numbers.h"
+#include "common/Translation.h"
 #include "machine/Framing.h"
 #include "settings/Reglages_valeurs.h"
 
@@ -25,8 +26,9 @@ std::string Take_power(const Command_line &line, std::optional<int> &power) {
     double value = 0;
     if (!Locale_number_value(*given, ".", value) || value != std::floor(value) || value < 1 ||
         value > Puissance_laser_max)
-        return "--power takes a whole number from 1 to " + Coordinate_text(Puissance_laser_max) +
-               ", not '" + *given + "'";
+        // TRANSLATORS: %2 is the value the user gave
+        return Fill(Tr("--power takes a whole number from 1 to %1, not '%2'"),
+                    Coordinate_text(Puissance_laser_max), *given);
     power = static_cast<int>(value);
     return {};
 }
@@ -45,8 +47,8 @@ int Run(const std::vector<std::string> &args) {
         !error.empty() || !(error = run.Take_port(line)).empty())
         return Usage_error(command, error);
     if (power && !run.Session.Opened.Record.Is_laser())
-        return Usage_error(command,
-                           "--power is for a laser, and the machine of the settings is a punch");
+        return Usage_error(
+            command, Tr("--power is for a laser, and the machine of the settings is a punch"));
     if (!run.Open() || !run.Session.Prepare(line.Words.front()))
         return Exit_failure;
     const std::string frame =

@@ -2,6 +2,7 @@
 // roll's header homes).
 #include "cli/Commands.h"
 #include "cli/machine/Machine_line.h"
+#include "common/Translation.h"
 
 namespace tamvik::cli {
 
@@ -11,7 +12,8 @@ int Run_home(const std::vector<std::string> &args) {
         if (const auto given = line.Value("--axis")) {
             const std::optional<char> axis = Axis_named(*given);
             if (!axis)
-                return "--axis takes X or Y, not '" + *given + "'";
+                // TRANSLATORS: %1 is the value the user gave
+                return Fill(Tr("--axis takes X or Y, not '%1'"), *given);
             grbl_line += *axis;
         }
         return std::string();

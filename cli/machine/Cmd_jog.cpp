@@ -5,7 +5,9 @@
 #include "cli/Console_text.h"
 #include "cli/machine/Interruption_watch.h"
 #include "cli/machine/Machine_line.h"
+#include "cli/machine/Port_arguments.h"
 #include "common/Numbers.h"
+#include "common/Translation.h"
 #include "machine/Grbl_codes.h"
 #include "machine/Jog.h"
 
@@ -24,9 +26,9 @@ constexpr double Distance_max_mm = 10000;
 std::string Take_distance(const std::string &word, double &distance) {
     if (!Locale_number_value(word, ".", distance) || distance == 0 ||
         std::fabs(distance) > Distance_max_mm)
-        return "the distance is a number of mm other than 0, from -" +
-               Coordinate_text(Distance_max_mm) + " to " + Coordinate_text(Distance_max_mm) +
-               ", not '" + word + "'";
+        // TRANSLATORS: %1 is the largest distance, %2 the word the user gave
+        return Fill(Tr("the distance is a number of mm other than 0, from -%1 to %1, not '%2'"),
+                    Coordinate_text(Distance_max_mm), word);
     return {};
 }
 
@@ -35,9 +37,10 @@ std::string Jog_end(const Link_state &link, bool alarm, bool reset) {
     if (alarm)
         return Message_alarme(link.Reponses.Derniere_alarme);
     if (reset)
-        return "Grbl was reset during the jog: its position may be lost";
+        return Tr("Grbl was reset during the jog: its position may be lost");
     if (link.Reponses.Etat != "Idle")
-        return "the jog ended with Grbl in the state " + link.Reponses.Etat;
+        // TRANSLATORS: %1 is Grbl's state as Grbl names it (Alarm, Hold...)
+        return Fill(Tr("the jog ended with Grbl in the state %1"), link.Reponses.Etat);
     return {};
 }
 
@@ -45,7 +48,7 @@ std::string Jog_end(const Link_state &link, bool alarm, bool reset) {
 // over, for as long as Grbl answers; prints where the head stands then.
 Task<int> Jog(Machine_run &run, std::string jog_line) {
     if (Stop_signal() != 0) {
-        std::cerr << "tamvik-cli jog: cancelled, nothing was sent\n";
+        std::cerr << "tamvik-cli jog: " << Tr("cancelled, nothing was sent") << "\n";
         co_return Signal_exit_code();
     }
     const int sent = co_await Send_machine_line(run, jog_line);
@@ -68,16 +71,15 @@ Task<int> Jog(Machine_run &run, std::string jog_line) {
         else
             link.Annonce_silence(false);
         std::cerr << "tamvik-cli jog: "
-                  << (lost ? std::string(Message_coupure) + " (" + run.Port() + ")"
-                           : std::string(Message_silence) + " on " + run.Port())
-                  << "\n";
+                  << (lost ? Port_lost_reason(run.Port()) : Grbl_silent_reason(run.Port())) << "\n";
         co_return Exit_failure;
     }
     const Grbl_status &machine = count.Machine;
     const std::string separator = run.Session.Platform.Locale.Decimal_separator();
-    run.Messages.Append_line("Position: X " +
-                             Fixed_pattern(machine.Work_position(0), 1, 3, separator) + "  Y " +
-                             Fixed_pattern(machine.Work_position(1), 1, 3, separator));
+    // TRANSLATORS: where the head stands after a jog, in mm
+    run.Messages.Append_line(Fill(Tr("Position: X %1  Y %2"),
+                                  Fixed_pattern(machine.Work_position(0), 1, 3, separator),
+                                  Fixed_pattern(machine.Work_position(1), 1, 3, separator)));
     const std::string reason =
         Jog_end(run.Machine.State, count.Alarmes != alarms, count.Bannieres != banners);
     if (!reason.empty()) {
@@ -85,7 +87,8 @@ Task<int> Jog(Machine_run &run, std::string jog_line) {
         co_return Exit_failure;
     }
     if (Stop_signal() != 0) {
-        std::cerr << "tamvik-cli jog: cancelled\n";
+        // TRANSLATORS: the jog was cancelled by Ctrl-C
+        std::cerr << "tamvik-cli jog: " << Tr("cancelled") << "\n";
         co_return Signal_exit_code();
     }
     co_return Exit_success;
@@ -98,7 +101,8 @@ int Run(const std::vector<std::string> &args) {
     const Command &command = *Command_named("jog");
     const std::optional<char> axis = Axis_named(line.Words[0]);
     if (!axis)
-        return Usage_error(command, "the axis is X or Y, not '" + line.Words[0] + "'");
+        // TRANSLATORS: %1 is the word the user gave
+        return Usage_error(command, Fill(Tr("the axis is X or Y, not '%1'"), line.Words[0]));
     double distance = 0;
     if (const std::string error = Take_distance(line.Words[1], distance); !error.empty())
         return Usage_error(command, error);

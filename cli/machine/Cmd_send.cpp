@@ -7,6 +7,7 @@
 #include "cli/machine/Cli_job.h"
 #include "cli/machine/Machine_run.h"
 #include "common/Atomic_file.h"
+#include "common/Translation.h"
 #include "midi/Midi_conversion.h"
 
 #include <filesystem>
@@ -48,7 +49,7 @@ int Run(const std::vector<std::string> &args) {
             return Exit_failure;
         }
     } else if (!std::filesystem::is_regular_file(file)) {
-        std::cerr << "tamvik-cli send: cannot read " << file << "\n";
+        std::cerr << "tamvik-cli send: " << Fill(Tr("cannot read %1"), file) << "\n";
         return Exit_failure;
     }
     run.Session.Platform.Messages.Release();

@@ -9,6 +9,7 @@
 #include "cli/machine/Machine_loop.h"
 #include "cli/machine/Port_arguments.h"
 #include "common/Program_data.h"
+#include "common/Translation.h"
 #include "firmware/Cartes_upload.h"
 #include "firmware/Flashe_grbl.h"
 #include "platform/posix/Posix_paths.h"
@@ -44,7 +45,7 @@ static int Upload(const std::vector<std::string> &args) {
         return Usage_error(command, error);
     const Carte_upload *carte = Carte_nommee(*line.Value("--board"));
     if (!carte)
-        return Usage_error(command, "--board is uno, nano or nano-old");
+        return Usage_error(command, Tr("--board is uno, nano or nano-old"));
 
     const std::string hex = line.Value("--hex").value_or("");
     const std::string own = User_firmware_image();
@@ -58,9 +59,11 @@ static int Upload(const std::vector<std::string> &args) {
         image = Cherche_image(Helper_data_folders(Running_executable_folder()));
     if (!image) {
         std::cerr << "tamvik-cli upload: "
-                  << (hex.empty() ? "no firmware image; put the Grbl 1.1 image at " + own +
-                                        " or give --hex FILE"
-                                  : "no such file " + hex)
+                  // TRANSLATORS: %1 is the path where the user may put the image
+                  << (hex.empty() ? Fill(Tr("no firmware image; put the Grbl 1.1 image at %1 or "
+                                            "give --hex FILE"),
+                                         own)
+                                  : Fill(Tr("no such file %1"), hex))
                   << "\n";
         return Exit_failure;
     }

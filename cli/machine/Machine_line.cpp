@@ -1,6 +1,8 @@
 #include "cli/machine/Machine_line.h"
 
+#include "cli/machine/Port_arguments.h"
 #include "common/Numbers.h"
+#include "common/Translation.h"
 #include "machine/Grbl_codes.h"
 #include "settings/Reglages_valeurs.h"
 
@@ -23,12 +25,12 @@ std::string Reason(Resultat_envoi sent, const Link_state &link, const std::strin
     case Resultat_envoi::Alarme:
         return Message_alarme(link.Reponses.Derniere_alarme);
     case Resultat_envoi::Delai_depasse:
-        return std::string(Message_silence) + " on " + port;
+        return Grbl_silent_reason(port);
     case Resultat_envoi::Port_ferme:
     case Resultat_envoi::Lien_coupe:
         break;
     }
-    return std::string(Message_coupure) + " (" + port + ")";
+    return Port_lost_reason(port);
 }
 
 } // namespace
@@ -66,8 +68,9 @@ std::string Take_feed(const Command_line &line, const Reglages &record, double &
         return {};
     }
     if (!Locale_number_value(*given, ".", feed) || !(feed > 0) || feed > Feed_max)
-        return "--feed takes mm/min above 0, up to " + Coordinate_text(Feed_max) + ", not '" +
-               *given + "'";
+        // TRANSLATORS: %2 is the value the user gave
+        return Fill(Tr("--feed takes mm/min above 0, up to %1, not '%2'"),
+                    Coordinate_text(Feed_max), *given);
     return {};
 }
 

@@ -24,4 +24,9 @@ std::string Take_port_options(const Command_line &line, std::string &AdressePort
 // given, else "port N".
 std::string Port_name(const std::string &AdressePort, const std::string &device);
 
+// The reasons of a run that lost its port, or whose Grbl went silent, with the port's name.
+// jog, unlock, home, send, frame.
+std::string Port_lost_reason(const std::string &port);
+std::string Grbl_silent_reason(const std::string &port);
+
 } // namespace tamvik::cli

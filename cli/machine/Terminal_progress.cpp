@@ -1,12 +1,15 @@
 #include "cli/machine/Terminal_progress.h"
 
+#include "common/Translation.h"
+
 #include <utility>
 
 namespace tamvik::cli {
 
 std::string Progress_text(const Progress_figures &f) {
-    std::string text = std::to_string(f.Percent) + "%  holes " + std::to_string(f.Holes_done) +
-                       "/" + std::to_string(f.Holes_total) + "  elapsed " + f.Elapsed;
+    // TRANSLATORS: the progress line of a job: percent done, holes sent of all, hh:mm:ss
+    std::string text = Fill(Tr("%1%  holes %2/%3  elapsed %4"), std::to_string(f.Percent),
+                            std::to_string(f.Holes_done), std::to_string(f.Holes_total), f.Elapsed);
     if (!f.Time_left.empty())
         text += "  " + f.Time_left;
     return text;
