@@ -1,5 +1,7 @@
 #include "common/Atomic_file.h"
 
+#include "common/Translation.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -14,8 +16,8 @@ namespace tamvik {
 namespace {
 
 std::string Failure(const std::string &path, int error) {
-    return "The file " + path + " could not be written (" + std::strerror(error) +
-           "); the previous file is kept";
+    return Fill(Tr("The file %1 could not be written (%2); the previous file is kept"), path,
+                std::strerror(error));
 }
 
 // Writes every byte, across short writes and interruptions; false with errno set.

@@ -1,5 +1,7 @@
 #include "common/Waits.h"
 
+#include "common/Translation.h"
+
 #include <memory>
 #include <utility>
 #include <vector>
@@ -73,7 +75,7 @@ Task<void> Wait_loop::Run_root(Task<void> task, std::function<void()> done, Root
     } catch (const std::exception &error) {
         failure = error.what();
     } catch (...) {
-        failure = "an unknown failure";
+        failure = Tr("an unknown failure");
     }
     root->Finished = true;
     if (!failure.empty() && On_failure)

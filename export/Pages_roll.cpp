@@ -2,6 +2,7 @@
 
 #include "common/Numbers.h"
 #include "common/Text_case.h"
+#include "common/Translation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +27,8 @@ constexpr double Regle = 100.0; // ruler length
 constexpr double Points_titre = 10, Points_note = 7;
 
 std::string Millimetres(double mm) {
-    return Fixed_pattern(mm, 1, 0, ".") + " mm";
+    // TRANSLATORS: a length on the printed roll, in whole millimetres
+    return Fill(Tr("%1 mm"), Fixed_pattern(mm, 1, 0, "."));
 }
 
 // A cross just outside each edge of the roll at Y: the marks of two pages meet on them.
@@ -54,7 +56,7 @@ const Paper *Find_paper(std::string_view name) {
 std::optional<Page_layout> Decoupe_pages(const Roll_geometry &roll, const Paper &paper,
                                          std::string &message) {
     if (!(roll.Longueur > 0) || !(roll.Largeur > 0)) {
-        message = "The roll has no hole on any track: nothing to print";
+        message = Tr("The roll has no hole on any track: nothing to print");
         return std::nullopt;
     }
     // Room for the crosses beside both edges.
@@ -67,8 +69,9 @@ std::optional<Page_layout> Decoupe_pages(const Roll_geometry &roll, const Paper 
         l.Largeur_page = paper.Hauteur;
         l.Hauteur_page = paper.Largeur;
     } else {
-        message = "The roll is " + Millimetres(roll.Largeur) + " wide: it does not fit across a " +
-                  paper.Name + " page";
+        // TRANSLATORS: %2 is the paper's name, A4 or Letter
+        message = Fill(Tr("The roll is %1 wide: it does not fit across a %2 page"),
+                       Millimetres(roll.Largeur), paper.Name);
         return std::nullopt;
     }
     l.Gauche = (l.Largeur_page - roll.Largeur) / 2;
@@ -91,12 +94,13 @@ void Dessine_page(const Roll_geometry &roll, const Page_layout &l, int page, Pag
     auto y_page = [&](double y) { return l.Haut + (y - debut); };
     const double gauche = l.Gauche, droite = l.Gauche + roll.Largeur;
 
-    s.Text(Marge_page, Marge_page + 4, Points_titre,
-           roll.Titre + "    Page " + std::to_string(page + 1) + " of " +
-               std::to_string(l.Debuts.size()));
+    s.Text(
+        Marge_page, Marge_page + 4, Points_titre,
+        roll.Titre + "    " +
+            Fill(Tr("Page %1 of %2"), std::to_string(page + 1), std::to_string(l.Debuts.size())));
     s.Text(Marge_page, Marge_page + 9, Points_note,
-           "Print at 100 % (actual size). Roll from " + Millimetres(debut) + " to " +
-               Millimetres(fin) + " of " + Millimetres(roll.Longueur) + ".");
+           Fill(Tr("Print at 100 % (actual size). Roll from %1 to %2 of %3."), Millimetres(debut),
+                Millimetres(fin), Millimetres(roll.Longueur)));
 
     s.Line(gauche, y_page(debut), gauche, y_page(fin), Trait_bord, Noir, Line_style::Solid);
     s.Line(droite, y_page(debut), droite, y_page(fin), Trait_bord, Noir, Line_style::Solid);
@@ -116,19 +120,20 @@ void Dessine_page(const Roll_geometry &roll, const Page_layout &l, int page, Pag
     for (double y : roll.Plis)
         if (y >= debut && y <= fin) {
             s.Line(gauche, y_page(y), droite, y_page(y), Trait_pli, Bleu, Line_style::Dotted);
-            s.Text(droite + 2 * Croix + 2, y_page(y) - 1, Points_note, "fold");
+            // TRANSLATORS: beside a fold line on the printed roll
+            s.Text(droite + 2 * Croix + 2, y_page(y) - 1, Points_note, Tr("fold"));
         }
     // Where the previous page ended and where the next one begins: tape the pages there.
     if (page > 0) {
         Reperes(l, roll, y_page(debut + Recouvrement_pages), s);
         s.Text(droite + 2 * Croix + 2, y_page(debut + Recouvrement_pages) + 3, Points_note,
-               "page " + std::to_string(page) + " ends");
+               Fill(Tr("page %1 ends"), std::to_string(page)));
     }
     if (!derniere) {
         const double suivante = l.Debuts[index + 1];
         Reperes(l, roll, y_page(suivante), s);
         s.Text(droite + 2 * Croix + 2, y_page(suivante) - 1, Points_note,
-               "page " + std::to_string(page + 2) + " begins");
+               Fill(Tr("page %1 begins"), std::to_string(page + 2)));
     }
 
     // A ruler to check the print's scale.
@@ -137,7 +142,7 @@ void Dessine_page(const Roll_geometry &roll, const Page_layout &l, int page, Pag
     for (int mm = 0; mm <= Regle; mm += 10)
         s.Line(Marge_page + mm, y_regle, Marge_page + mm, y_regle - (mm % 50 == 0 ? 3 : 1.5),
                Trait_repere, Noir, Line_style::Solid);
-    s.Text(Marge_page + Regle + 3, y_regle, Points_note, "100 mm");
+    s.Text(Marge_page + Regle + 3, y_regle, Points_note, Millimetres(Regle));
 }
 
 } // namespace tamvik

@@ -1,6 +1,7 @@
 #include "midi/Midi_conversion.h"
 
 #include "common/Numbers.h"
+#include "common/Translation.h"
 #include "midi/Midi_track.h"
 
 #include <cerrno>
@@ -36,16 +37,16 @@ std::optional<Midi_failure> Read_file(const std::string &path, std::vector<uint8
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
     if (!fs::exists(status))
-        return Midi_file_error(Midi_code::Cannot_open, path,
-                               ec && ec != std::errc::no_such_file_or_directory ? ec.message()
-                                                                                : "no such file");
+        return Midi_file_error(
+            Midi_code::Cannot_open, path,
+            ec && ec != std::errc::no_such_file_or_directory ? ec.message() : Tr("no such file"));
     if (!fs::is_regular_file(status))
-        return Midi_file_error(Midi_code::Not_a_file, path, "it is not a regular file");
+        return Midi_file_error(Midi_code::Not_a_file, path, Tr("it is not a regular file"));
     const std::uintmax_t size = fs::file_size(path, ec);
     if (!ec && size > Taille_max)
         return Midi_file_error(Midi_code::File_too_large, path,
-                               "it holds " + std::to_string(size) + " bytes, more than the " +
-                                   std::to_string(Taille_max) + " a MIDI file may have");
+                               Fill(Tr("it holds %1 bytes, more than the %2 a MIDI file may have"),
+                                    std::to_string(size), std::to_string(Taille_max)));
     // The C library's file: no C++ stream and locale to set up for one read.
     const std::unique_ptr<std::FILE, int (*)(std::FILE *)> in(std::fopen(path.c_str(), "rb"),
                                                               std::fclose);
@@ -72,8 +73,8 @@ std::optional<Midi_failure> Read_file(const std::string &path, std::vector<uint8
     bytes.resize(read);
     if (bytes.size() > Taille_max) // grown while read
         return Midi_file_error(Midi_code::File_too_large, path,
-                               "it holds more than the " + std::to_string(Taille_max) +
-                                   " bytes a MIDI file may have");
+                               Fill(Tr("it holds more than the %1 bytes a MIDI file may have"),
+                                    std::to_string(Taille_max)));
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #include "opening/Choisit_morceau.h"
 
 #include "common/Numbers.h"
+#include "common/Translation.h"
 #include "opening/Fichier_reprise.h"
 
 #include <filesystem>
@@ -8,9 +9,9 @@
 namespace tamvik {
 
 std::vector<File_filter> Filtres_ouverture() {
-    return {{"MIDI and resume files",
+    return {{Tr("MIDI and resume files"),
              {"*.mid", "*.MID", "*.midi", "*.MIDI", "*.kar", "*.KAR", "*.rep"}},
-            {"All files", {"*"}}};
+            {Tr("All files"), {"*"}}};
 }
 
 bool Lit_distance_rouleaux(const std::string &answer, int16_t &distance) {
@@ -23,12 +24,13 @@ bool Lit_distance_rouleaux(const std::string &answer, int16_t &distance) {
 
 Task<void> Demande_distance(Piece_state &piece, Wait_loop &loop, Dialogs &boxes) {
     for (;;) {
-        const std::string answer =
-            co_await Ask_text(loop, boxes, "Define the distance between successive rolls (in mm)",
-                              "Distance between rolls", "300");
+        const std::string answer = co_await Ask_text(
+            loop, boxes, Tr("Define the distance between successive rolls (in mm)"),
+            Tr("Distance between rolls"), "300");
         if (Lit_distance_rouleaux(answer, piece.Distance_rouleaux))
             co_return;
-        boxes.Message_box("The distance between rolls must lie between 0 and 32767 mm\r\n");
+        boxes.Message_box(
+            std::string(Tr("The distance between rolls must lie between 0 and 32767 mm")) + "\r\n");
     }
 }
 

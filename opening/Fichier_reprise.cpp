@@ -4,6 +4,7 @@
 #include "common/Content_hash.h"
 #include "common/Numbers.h"
 #include "common/Text_lines.h"
+#include "common/Translation.h"
 #include "opening/Empreinte_rouleau.h"
 #include "opening/Place_reprise.h"
 #include "settings/Reglages_valeurs.h"
@@ -83,11 +84,11 @@ std::optional<Reprise_lue> Lit_ancienne(const std::vector<std::string> &lines,
                                         const std::string &path, std::string_view decimal_separator,
                                         std::string &error) {
     if (lines.size() < 4) {
-        error = "The resume file " + path + " is incomplete (four lines expected)";
+        error = Fill(Tr("The resume file %1 is incomplete (four lines expected)"), path);
         return std::nullopt;
     }
     if (lines[0].empty()) {
-        error = "The resume file " + path + " names no MIDI file on its first line";
+        error = Fill(Tr("The resume file %1 names no MIDI file on its first line"), path);
         return std::nullopt;
     }
     Reprise_lue resume;
@@ -95,11 +96,11 @@ std::optional<Reprise_lue> Lit_ancienne(const std::vector<std::string> &lines,
     resume.Fourchette = lines[3];
     if (!Locale_number_value(lines[1], decimal_separator, resume.Reprise_temps) ||
         !Locale_number_value(lines[2], decimal_separator, resume.Reprise_X)) {
-        error = "The resume file " + path + " holds no resume point on its lines 2 and 3";
+        error = Fill(Tr("The resume file %1 holds no resume point on its lines 2 and 3"), path);
         return std::nullopt;
     }
     if (!std::isfinite(resume.Reprise_temps) || resume.Reprise_temps < 0) {
-        error = "The resume file " + path + " resumes at " + lines[1] + " ms, outside any piece";
+        error = Fill(Tr("The resume file %1 resumes at %2 ms, outside any piece"), path, lines[1]);
         return std::nullopt;
     }
     return resume;
@@ -108,45 +109,48 @@ std::optional<Reprise_lue> Lit_ancienne(const std::vector<std::string> &lines,
 std::optional<Reprise_lue> Lit_nouvelle(const std::vector<std::string> &lines,
                                         const std::string &path, bool scelle, std::string &error) {
     auto damaged = [&](const std::string &why) {
-        error = "The resume file " + path + " is damaged: " + why + "; nothing was sent";
+        // TRANSLATORS: %2 is what is wrong, such as: its line 3 "Hole 2" names no hole of its roll
+        error = Fill(Tr("The resume file %1 is damaged: %2; nothing was sent"), path, why);
         return std::nullopt;
     };
-    auto line = [&](size_t i, const std::string &why) {
+    // `why` names the line's number as %1, its text as %2 and `value` as %3.
+    auto line = [&](size_t i, const char *why, const std::string &value = {}) {
         std::string shown = lines[i].size() > 60 ? lines[i].substr(0, 60) + "..." : lines[i];
-        return damaged("its line " + std::to_string(i + 1) + " \"" + shown + "\" " + why);
+        return damaged(Fill(why, std::to_string(i + 1), shown, value));
     };
     // Each key known and kept once, in as many lines as there are keys: none is missing.
     const std::vector<std::string_view> &keys = Cles_empreinte();
     const size_t first_setting = 7, end = lines.size() - (scelle ? 1 : 0);
     if (lines.size() < first_setting + keys.size() + (scelle ? 1 : 0))
-        return damaged("it has " + std::to_string(lines.size()) +
-                       " lines, fewer than a resume file has");
+        return damaged(Fill(Tr("it has %1 lines, fewer than a resume file has"),
+                            std::to_string(lines.size())));
     Reprise_lue resume;
     Point_reprise &point = resume.Point;
     resume.Fichier_midi = lines[1];
     resume.Fourchette = lines[2];
     if (resume.Fichier_midi.empty())
-        return line(1, "names no MIDI file");
+        // TRANSLATORS: %1 is the number of a line of the resume file, %2 its text
+        return line(1, Tr("its line %1 \"%2\" names no MIDI file"));
     double fourchette = 0;
     if (!Nombre_reglage(resume.Fourchette, fourchette) || fourchette < 0)
-        return line(2, "is no optimising width");
+        return line(2, Tr("its line %1 \"%2\" is no optimising width"));
     std::string_view rest;
     const size_t of = lines[3].find(" of ");
     if (!Apres(lines[3], "Hole", rest) || of == std::string::npos ||
         !Entier(std::string_view(lines[3]).substr(5, of - 5), Trous_max, point.Trou) ||
         !Entier(std::string_view(lines[3]).substr(of + 4), Trous_max, point.Nb_trous) ||
         point.Trou > point.Nb_trous)
-        return line(3, "names no hole of its roll");
+        return line(3, Tr("its line %1 \"%2\" names no hole of its roll"));
     const size_t blank = lines[4].find(' ', 8);
     if (!Apres(lines[4], "Stretch", rest) || blank == std::string::npos ||
         !Marque(std::string_view(lines[4]).substr(8, blank - 8), false, point.Marque_debut) ||
         !Marque(std::string_view(lines[4]).substr(blank + 1), true, point.Marque_fin))
-        return line(4, "is no stretch of a piece");
+        return line(4, Tr("its line %1 \"%2\" is no stretch of a piece"));
     if (!Apres(lines[5], "Midi", rest) || !Empreinte_midi_lisible(rest))
-        return line(5, "is no mark of a MIDI file");
+        return line(5, Tr("its line %1 \"%2\" is no mark of a MIDI file"));
     point.Empreinte_midi = rest;
     if (!Apres(lines[6], "Holes", rest) || !Hexadecimal(rest))
-        return line(6, "is no mark of the holes");
+        return line(6, Tr("its line %1 \"%2\" is no mark of the holes"));
     point.Empreinte_trous = rest;
     for (size_t i = first_setting; i < end; ++i) {
         if (Apres(lines[i], "Overrides", rest)) { // the machine's at the stop, after the settings
@@ -155,25 +159,26 @@ std::optional<Reprise_lue> Lit_nouvelle(const std::vector<std::string> &lines,
             if (point.Surcharges || i + 1 != end || space == std::string_view::npos ||
                 !Entier(rest.substr(0, space), 200, feed) ||
                 !Entier(rest.substr(space + 1), 200, power) || feed < 10 || power < 10)
-                return line(
-                    i, "is no overrides of Grbl's (feed and power from 10 to 200 %), once, last");
+                return line(i, Tr("its line %1 \"%2\" is no overrides of Grbl's (feed and power "
+                                  "from 10 to 200 %), once, last"));
             point.Surcharges = std::pair<int, int>(feed, power);
             continue;
         }
         const size_t equal = lines[i].find('=');
         if (!Apres(lines[i], "Setting", rest) || equal == std::string::npos)
-            return line(i, "is no setting");
+            return line(i, Tr("its line %1 \"%2\" is no setting"));
         const std::string key = lines[i].substr(8, equal - 8);
         if (std::find(keys.begin(), keys.end(), key) == keys.end())
-            return line(i, "names no setting that shapes a roll");
+            return line(i, Tr("its line %1 \"%2\" names no setting that shapes a roll"));
         for (const auto &kept : point.Reglages)
             if (kept.first == key)
-                return line(i, "holds the setting " + key + " a second time");
+                return line(i, Tr("its line %1 \"%2\" holds the setting %3 a second time"), key);
         point.Reglages.emplace_back(key, lines[i].substr(equal + 1));
     }
     if (scelle && (!Apres(lines[end], "Check", rest) || rest != Sceau(lines)))
-        return damaged("its lines 3 to 7 are not those its last line vouches for (the file was "
-                       "changed since the job wrote it), so it cannot tell which holes were cut");
+        return damaged(
+            Tr("its lines 3 to 7 are not those its last line vouches for (the file was "
+               "changed since the job wrote it), so it cannot tell which holes were cut"));
     return resume;
 }
 
@@ -213,7 +218,7 @@ std::string Ecrit_reprise(const std::string &Fichier_midi, const Point_reprise &
         }
         problems += (problems.empty() ? "" : "; ") + problem;
     }
-    return "The resume file could not be written: " + problems;
+    return Fill(Tr("The resume file could not be written: %1"), problems);
 }
 
 std::optional<Reprise_lue> Lit_reprise(const std::string &path, std::string_view decimal_separator,
@@ -221,11 +226,12 @@ std::optional<Reprise_lue> Lit_reprise(const std::string &path, std::string_view
     std::ifstream in(path, std::ios::binary);
     std::error_code size_error;
     if (!in || std::filesystem::is_directory(path)) {
-        error = "The resume file " + path + " cannot be opened";
+        error = Fill(Tr("The resume file %1 cannot be opened"), path);
         return std::nullopt;
     }
     if (std::filesystem::file_size(path, size_error) > Taille_max && !size_error) {
-        error = "The resume file " + path + " is too large to be a resume file; nothing was sent";
+        error =
+            Fill(Tr("The resume file %1 is too large to be a resume file; nothing was sent"), path);
         return std::nullopt;
     }
     return Lit_lignes_reprise(in, path, decimal_separator, error);
@@ -244,20 +250,19 @@ std::optional<Reprise_lue> Lit_lignes_reprise(std::istream &in, const std::strin
     if (lines.empty() || (lines[0] != Entete_reprise && lines[0] != Entete_sans_sceau))
         return Lit_ancienne(lines, path, decimal_separator, error);
     if (lines.size() == most) {
-        error = "The resume file " + path +
-                " is damaged: it has more lines than a resume file has; "
-                "nothing was sent";
+        error = Fill(Tr("The resume file %1 is damaged: it has more lines than a resume file has; "
+                        "nothing was sent"),
+                     path);
         return std::nullopt;
     }
     return Lit_nouvelle(lines, path, lines[0] == Entete_reprise, error);
 }
 
 std::string Avertissement_ancienne_reprise(const std::string &path) {
-    return "The resume file " + path +
-           " was written by an earlier version: it keeps a time, not a "
-           "place in the cutting order, so holes of the interrupted band may be missed. Check the "
-           "roll "
-           "after the resume, or punch the roll again from its MIDI file";
+    return Fill(Tr("The resume file %1 was written by an earlier version: it keeps a time, not a "
+                   "place in the cutting order, so holes of the interrupted band may be missed. "
+                   "Check the roll after the resume, or punch the roll again from its MIDI file"),
+                path);
 }
 
 } // namespace tamvik

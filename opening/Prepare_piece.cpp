@@ -1,5 +1,6 @@
 #include "opening/Prepare_piece.h"
 
+#include "common/Translation.h"
 #include "layout/Recherche_largeur.h"
 #include "midi/Midi_conversion.h"
 
@@ -21,8 +22,8 @@ void Forget_previous_roll(Generation_state &state) {
 Piece_result Prepare_piece(Generation_context &context, Event_list &Liste_tran, Form2 &dialog,
                            Mouse_pointer &pointer, const std::vector<uint8_t> *octets) {
     context.Messages.Append_line(context.Record.Is_laser()
-                                     ? "Gcode generation for laser perforator"
-                                     : "Gcode generation for punch perforator");
+                                     ? Tr("Gcode generation for laser perforator")
+                                     : Tr("Gcode generation for punch perforator"));
     Liste_tran.Clear();
     Forget_previous_roll(context.State);
     Midi_conversion conversion(context.Piece.Fichier_midi, Liste_tran);
@@ -46,7 +47,7 @@ Piece_result Prepare_piece(Generation_context &context, Event_list &Liste_tran, 
             return result;
         }
     }
-    context.Messages.Append_line("Midi file de-assembling");
+    context.Messages.Append_line(Tr("Midi file de-assembling"));
     if (!context.Piece.Reprise)
         Recherche_largeur(context, dialog);
     result.Generation = Genere_gcode(context, Mode_generation::Complet);
@@ -55,7 +56,7 @@ Piece_result Prepare_piece(Generation_context &context, Event_list &Liste_tran, 
     if (conversion.Code_erreur_midi != 0 && result.Generation.Code == Code_generation::Ok)
         // The last word of the report: the error line above may have scrolled away.
         context.Messages.Append_line(
-            "Damaged MIDI file: the roll holds only the part read before the damage");
+            Tr("Damaged MIDI file: the roll holds only the part read before the damage"));
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/Numbers.h"
 #include "common/Text_case.h"
+#include "common/Translation.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -46,11 +47,12 @@ fs::path Fichier_du_standard(const std::string &folder, const std::string &name)
     return found;
 }
 
-std::string Message_refus(const fs::path &path, const std::string &why, const Scale_record &scale) {
-    std::string message = "The scale file " + path.string() + " " + why;
-    if (!scale.Standard_applique.empty())
-        message += "; the scale " + scale.Standard_applique + " stays applied";
-    return message;
+// The refusal, and the scale that stays applied when there is one.
+std::string Message_refus(const std::string &refusal, const Scale_record &scale) {
+    if (scale.Standard_applique.empty())
+        return refusal;
+    // TRANSLATORS: %1 is why a scale file is refused, %2 the name of the scale applied before
+    return Fill(Tr("%1; the scale %2 stays applied"), refusal, scale.Standard_applique);
 }
 
 // The whole text of a scale file into `text`, or why it cannot be read: only a regular
@@ -59,13 +61,13 @@ std::string Lit_texte(const fs::path &path, bool exists, std::string &text) {
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
     if (!exists || !fs::exists(status))
-        return "no such file";
+        return Tr("no such file");
     if (!fs::is_regular_file(status))
-        return "it is not a regular file";
+        return Tr("it is not a regular file");
     const std::uintmax_t size = fs::file_size(path, ec);
     if (ec || size > Taille_max)
-        return "it holds " + std::to_string(size) + " bytes, more than the " +
-               std::to_string(Taille_max) + " a scale file may have";
+        return Fill(Tr("it holds %1 bytes, more than the %2 a scale file may have"),
+                    std::to_string(size), std::to_string(Taille_max));
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::strerror(errno);
@@ -107,8 +109,8 @@ Lecture_standard Lit_standard_perso(const std::string &Dossier_instruments, Form
     if (!exists)
         path = fs::path(Dossier_instruments) / (name + std::string(Extension));
     Lecture_standard result;
-    auto refuse = [&](Code_standard_perso code, const std::string &why) {
-        result = {code, Message_refus(path, why, scale)};
+    auto refuse = [&](Code_standard_perso code, const std::string &refusal) {
+        result = {code, Message_refus(refusal, scale)};
         messages.Append_line(result.Message);
         // The dialog shows the scale that stays applied (none yet at start-up).
         if (!scale.Standard_applique.empty())
@@ -117,12 +119,16 @@ Lecture_standard Lit_standard_perso(const std::string &Dossier_instruments, Form
     };
     std::string text;
     if (const std::string why = Lit_texte(path, exists, text); !why.empty())
-        return refuse(Code_standard_perso::Introuvable, "cannot be opened: " + why);
+        return refuse(Code_standard_perso::Introuvable,
+                      Fill(Tr("The scale file %1 cannot be opened: %2"), path.string(), why));
     const Fichier_standard read = Lit_fichier_standard(text);
-    if (read.Defaut)
-        return refuse(Code_standard_perso::Endommage, "is damaged, line " +
-                                                          std::to_string(read.Defaut->Ligne) +
-                                                          ": " + read.Defaut->Raison);
+    if (read.Defaut) {
+        // TRANSLATORS: %3 is what is wrong on line %2, such as: the roll speed (mm/s) is missing
+        const char *damaged = Tr("The scale file %1 is damaged, line %2: %3");
+        return refuse(
+            Code_standard_perso::Endommage,
+            Fill(damaged, path.string(), std::to_string(read.Defaut->Ligne), read.Defaut->Raison));
+    }
     const Standard_lu &lu = read.Standard;
     dialog.Vitcarton_Change(Coordinate_text(lu.Vitcarton));
     dialog.Talon_Change(Coordinate_text(lu.Talon));
@@ -136,7 +142,8 @@ Lecture_standard Lit_standard_perso(const std::string &Dossier_instruments, Form
     fresh.Echelle_largeur = Unites_largeur_vue / lu.Largeur_carton;
     fresh.Standard_applique = name;
     scale = fresh;
-    messages.Append_line("Standard : " + name);
+    // TRANSLATORS: the organ scale just applied, by the name of its file
+    messages.Append_line(Fill(Tr("Standard : %1"), name));
     return result;
 }
 
