@@ -2,6 +2,7 @@
 
 #include "cli/Console_text.h"
 #include "cli/Standard_streams.h"
+#include "common/Translation.h"
 #include "midi/Midi_conversion.h"
 #include "opening/Choisit_morceau.h"
 #include "scales/Personal_scales.h"
@@ -30,7 +31,7 @@ Cli_session::Cli_session(std::string command) : Command_(std::move(command)) {
 
 std::string Cli_session::Choose_machine(const std::string &machine) {
     if (machine != "laser" && machine != "punch")
-        return "unknown machine '" + machine + "' (laser or punch)";
+        return Fill(Tr("unknown machine '%1' (laser or punch)"), machine);
     Opened.Dialog.Type_machine_Change(machine == "laser" ? "Laser" : "Punch");
     return {};
 }
@@ -42,7 +43,7 @@ std::string Cli_session::Choose_scale(const std::string &name) {
                           Platform.Messages, Platform.Locale.Decimal_separator());
     if (read.Code == Code_standard_perso::Lu)
         return {};
-    return "unknown scale '" + name + "': " + read.Message;
+    return Fill(Tr("unknown scale '%1': %2"), name, read.Message);
 }
 
 const std::vector<uint8_t> *Cli_session::Standard_input(std::string &error) {
@@ -84,7 +85,7 @@ bool Cli_session::Prepare(const std::string &file, const Road_output &output) {
     } said(Platform.Messages);
     if (Prend_fichier_choisi(Opened.Piece, Opened.Dialog, said,
                              Platform.Locale.Decimal_separator()) != Choix_morceau::Choisi)
-        return failed(said.Text.empty() ? "this resume file cannot be used"
+        return failed(said.Text.empty() ? std::string(Tr("this resume file cannot be used"))
                                         : said.Text.substr(0, said.Text.find('\r')));
     Opened.Piece.Longueur_nom =
         static_cast<int16_t>(std::min<size_t>(Opened.Piece.Fichier_midi.size(), 32767));

@@ -4,6 +4,7 @@
 #include "cli/Command_line.h"
 #include "cli/Commands.h"
 #include "cli/Console_text.h"
+#include "common/Translation.h"
 #include "layout/Conseil_transposition.h"
 
 namespace tamvik::cli {
@@ -11,7 +12,8 @@ namespace tamvik::cli {
 namespace {
 
 std::string Column(const std::string &text, std::size_t width = 7) {
-    return std::string(text.size() < width ? width - text.size() : 1, ' ') + text;
+    const std::size_t columns = Text_columns(text);
+    return std::string(columns < width ? width - columns : 1, ' ') + text;
 }
 
 int Run(const std::vector<std::string> &args) {
@@ -26,14 +28,25 @@ int Run(const std::vector<std::string> &args) {
         return Exit_failure;
     const Hors_gamme_transpositions counts = Compte_hors_gamme(
         session.Opened.Liste_tran, session.Opened.Scale, Lit_valeurs(session.Opened.Record));
-    Print("Notes outside the scale for each transposition (semitones) of the " +
-          std::to_string(counts.Notes) + " notes, in all and per MIDI channel:\n");
-    std::string heading = Column("Shift") + Column("All");
+    // English says "notes" whatever the count; the forms are for the languages that change.
+    Print(Fill(Trn("Notes outside the scale for each transposition (semitones) of the %1 notes, "
+                   "in all and per MIDI channel:",
+                   "Notes outside the scale for each transposition (semitones) of the %1 notes, "
+                   "in all and per MIDI channel:",
+                   static_cast<unsigned long>(counts.Notes)),
+               std::to_string(counts.Notes)) +
+          "\n");
+    // TRANSLATORS: the heading of advise's column of transpositions, in semitones (7 columns)
+    std::string heading = Column(Tr("Shift"));
+    // TRANSLATORS: the heading of advise's column of the notes of every channel (7 columns)
+    heading += Column(Tr("All"));
     for (int canal = 1; canal <= Nb_canaux_midi; ++canal)
         if (counts.Notes_par_canal[static_cast<std::size_t>(canal)] > 0)
-            heading += Column("Ch " + std::to_string(canal));
+            // TRANSLATORS: the heading of advise's column of a MIDI channel (7 columns)
+            heading += Column(Fill(Tr("Ch %1"), std::to_string(canal)));
     if (counts.Notes_par_canal[0] > 0)
-        heading += Column("Other");
+        // TRANSLATORS: the heading of advise's column of the notes of no MIDI channel (7 columns)
+        heading += Column(Tr("Other"));
     Print(heading + "\n");
     for (int shift = -Transposition_conseil_max; shift <= Transposition_conseil_max; ++shift) {
         const auto index = static_cast<std::size_t>(shift + Transposition_conseil_max);

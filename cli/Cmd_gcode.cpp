@@ -6,6 +6,7 @@
 #include "cli/Console_text.h"
 #include "cli/Roll_choice_options.h"
 #include "cli/Standard_streams.h"
+#include "common/Translation.h"
 
 namespace tamvik::cli {
 
@@ -18,7 +19,7 @@ int Run(const std::vector<std::string> &args) {
     const Command &command = *Command_named("gcode");
     const std::optional<std::string> output = line.Value("--output");
     if (output && line.Words.size() > 1)
-        return Usage_error(command, "--output takes a single MIDI file");
+        return Usage_error(command, Tr("--output takes a single MIDI file"));
     Roll_choice_options roll;
     if (const std::string error = Take_roll_choices(line, roll); !error.empty())
         return Usage_error(command, error);
@@ -53,8 +54,9 @@ int Run(const std::vector<std::string> &args) {
             continue;
         }
         session.Platform.Messages.Append_line(
-            "G-code file: " + (to_standard_output ? std::string("standard output")
-                                                  : session.Opened.Generation.Fichier_gcode));
+            to_standard_output
+                ? std::string(Tr("G-code file: standard output"))
+                : Fill(Tr("G-code file: %1"), session.Opened.Generation.Fichier_gcode));
     }
     return status;
 }

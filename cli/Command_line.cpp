@@ -2,6 +2,7 @@
 
 #include "cli/Console_text.h"
 #include "common/Numbers.h"
+#include "common/Translation.h"
 
 namespace tamvik::cli {
 
@@ -56,13 +57,13 @@ bool Read_command_line(const Command &command, const std::vector<std::string> &a
         const std::string name = word.substr(0, equals);
         const Option *option = Option_named(command, name);
         if (!option) {
-            error = "unknown option " + name;
+            error = Fill(Tr("unknown option %1"), name);
             return false;
         }
         std::string value;
         if (option->Value.empty()) {
             if (equals != std::string::npos) {
-                error = std::string(option->Name) + " takes no value";
+                error = Fill(Tr("%1 takes no value"), option->Name);
                 return false;
             }
         } else if (equals != std::string::npos) {
@@ -70,30 +71,31 @@ bool Read_command_line(const Command &command, const std::vector<std::string> &a
         } else if (i + 1 < args.size()) {
             value = args[++i];
         } else {
-            error =
-                std::string(option->Name) + " needs a value (" + std::string(option->Value) + ")";
+            error = Fill(Tr("%1 needs a value (%2)"), option->Name, option->Value);
             return false;
         }
         line.Given.emplace_back(option->Name, value);
     }
     for (const Option &option : command.Options)
         if (option.Required && !line.Has(option.Name)) {
-            error = std::string(option.Name) + " " + std::string(option.Value) + " is needed";
+            // TRANSLATORS: %1 is an option, %2 what its value is: "--output FILE is needed"
+            error = Fill(Tr("%1 %2 is needed"), option.Name, option.Value);
             return false;
         }
     const auto words = static_cast<int>(line.Words.size());
     if (command.Min_words > 1 && command.Min_words == command.Max_words &&
         words != command.Min_words) {
-        error = "give " + std::string(command.Words);
+        // TRANSLATORS: %1 is what the command takes: "give AXIS DISTANCE"
+        error = Fill(Tr("give %1"), command.Words);
         return false;
     }
     if (words < command.Min_words) {
-        error = "no " + std::string(command.Words) + " given";
+        error = Fill(Tr("no %1 given"), command.Words);
         return false;
     }
     if (command.Max_words >= 0 && words > command.Max_words) {
-        error = command.Max_words == 0 ? "unexpected argument " + line.Words.front()
-                                       : "more than one " + std::string(command.Words) + " given";
+        error = command.Max_words == 0 ? Fill(Tr("unexpected argument %1"), line.Words.front())
+                                       : Fill(Tr("more than one %1 given"), command.Words);
         return false;
     }
     return true;
@@ -111,7 +113,7 @@ bool Asks_for_help(const std::vector<std::string> &args) {
 
 int Usage_error(const Command &command, std::string_view error) {
     Print_error("tamvik-cli " + std::string(command.Name) + ": " + std::string(error) + "\n" +
-                Usage_line(command) + "See tamvik-cli " + std::string(command.Name) + " --help.\n");
+                Usage_line(command) + Fill(Tr("See tamvik-cli %1 --help."), command.Name) + "\n");
     return Exit_usage;
 }
 

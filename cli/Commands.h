@@ -5,6 +5,8 @@
 // and the synthesizer), so reading a piece and writing its G-code start as a plain program does.
 #pragma once
 
+#include "common/Translation.h"
+
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,31 +22,38 @@ inline constexpr int Exit_failure = 1; // a refused piece, a rejected line, a ma
 inline constexpr int Exit_usage = 2;   // the command line is wrong: nothing was done
 
 // A helper program: its file name (beside tamvik-cli or in its helper folder, see
-// Program_data) and what it does, for the message when it is missing.
+// Program_data) and the message, saying what it does, when it is missing: %1 its file name,
+// %2 the folders looked in.
 struct Helper_program {
     std::string_view Name;
-    std::string_view Does;
+    const char *Missing; // marked for translation, translated where it is said
 };
-inline constexpr Helper_program Machine_helper{"tamvik-cli-machine", "talks to the machine"};
-inline constexpr Helper_program Media_helper{"tamvik-cli-media",
-                                             "draws, prints and plays the roll"};
-inline constexpr Helper_program Scan_helper{"tamvik-cli-scan", "reads a book from its images"};
+inline constexpr Helper_program Machine_helper{
+    "tamvik-cli-machine",
+    Tr_noop("tamvik-cli: the helper %1 that talks to the machine is not installed (looked in %2)")};
+inline constexpr Helper_program Media_helper{
+    "tamvik-cli-media", Tr_noop("tamvik-cli: the helper %1 that draws, prints and plays the roll "
+                                "is not installed (looked in %2)")};
+inline constexpr Helper_program Scan_helper{
+    "tamvik-cli-scan", Tr_noop("tamvik-cli: the helper %1 that reads a book from its images is "
+                               "not installed (looked in %2)")};
 
 // An option of a command: "--name VALUE", or a flag when Value is empty.
 struct Option {
     std::string_view Name;  // "--output"
     std::string_view Short; // "-q", or empty
     std::string_view Value; // what the value is, as --help shows it: "FILE"
-    std::string_view Text;  // one line for --help
+    const char *Text;       // one line for --help, marked for translation
     bool Required = false;
     bool Or_previous = false; // given instead of the option before it, not with it
 };
 
 struct Command {
     std::string_view Name;
-    std::string_view Words;   // what follows the options in the usage line: "FILE.mid..."
-    std::string_view Summary; // its line in tamvik-cli --help
-    std::string_view Description;
+    std::string_view Words; // what follows the options in the usage line: "FILE.mid..."
+    // Marked for translation, translated where --help shows them.
+    const char *Summary; // its line in tamvik-cli --help
+    const char *Description;
     std::span<const Option> Options;
     std::string_view Example;
     int Min_words;                // the words that are no option (files, lines)

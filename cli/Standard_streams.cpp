@@ -1,6 +1,7 @@
 #include "cli/Standard_streams.h"
 
 #include "cli/Console_text.h"
+#include "common/Translation.h"
 #include "platform/posix/Posix_paths.h"
 
 #include <cerrno>
@@ -17,7 +18,7 @@ namespace tamvik::cli {
 bool Read_standard_input(std::vector<uint8_t> &bytes, std::uintmax_t limit, std::string &error) {
     bytes.clear();
     if (::isatty(STDIN_FILENO) == 1) {
-        error = "standard input is a terminal: redirect a file into it or pipe one";
+        error = Tr("standard input is a terminal: redirect a file into it or pipe one");
         return false;
     }
     uint8_t block[65536];
@@ -26,14 +27,15 @@ bool Read_standard_input(std::vector<uint8_t> &bytes, std::uintmax_t limit, std:
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0) {
-            error = std::string("standard input cannot be read: ") + std::strerror(errno);
+            const std::string why = std::strerror(errno);
+            error = Fill(Tr("standard input cannot be read: %1"), why);
             return false;
         }
         if (count == 0)
             return true;
         if (bytes.size() + static_cast<std::size_t>(count) > limit) {
-            error = "standard input holds more than the " + std::to_string(limit) +
-                    " bytes a MIDI file may have";
+            error = Fill(Tr("standard input holds more than the %1 bytes a MIDI file may have"),
+                         std::to_string(limit));
             return false;
         }
         bytes.insert(bytes.end(), block, block + count);
@@ -57,13 +59,14 @@ Output_target::Output_target(std::string named, const std::string &suffix)
          missing = missing.parent_path())
         Made_folder_ = missing.string();
     if (!Made_folder_.empty() && !fs::create_directories(folder, ec)) {
-        Error_ = "the working folder " + folder + " cannot be made (" + ec.message() + ")";
+        Error_ = Fill(Tr("the working folder %1 cannot be made (%2)"), folder, ec.message());
         return;
     }
     std::string pattern = folder + "/standard-output-XXXXXX" + suffix;
     const int fd = ::mkstemps(pattern.data(), static_cast<int>(suffix.size()));
     if (fd < 0) {
-        Error_ = "no working file can be made in " + folder + " (" + std::strerror(errno) + ")";
+        const std::string why = std::strerror(errno);
+        Error_ = Fill(Tr("no working file can be made in %1 (%2)"), folder, why);
         return;
     }
     ::close(fd);
@@ -90,7 +93,8 @@ bool Output_target::Deliver() {
     const std::unique_ptr<std::FILE, int (*)(std::FILE *)> in(std::fopen(Path_.c_str(), "rb"),
                                                               std::fclose);
     if (!in) {
-        Error_ = "the working file " + Path_ + " cannot be read (" + std::strerror(errno) + ")";
+        const std::string why = std::strerror(errno);
+        Error_ = Fill(Tr("the working file %1 cannot be read (%2)"), Path_, why);
         return false;
     }
     Flush_output();
@@ -102,7 +106,8 @@ bool Output_target::Deliver() {
         if (std::fwrite(block, 1, count, stdout) != count)
             break;
     if (std::fflush(stdout) != 0 || std::ferror(stdout) || std::ferror(in.get())) {
-        Error_ = std::string("standard output cannot be written: ") + std::strerror(errno);
+        const std::string why = std::strerror(errno);
+        Error_ = Fill(Tr("standard output cannot be written: %1"), why);
         return false;
     }
     return true;

@@ -28,15 +28,14 @@ static int Run_helper(const Helper_program &program, char **argv) {
     if (!helper.empty()) {
         argv[0] = const_cast<char *>(helper.c_str());
         ::execv(helper.c_str(), argv);
-        Print_error(
-            Fill(Tr("tamvik-cli: %1 cannot be started (%2)"), helper, std::strerror(errno)) + "\n");
+        const std::string why = std::strerror(errno);
+        Print_error(Fill(Tr("tamvik-cli: %1 cannot be started (%2)"), helper, why) + "\n");
         return Exit_failure;
     }
-    std::string text = "tamvik-cli: the helper " + name + " that " + std::string(program.Does) +
-                       " is not installed (looked in";
+    std::string folders;
     for (const std::string &folder : Program_helper_folders(here))
-        text += " " + folder;
-    Print_error(text + ")\n");
+        folders += (folders.empty() ? "" : " ") + folder;
+    Print_error(Fill(Tr(program.Missing), name, folders) + "\n");
     return Exit_failure;
 }
 

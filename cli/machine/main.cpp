@@ -1,6 +1,7 @@
 // tamvik-cli-machine: the commands of tamvik-cli that talk to the machine over its serial
 // port, started by tamvik-cli with the arguments the user gave it; they wait on Qt's loop.
 #include "cli/Commands.h"
+#include "common/Translation.h"
 
 #include <QCoreApplication>
 
@@ -19,6 +20,7 @@ constexpr Helper_run Machine_runs[] = {
 } // namespace
 
 int main(int argc, char **argv) {
+    tamvik::Start_translation();
     // A job's messages reach a pipe or a file as they come, line by line.
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     const std::string name = argc > 1 ? argv[1] : "";

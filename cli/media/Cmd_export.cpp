@@ -4,6 +4,7 @@
 #include "cli/Command_line.h"
 #include "cli/Commands.h"
 #include "cli/Standard_streams.h"
+#include "common/Translation.h"
 #include "export/Export_roll.h"
 #include "export/Pages_roll.h"
 #include "platform/qt/Qt_pdf_writer.h"
@@ -23,11 +24,11 @@ int Run(const std::vector<std::string> &args) {
     const std::optional<std::string> pdf = line.Value("--pdf"), svg = line.Value("--svg");
     const std::string paper = line.Value("--paper").value_or("a4");
     if (!pdf && !svg)
-        return Usage_error(command, "give --pdf FILE, --svg FILE or both");
+        return Usage_error(command, Tr("give --pdf FILE, --svg FILE or both"));
     if (pdf && svg && *pdf == Standard_stream_name && *svg == Standard_stream_name)
-        return Usage_error(command, "only one of --pdf and --svg can go to standard output");
+        return Usage_error(command, Tr("only one of --pdf and --svg can go to standard output"));
     if (!Find_paper(paper))
-        return Usage_error(command, "unknown paper '" + paper + "' (a4 or letter)");
+        return Usage_error(command, Fill(Tr("unknown paper '%1' (a4 or letter)"), paper));
     Cli_session session("export");
     const bool to_standard_output =
         (pdf && *pdf == Standard_stream_name) || (svg && *svg == Standard_stream_name);

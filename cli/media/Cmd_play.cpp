@@ -6,6 +6,7 @@
 #include "cli/Commands.h"
 #include "cli/Standard_streams.h"
 #include "common/Numbers.h"
+#include "common/Translation.h"
 #include "platform/fluidsynth/Wav_render.h"
 #include "preview/Midi_preview.h"
 #include "settings/Reglages_valeurs.h"
@@ -34,7 +35,7 @@ int Run(const std::vector<std::string> &args) {
     for (auto [name, ms] : {std::pair{"--from", &from}, std::pair{"--to", &to}})
         if (const auto given = line.Value(name); given && !Read_ms(*given, *ms))
             return Usage_error(*Command_named("play"),
-                               std::string(name) + " takes milliseconds, not '" + *given + "'");
+                               Fill(Tr("%1 takes milliseconds, not '%2'"), name, *given));
     Output_target output(*line.Value("--output"), ".wav");
     Cli_session session("play");
     session.Platform.Messages.Stream = Report_to(line.Has("--quiet"), output.To_standard_output());
@@ -52,8 +53,10 @@ int Run(const std::vector<std::string> &args) {
     const int64_t length = messages.back().Temps_ms + Traine_ms;
     const Midi_result result = Render_wav(messages, length, output.Path());
     if (!result.Ok()) {
-        std::cerr << "tamvik-cli play: " << result.Raison
-                  << (length > Duree_wav_max_ms ? " (give --from and --to to render a part)" : "")
+        std::cerr << "tamvik-cli play: "
+                  << (length > Duree_wav_max_ms
+                          ? Fill(Tr("%1 (give --from and --to to render a part)"), result.Raison)
+                          : result.Raison)
                   << "\n";
         return Exit_failure;
     }
@@ -61,9 +64,13 @@ int Run(const std::vector<std::string> &args) {
         std::cerr << "tamvik-cli play: " << output.Error() << "\n";
         return Exit_failure;
     }
+    const std::string seconds = Fixed_pattern(length / 1000.0, 1, 3, ".");
     session.Platform.Messages.Append_line(
-        (output.To_standard_output() ? std::string("standard output") : output.Path()) + ": " +
-        Fixed_pattern(length / 1000.0, 1, 3, ".") + " s");
+        output.To_standard_output()
+            // TRANSLATORS: the WAV written to standard output, and how long it plays
+            ? Fill(Tr("standard output: %1 s"), seconds)
+            // TRANSLATORS: the WAV file written, and how long it plays
+            : Fill(Tr("%1: %2 s"), output.Path(), seconds));
     return Exit_success;
 }
 

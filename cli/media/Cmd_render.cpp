@@ -5,6 +5,7 @@
 #include "cli/Commands.h"
 #include "cli/Standard_streams.h"
 #include "common/Numbers.h"
+#include "common/Translation.h"
 #include "platform/qt/Qt_png_writer.h"
 #include "view/Dessine_carton.h"
 #include "view/Roll_window.h"
@@ -23,7 +24,7 @@ int Run(const std::vector<std::string> &args) {
     if (const auto given = line.Value("--zoom")) {
         zoom = Leading_number(*given);
         if (!(zoom >= 1))
-            return Usage_error(*Command_named("render"), "--zoom takes a number 1 or more");
+            return Usage_error(*Command_named("render"), Tr("--zoom takes a number 1 or more"));
     }
     Output_target output(*line.Value("--output"), ".png");
     Cli_session session("render");

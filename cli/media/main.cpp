@@ -2,6 +2,7 @@
 // tamvik-cli with the arguments the user gave it; the only program of the command line that
 // links Qt Gui and the synthesizer.
 #include "cli/Commands.h"
+#include "common/Translation.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -28,12 +29,17 @@ bool Draws_text(std::string_view command) {
 } // namespace
 
 int main(int argc, char **argv) {
+    tamvik::Start_translation();
     // A playback's messages reach a pipe or a file as they come, line by line.
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     const std::string name = argc > 1 ? argv[1] : "";
     const Helper_run *run = Run_named(Media_runs, name);
     if (!run) {
-        std::cerr << "tamvik-cli-media: unknown command '" << name << "' (see tamvik-cli --help)\n";
+        std::cerr << tamvik::Fill(
+                         tamvik::Tr("tamvik-cli-media: unknown command '%1' (see tamvik-cli "
+                                    "--help)"),
+                         name)
+                  << "\n";
         return Exit_usage;
     }
     std::unique_ptr<QCoreApplication> app;

@@ -1,5 +1,7 @@
 #include "platform/alsa/Alsa_seq_output.h"
 
+#include "common/Translation.h"
+
 #include <alsa/asoundlib.h>
 
 #include <functional>
@@ -72,7 +74,7 @@ Midi_result Alsa_seq_output::Open() {
         return {};
     if (const int e = Open_sequencer(&Seq_); e < 0) {
         Seq_ = nullptr;
-        return {e, std::string("the ALSA sequencer is not available: ") + snd_strerror(e)};
+        return {e, Fill(Tr("the ALSA sequencer is not available: %1"), snd_strerror(e))};
     }
     snd_seq_set_client_name(Seq_, "Tamvik");
     Own_port_ = snd_seq_create_simple_port(
@@ -89,13 +91,13 @@ Midi_result Alsa_seq_output::Open() {
     int e = Own_port_ < 0 ? Own_port_ : 0;
     if (e == 0 && client < 0) {
         Close();
-        return {-ENODEV, "the MIDI port " + Port_ + " is not there any more"};
+        return {-ENODEV, Fill(Tr("the MIDI port %1 is not there any more"), Port_)};
     }
     if (e == 0)
         e = snd_seq_connect_to(Seq_, Own_port_, client, port);
     if (e < 0) {
         Close();
-        return {e, "the MIDI port " + Port_ + " cannot be opened: " + snd_strerror(e)};
+        return {e, Fill(Tr("the MIDI port %1 cannot be opened: %2"), Port_, snd_strerror(e))};
     }
     return {};
 }

@@ -2,6 +2,7 @@
 // ports when the system has any.
 #pragma once
 
+#include "common/Translation.h"
 #include "platform/alsa/Alsa_seq_output.h"
 #include "platform/fluidsynth/Fluid_synth_output.h"
 
@@ -9,7 +10,8 @@
 
 namespace tamvik {
 
-inline constexpr const char *Nom_synthetiseur = "Built-in synthesizer";
+// Its name in the menu of MIDI outputs, marked for translation.
+inline constexpr const char *Nom_synthetiseur = Tr_noop("Built-in synthesizer");
 
 class System_midi_devices : public Midi_devices {
   public:

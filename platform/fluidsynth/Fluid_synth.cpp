@@ -1,5 +1,7 @@
 #include "platform/fluidsynth/Fluid_synth.h"
 
+#include "common/Translation.h"
+
 #include <fluidsynth.h>
 
 #include <filesystem>
@@ -49,8 +51,9 @@ std::unique_ptr<Fluid_synth> Fluid_synth::Create(const std::string &sound_font,
     Capture_log();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(sound_font, ec)) {
-        result = {2, "the General MIDI sound font " + sound_font +
-                         " is missing (install fluid-soundfont-gm)"};
+        result = {2, Fill(Tr("the General MIDI sound font %1 is missing (install "
+                             "fluid-soundfont-gm)"),
+                          sound_font)};
         return nullptr;
     }
     std::unique_ptr<Fluid_synth> synth(new Fluid_synth());
@@ -61,12 +64,13 @@ std::unique_ptr<Fluid_synth> Fluid_synth::Create(const std::string &sound_font,
         synth->Synth_ = new_fluid_synth(synth->Settings_);
     }
     if (!synth->Synth_) {
-        result = {3, "the synthesizer could not start: " + Take_error("out of memory")};
+        result = {3,
+                  Fill(Tr("the synthesizer could not start: %1"), Take_error(Tr("out of memory")))};
         return nullptr;
     }
     if (fluid_synth_sfload(synth->Synth_, sound_font.c_str(), 1) == FLUID_FAILED) {
-        result = {4, "the sound font " + sound_font +
-                         " could not be read: " + Take_error("not a SoundFont file")};
+        result = {4, Fill(Tr("the sound font %1 could not be read: %2"), sound_font,
+                          Take_error(Tr("not a SoundFont file")))};
         return nullptr;
     }
     result = {};
@@ -117,10 +121,11 @@ Midi_result Fluid_synth::Start_audio() {
         Driver_ = new_fluid_audio_driver(Settings_, Synth_);
         if (Driver_)
             return {};
+        // TRANSLATORS: said of a sound driver, after its name: "pulseaudio: does not answer"
         reasons += (reasons.empty() ? "" : "; ") + std::string(driver) + ": " +
-                   Take_error("does not answer");
+                   Take_error(Tr("does not answer"));
     }
-    return {5, "no sound server or sound card answered (" + reasons + ")"};
+    return {5, Fill(Tr("no sound server or sound card answered (%1)"), reasons)};
 }
 
 void Fluid_synth::Stop_audio() {

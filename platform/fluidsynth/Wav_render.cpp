@@ -1,6 +1,7 @@
 #include "platform/fluidsynth/Wav_render.h"
 
 #include "common/Atomic_file.h"
+#include "common/Translation.h"
 
 #include <algorithm>
 #include <cstring>
@@ -57,9 +58,9 @@ void Append_samples(std::string &out, const int16_t *samples, int count) {
 Midi_result Render_wav(const std::vector<Timed_message> &messages, int64_t duree_ms,
                        const std::string &path, const std::string &sound_font) {
     if (duree_ms > Duree_wav_max_ms)
-        return {6, "the audio would last " + std::to_string(duree_ms / 1000) +
-                       " s, more than the " + std::to_string(Duree_wav_max_ms / 1000) +
-                       " s a WAV file is rendered for"};
+        return {6, Fill(Tr("the audio would last %1 s, more than the %2 s a WAV file is rendered "
+                           "for"),
+                        std::to_string(duree_ms / 1000), std::to_string(Duree_wav_max_ms / 1000))};
     Midi_result result;
     const std::unique_ptr<Fluid_synth> synth = Fluid_synth::Create(sound_font, result);
     if (!synth)

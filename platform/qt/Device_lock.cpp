@@ -13,10 +13,10 @@ bool Lock_device(int fd) {
     return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
 }
 
-std::string Device_holder(const std::string &path) {
+Device_holder Holder_of_device(const std::string &path) {
     struct stat device {};
     if (::stat(path.c_str(), &device) != 0 || !S_ISCHR(device.st_mode))
-        return "another program";
+        return {};
     const std::string self = std::to_string(::getpid());
     std::error_code error;
     // Every process's open files, as /proc shows them; those this user may not read are skipped.
@@ -33,12 +33,10 @@ std::string Device_holder(const std::string &path) {
                 continue;
             std::string name;
             std::getline(std::ifstream(process.path() / "comm"), name);
-            const bool ours = name.starts_with("tamvik");
-            return std::string(ours ? "another Tamvik: " : "another program: ") + name + " (pid " +
-                   pid + ")";
+            return {name, pid, name.starts_with("tamvik")};
         }
     }
-    return "another program";
+    return {};
 }
 
 } // namespace tamvik

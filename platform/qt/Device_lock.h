@@ -10,8 +10,14 @@ namespace tamvik {
 // Locks the open device `fd` for this process; false when another one holds it.
 bool Lock_device(int fd);
 
-// Who holds the device at `path`, in words for the refusal: "another Tamvik: tamvik-cli-machine
-// (pid 1234)", "another program: minicom (pid 99)", or "another program" when it cannot be known.
-std::string Device_holder(const std::string &path);
+// The process that holds a device, named in the refusal the user reads.
+struct Device_holder {
+    std::string Program; // "tamvik-cli-machine", "minicom"; empty when it cannot be known
+    std::string Pid;     // "1234"
+    bool Tamvik = false; // one of this program's own
+};
+
+// Who holds the device at `path`, as far as this user may see.
+Device_holder Holder_of_device(const std::string &path);
 
 } // namespace tamvik

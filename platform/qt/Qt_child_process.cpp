@@ -1,5 +1,7 @@
 #include "platform/qt/Qt_child_process.h"
 
+#include "common/Translation.h"
+
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -33,7 +35,7 @@ Start_result Qt_child_process::Start(const std::string &program,
     Error_.clear();
     const QString name = QString::fromStdString(program);
     if (!name.contains('/') && QStandardPaths::findExecutable(name).isEmpty()) {
-        Error_ = program + " was not found on the PATH";
+        Error_ = Fill(Tr("%1 was not found on the PATH"), program);
         return Start_result::Not_found;
     }
     QStringList list;

@@ -1,6 +1,7 @@
 #include "platform/qt/Qt_pdf_writer.h"
 
 #include "common/Atomic_file.h"
+#include "common/Translation.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -52,7 +53,7 @@ bool Qt_pdf_writer::Write(const std::string &path, double width, double height, 
                           const std::function<void(int, Page_surface &)> &paint,
                           std::string &message) {
     if (pages <= 0 || !(width > 0) || !(height > 0)) {
-        message = "nothing to print";
+        message = Tr("nothing to print");
         return false;
     }
     // Drawn into memory, then written whole: a full disk leaves the previous file as it was.
@@ -72,7 +73,7 @@ bool Qt_pdf_writer::Write(const std::string &path, double width, double height, 
         writer.setPageLayout(layout);
         QPainter painter;
         if (!painter.begin(&writer)) {
-            message = path + " cannot be drawn";
+            message = Fill(Tr("%1 cannot be drawn"), path);
             return false;
         }
         Pdf_page page(painter);

@@ -3,6 +3,7 @@
 #include "platform/qt/Qt_surface.h"
 
 #include "common/Atomic_file.h"
+#include "common/Translation.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -14,22 +15,23 @@ namespace tamvik {
 bool Write_png(int width, int height, const std::function<void(Surface &)> &paint,
                const std::string &path, std::string &message) {
     if (width <= 0 || height <= 0) {
-        message = "Nothing to draw: the picture would be empty";
+        message = Tr("Nothing to draw: the picture would be empty");
         return false;
     }
     // 300 MB of pixels at most, whatever the length of the piece.
     constexpr double Pixels_max = 100'000'000;
     if (static_cast<double>(width) * height > Pixels_max) {
-        message = "The picture would be " + QString::number(width).toStdString() + " x " +
-                  QString::number(height).toStdString() + " pixels, more than the " +
-                  QString::number(Pixels_max, 'f', 0).toStdString() + " pixels a picture may have";
+        message = Fill(Tr("The picture would be %1 x %2 pixels, more than the %3 pixels a "
+                          "picture may have"),
+                       QString::number(width).toStdString(), QString::number(height).toStdString(),
+                       QString::number(Pixels_max, 'f', 0).toStdString());
         return false;
     }
     // Three bytes a pixel: the five strips joined at a high zoom make a wide picture.
     QImage image(width, height, QImage::Format_RGB888);
     if (image.isNull()) {
-        message = "Not enough memory for a picture of " + QString::number(width).toStdString() +
-                  " x " + QString::number(height).toStdString() + " pixels";
+        message = Fill(Tr("Not enough memory for a picture of %1 x %2 pixels"),
+                       QString::number(width).toStdString(), QString::number(height).toStdString());
         return false;
     }
     {
@@ -43,7 +45,7 @@ bool Write_png(int width, int height, const std::function<void(Surface &)> &pain
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
     if (!writer.write(image)) {
-        message = "Cannot write " + path + ": " + writer.errorString().toStdString();
+        message = Fill(Tr("Cannot write %1: %2"), path, writer.errorString().toStdString());
         return false;
     }
     message = Write_file_atomically(

@@ -1,5 +1,6 @@
 #include "platform/qt/Qt_serial_port.h"
 
+#include "common/Translation.h"
 #include "platform/qt/Device_lock.h"
 #include "platform/qt/Serial_device_rule.h"
 
@@ -8,7 +9,14 @@ namespace tamvik {
 namespace {
 
 std::string In_use(const std::string &path) {
-    return "the machine is in use by " + Device_holder(path) + "; end that program's job first";
+    const Device_holder holder = Holder_of_device(path);
+    if (holder.Program.empty())
+        return Tr("the machine is in use by another program; end that program's job first");
+    return Fill(holder.Tamvik ? Tr("the machine is in use by another Tamvik: %1 (pid %2); end that "
+                                   "program's job first")
+                              : Tr("the machine is in use by another program: %1 (pid %2); end "
+                                   "that program's job first"),
+                holder.Program, holder.Pid);
 }
 
 } // namespace
@@ -59,8 +67,9 @@ bool Qt_serial_port::Open() {
         }
         // The system's "Permission denied" (not a lock held by another program).
         if (error == QSerialPort::PermissionError && Port_.errorString().contains("denied"))
-            Error_ += " (the user must be in the dialout group to use the machine: "
-                      "sudo usermod -aG dialout $USER, then log in again)";
+            Error_ = Fill(Tr("%1: %2 (the user must be in the dialout group to use the machine: "
+                             "sudo usermod -aG dialout $USER, then log in again)"),
+                          path, Port_.errorString().toStdString());
         return false;
     }
     // Another program may have the same device open under another name: nothing is written
