@@ -2,6 +2,8 @@
 // the tamvik-cli board names, each with the upload speed of its bootloader.
 #pragma once
 
+#include "common/Translation.h"
+
 #include <span>
 #include <string_view>
 
@@ -9,15 +11,16 @@ namespace tamvik {
 
 struct Carte_upload {
     const char *Menu_item; // the window's entry
-    const char *Caption;
-    const char *Nom_cli; // tamvik-cli upload --board
-    const char *Vitesse; // bootloader speed, baud
+    const char *Caption;   // marked for the catalogue: Tr() translates it where it is shown
+    const char *Nom_cli;   // tamvik-cli upload --board
+    const char *Vitesse;   // bootloader speed, baud
 };
 
 inline constexpr Carte_upload Cartes_upload[] = {
-    {"Prog_uno", "Uno - Uno rev3", "uno", "115200"},
-    {"Prog_Nano_N", "Nano (new bootloader 01-2018)", "nano", "115200"},
-    {"Prog_Nano", "Nano (old bootloader)", "nano-old", "57600"},
+    // TRANSLATORS: the boards of the Tools > Grbl upload menu
+    {"Prog_uno", Tr_noop("Uno - Uno rev3"), "uno", "115200"},
+    {"Prog_Nano_N", Tr_noop("Nano (new bootloader 01-2018)"), "nano", "115200"},
+    {"Prog_Nano", Tr_noop("Nano (old bootloader)"), "nano-old", "57600"},
 };
 
 // The board of a tamvik-cli name; nullptr for a name that is not in the table.

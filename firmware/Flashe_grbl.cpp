@@ -1,6 +1,7 @@
 #include "firmware/Flashe_grbl.h"
 
 #include "common/Numbers.h"
+#include "common/Translation.h"
 #include "firmware/Script_avrdude.h"
 
 namespace tamvik {
@@ -17,23 +18,25 @@ struct En_cours_guard {
 Resultat_upload Rapporte(const Issue_commande &issue, Message_sink &messages) {
     switch (issue.Lancement) {
     case Start_result::Not_found:
-        messages.Append_line("avrdude was not found: install the Debian package avrdude "
-                             "(sudo apt install avrdude)");
+        messages.Append_line(Tr("avrdude was not found: install the Debian package avrdude "
+                                "(sudo apt install avrdude)"));
         return Resultat_upload::Sans_avrdude;
     case Start_result::Failed:
-        messages.Append_line("avrdude could not be started: " + issue.Erreur);
+        messages.Append_line(Fill(Tr("avrdude could not be started: %1"), issue.Erreur));
         return Resultat_upload::Non_lance;
     case Start_result::Started:
         break;
     }
     if (issue.Delai_depasse) {
-        messages.Append_line("Upload failed: avrdude did not finish within " +
-                             Coordinate_text(Delai_avrdude_ms / 60000) +
-                             " minutes and was stopped");
+        constexpr int minutes = Delai_avrdude_ms / 60000;
+        messages.Append_line(Fill(
+            Trn("Upload failed: avrdude did not finish within %1 minute and was stopped",
+                "Upload failed: avrdude did not finish within %1 minutes and was stopped", minutes),
+            Coordinate_text(minutes)));
         return Resultat_upload::Delai;
     }
     if (issue.Reussi()) {
-        messages.Append_line(Message_upload_fini);
+        messages.Append_line(Tr(Message_upload_fini));
         return Resultat_upload::Termine;
     }
     messages.Append_line(Message_echec(issue.Fin));
@@ -45,8 +48,10 @@ Resultat_upload Rapporte(const Issue_commande &issue, Message_sink &messages) {
 } // namespace
 
 std::string Message_echec(const Exit_status &fin) {
-    return fin.Crashed ? "Upload failed (avrdude crashed)"
-                       : "Upload failed (avrdude exit " + Coordinate_text(fin.Code) + ")";
+    if (fin.Crashed)
+        return Tr("Upload failed (avrdude crashed)");
+    // TRANSLATORS: %1 is avrdude's exit code
+    return Fill(Tr("Upload failed (avrdude exit %1)"), Coordinate_text(fin.Code));
 }
 
 Task<Issue_upload> Flashe_grbl(Serial_link &link, Upload_platform p, Image_firmware image,
@@ -54,19 +59,19 @@ Task<Issue_upload> Flashe_grbl(Serial_link &link, Upload_platform p, Image_firmw
     const Commande_upload commande{link.Port_device(), vitesse, image.Hex, image.Dossier_uploader};
     // Written before the question: it stays for the user to run by hand.
     if (const std::string problem = Ecrit_script(script, commande); !problem.empty())
-        p.Messages.Append_line("Cannot write the uploader script: " + problem);
+        p.Messages.Append_line(Fill(Tr("Cannot write the uploader script: %1"), problem));
     Issue_upload upload;
-    const bool oui = co_await Ask_yes_no(p.Loop, p.Boxes, Question_upload); // awaited apart
+    const bool oui = co_await Ask_yes_no(p.Loop, p.Boxes, Tr(Question_upload)); // awaited apart
     if (!oui)
         co_return upload;
     if (!link.Port().Is_open()) {
-        p.Boxes.Message_box(Message_mauvais_port);
+        p.Boxes.Message_box(std::string(Tr(Message_mauvais_port)) + "\r\n");
         upload.Resultat = Resultat_upload::Mauvais_port;
         co_return upload;
     }
     En_cours_guard guard(en_cours);
     link.connexion_off();
-    p.Messages.Append_line(Message_attente_upload);
+    p.Messages.Append_line(Tr(Message_attente_upload));
     p.Pointer.Show_busy();
     co_await p.Loop.Sleep(200); // the port is let go before avrdude takes it
     // Named, not a braced temporary in the co_await: GCC 12 frees those too early.
@@ -80,9 +85,10 @@ Task<Issue_upload> Flashe_grbl(Serial_link &link, Upload_platform p, Image_firmw
     upload.Detection = co_await link.Ouvre_et_detecte();
     if (!upload.Detection) {
         p.Pointer.Show_default();
-        p.Messages.Append_line("The port cannot be opened again: " + link.Port().Last_error());
+        p.Messages.Append_line(
+            Fill(Tr("The port cannot be opened again: %1"), link.Port().Last_error()));
     }
-    p.Messages.Append_line(Message_apres_upload);
+    p.Messages.Append_line(Tr(Message_apres_upload));
     co_return upload;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/Task.h"
+#include "common/Translation.h"
 #include "common/Waits.h"
 #include "firmware/Execute_commande.h"
 #include "firmware/Image_firmware.h"
@@ -25,12 +26,14 @@ struct Upload_platform {
     Mouse_pointer &Pointer;
 };
 
-// The system's own texts of the upload.
-inline constexpr const char *Question_upload = "Really want to re-flash firmware ?\r\n";
-inline constexpr const char *Message_mauvais_port = "Bad port number\r\n";
-inline constexpr const char *Message_attente_upload = "Waiting for uploading is finished";
-inline constexpr const char *Message_upload_fini = "Upload finished";
-inline constexpr const char *Message_apres_upload = "Select a midi file or enter a command";
+// The system's own texts of the upload, translated where they are said.
+// The question is the whole text of its box, the line end included.
+inline constexpr const char *Question_upload = Tr_noop("Really want to re-flash firmware ?\r\n");
+inline constexpr const char *Message_mauvais_port = Tr_noop("Bad port number");
+inline constexpr const char *Message_attente_upload = Tr_noop("Waiting for uploading is finished");
+inline constexpr const char *Message_upload_fini = Tr_noop("Upload finished");
+inline constexpr const char *Message_apres_upload =
+    Tr_noop("Select a midi file or enter a command");
 
 // A hung avrdude is killed after this long; a whole 32 KB image takes well under a minute.
 inline constexpr int Delai_avrdude_ms = 3 * 60 * 1000;

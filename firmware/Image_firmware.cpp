@@ -1,5 +1,7 @@
 #include "firmware/Image_firmware.h"
 
+#include "common/Translation.h"
+
 #include <filesystem>
 
 namespace tamvik {
@@ -22,7 +24,7 @@ Image_firmware Image_choisie(const std::string &hex) {
 }
 
 Task<std::optional<Image_firmware>> Choisit_image(Wait_loop &loop, Dialogs &boites) {
-    const std::vector<File_filter> filters{{"Grbl 1.1 firmware image", {"*.hex"}}};
+    const std::vector<File_filter> filters{{Tr("Grbl 1.1 firmware image"), {"*.hex"}}};
     const Open_choice choice = co_await Ask_files(loop, boites, filters, "");
     std::optional<Image_firmware> image;
     if (!choice.Paths.empty())

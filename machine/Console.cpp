@@ -15,7 +15,7 @@ Console::Console(Serial_link &link, Reglages &reglages, Clock &clock, Wait_loop 
 bool Console::Console_key_press(int KeyAscii) {
     if (!Link_.Port().Is_open()) {
         if (!std::exchange(State_.Non_connecte_dit, true))
-            Messages_.Append(Message_non_connecte);
+            Messages_.Append_line(Tr(Message_non_connecte));
         return false;
     }
     State_.Console_greyed = false;

@@ -2,13 +2,14 @@
 // machine keys of the main window's key table: jogs, homing, test shot, laser toggle.
 #pragma once
 
+#include "common/Translation.h"
 #include "machine/Serial_link.h"
 #include "platform/Key_codes.h"
 
 namespace tamvik {
 
 // Said in a message box by the punch job; the console says it once in the message list.
-inline constexpr const char *Message_non_connecte = "Machine not connected\r\n";
+inline constexpr const char *Message_non_connecte = Tr_noop("Machine not connected");
 
 class Console {
   public:

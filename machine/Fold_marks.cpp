@@ -40,12 +40,12 @@ Fold_marks::Valeurs Fold_marks::Lit_valeurs() const {
 
 void Fold_marks::Marque_plis_Click() {
     if (Longueur_pli() == 0) {
-        Boites_.Message_box(Message_plis_non_definis);
+        Boites_.Message_box(std::string(Tr(Message_plis_non_definis)) + "\r\n");
         return;
     }
-    Caption_ = "Fold";
+    Caption_ = Caption_plis;
     Generation_.Punch_button_enabled = true;
-    Messages_.Append_line("Set the first fold under the laser ray and hit the Fold button");
+    Messages_.Append_line(Tr("Set the first fold under the laser ray and hit the Fold button"));
 }
 
 // One command; false when the run must end at once: a Stop (nothing is sent after it), an
@@ -105,20 +105,20 @@ Task<Fin_job> Fold_marks::Termine(bool outil_eteint) {
     if (outil_eteint)
         co_await Envoie("M5 S0");
     else if (Fin_ != Fin_job::Annule)
-        Messages_.Append_line("Fold marks stopped");
+        Messages_.Append_line(Tr("Fold marks stopped"));
     if (Fin_ == Fin_job::Termine && J_.Fin_demandee)
         Fin_ = Fin_job::Annule;
-    Caption_ = "Punch";
+    Caption_ = Caption_punch;
     co_return Fin_;
 }
 
 Task<Fin_job> Fold_marks::Plis_direct() {
     if (!Link_.State().Connecte) {
-        Boites_.Message_box(Message_pas_connecte_plis);
+        Boites_.Message_box(std::string(Tr(Message_pas_connecte_plis)) + "\r\n");
         co_return Fin_job::Refuse;
     }
     Fin_ = Fin_job::Termine;
-    Caption_ = "Fold";
+    Caption_ = Caption_plis;
     J_.Fin_demandee = false;
     const Valeurs v = Lit_valeurs();
     std::vector<std::string> debut{"$HX", "G92 X" + v.X_origine + " Y0", "M3 S" + v.Puissance,
@@ -136,7 +136,7 @@ Task<Fin_job> Fold_marks::Plis_direct() {
 
 Task<Fin_job> Fold_marks::Plis_arriere() {
     Fin_ = Fin_job::Termine;
-    Caption_ = "Fold";
+    Caption_ = Caption_plis;
     J_.Fin_demandee = false;
     const Valeurs v = Lit_valeurs();
     double Y = v.Pli + std::floor(J_.Y_atteint) + 20;

@@ -3,6 +3,7 @@
 // backwards from beyond the furthest point punched at the end of a laser job.
 #pragma once
 
+#include "common/Translation.h"
 #include "layout/Generation.h"
 #include "machine/Job_state.h"
 #include "machine/Serial_link.h"
@@ -14,7 +15,8 @@
 
 namespace tamvik {
 
-inline constexpr const char *Message_pas_connecte_plis = "Machine non connectée\r\n";
+// TRANSLATORS: French for "Machine not connected", as the fold marks say it in every language
+inline constexpr const char *Message_pas_connecte_plis = Tr_noop("Machine non connectée");
 
 class Fold_marks {
   public:

@@ -2,6 +2,7 @@
 
 #include "common/Atomic_file.h"
 #include "common/Numbers.h"
+#include "common/Translation.h"
 #include "machine/Lignes_job.h"
 
 #include <algorithm>
@@ -70,10 +71,10 @@ std::string Ecrit_cadrage(const std::string &gcode, const std::string &cadrage,
                           std::optional<int> puissance, double avance) {
     std::vector<std::string> lignes;
     if (!Lit_fichier_gcode(gcode, lignes))
-        return "the G-code file " + gcode + " cannot be read";
+        return Fill(Tr("the G-code file %1 cannot be read"), gcode);
     const std::vector<std::string> cadre = Lignes_cadrage(lignes, puissance, avance);
     if (cadre.empty())
-        return "the roll has no move to frame";
+        return Tr("the roll has no move to frame");
     std::string texte;
     for (const std::string &ligne : cadre)
         texte += ligne + "\r\n";

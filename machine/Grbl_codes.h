@@ -7,12 +7,14 @@
 
 namespace tamvik {
 
-// The meaning of "error:N" in a few words; a neutral text for a code Grbl 1.1 does not have.
+// The meaning of "error:N" in a few words, in the user's language; a neutral text for a code
+// Grbl 1.1 does not have.
 std::string_view Sens_erreur_grbl(int code);
 // The meaning of "ALARM:N"; a neutral text for an unknown code.
 std::string_view Sens_alarme_grbl(int code);
 
 // "Machine alarm N: meaning": what the job, the fold marks and the commands tell the user.
+// These messages are in the user's language; Grbl's own words stay as Grbl sends them.
 std::string Message_alarme(int code);
 // The same with what to do next ("$X", "$H", the limit switches): said the moment it comes.
 std::string Message_alarme_conseil(int code);

@@ -1,45 +1,60 @@
 #include "machine/Grbl_comments.h"
 
+#include "common/Translation.h"
+
+#include <array>
+
 namespace tamvik {
 
+namespace {
+
+// Grbl 1.1's settings in the order "$$" lists them.
+constexpr auto Noms_reglages = std::to_array<const char *>({
+    // TRANSLATORS: the name of one of Grbl's settings, shown in brackets after its line of
+    // the "$$" listing; 00000ZYX shows the bits of the axes
+    Tr_noop("Step pulse time"),
+    Tr_noop("Step idle delay"),
+    Tr_noop("Step pulse invert - 00000ZYX"),
+    Tr_noop("Step direction invert - 00000ZYX"),
+    Tr_noop("Invert step enable pin"),
+    Tr_noop("Invert limit pin"),
+    Tr_noop("Invert probe pin"),
+    Tr_noop("Status report option"),
+    Tr_noop("Junction deviation"),
+    Tr_noop("Arc tolerance"),
+    Tr_noop("Report in inches"),
+    Tr_noop("Soft limits enable"),
+    Tr_noop("Hard limits enable"),
+    Tr_noop("Homing cycle enable"),
+    Tr_noop("Homing direction invert - 00000ZYX"),
+    Tr_noop("Homing locate feed rate"),
+    Tr_noop("Homing search seek rate"),
+    Tr_noop("Homing switch debounce delay"),
+    Tr_noop("Homing switch pull-off distance"),
+    Tr_noop("Max. spindle speed"),
+    Tr_noop("Min. spindle speed"),
+    Tr_noop("Laser mode enable"),
+    Tr_noop("X-axis travel resolution"),
+    Tr_noop("Y-axis travel resolution"),
+    Tr_noop("Z-axis travel resolution"),
+    Tr_noop("X-axis max. rate"),
+    Tr_noop("Y-axis max. rate"),
+    Tr_noop("Z-axis max. rate"),
+    Tr_noop("X-axis max. acceleration"),
+    Tr_noop("Y-axis max. acceleration"),
+    Tr_noop("Z-axis max. acceleration"),
+    Tr_noop("X-axis max. travel"),
+    Tr_noop("Y-axis max. travel"),
+    Tr_noop("Z-axis max. travel"),
+});
+
+} // namespace
+
 void Remplit_commentaires(std::vector<std::string> &Liste_commentaires_grbl) {
-    Liste_commentaires_grbl = {
-        " (Step pulse time)",
-        " (Step idle delay)",
-        " (Step pulse invert - 00000ZYX)",
-        " (Step direction invert - 00000ZYX)",
-        " (Invert step enable pin)",
-        " (Invert limit pin)",
-        " (Invert probe pin)",
-        " (Status report option)",
-        " (Junction deviation)",
-        " (Arc tolerance)",
-        " (Report in inches)",
-        " (Soft limits enable)",
-        " (Hard limits enable)",
-        " (Homing cycle enable)",
-        " (Homing direction invert - 00000ZYX)",
-        " (Homing locate feed rate)",
-        " (Homing search seek rate)",
-        " (Homing switch debounce delay)",
-        " (Homing switch pull-off distance)",
-        " (Max. spindle speed)",
-        " (Min. spindle speed)",
-        " (Laser mode enable)",
-        " (X-axis travel resolution)",
-        " (Y-axis travel resolution)",
-        " (Z-axis travel resolution)",
-        " (X-axis max. rate)",
-        " (Y-axis max. rate)",
-        " (Z-axis max. rate)",
-        " (X-axis max. acceleration)",
-        " (Y-axis max. acceleration)",
-        " (Z-axis max. acceleration)",
-        " (X-axis max. travel)",
-        " (Y-axis max. travel)",
-        " (Z-axis max. travel)",
-        " ",
-    };
+    Liste_commentaires_grbl.clear();
+    for (const char *nom : Noms_reglages)
+        Liste_commentaires_grbl.push_back(std::string(" (") + Tr(nom) + ")");
+    Liste_commentaires_grbl.push_back(" "); // the closing "ok"
 }
 
 std::string Annote_reponse(std::string_view chunk,

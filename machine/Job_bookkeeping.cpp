@@ -1,6 +1,7 @@
 #include "machine/Job_bookkeeping.h"
 
 #include "common/Numbers.h"
+#include "common/Translation.h"
 #include "layout/Ecrit_gcode.h"
 #include "machine/Duree_apprise.h"
 #include "machine/Job_protocol.h"
@@ -57,14 +58,16 @@ bool Job_bookkeeping::Lieu_de_reprise() {
     std::string why;
     const std::string place = Place_libre_reprise(midi, why);
     if (place.empty()) {
-        Messages_.Append_line("No folder can take the resume file of " + midi + " (" + why +
-                              "): without it a stopped roll could not be finished, so the job "
-                              "does not start. Nothing was sent");
+        // TRANSLATORS: %1 is the MIDI file, %2 why no folder can take its resume file
+        Messages_.Append_line(Fill(Tr("No folder can take the resume file of %1 (%2): without it "
+                                      "a stopped roll could not be finished, so the job does not "
+                                      "start. Nothing was sent"),
+                                   midi, why));
         return false;
     }
     if (place != Places_reprise(midi).front())
         Note_reprise_ =
-            "The folder of " + midi + " cannot take its resume file: it is kept in " + place;
+            Fill(Tr("The folder of %1 cannot take its resume file: it is kept in %2"), midi, place);
     return true;
 }
 
@@ -73,10 +76,10 @@ std::string Job_bookkeeping::Etat_reprise() const {
         return {};
     const std::string file = Reprise_existante(I_.Piece.Fichier_midi);
     if (!Probleme_reprise_.empty() || (Ligne_envoyee_ && file.empty()))
-        return "The roll cannot be resumed: its resume file could not be written";
+        return Tr("The roll cannot be resumed: its resume file could not be written");
     if (file.empty())
-        return "Nothing of the roll was sent: it can be punched again from its MIDI file";
-    return "The roll can be resumed from its resume file " + file;
+        return Tr("Nothing of the roll was sent: it can be punched again from its MIDI file");
+    return Fill(Tr("The roll can be resumed from its resume file %1"), file);
 }
 
 int32_t Job_bookkeeping::Index_avant_reprise() const {
@@ -163,11 +166,12 @@ bool Job_bookkeeping::Place_reprise() {
                     piece.Reprise_X) < Tolerance_mm)
                 index = static_cast<int32_t>(i);
         if (index < 0) {
-            Messages_.Append_line(
-                "The resume file " + fichier + " resumes at a hole (" +
-                Coordinate_text(point.Temps) + " ms, X " + Coordinate_text(piece.Reprise_X) +
-                " mm) that is not in the roll: a setting or the piece changed since the stop. "
-                "Nothing was sent. Set them back, or punch the roll again from its MIDI file");
+            // TRANSLATORS: %1 is the resume file, %2 the hole's time, %3 its place across
+            Messages_.Append_line(Fill(
+                Tr("The resume file %1 resumes at a hole (%2 ms, X %3 mm) that is not in the "
+                   "roll: a setting or the piece changed since the stop. Nothing was sent. Set "
+                   "them back, or punch the roll again from its MIDI file"),
+                fichier, Coordinate_text(point.Temps), Coordinate_text(piece.Reprise_X)));
             return false;
         }
     }
@@ -176,8 +180,9 @@ bool Job_bookkeeping::Place_reprise() {
         Index_des_trous_.begin());
     if (Trou_reprise_ >= Nb_trous_fichier()) {
         Messages_.Append_line(
-            "The resume file " + fichier +
-            " says that every hole of the roll was done: nothing is left to punch");
+            Fill(Tr("The resume file %1 says that every hole of the roll was done: nothing is left "
+                    "to punch"),
+                 fichier));
         return false;
     }
     return true;
@@ -283,7 +288,8 @@ void Job_bookkeeping::Affiche_duree() {
         const double part =
             tout > 0 ? reste / tout : 1 - double(J_.Ligne_suivante) / double(J_.Lignes.size());
         const double estime = Duree_estimee(Lit_valeurs(I_.Record), I_.Generation) * part;
-        J_.Temps_restant = "Time left " + Duree_hhmmss(std::max(estime, reste));
+        // TRANSLATORS: %1 is the time a job still needs, hh:mm:ss
+        J_.Temps_restant = Fill(Tr("Time left %1"), Duree_hhmmss(std::max(estime, reste)));
     }
 }
 
@@ -324,7 +330,7 @@ void Job_bookkeeping::Roll_over(bool annule) {
 void Job_bookkeeping::Apprend_duree() {
     if (Link_.State().Reponses.Rapports_en_mouvement == Rapports_mouvement_debut_) {
         Messages_.Append_line(
-            "The machine never reported itself moving: this job's duration was not learned");
+            Tr("The machine never reported itself moving: this job's duration was not learned"));
         return; // a board that does not move would teach a rate no machine has
     }
     const double mouvements = Reste_mouvements_s_.empty() ? 0.0 : Reste_mouvements_s_.front();
@@ -333,9 +339,8 @@ void Job_bookkeeping::Apprend_duree() {
                  mouvements);
     // Measured against the job's own file and machine; the learned rate goes to the record.
     if (!Apprend_taux(I_.Record, I_.Generation, secondes, Store_))
-        Messages_.Append_line(
-            "The learned duration rate could not be written to the settings file; "
-            "it is written again when the program ends");
+        Messages_.Append_line(Tr("The learned duration rate could not be written to the "
+                                 "settings file; it is written again when the program ends"));
     if (I_.Record.Is_laser())
         Record_.duree_metre_laser = I_.Record.duree_metre_laser;
     else

@@ -2,6 +2,7 @@
 // the hand-over flags with the buttons, the painting lag, the timer, the shown controls.
 #pragma once
 
+#include "common/Translation.h"
 #include "machine/Link_state.h"
 
 #include <cstdint>
@@ -50,10 +51,13 @@ struct Job_state {
     bool Simulation = false;         // the mode the running job started in
     Fin_job Fin = Fin_job::Refuse;
 
-    // What the window shows of the job's controls.
-    std::string Elapsed_time = "Time"; // elapsed time
-    std::string Temps_restant;         // time left, while a job runs
-    std::string Pause_caption = "Pause";
+    // What the window shows of the job's controls. Before any job the elapsed time is the
+    // word "Time", kept in English as tamvik-cli reads it: the window translates it.
+    // TRANSLATORS: the elapsed time's field before any job ran
+    std::string Elapsed_time = Tr_noop("Time");
+    std::string Temps_restant; // time left, while a job runs
+    // TRANSLATORS: the button that holds the job (it reads "Resume" while held)
+    std::string Pause_caption = Tr("Pause");
 };
 
 } // namespace tamvik

@@ -2,6 +2,7 @@
 // the hand-over flags between the receive handler and the waits, the indicator, the menu.
 #pragma once
 
+#include "common/Translation.h"
 #include "machine/Compte_reponses.h"
 #include "platform/Clock.h"
 
@@ -43,7 +44,8 @@ struct Link_state {
     Indicator_colour Link_indicator = Rouge_vif;
 
     // The console: its text, whether it is greyed (a sent command), and the key state.
-    std::string Console_text = "Grbl command";
+    // TRANSLATORS: the console's text before the user types a Grbl command into it
+    std::string Console_text = Tr("Grbl command");
     bool Console_greyed = false;
     bool Non_connecte_dit = false; // "Machine not connected" said since the link was last up
     bool Commande_envoyee = false;

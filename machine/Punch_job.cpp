@@ -2,6 +2,7 @@
 
 #include "common/Numbers.h"
 #include "common/Stop_signal.h"
+#include "common/Translation.h"
 #include "layout/Ecrit_gcode.h"
 #include "machine/Console.h"
 #include "machine/Grbl_codes.h"
@@ -76,7 +77,7 @@ Task<Fin_job> Punch_job::Clic() {
     Fin_job fin = Fin_job::Refuse;
     for (;;) {
         Next_roll_follows_ = false;
-        if (S_.Punch_button_caption == "Punch")
+        if (S_.Punch_button_caption == Caption_punch)
             fin = co_await Envoi_fichier();
         if (!Next_roll_follows_)
             break;
@@ -86,7 +87,7 @@ Task<Fin_job> Punch_job::Clic() {
             break;
         }
     }
-    if (S_.Punch_button_caption == "Fold" && H_.Plis_direct)
+    if (S_.Punch_button_caption == Caption_plis && H_.Plis_direct)
         co_await H_.Plis_direct();
     co_return fin;
 }
@@ -131,7 +132,7 @@ Task<Fin_job> Punch_job::Envoi_fichier() {
     J_.Derniere_seconde = 0;
     J_.Pause_ms = 0;
     if (!L_.Connecte && !L_.Simulation_active) {
-        P_.Boxes.Message_box(Message_non_connecte);
+        P_.Boxes.Message_box(std::string(Tr(Message_non_connecte)) + "\r\n");
         co_return J_.Fin = Fin_job::Refuse;
     }
     if (fenetre.Longueur_nom == 0 && !Fichier_tel_quel_)
@@ -158,8 +159,8 @@ Task<Fin_job> Punch_job::Envoi_fichier() {
     J_.Lignes.clear();
     uint64_t lu = 0;
     if (gen.Fichier_gcode.empty() || !Lit_fichier_gcode(gen.Fichier_gcode, J_.Lignes, &lu)) {
-        P_.Messages.Append_line("The G-code file " + gen.Fichier_gcode +
-                                " cannot be read: nothing was sent");
+        P_.Messages.Append_line(
+            Fill(Tr("The G-code file %1 cannot be read: nothing was sent"), gen.Fichier_gcode));
         co_return J_.Fin = Fin_job::Refuse;
     }
     // The job streams the roll it was started with, read once into its own lines: a file
@@ -167,9 +168,10 @@ Task<Fin_job> Punch_job::Envoi_fichier() {
     if (gen.Empreinte_gcode && *gen.Empreinte_gcode != lu) {
         J_.Lignes.clear();
         P_.Messages.Append_line(
-            "The G-code file " + gen.Fichier_gcode +
-            " was changed by another program since this roll was written: nothing was "
-            "sent. Open the piece again, or give this program a folder of its own");
+            Fill(Tr("The G-code file %1 was changed by another program since this roll was "
+                    "written: nothing was sent. Open the piece again, or give this program a "
+                    "folder of its own"),
+                 gen.Fichier_gcode));
         co_return J_.Fin = Fin_job::Refuse;
     }
     const bool place = Books_.Start();
@@ -187,25 +189,26 @@ Task<Fin_job> Punch_job::Envoi_fichier() {
     if (H_.Debut_vue)
         H_.Debut_vue();
     S_.Generation.Punch_button_enabled = false;
-    J_.Pause_caption = "Pause";
+    J_.Pause_caption = Tr("Pause");
     J_.Trous_restants = 0;
-    P_.Messages.Append("\r\nSending file : " + gen.Fichier_gcode +
+    P_.Messages.Append("\r\n" + Fill(Tr("Sending file : %1"), gen.Fichier_gcode) +
                        "\r\n"); // below the opening's report
     if (!Books_.Note_reprise().empty())
         P_.Messages.Append_line(Books_.Note_reprise());
     if (piece.Reprise) {
         J_.Trous_restants = Books_.Nb_trous_fichier() - Books_.Trou_reprise();
         if (const auto &ov = piece.Reprise_point.Surcharges)
-            P_.Messages.Append_line(
-                "The stopped job ran with overrides (feed " + std::to_string(ov->first) +
-                " %, power " + std::to_string(ov->second) +
-                " %): set them again in the machine panel if the cardboard needs them");
+            P_.Messages.Append_line(Fill(
+                // TRANSLATORS: %1 and %2 are the feed and the laser power overrides, in percent
+                Tr("The stopped job ran with overrides (feed %1 %, power %2 %): set them again "
+                   "in the machine panel if the cardboard needs them"),
+                std::to_string(ov->first), std::to_string(ov->second)));
         if (std::none_of(J_.Lignes.begin(), J_.Lignes.end(),
                          [](const std::string &l) { return Est_prise_origine(l); }))
             P_.Messages.Append_line(
-                "This resume has no homing header: the head must stand where the stopped job "
-                "left it (not moved by hand, Grbl not switched off since), or every hole will "
-                "be cut in the wrong place");
+                Tr("This resume has no homing header: the head must stand where the stopped job "
+                   "left it (not moved by hand, Grbl not switched off since), or every hole will "
+                   "be cut in the wrong place"));
     } else {
         for (const std::string &ligne : J_.Lignes) {
             const double y = Valeur_Y(ligne);
@@ -258,7 +261,7 @@ Task<Fin_job> Punch_job::Envoie_lignes() {
             if (reset == Fin_reponse::Delai || reset == Fin_reponse::Alarme) {
                 Arret_force(reset == Fin_reponse::Delai ? Fin_job::Sans_reponse : Fin_job::Alarme,
                             reset == Fin_reponse::Delai
-                                ? "Grbl did not answer its reset: nothing was sent"
+                                ? Tr("Grbl did not answer its reset: nothing was sent")
                                 : "");
                 co_return J_.Fin;
             }
@@ -295,12 +298,19 @@ Task<Fin_job> Punch_job::Envoie_lignes() {
 std::string Message_sans_origine(const std::string &envoyee) {
     const std::string ligne =
         envoyee.substr(0, envoyee.find_first_of(" ;(")); // without its comment
-    return "The homing " + ligne +
-           " did not complete: the head position is unknown and nothing more was "
-           "sent. Check that homing is enabled in Grbl ($22=1" +
-           (ligne.size() > 2 ? std::string(", and single-axis homing for ") + ligne
-                             : std::string()) +
-           ") and that the limit switch works, then Punch again";
+    if (ligne.size() > 2) {
+        // TRANSLATORS: %1 is the homing command of one axis, such as $HX
+        return Fill(Tr("The homing %1 did not complete: the head position is unknown and nothing "
+                       "more was sent. Check that homing is enabled in Grbl ($22=1, and "
+                       "single-axis homing for %1) and that the limit switch works, then Punch "
+                       "again"),
+                    ligne);
+    }
+    // TRANSLATORS: %1 is the homing command, $H
+    return Fill(Tr("The homing %1 did not complete: the head position is unknown and nothing "
+                   "more was sent. Check that homing is enabled in Grbl ($22=1) and that the "
+                   "limit switch works, then Punch again"),
+                ligne);
 }
 
 Task<bool> Punch_job::Verifie_grbl() {
@@ -311,13 +321,13 @@ Task<bool> Punch_job::Verifie_grbl() {
         Lien_perdu();
         co_return false;
     case Fin_reponse::Delai:
-        Arret_force(Fin_job::Sans_reponse, "Grbl did not answer $$: nothing was sent");
+        Arret_force(Fin_job::Sans_reponse, Tr("Grbl did not answer $$: nothing was sent"));
         co_return false;
     case Fin_reponse::Alarme:
         Arret_force(Fin_job::Alarme, ""); // the link said the alarm as it came
         co_return false;
     case Fin_reponse::Remise_a_zero:
-        Arret_force(Fin_job::Alarme, "Grbl was reset before the job began: nothing was sent");
+        Arret_force(Fin_job::Alarme, Tr("Grbl was reset before the job began: nothing was sent"));
         co_return false;
     case Fin_reponse::Repondue:
     case Fin_reponse::Rejetee:
@@ -325,17 +335,17 @@ Task<bool> Punch_job::Verifie_grbl() {
     }
     const auto mode_laser = Reglage_grbl(reglages, 32);
     if (I_.Record.Is_laser() && mode_laser && *mode_laser == 0) {
-        Arret_force(Fin_job::Refuse, Message_mode_laser);
+        Arret_force(Fin_job::Refuse, Tr(Message_mode_laser));
         co_return false;
     }
     if (const auto masque = Reglage_grbl(reglages, 10);
         masque && (static_cast<int>(*masque) & 2) == 0)
         P_.Messages.Append_line(
-            "Grbl does not report its planner ($10=" + Coordinate_text(*masque) +
-            "): a resume file can only name the holes done when the machine last stood "
-            "idle. Set $10=" +
-            Coordinate_text(static_cast<int>(*masque) | 2) +
-            " for a resume point close to where the job stops");
+            // TRANSLATORS: %1 is the value of Grbl's setting $10, %2 the value it should have
+            Fill(Tr("Grbl does not report its planner ($10=%1): a resume file can only name the "
+                    "holes done when the machine last stood idle. Set $10=%2 for a resume point "
+                    "close to where the job stops"),
+                 Coordinate_text(*masque), Coordinate_text(static_cast<int>(*masque) | 2)));
     Books_.Machine_ready(reglages);
     Link_.Ecrit_temps_reel('?'); // the planner empty: how many blocks it holds
     co_return true;
@@ -412,7 +422,7 @@ Task<bool> Punch_job::Ligne_reelle(size_t i) {
         Arret_force(Fin_job::Alarme, ""); // the link said the alarm as it came
         co_return true;
     case Fin_reponse::Remise_a_zero:
-        Arret_force(Fin_job::Alarme, "Grbl was reset during the job: its position may be lost");
+        Arret_force(Fin_job::Alarme, Tr("Grbl was reset during the job: its position may be lost"));
         co_return true;
     case Fin_reponse::Coupure:
         Lien_perdu();
@@ -490,7 +500,7 @@ Task<void> Punch_job::Tient_pause() {
         co_await Protocol_.Hold();
     Books_.Avance_peinture();
     Books_.Ecrit_fichier_reprise(); // the roll can be finished later from here
-    P_.Messages.Append_line("Hit Resume to go on");
+    P_.Messages.Append_line(Tr("Hit Resume to go on"));
     co_await Attente_tant_que(J_.Pause_demandee, true);
     co_await Protocol_.Await_resume(); // the cycle start's reply
     J_.Pause_ms += Ms_ecoulees(P_.Clock_.Tick_ms(), debut);
@@ -499,12 +509,13 @@ Task<void> Punch_job::Tient_pause() {
 void Punch_job::Pause_button_Click() {
     J_.Pause_demandee = !J_.Pause_demandee;
     if (J_.Pause_demandee) {
-        J_.Pause_caption = "Resume";
+        // TRANSLATORS: the Pause button while the job is held
+        J_.Pause_caption = Tr("Resume");
         return;
     }
     if (!J_.Simulation && Link_.Port().Is_open())
         Protocol_.Resume(); // cycle start; the job awaits its reply
-    J_.Pause_caption = "Pause";
+    J_.Pause_caption = Tr("Pause");
     P_.Loop.Notify();
 }
 
@@ -530,11 +541,11 @@ void Punch_job::Demande_arret(bool par_utilisateur) {
         Annule_par_utilisateur_ = true;
     J_.Fin_demandee = true;
     J_.Pause_demandee = false;
-    J_.Pause_caption = "Pause";
+    J_.Pause_caption = Tr("Pause");
     S_.Generation.Punch_button_enabled = !S_.Generation.Fichier_gcode.empty();
     if (J_.Job_actif && J_.Fin == Fin_job::Termine)
         J_.Fin = par_utilisateur ? Fin_job::Annule : Fin_job::Termine;
-    P_.Messages.Append("\r\nPunch cancelled\r\n");
+    P_.Messages.Append("\r\n" + std::string(Tr("Punch cancelled")) + "\r\n");
     Dit_surcharges();
 }
 
@@ -553,15 +564,15 @@ Task<void> Punch_job::Arret_machine() {
         Books_.Ecrit_fichier_reprise();
     }
     if (!tenue)
-        P_.Messages.Append_line("The machine did not come to a hold within " +
-                                Coordinate_text(Delai_tenue_ms / 1000) +
-                                " s: its position may be lost");
+        P_.Messages.Append_line(
+            Fill(Tr("The machine did not come to a hold within %1 s: its position may be lost"),
+                 Coordinate_text(Delai_tenue_ms / 1000)));
     const Fin_reponse fin = co_await Protocol_.Remet_a_zero();
     switch (fin) {
     case Fin_reponse::Alarme:
         co_return; // said by the link as it came
     case Fin_reponse::Delai:
-        P_.Messages.Append("\r\nGrbl did not answer its reset\r\n");
+        P_.Messages.Append("\r\n" + std::string(Tr("Grbl did not answer its reset")) + "\r\n");
         co_return;
     case Fin_reponse::Coupure:
         co_return;
@@ -578,7 +589,7 @@ Task<void> Punch_job::Coupe_outil() {
 
 void Punch_job::Boutons_au_repos() {
     J_.Pause_demandee = false;
-    J_.Pause_caption = "Pause";
+    J_.Pause_caption = Tr("Pause");
     S_.Generation.Punch_button_enabled = !S_.Generation.Fichier_gcode.empty();
 }
 
@@ -607,7 +618,7 @@ void Punch_job::Arret_force(Fin_job fin, const std::string &message) {
     Boutons_au_repos();
     J_.Job_actif = false;
     J_.Temps_restant.clear();
-    P_.Messages.Append_line("Punch stopped");
+    P_.Messages.Append_line(Tr("Punch stopped"));
     Dit_surcharges();
     if (!Books_.Etat_reprise().empty())
         P_.Messages.Append_line(Books_.Etat_reprise());
@@ -618,11 +629,11 @@ void Punch_job::Dit_surcharges() {
     const Grbl_status &machine = L_.Reponses.Machine;
     if (J_.Simulation || (machine.Feed_override == 100 && machine.Spindle_override == 100))
         return;
-    P_.Messages.Append_line(
-        "The job ran with overrides (feed " + std::to_string(machine.Feed_override) + " %, power " +
-        std::to_string(machine.Spindle_override) +
-        " %): the resume file keeps the roll, not them; set them again when the roll "
-        "is resumed");
+    P_.Messages.Append_line(Fill(
+        // TRANSLATORS: %1 and %2 are the feed and the laser power overrides, in percent
+        Tr("The job ran with overrides (feed %1 %, power %2 %): the resume file keeps the roll, "
+           "not them; set them again when the roll is resumed"),
+        std::to_string(machine.Feed_override), std::to_string(machine.Spindle_override)));
 }
 
 Task<bool> Punch_job::Attend_repos() {
@@ -648,7 +659,7 @@ Task<bool> Punch_job::Attend_repos() {
         Arret_force(Fin_job::Alarme,
                     count.Alarmes != alarmes
                         ? ""
-                        : "Grbl was reset during the job: its position may be lost");
+                        : Tr("Grbl was reset during the job: its position may be lost"));
         co_return false;
     }
     if (!repos) {
@@ -682,9 +693,11 @@ Task<void> Punch_job::Fin_normale() {
     if (!J_.Simulation && !Annule_par_utilisateur_ && !Fichier_tel_quel_)
         Books_.Apprend_duree(); // the rates are a roll's
     if (J_.Lignes_rejetees > 0)
-        P_.Messages.Append_line("Grbl rejected " + std::to_string(J_.Lignes_rejetees) +
-                                (J_.Lignes_rejetees == 1 ? " line" : " lines") + " of the file");
-    P_.Messages.Append("\r\nEnd of punch\r\n");
+        P_.Messages.Append_line(
+            Fill(Trn("Grbl rejected %1 line of the file", "Grbl rejected %1 lines of the file",
+                     static_cast<unsigned long>(J_.Lignes_rejetees)),
+                 std::to_string(J_.Lignes_rejetees)));
+    P_.Messages.Append("\r\n" + std::string(Tr("End of punch")) + "\r\n");
     if (!Annule_par_utilisateur_)
         P_.Gauge.Set_value(static_cast<int>(J_.Lignes.size())); // every line went: the bar is full
     J_.Job_actif = false;
@@ -705,12 +718,13 @@ Task<void> Punch_job::Fin_normale() {
     // A simulation cut nothing to fold.
     bool plis =
         !Annule_par_utilisateur_ && !J_.Simulation && !I_.Scale.Standard_KW && I_.Record.Is_laser();
-    if (plis)
-        plis = co_await Ask_yes_no(P_.Loop, P_.Boxes,
-                                   "Cutting folds backwardly ?\r\n"); // awaited apart
+    if (plis) {
+        const std::string question = std::string(Tr("Cutting folds backwardly ?")) + "\r\n";
+        plis = co_await Ask_yes_no(P_.Loop, P_.Boxes, question); // awaited apart
+    }
     if (plis) {
         if (Leading_number(S_.Record.longueur_pli) == 0)
-            P_.Boxes.Message_box(Message_plis_non_definis);
+            P_.Boxes.Message_box(std::string(Tr(Message_plis_non_definis)) + "\r\n");
         else if (H_.Plis_arriere)
             co_await H_.Plis_arriere();
     }
@@ -728,7 +742,8 @@ Task<bool> Punch_job::Rouleau_suivant() {
         const Resultat_envoi jog = co_await Link_.Envoi_commande(std::move(avance));
         if (jog != Resultat_envoi::Acquitte) { // the cardboard did not move: no next roll
             piece.Fichier_suivant = false;
-            P_.Messages.Append_line("The cardboard could not be advanced: the batch stops here");
+            P_.Messages.Append_line(
+                Tr("The cardboard could not be advanced: the batch stops here"));
             co_return false;
         }
     }

@@ -5,6 +5,7 @@
 // Job_bookkeeping.
 #pragma once
 
+#include "common/Translation.h"
 #include "layout/Generation.h"
 #include "layout/Piece_state.h"
 #include "machine/Job_bookkeeping.h"
@@ -23,15 +24,22 @@
 
 namespace tamvik {
 
-inline constexpr const char *Message_plis_non_definis = "Folds length not defined\r\n";
+inline constexpr const char *Message_plis_non_definis = Tr_noop("Folds length not defined");
 // Why the job stopped after its homing line `ligne` was refused or did not end, and how to go on.
 std::string Message_sans_origine(const std::string &ligne);
 
 // Why a laser file is not sent to a Grbl whose laser mode is off.
 inline constexpr const char *Message_mode_laser =
-    "Grbl's laser mode is off ($32=0): the beam would stay on while the head travels between "
-    "holes. "
-    "Set it on by sending $32=1 from the console, then Punch again. Nothing was sent";
+    Tr_noop("Grbl's laser mode is off ($32=0): the beam would stay on while the head travels "
+            "between holes. Set it on by sending $32=1 from the console, then Punch again. "
+            "Nothing was sent");
+
+// The Punch button's captions, which also say what a click on it starts: the state keeps
+// them in English and the window translates them where it shows them.
+// TRANSLATORS: the button that starts the punch job
+inline constexpr const char *Caption_punch = Tr_noop("Punch");
+// TRANSLATORS: the Punch button's caption while it starts the live fold marks
+inline constexpr const char *Caption_plis = Tr_noop("Fold");
 
 // The services the job stands on besides the link.
 struct Job_platform {

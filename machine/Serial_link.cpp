@@ -49,7 +49,7 @@ void Serial_link::Reception_serie(int event_code) {
     if (std::exchange(Remise_apres_alarme_, false) && !Remise_en_cours_) {
         // A limit alarm: Grbl takes nothing but a reset now. After it Grbl stays locked in
         // alarm and takes the unlock or the homing the alarm's message proposes.
-        P_.Messages.Append_line("Grbl is reset so that it takes $X or $H");
+        P_.Messages.Append_line(Tr("Grbl is reset so that it takes $X or $H"));
         Ecrit_remise_a_zero();
     }
     P_.Loop.Notify();
@@ -240,7 +240,7 @@ Task<Resultat_detection> Serial_link::connexion_on() {
         Arme_sondage();
         co_return Resultat_detection::Acquittement;
     }
-    P_.Messages.Append_line(Message_pas_de_grbl);
+    P_.Messages.Append_line(Tr(Message_pas_de_grbl));
     co_return Resultat_detection::Pas_de_grbl;
 }
 
@@ -260,7 +260,7 @@ void Serial_link::Annonce_refus() {
         return; // no such device: the port search's usual answer
     std::string error = P_.Port.Last_error();
     if (Erreurs_dites_.insert(error).second)
-        P_.Messages.Append_line(Message_refus_port + error);
+        P_.Messages.Append_line(Fill(Tr(Message_port_refuse), error));
 }
 
 void Serial_link::Port_perdu() {
@@ -276,20 +276,20 @@ void Serial_link::Annonce_coupure(bool open_line) {
     connexion_off();
     if (open_line)
         P_.Messages.Append("\r\n");
-    P_.Messages.Append_line(Message_coupure);
+    P_.Messages.Append_line(Tr(Message_coupure));
 }
 
 void Serial_link::Annonce_silence(bool open_line) {
     if (open_line)
         P_.Messages.Append("\r\n");
     if (Cause_delai_ == Cause_delai::Ligne_perdue)
-        P_.Messages.Append_line("Grbl has been idle for " +
-                                Coordinate_text(State_.Repos_max_ms / 1000.0) +
-                                " s without answering the line sent: the line was lost on its way");
+        P_.Messages.Append_line(Fill(Tr("Grbl has been idle for %1 s without answering the line "
+                                        "sent: the line was lost on its way"),
+                                     Coordinate_text(State_.Repos_max_ms / 1000.0)));
     else
-        P_.Messages.Append_line(std::string(Message_silence) + ": nothing came from it for " +
-                                Coordinate_text(State_.Silence_max_ms / 1000.0) +
-                                " s while its status was asked");
+        P_.Messages.Append_line(Fill(Tr("Grbl stopped answering: nothing came from it for %1 s "
+                                        "while its status was asked"),
+                                     Coordinate_text(State_.Silence_max_ms / 1000.0)));
     Cause_delai_ = Cause_delai::Silence;
 }
 

@@ -3,6 +3,7 @@
 // every reply chunk and sending single command lines.
 #pragma once
 
+#include "common/Translation.h"
 #include "common/Waits.h"
 #include "machine/Compte_reponses.h"
 #include "machine/Link_state.h"
@@ -18,6 +19,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace tamvik {
 
@@ -42,15 +44,21 @@ using Montre_ligne = std::function<void(const Ligne_grbl &)>;
 // How often Grbl's status is asked while connected: Grbl asks for at most 5 times a second.
 inline constexpr int Periode_sonde_ms = 200;
 
-// The messages the link adds on its own.
-inline constexpr const char *Message_pas_de_grbl = "No Grbl on this board";
-inline constexpr const char *Message_arduino = "Arduino detected";
-inline constexpr const char *Message_coupure = "Connection to the machine lost";
-inline constexpr const char *Message_silence = "Grbl stopped answering";
-inline constexpr const char *Message_refus_port = "The machine's port cannot be opened: ";
+// The messages the link adds on its own, translated where they are said.
+inline constexpr const char *Message_pas_de_grbl = Tr_noop("No Grbl on this board");
+inline constexpr const char *Message_arduino = Tr_noop("Arduino detected");
+inline constexpr const char *Message_coupure = Tr_noop("Connection to the machine lost");
+inline constexpr const char *Message_silence = Tr_noop("Grbl stopped answering");
+// A port that does not open: %1 is its device and the system's reason.
+inline constexpr const char *Message_port_refuse =
+    Tr_noop("The machine's port cannot be opened: %1");
+// The English message's words before the reason.
+inline constexpr std::string_view Message_refus_port =
+    std::string_view(Message_port_refuse)
+        .substr(0, std::string_view(Message_port_refuse).find("%1"));
 inline constexpr const char *Message_aucune_machine =
-    "No machine found: no serial port from 32 down to 0 could be opened. Plug the machine in "
-    "and click COM, or type its port number";
+    Tr_noop("No machine found: no serial port from 32 down to 0 could be opened. Plug the machine "
+            "in and click COM, or type its port number");
 
 class Serial_link {
   public:
@@ -167,7 +175,7 @@ class Serial_link {
   private:
     Task<void> Reglage_port();
     void Peint_indicateur();
-    // The last Open failed: a device that refused is reported (Message_refus_port).
+    // The last Open failed: a device that refused is reported (Message_port_refuse).
     void Annonce_refus();
     void Arme_detection_timer();
     void Arrete_detection_timer();

@@ -51,7 +51,7 @@ Task<void> Serial_link::AdressePort_Change() {
             if (!Names_device(Reglages_.AdressePort) || P_.Port.Last_open_refused())
                 Annonce_refus();
             else if (Erreurs_dites_.insert(error).second)
-                P_.Messages.Append_line(Message_refus_port + error);
+                P_.Messages.Append_line(Fill(Tr(Message_port_refuse), error));
         }
     }
     if (!P_.Port.Is_open())
@@ -112,7 +112,7 @@ Task<void> Serial_link::Port_field_entered(std::string text) {
         Reglages_.AdressePort = choice.Text;
         co_await connexion_on();
     } else {
-        P_.Messages.Append_line(Message_refus_port + P_.Port.Last_error());
+        P_.Messages.Append_line(Fill(Tr(Message_port_refuse), P_.Port.Last_error()));
         if (was_open) // the field's port, as it was
             co_await AdressePort_Change();
         else
@@ -144,7 +144,7 @@ Task<void> Serial_link::Search_ports() {
             State_.Recherche_port = false;
             connexion_off();
             Reglages_.AdressePort = avant;
-            P_.Messages.Append_line(Message_aucune_machine);
+            P_.Messages.Append_line(Tr(Message_aucune_machine));
         }
         co_await P_.Loop.Sleep(0); // back to the loop between two ports: the window stays live
     }
@@ -167,7 +167,7 @@ Task<void> Serial_link::Device_arrival(Device_event event) {
     std::string number = Trailing_number(event.Name);
     if (number.empty())
         co_return;
-    P_.Messages.Append_line(Message_arduino);
+    P_.Messages.Append_line(Tr(Message_arduino));
     Oublie_refus(); // a board plugged in: its refusal is news
     P_.Pointer.Show_busy();
     if (Detection_en_cours_) { // the board is opened once the detection under way ends

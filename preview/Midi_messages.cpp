@@ -2,6 +2,8 @@
 #include "preview/Midi_preview.h"
 #include "preview/Short_messages.h"
 
+#include "common/Translation.h"
+
 namespace tamvik {
 
 namespace {
@@ -22,7 +24,8 @@ void Init_Midi(Preview_context &ctx) {
     const Midi_result opened = ctx.Sortie.Open();
     s.Midi_retour = opened.Code;
     if (!opened.Ok())
-        ctx.View.Messages.Append_line("No MIDI output could be opened: " + opened.Raison);
+        ctx.View.Messages.Append_line(
+            Fill(Tr("No MIDI output could be opened: %1"), opened.Raison));
     Program_Change(ctx, s.Midi_programme, 0);
 }
 
