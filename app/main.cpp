@@ -1,8 +1,10 @@
 // tamvik: the desktop program. `tamvik FILE.mid...` opens the files as the open dialog
 // would; `tamvik --help` and `tamvik --version` print without opening a window.
+#include "app/Language_choice.h"
 #include "app/Main_window.h"
 #include "common/Stop_signal.h"
 #include "common/Translation.h"
+#include "platform/qt/Qt_settings_store.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -38,6 +40,16 @@ static void Install_qt_translations(QApplication &app) {
         QApplication::installTranslator(qt);
 }
 
+// The language chosen in the settings, for the texts and the numbers' conventions alike.
+static void Apply_chosen_language() {
+    tamvik::Qt_settings_store store;
+    const std::string language = tamvik::Chosen_language(store);
+    if (language.empty())
+        return;
+    tamvik::Start_translation(language);
+    QLocale::setDefault(QLocale(QString::fromStdString(language)));
+}
+
 int main(int argc, char **argv) {
     tamvik::Start_translation();
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
@@ -49,9 +61,10 @@ int main(int argc, char **argv) {
         return 0;
     }
     QApplication app(argc, argv);
-    Install_qt_translations(app);
     QApplication::setApplicationName("Tamvik");
     QApplication::setApplicationVersion(TAMVIK_VERSION);
+    Apply_chosen_language();
+    Install_qt_translations(app);
     tamvik::Listen_for_stop_signals(); // handled as a confirmed quit: the machine is stopped first
     tamvik::Main_window window;
     window.Start();

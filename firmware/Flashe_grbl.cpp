@@ -61,7 +61,8 @@ Task<Issue_upload> Flashe_grbl(Serial_link &link, Upload_platform p, Image_firmw
     if (const std::string problem = Ecrit_script(script, commande); !problem.empty())
         p.Messages.Append_line(Fill(Tr("Cannot write the uploader script: %1"), problem));
     Issue_upload upload;
-    const bool oui = co_await Ask_yes_no(p.Loop, p.Boxes, Tr(Question_upload)); // awaited apart
+    const std::string question = std::string(Tr(Question_upload)) + "\r\n";
+    const bool oui = co_await Ask_yes_no(p.Loop, p.Boxes, question); // awaited apart
     if (!oui)
         co_return upload;
     if (!link.Port().Is_open()) {

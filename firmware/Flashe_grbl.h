@@ -27,8 +27,8 @@ struct Upload_platform {
 };
 
 // The system's own texts of the upload, translated where they are said.
-// The question is the whole text of its box, the line end included.
-inline constexpr const char *Question_upload = Tr_noop("Really want to re-flash firmware ?\r\n");
+// The question's box ends it with a line end.
+inline constexpr const char *Question_upload = Tr_noop("Really want to re-flash firmware ?");
 inline constexpr const char *Message_mauvais_port = Tr_noop("Bad port number");
 inline constexpr const char *Message_attente_upload = Tr_noop("Waiting for uploading is finished");
 inline constexpr const char *Message_upload_fini = Tr_noop("Upload finished");

@@ -5,7 +5,7 @@
 namespace tamvik {
 
 std::string Qt_locale::Decimal_separator() {
-    return QLocale::system().decimalPoint().toStdString();
+    return QLocale().decimalPoint().toStdString();
 }
 
 } // namespace tamvik

@@ -42,7 +42,8 @@ TEST(Flashe_grbl, the_script_of_each_board_is_written_before_the_question) {
                                         c.Line +
                                         "printf 'Press Enter to close. '; read -r answer\n");
         // No: the link is as it was and nothing else happened.
-        EXPECT_EQ(rig.Dialogs.Boxes, std::vector<std::string>{Question_upload});
+        EXPECT_EQ(rig.Dialogs.Boxes,
+                  std::vector<std::string>{std::string(Question_upload) + "\r\n"});
         EXPECT_TRUE(rig.Port.Is_open());
         EXPECT_TRUE(rig.State.Connecte);
         EXPECT_EQ(rig.State.Link_indicator, shown);
@@ -55,8 +56,8 @@ TEST(Flashe_grbl, a_closed_port_is_a_bad_port_number) {
     Upload_rig rig;
     rig.Dialogs.Yes_no_answers = {true};
     EXPECT_EQ(rig.Flashe().Resultat, Resultat_upload::Mauvais_port);
-    EXPECT_EQ(rig.Dialogs.Boxes,
-              (std::vector<std::string>{Question_upload, "Bad port number\r\n"}));
+    EXPECT_EQ(rig.Dialogs.Boxes, (std::vector<std::string>{std::string(Question_upload) + "\r\n",
+                                                           "Bad port number\r\n"}));
     EXPECT_EQ(rig.Avrdude.Starts, 0);
     EXPECT_EQ(rig.Messages.Text, "");
     EXPECT_FALSE(Read(rig.Script).empty());
@@ -186,5 +187,5 @@ TEST(Flashe_grbl, a_script_that_cannot_be_written_is_said_and_the_upload_still_a
     EXPECT_TRUE(rig.Messages.Text.starts_with("Cannot write the uploader script: The file " +
                                               rig.Script + " could not be written"))
         << rig.Messages.Text;
-    EXPECT_EQ(rig.Dialogs.Boxes, std::vector<std::string>{Question_upload});
+    EXPECT_EQ(rig.Dialogs.Boxes, std::vector<std::string>{std::string(Question_upload) + "\r\n"});
 }
