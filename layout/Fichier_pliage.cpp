@@ -104,10 +104,10 @@ Pliage_result Genere_pliage(const Champs_pliage &champs, const Reglages &record,
         static_cast<int>(Round_half_even(std::max(0.0, std::min<double>(v.nb_notes, Pistes_max))));
     auto A = [&](int t) { return A0 + t * v.Dist_notes; };
 
-    std::string out = ";Gcode pour marquage de " + nb + " plis espacés de " + dist + " mm\r\n";
+    std::string out = ";Gcode marking " + nb + " folds " + dist + " mm apart\r\n";
     if (v.Gen_entete) { // the homing header as the rolls have it, or none as they have none
-        out += "$HX ;Recherche de l'origine X\r\n";
-        out += "G92 X" + X0 + " Y0 Z-1 ;Position de homing à " + X0 + " mm de l'origine X\r\n";
+        out += "$HX ;Homing of the X axis\r\n";
+        out += "G92 X" + X0 + " Y0 Z-1 ;Homing position " + X0 + " mm from the X origin\r\n";
     }
     out += "M3 S1000\r\nF" + Coordinate_text(v.VitesseF) + "\r\n";
     for (int i = 0; i < N; ++i) {
@@ -126,10 +126,10 @@ Pliage_result Genere_pliage(const Champs_pliage &champs, const Reglages &record,
     if (const std::string failure = Write_file_atomically(result.Chemin, out); !failure.empty())
         return refuse_for(failure);
     // TRANSLATORS: the report of a folding file written, followed by its path
-    messages.Append_line(Tr("Fin de génération d'un fichier de pliage :"));
+    messages.Append_line(Tr("Folding file generated:"));
     messages.Append_line(result.Chemin);
     // TRANSLATORS: %1 folds, %2 the distance between them
-    messages.Append_line("--> " + Fill(Tr("%1 plis espacés de %2 mm"), nb, dist));
+    messages.Append_line("--> " + Fill(Tr("%1 folds %2 mm apart"), nb, dist));
     result.Ok = true;
     return result;
 }

@@ -270,8 +270,8 @@ TEST_F(Dialogs_gui, the_folding_dialog_snaps_its_length_and_writes_the_file) {
     QTest::mouseClick(In<QPushButton>(dialog, "Genere"), Qt::LeftButton);
     const QString file = Home->path() + "/Documents/Tamvik/Temp/Pliage3x160.gcode";
     EXPECT_TRUE(QFile::exists(file));
-    EXPECT_NE(Messages().find("Fin de génération d'un fichier de pliage :"), std::string::npos);
-    EXPECT_NE(Messages().find("--> 3 plis espacés de 160 mm"), std::string::npos);
+    EXPECT_NE(Messages().find("Folding file generated:"), std::string::npos);
+    EXPECT_NE(Messages().find("--> 3 folds 160 mm apart"), std::string::npos);
     EXPECT_TRUE(dialog->isVisible());                   // generating does not close it
     EXPECT_EQ(Open("fich_GC_pliage", "Form4"), dialog); // the menu again: the same fields
     EXPECT_EQ(folds->text(), "3");

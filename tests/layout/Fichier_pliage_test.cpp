@@ -118,9 +118,9 @@ TEST_F(Pliage, a_comma_locale_reads_and_writes_its_own_separator) {
 TEST_F(Pliage, three_folds_sweep_right_left_right_over_every_track) {
     const auto lines = Generate_lines("3");
     ASSERT_GE(lines.size(), 6u);
-    EXPECT_EQ(lines[0], ";Gcode pour marquage de 3 plis espacés de 160 mm");
-    EXPECT_EQ(lines[1], "$HX ;Recherche de l'origine X");
-    EXPECT_EQ(lines[2], "G92 X15 Y0 Z-1 ;Position de homing à 15 mm de l'origine X");
+    EXPECT_EQ(lines[0], ";Gcode marking 3 folds 160 mm apart");
+    EXPECT_EQ(lines[1], "$HX ;Homing of the X axis");
+    EXPECT_EQ(lines[2], "G92 X15 Y0 Z-1 ;Homing position 15 mm from the X origin");
     EXPECT_EQ(lines[3], "M3 S1000");
     EXPECT_EQ(lines[4], "F955");
     // Per fold line: the Y move and two moves per track; then the end line.
@@ -136,8 +136,8 @@ TEST_F(Pliage, three_folds_sweep_right_left_right_over_every_track) {
     EXPECT_EQ(lines[line_3], "G0 Y320");
     EXPECT_EQ(lines[line_3 + 1], "G0 X4.8");
     EXPECT_EQ(lines.back(), "G0 M5 S0");
-    EXPECT_EQ(messages.Text, "Fin de génération d'un fichier de pliage :\r\n" + Folder() +
-                                 "Pliage3x160.gcode\r\n--> 3 plis espacés de 160 mm\r\n");
+    EXPECT_EQ(messages.Text, "Folding file generated:\r\n" + Folder() +
+                                 "Pliage3x160.gcode\r\n--> 3 folds 160 mm apart\r\n");
 }
 
 TEST_F(Pliage, zero_folds_write_the_header_and_the_end_only) {
