@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 bash scripts/extract-texts.sh po/tamvik.pot
 for language in $(cat po/LINGUAS); do
     if [ -f "po/$language.po" ]; then
-        msgmerge --quiet --update --backup=none --no-fuzzy-matching "po/$language.po" po/tamvik.pot
+        msgmerge --quiet --update --backup=none --no-fuzzy-matching --no-wrap "po/$language.po" po/tamvik.pot
+        msgattrib --no-obsolete --no-wrap "po/$language.po" -o "po/$language.po"
     else
         msginit --no-translator --locale="$language.UTF-8" --input=po/tamvik.pot --output="po/$language.po"
     fi
