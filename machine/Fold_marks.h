@@ -5,6 +5,7 @@
 
 #include "common/Translation.h"
 #include "layout/Generation.h"
+#include "machine/Console.h"
 #include "machine/Job_state.h"
 #include "machine/Serial_link.h"
 #include "platform/Dialogs.h"
@@ -15,8 +16,8 @@
 
 namespace tamvik {
 
-// TRANSLATORS: French for "Machine not connected", as the fold marks say it in every language
-inline constexpr const char *Message_pas_connecte_plis = Tr_noop("Machine non connectée");
+// The fold marks' box says what the console says without a link.
+inline constexpr const char *Message_pas_connecte_plis = Message_non_connecte;
 
 class Fold_marks {
   public:

@@ -101,7 +101,7 @@ TEST(Fold_marks, refused_without_a_fold_length_or_a_link) {
     rig.State.Connecte = false;
     EXPECT_EQ(rig.Run(rig.Folds.Plis_direct()), Fin_job::Refuse);
     EXPECT_EQ(rig.Dialogs.Boxes, (std::vector<std::string>{"Folds length not defined\r\n",
-                                                           "Machine non connectée\r\n"}));
+                                                           "Machine not connected\r\n"}));
     EXPECT_TRUE(rig.Port.Writes.empty());
     EXPECT_EQ(rig.Caption, "Fold");
 }
