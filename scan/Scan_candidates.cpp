@@ -1,7 +1,7 @@
 #include "scan/Scan_candidates.h"
 
 #include "scales/Personal_scales.h"
-#include "settings/Built_in_scales.h"
+#include "scan/Scan_exchange.h"
 #include "settings/Form2.h"
 
 namespace tamvik {
@@ -14,16 +14,6 @@ struct Quiet_messages : Message_sink {
 };
 
 } // namespace
-
-std::vector<std::string> Scan_scale_names(const std::string &Dossier_instruments) {
-    std::vector<std::string> names;
-    for (const Built_in_scale &scale : Built_in_scales())
-        names.push_back(scale.Name);
-    for (const std::string &name : list_std_perso(Dossier_instruments))
-        if (!Find_built_in_scale(name))
-            names.push_back(name);
-    return names;
-}
 
 Scan_candidates Candidate_scales(const Reglages &record, const std::string &Dossier_instruments,
                                  const std::string &name, std::string_view decimal_separator) {
