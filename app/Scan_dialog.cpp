@@ -74,6 +74,7 @@ Scan_dialog::Scan_dialog(QWidget *main_window, Form1 &form,
     auto *image_buttons = new QHBoxLayout();
     Add_ = new QPushButton(Qtr("&Add images..."), this);
     Add_->setObjectName("Scan_add");
+    // TRANSLATORS: a button: takes the chosen image off the list of the book's images
     Remove_ = new QPushButton(Qtr("&Remove"), this);
     Remove_->setObjectName("Scan_remove");
     image_buttons->addWidget(Add_);
@@ -133,8 +134,10 @@ Scan_dialog::Scan_dialog(QWidget *main_window, Form1 &form,
     Read_ = new QPushButton(Qtr("Read the &book"), this);
     Read_->setObjectName("Scan_read");
     Read_->setDefault(true);
+    // TRANSLATORS: a button: stops the scan of the book that runs
     Cancel_ = new QPushButton(Qtr("&Cancel"), this);
     Cancel_->setObjectName("Scan_cancel");
+    // TRANSLATORS: a button: closes the scan window (and stops a scan that runs)
     Close_ = new QPushButton(Qtr("Cl&ose"), this);
     Close_->setObjectName("Scan_close");
     for (QPushButton *button : {Read_, Cancel_, Close_})

@@ -1,5 +1,6 @@
 #include "scan/Scan_candidates.h"
 
+#include "common/Translation.h"
 #include "scales/Personal_scales.h"
 #include "scan/Scan_exchange.h"
 #include "settings/Form2.h"
@@ -31,7 +32,8 @@ Scan_candidates Candidate_scales(const Reglages &record, const std::string &Doss
         if (read.Code == Code_standard_perso::Lu)
             candidates.Scales.push_back(Book_scale_of(n, Lit_valeurs(copy), scale));
         else
-            candidates.Refus.push_back("the scale '" + n + "' cannot be used: " + read.Message);
+            candidates.Refus.push_back(
+                Fill(Tr("the scale '%1' cannot be used: %2"), n, read.Message));
     }
     return candidates;
 }
