@@ -335,11 +335,7 @@ void Main_window::Build_menus() {
         Refresh();
     });
     connect(Add_entry(file, "Copy_book", Qtr("&Copy a book from scans...")), &QAction::triggered,
-            this, [this] {
-                if (Form_->Accepte(Command::Open))
-                    Open_found_files(Copy_book_Click(this, *Form_));
-                Refresh();
-            });
+            this, [this] { Copy_book_Click(); });
     QMenu *folds = file->addMenu(Qtr("&Folding marks"));
     folds->menuAction()->setObjectName("Genere_plis");
     connect(Add_entry(folds, "Marque_plis", Qtr("&Live folding dots")), &QAction::triggered, this,
@@ -570,6 +566,20 @@ void Main_window::Param_perf_Click() {
     Settings_->Refresh();
     Settings_->show();
     Settings_->raise();
+}
+
+void Main_window::Copy_book_Click() {
+    // It keeps its images and corners while the program runs; the book it writes opens here,
+    // its damaged holes marked on the roll.
+    if (!Scan_)
+        Scan_ = new Scan_dialog(this, *Form_, [this](const Book_scan_outcome &book) {
+            Roll_->Show_book_marks(book.Midi, Book_marks_of(book.Places));
+            if (Form_->Accepte(Command::Open))
+                Open_found_files({book.Midi});
+            Refresh();
+        });
+    Scan_->show();
+    Scan_->raise();
 }
 
 void Main_window::fich_GC_pliage_Click() {

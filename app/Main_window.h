@@ -45,6 +45,7 @@ class Folding_dialog;
 class Machine_panel;
 class Form3;
 class Roll_view_widget;
+class Scan_dialog;
 class Settings_dialog;
 
 class Main_window : public QMainWindow {
@@ -80,6 +81,8 @@ class Main_window : public QMainWindow {
     // Tools > Settings and File > Folding marks > Generate folding file.
     void Param_perf_Click();
     void fich_GC_pliage_Click();
+    // File > Copy a book from scans...: the scan window, beside this one.
+    void Copy_book_Click();
     // Help > "Keys...": the list of keys, in a window that stays open beside the main one.
     void Keys_help_Click();
     // Tools > MIDI output: the built-in synthesizer and the system's MIDI ports, as now.
@@ -120,6 +123,7 @@ class Main_window : public QMainWindow {
     Form3 *About_ = nullptr;
     QPointer<Settings_dialog> Settings_; // destroyed when the user closes it
     QPointer<Folding_dialog> Folding_;
+    QPointer<Scan_dialog> Scan_; // kept with its images once closed (which stops its scan)
     QMessageBox *Keys_help_ = nullptr;
     QPointer<QMessageBox> Quit_question_;
     bool Quit_confirmed_ = false;                // the machine is stopped: closing quits

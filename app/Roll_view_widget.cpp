@@ -70,8 +70,10 @@ class Roll_view_widget::Picture : public QWidget {
             return;
         }
         const QRect area = event->rect();
-        Dessine_fenetre(ctx->Dessin, ctx->View, surface, std::floor(area.left() / scale),
-                        std::ceil((area.right() + 1.0) / scale));
+        const double x0 = std::floor(area.left() / scale),
+                     x1 = std::ceil((area.right() + 1.0) / scale);
+        Dessine_fenetre(ctx->Dessin, ctx->View, surface, x0, x1);
+        Dessine_marques_livre(ctx->View, ctx->Sources, Owner.Shown_marks(), surface, x0, x1);
         if (const std::optional<QPointF> head = Owner.Head_mark();
             head && area.intersects(Head_area(*head)))
             Draw_head(painter, *head);
@@ -197,6 +199,28 @@ std::optional<QPointF> Roll_view_widget::Head_mark() const {
     const double x =
         Context->View.Gauche_panneau[static_cast<std::size_t>(place->Panneau)] + place->x;
     return QPointF(x * scale, place->y * scale);
+}
+
+void Roll_view_widget::Show_book_marks(std::string piece, std::vector<Book_mark> marks) {
+    Marked_piece = std::move(piece);
+    Marks = std::move(marks);
+    Image->update();
+}
+
+std::span<const Book_mark> Roll_view_widget::Shown_marks() const {
+    if (!Context || Marks.empty() || Context->Sources.Piece.Fichier_midi != Marked_piece)
+        return {};
+    return Marks;
+}
+
+std::vector<QPointF> Roll_view_widget::Book_mark_points() const {
+    std::vector<QPointF> points;
+    const double scale = Image->Scale();
+    for (const Book_mark &mark : Shown_marks())
+        if (const std::optional<Window_point> at =
+                Book_mark_place(Context->View, Context->Sources, mark))
+            points.emplace_back(at->x * scale, at->y * scale);
+    return points;
 }
 
 QWidget *Roll_view_widget::Roll_picture() const {

@@ -1,9 +1,10 @@
 // The roll view of the main window: the roll picture that shows the five strips as the
-// scroll bar places them, the head's mark over them, and that bar; clicks and keys go to
-// the view's handlers.
+// scroll bar places them, the head's mark and the book's marks over them, and that bar;
+// clicks and keys go to the view's handlers.
 #pragma once
 
 #include "machine/Head_position.h"
+#include "view/Book_marks.h"
 #include "view/Roll_view_handlers.h"
 
 #include <QPointF>
@@ -11,6 +12,9 @@
 
 #include <functional>
 #include <optional>
+#include <span>
+#include <string>
+#include <vector>
 
 class QScrollBar;
 
@@ -39,6 +43,14 @@ class Roll_view_widget : public QWidget {
     // mark is hidden or the head stands off the roll.
     std::optional<QPointF> Head_mark() const;
 
+    // Shows the places a scan of a book found worth a look over the roll whenever `piece`,
+    // the MIDI file the scan wrote, is the open piece; they replace those shown before.
+    // Called by the main window once a scan has written its file.
+    void Show_book_marks(std::string piece, std::vector<Book_mark> marks);
+    // The centres of the book's marks on the roll picture, in its pixels: none while another
+    // piece is open, and none for a mark off the roll.
+    std::vector<QPointF> Book_mark_points() const;
+
     QWidget *Roll_picture() const;
     QScrollBar *Scroll_bar() const { return Scroll; }
 
@@ -48,6 +60,10 @@ class Roll_view_widget : public QWidget {
     QScrollBar *Scroll = nullptr;
     Roll_view_context *Context = nullptr;
     std::optional<Work_xy> Head;
+    std::string Marked_piece;
+    std::vector<Book_mark> Marks;
+    // The book's marks when the open piece is the one they belong to; else none.
+    std::span<const Book_mark> Shown_marks() const;
 };
 
 } // namespace tamvik

@@ -91,6 +91,9 @@ constexpr Option Scan_options[] = {
      Tr_noop("how the book was made (the stored setting by default)")},
     {"--corners", "", "N:X1,Y1,X2,Y2,X3,Y3,X4,Y4",
      Tr_noop("four points on the edges of image N, in pixels, when its backing does not show")},
+    {"--marks", "", "FILE",
+     Tr_noop("also write every damaged hole and patch on no track to FILE, one a line, for the "
+             "window")},
 };
 constexpr Option Unlock_options[] = {Port, Device};
 constexpr Option Send_options[] = {

@@ -1,5 +1,6 @@
 #include "scan/Book_image.h"
 
+#include "common/Translation.h"
 #include "scan/Image_size.h"
 
 #include <opencv2/imgcodecs.hpp>
@@ -120,11 +121,10 @@ std::optional<Book_image> Read_book_image(const std::string &path, std::string &
         return std::nullopt;
     if (size->Largeur > Image_cote_max || size->Hauteur > Image_cote_max ||
         size->Largeur * size->Hauteur > Image_pixels_max) {
-        message = path + " is " + std::to_string(size->Largeur) + " x " +
-                  std::to_string(size->Hauteur) +
-                  " pixels: more than a 600 dpi scan of a 10 m book (at most " +
-                  std::to_string(Image_cote_max) + " pixels a side and " +
-                  std::to_string(Image_pixels_max / 1000000) + " million in all)";
+        message = Fill(Tr("%1 is %2 x %3 pixels: more than a 600 dpi scan of a 10 m book (at "
+                          "most %4 pixels a side and %5 million in all)"),
+                       path, std::to_string(size->Largeur), std::to_string(size->Hauteur),
+                       std::to_string(Image_cote_max), std::to_string(Image_pixels_max / 1000000));
         return std::nullopt;
     }
     Book_image image;
@@ -134,11 +134,11 @@ std::optional<Book_image> Read_book_image(const std::string &path, std::string &
     } catch (const cv::Exception &) {
         image.Gris.release(); // a damaged file: said below
     } catch (const std::bad_alloc &) {
-        message = path + " is too large to decode in the memory there is";
+        message = Fill(Tr("%1 is too large to decode in the memory there is"), path);
         return std::nullopt;
     }
     if (image.Gris.empty() || image.Gris.cols < 8 || image.Gris.rows < 8) {
-        message = path + " cannot be decoded as an image";
+        message = Fill(Tr("%1 cannot be decoded as an image"), path);
         return std::nullopt;
     }
     image.Reduction = std::max(1, image.Gris.cols / Petite_largeur);
@@ -170,7 +170,7 @@ std::optional<Book_image> Read_book_image(const std::string &path, std::string &
     for (int pass = 0; pass < 2; ++pass) {
         image.Lumiere = Carte_lumiere(petite, carton);
         if (image.Lumiere.empty()) {
-            message = path + " shows no cardboard";
+            message = Fill(Tr("%1 shows no cardboard"), path);
             return std::nullopt;
         }
         cv::divide(petite, image.Lumiere, egale, Niveau_carton);
@@ -205,9 +205,9 @@ std::optional<Book_image> Read_book_image(const std::string &path, std::string &
     // Half-way, as at full resolution: Otsu's level may lie nearer the cardboard, where stains are.
     image.Seuil_petite = Niveau_carton * (1 + image.Fond) / 2;
     if (std::abs(image.Fond - 1) < 0.15) {
-        message = path +
-                  ": the cardboard and the backing behind it look alike (no hole can be told "
-                  "from the cardboard)";
+        message = Fill(Tr("%1: the cardboard and the backing behind it look alike (no hole can "
+                          "be told from the cardboard)"),
+                       path);
         return std::nullopt;
     }
     return image;

@@ -1,5 +1,7 @@
 #include "scan/Cardboard_edges.h"
 
+#include "common/Translation.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -100,9 +102,11 @@ cv::Mat Cardboard_mask(const Book_image &image) {
     return carton;
 }
 
-constexpr const char *Edges_not_found =
-    ": the cardboard's edges cannot be found (the image must show the backing beyond both edges "
-    "of the book, or the corners be set on them)";
+std::string Edges_not_found(const Book_image &image) {
+    return Fill(Tr("%1: the cardboard's edges cannot be found (the image must show the backing "
+                   "beyond both edges of the book, or the corners be set on them)"),
+                image.Chemin);
+}
 
 } // namespace
 
@@ -181,7 +185,7 @@ std::optional<Cardboard_edges> Find_cardboard_edges(const Book_image &image, std
         }
     }
     if (gauche.size() < 10) {
-        message = image.Chemin + Edges_not_found;
+        message = Edges_not_found(image);
         return std::nullopt;
     }
     Cardboard_edges edges;
@@ -193,7 +197,7 @@ std::optional<Cardboard_edges> Find_cardboard_edges(const Book_image &image, std
     edges.Points = static_cast<int>(gauche.size());
     edges.Arrachements = edges.Points * 2 - kept_g - kept_d;
     if (kept_g * 2 < edges.Points || kept_d * 2 < edges.Points) {
-        message = image.Chemin + Edges_not_found; // no straight edge in most rows
+        message = Edges_not_found(image); // no straight edge in most rows
         return std::nullopt;
     }
     edges.Y_haut = gauche.front().y;

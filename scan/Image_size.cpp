@@ -1,5 +1,7 @@
 #include "scan/Image_size.h"
 
+#include "common/Translation.h"
+
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -78,7 +80,7 @@ std::optional<Image_size> Tiff_size(std::ifstream &in, bool big) {
 std::optional<Image_size> Read_image_size(const std::string &path, std::string &message) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        message = path + " cannot be read (" + std::strerror(errno) + ")";
+        message = Fill(Tr("%1 cannot be read (%2)"), path, std::strerror(errno));
         return std::nullopt;
     }
     std::vector<uint8_t> head(24);
@@ -96,11 +98,11 @@ std::optional<Image_size> Read_image_size(const std::string &path, std::string &
     else if (head.size() >= 4 && head[0] == 'M' && head[1] == 'M' && head[2] == 0 && head[3] == 42)
         size = Tiff_size(in, true);
     else {
-        message = path + " is no PNG, JPEG or TIFF image";
+        message = Fill(Tr("%1 is no PNG, JPEG or TIFF image"), path);
         return std::nullopt;
     }
     if (!size)
-        message = path + " is a damaged image (its size cannot be read)";
+        message = Fill(Tr("%1 is a damaged image (its size cannot be read)"), path);
     return size;
 }
 

@@ -1,5 +1,6 @@
 #include "scan/Scan_book.h"
 
+#include "common/Translation.h"
 #include "scan/Book_geometry.h"
 #include "scan/Book_image.h"
 #include "scan/Cardboard_edges.h"
@@ -149,8 +150,8 @@ Scan_result Scan_book(const std::vector<std::string> &paths, std::span<const Boo
     };
     Scan_result result;
     if (candidates.empty() || paths.empty()) {
-        result.Message =
-            candidates.empty() ? "no scale to read the book with" : "no image of the book given";
+        result.Message = candidates.empty() ? Tr("no scale to read the book with")
+                                            : Tr("no image of the book given");
         return result;
     }
     const double W0 = candidates.front().Largeur;
@@ -176,9 +177,12 @@ Scan_result Scan_book(const std::vector<std::string> &paths, std::span<const Boo
         }
         Image_read read{i, Geometry_of(*edges, image->Gris.size(), W0), {}};
         if (!(read.Geometrie.Largeur_px >= 8) || !std::isfinite(read.Geometrie.Mm_par_pixel())) {
-            report.Erreur = paths[i] + ": the cardboard's edges " +
-                            (corners_of(i) ? "set" : "found") +
-                            " are no book's (too close together)";
+            report.Erreur =
+                Fill(corners_of(i) ? Tr("%1: the cardboard's edges set are no book's (too close "
+                                        "together)")
+                                   : Tr("%1: the cardboard's edges found are no book's (too "
+                                        "close together)"),
+                     paths[i]);
             result.Images.push_back(report);
             return;
         }
@@ -196,9 +200,10 @@ Scan_result Scan_book(const std::vector<std::string> &paths, std::span<const Boo
         for (const Book_scale &scale : candidates)
             part = std::max(part, Fit_tracks(read.Patches, W0, scale).Part());
         if (read.Patches.size() >= Patches_min && part < Part_sur_piste_min) {
-            report.Erreur = paths[i] + ": " + std::to_string(static_cast<int>(part * 100)) +
-                            " % of the patches seen lie on the scale's tracks: the cardboard's "
-                            "edges are not where they were found (set the corners on them)";
+            report.Erreur = Fill(Tr("%1: %2 % of the patches seen lie on the scale's tracks: the "
+                                    "cardboard's edges are not where they were found (set the "
+                                    "corners on them)"),
+                                 paths[i], std::to_string(static_cast<int>(part * 100)));
             result.Images.push_back(report);
             return;
         }
@@ -226,12 +231,12 @@ Scan_result Scan_book(const std::vector<std::string> &paths, std::span<const Boo
             first_look(i, report);
         } catch (const std::exception &e) { // OpenCV's, or no memory for its work
             report.Lu = false;
-            report.Erreur = paths[i] + " cannot be read: " + e.what();
+            report.Erreur = Fill(Tr("%1 cannot be read: %2"), paths[i], e.what());
             result.Images.push_back(report);
         }
     }
     if (reads.empty()) {
-        result.Message = "no image could be read";
+        result.Message = Tr("no image could be read");
         return result;
     }
     const size_t chosen = candidates.size() > 1 ? Best_scale(all_patches, W0, candidates) : 0;
@@ -253,7 +258,7 @@ Scan_result Scan_book(const std::vector<std::string> &paths, std::span<const Boo
                 continue;
             }
         } catch (const std::exception &e) {
-            message = paths[reads[k].Index] + " cannot be read: " + e.what();
+            message = Fill(Tr("%1 cannot be read: %2"), paths[reads[k].Index], e.what());
         }
         // Changed since the first look, or failed: an image with no holes.
         report.Erreur = message;

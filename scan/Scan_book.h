@@ -1,12 +1,13 @@
 // Reading a book back from its images: each image's cardboard, geometry and holes, the scale
 // the holes fit, the images joined by the holes they share, and the notes the holes make.
-// Plain C++ over OpenCV; the scan command and the window call it, nothing else depends on it.
+// Plain C++ over OpenCV; the scan command calls it (the window runs that command as a child
+// process), nothing else depends on it.
 #pragma once
 
 #include "scan/Book_scale.h"
 #include "scan/Notes_of_holes.h"
+#include "scan/Scan_exchange.h"
 
-#include <array>
 #include <span>
 #include <string>
 #include <vector>
@@ -51,17 +52,9 @@ struct Scan_result {
     std::vector<Scan_mark> Hors_piste, Abimes;
 };
 
-// Four points the user set on the cardboard's edges in one image, in pixels (x, y four
-// times): on the border's edge and the other edge at one place, then on the other edge and
-// the border's edge further down. They stand for the edges where the backing does not show.
-struct Image_corners {
-    size_t Image = 0; // index in the images given
-    std::array<double, 8> Pixels{};
-};
-
 // Reads the images, in the order given, as overlapping stretches of one book. With one
 // candidate its scale is used; with more, the one the holes fit best. An image that cannot be
-// read is reported and left out. Called by tamvik-cli scan and the window.
+// read is reported and left out. Called by tamvik-cli scan, which the window runs.
 Scan_result Scan_book(const std::vector<std::string> &images,
                       std::span<const Book_scale> candidates,
                       std::span<const Image_corners> coins = {});

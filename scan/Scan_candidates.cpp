@@ -1,7 +1,8 @@
 #include "scan/Scan_candidates.h"
 
+#include "common/Translation.h"
 #include "scales/Personal_scales.h"
-#include "settings/Built_in_scales.h"
+#include "scan/Scan_exchange.h"
 #include "settings/Form2.h"
 
 namespace tamvik {
@@ -14,16 +15,6 @@ struct Quiet_messages : Message_sink {
 };
 
 } // namespace
-
-std::vector<std::string> Scan_scale_names(const std::string &Dossier_instruments) {
-    std::vector<std::string> names;
-    for (const Built_in_scale &scale : Built_in_scales())
-        names.push_back(scale.Name);
-    for (const std::string &name : list_std_perso(Dossier_instruments))
-        if (!Find_built_in_scale(name))
-            names.push_back(name);
-    return names;
-}
 
 Scan_candidates Candidate_scales(const Reglages &record, const std::string &Dossier_instruments,
                                  const std::string &name, std::string_view decimal_separator) {
@@ -41,7 +32,8 @@ Scan_candidates Candidate_scales(const Reglages &record, const std::string &Doss
         if (read.Code == Code_standard_perso::Lu)
             candidates.Scales.push_back(Book_scale_of(n, Lit_valeurs(copy), scale));
         else
-            candidates.Refus.push_back("the scale '" + n + "' cannot be used: " + read.Message);
+            candidates.Refus.push_back(
+                Fill(Tr("the scale '%1' cannot be used: %2"), n, read.Message));
     }
     return candidates;
 }

@@ -17,11 +17,8 @@ struct Scan_candidates {
 };
 
 // The scale `name` (empty: all of them, built-in first) on the machine and dimensions of
-// `record`. Called by tamvik-cli scan and the window's Copy a book from scans.
+// `record`. Called by tamvik-cli scan.
 Scan_candidates Candidate_scales(const Reglages &record, const std::string &Dossier_instruments,
                                  const std::string &name, std::string_view decimal_separator);
-
-// The names of every scale a book may be on: the built-in ones, then the personal files.
-std::vector<std::string> Scan_scale_names(const std::string &Dossier_instruments);
 
 } // namespace tamvik

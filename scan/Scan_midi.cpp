@@ -64,4 +64,15 @@ std::vector<uint8_t> Scan_midi_bytes(const std::vector<Scan_note> &notes, double
     return file;
 }
 
+Scan_places Places_of(const Scan_result &result) {
+    Scan_places places{result.Echelle, {}};
+    const auto add = [&](const std::vector<Scan_mark> &marks, bool abime) {
+        for (const Scan_mark &m : marks)
+            places.Places.push_back({abime, m.Y * 1000 / result.Vitcarton, m.X, m.Piste});
+    };
+    add(result.Abimes, true);
+    add(result.Hors_piste, false);
+    return places;
+}
+
 } // namespace tamvik

@@ -2,7 +2,8 @@
 // so that one beat is a round length of cardboard at the scale's roll speed.
 #pragma once
 
-#include "scan/Notes_of_holes.h"
+#include "scan/Scan_book.h"
+#include "scan/Scan_exchange.h"
 
 #include <cstdint>
 #include <string>
@@ -19,5 +20,9 @@ double Longueur_temps(double Vitcarton);
 // The file's bytes; the track is named `nom`. Notes before the book's start begin at 0.
 std::vector<uint8_t> Scan_midi_bytes(const std::vector<Scan_note> &notes, double Vitcarton,
                                      const std::string &nom);
+
+// The damaged holes and the patches on no track of a book read, each at the time of the
+// file's notes at its place along the book, damaged holes first. For tamvik-cli scan --marks.
+Scan_places Places_of(const Scan_result &result);
 
 } // namespace tamvik

@@ -1,5 +1,7 @@
 #include "scan/Scan_report.h"
 
+#include "common/Translation.h"
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -22,46 +24,52 @@ std::string File_name(const std::string &path) {
 
 std::string Image_line(const Scan_result &result, size_t i) {
     const Scan_image_report &r = result.Images[i];
-    std::string line = "Image " + std::to_string(i + 1) + " of " +
-                       std::to_string(result.Images.size()) + ", " + File_name(r.Chemin) + ": ";
+    const std::string number = std::to_string(i + 1), of = std::to_string(result.Images.size()),
+                      name = File_name(r.Chemin);
     if (!r.Lu)
-        return line + "left out: " + r.Erreur;
-    line += "cardboard " + Number(r.Largeur, 1) + " mm wide (" + Number(r.Largeur_px, 0) +
-            " pixels, " + Number(r.Dpi, 0) + " dpi), turned " + Number(r.Rotation, 1) + " degrees";
+        return Fill(Tr("Image %1 of %2, %3: left out: %4"), number, of, name, r.Erreur);
+    std::string line = Fill(Tr("Image %1 of %2, %3: cardboard %4 mm wide (%5 pixels, %6 dpi), "
+                               "turned %7 degrees"),
+                            number, of, name, Number(r.Largeur, 1), Number(r.Largeur_px, 0),
+                            Number(r.Dpi, 0), Number(r.Rotation, 1));
     if (std::abs(r.Perspective) > 0.01)
-        line += ", seen at an angle (" + Number(std::abs(r.Perspective) * 100, 1) +
-                " % narrower at one end)";
-    line += "; the book from " + Number(r.Debut, 1) + " to " + Number(r.Fin, 1) + " mm, " +
-            std::to_string(r.Trous) + " holes";
+        line += Fill(Tr(", seen at an angle (%1 % narrower at one end)"),
+                     Number(std::abs(r.Perspective) * 100, 1));
+    line += Fill(Tr("; the book from %1 to %2 mm, %3 holes"), Number(r.Debut, 1), Number(r.Fin, 1),
+                 std::to_string(r.Trous));
     if (r.Retourne)
-        line += "; the book face down (its border on the right), read mirrored";
+        line += Tr("; the book face down (its border on the right), read mirrored");
     if (r.Debut_livre)
-        line += "; the book's start";
+        line += Tr("; the book's start");
     if (r.Arrachements > 0)
-        line += "; edges torn or hidden in " + std::to_string(r.Arrachements) + " rows";
+        line += Fill(Tr("; edges torn or hidden in %1 rows"), std::to_string(r.Arrachements));
     if (!r.Erreur.empty())
         line += "; " + r.Erreur;
     if (i > 0 && r.Place)
-        line += "; joined to the image before by " + std::to_string(r.Communs) +
-                " hole ends they share";
+        line += Fill(Tr("; joined to the image before by %1 hole ends they share"),
+                     std::to_string(r.Communs));
     else if (i > 0)
-        line += "; it shares too few hole ends with the image before (" +
-                std::to_string(r.Communs) + "): put after it end to end";
+        line += Fill(Tr("; it shares too few hole ends with the image before (%1): put after it "
+                        "end to end"),
+                     std::to_string(r.Communs));
     return line;
 }
 
-void Places(std::vector<std::string> &lines, const std::string &title,
+// `title` holds a %1 for how many places there are.
+void Places(std::vector<std::string> &lines, const char *title,
             const std::vector<Scan_mark> &marks) {
-    lines.push_back(title + ": " + std::to_string(marks.size()));
+    lines.push_back(Fill(title, std::to_string(marks.size())));
     for (size_t i = 0; i < marks.size() && i < Places_listees; ++i) {
         const Scan_mark &m = marks[i];
-        std::string line = "  at " + Number(m.Y, 1) + " mm along, " + Number(m.X, 1) + " mm across";
-        if (m.Piste >= 0)
-            line += ", track " + std::to_string(m.Piste + 1);
-        lines.push_back(line + " (image " + std::to_string(m.Image + 1) + ")");
+        const std::string image = std::to_string(m.Image + 1);
+        lines.push_back(
+            m.Piste >= 0 ? Fill(Tr("  at %1 mm along, %2 mm across, track %3 (image %4)"),
+                                Number(m.Y, 1), Number(m.X, 1), std::to_string(m.Piste + 1), image)
+                         : Fill(Tr("  at %1 mm along, %2 mm across (image %3)"), Number(m.Y, 1),
+                                Number(m.X, 1), image));
     }
     if (marks.size() > Places_listees)
-        lines.push_back("  and " + std::to_string(marks.size() - Places_listees) + " more");
+        lines.push_back(Fill(Tr("  and %1 more"), std::to_string(marks.size() - Places_listees)));
 }
 
 } // namespace
@@ -71,16 +79,19 @@ std::vector<std::string> Scan_report_lines(const Scan_result &result) {
     for (size_t i = 0; i < result.Images.size(); ++i)
         lines.push_back(Image_line(result, i));
     if (!result.Ok) {
-        lines.push_back("Nothing read: " + result.Message);
+        lines.push_back(Fill(Tr("Nothing read: %1"), result.Message));
         return lines;
     }
-    lines.push_back("Scale " + std::string(result.Echelle_trouvee ? "found" : "given") + ": " +
-                    result.Echelle + " (" + Number(result.Part_sur_piste * 100, 1) +
-                    " % of the patches seen lie on its tracks)");
-    lines.push_back("Holes found: " + std::to_string(result.Trous) +
-                    "; notes made: " + std::to_string(result.Notes.size()));
-    Places(lines, "Patches on no track", result.Hors_piste);
-    Places(lines, "Damaged holes", result.Abimes);
+    const std::string part = Number(result.Part_sur_piste * 100, 1);
+    lines.push_back(result.Echelle_trouvee
+                        ? Fill(Tr("Scale found: %1 (%2 % of the patches seen lie on its tracks)"),
+                               result.Echelle, part)
+                        : Fill(Tr("Scale given: %1 (%2 % of the patches seen lie on its tracks)"),
+                               result.Echelle, part));
+    lines.push_back(Fill(Tr("Holes found: %1; notes made: %2"), std::to_string(result.Trous),
+                         std::to_string(result.Notes.size())));
+    Places(lines, Tr("Patches on no track: %1"), result.Hors_piste);
+    Places(lines, Tr("Damaged holes: %1"), result.Abimes);
     return lines;
 }
 

@@ -1,6 +1,7 @@
 #include "view/Roll_view_handlers.h"
 
 #include "common/Numbers.h"
+#include "common/Translation.h"
 #include "common/Waits.h"
 #include "view/Dessine_carton.h"
 #include "view/Roll_window.h"
@@ -38,18 +39,20 @@ void Dit_limite(Roll_view_context &ctx, Limite_zoom limit) {
     ctx.View.Limite_dite = limit;
     ctx.Messages.Append_line(
         limit == Limite_zoom::Plus_grand
-            ? "The view cannot zoom in further: " + Coordinate_text(Zoom_plus_grand) +
-                  " is its largest zoom"
-            : "The view cannot zoom out further: " + Coordinate_text(Zoom_plus_petit) +
-                  " is its smallest zoom");
+            ? Fill(Tr("The view cannot zoom in further: %1 is its largest zoom"),
+                   Coordinate_text(Zoom_plus_grand))
+            : Fill(Tr("The view cannot zoom out further: %1 is its smallest zoom"),
+                   Coordinate_text(Zoom_plus_petit)));
 }
 
 // What a mark click says: where the mark stands and what it does.
 std::string Message_marque(Roll_view_context &ctx, bool fin, double mm) {
-    return std::string(fin ? "End" : "Start") + " mark at " +
-           Fixed_pattern(mm / 1000, 1, 2, ctx.Locale.Decimal_separator()) +
-           " m: only the roll between the start and end marks is generated, punched and "
-           "played; Delete clears the marks";
+    const std::string metres = Fixed_pattern(mm / 1000, 1, 2, ctx.Locale.Decimal_separator());
+    return Fill(fin ? Tr("End mark at %1 m: only the roll between the start and end marks is "
+                         "generated, punched and played; Delete clears the marks")
+                    : Tr("Start mark at %1 m: only the roll between the start and end marks is "
+                         "generated, punched and played; Delete clears the marks"),
+                metres);
 }
 
 void Redraw_and_place(Roll_view_context &ctx) {
@@ -140,7 +143,7 @@ void Efface_marques_Click(Roll_view_context &ctx) {
         return;
     Piece_state &piece = ctx.Piece;
     if (ctx.Sources.Punch_en_cours) {
-        ctx.Messages.Append_line("The marks stay as they are while a punch job runs");
+        ctx.Messages.Append_line(Tr("The marks stay as they are while a punch job runs"));
         return;
     }
     const bool marked = piece.Has_marks();
@@ -149,14 +152,14 @@ void Efface_marques_Click(Roll_view_context &ctx) {
     if (piece.Longueur_nom == 0)
         return;
     if (!marked) {
-        ctx.Messages.Append_line("No marks to clear: the roll is the whole piece");
+        ctx.Messages.Append_line(Tr("No marks to clear: the roll is the whole piece"));
         return;
     }
     Redessine(ctx);
     // A resume piece starts at its resume point again: the generation sets that mark.
     ctx.Messages.Append_line(
-        piece.Reprise ? "Marks cleared: the roll from the resume point is generated again"
-                      : "Marks cleared: the whole roll is generated again");
+        piece.Reprise ? Tr("Marks cleared: the roll from the resume point is generated again")
+                      : Tr("Marks cleared: the whole roll is generated again"));
     if (ctx.Hooks.Genere_marques)
         ctx.Hooks.Genere_marques();
 }
@@ -216,7 +219,7 @@ void Picture_MouseDown(Roll_view_context &ctx, int k, Bouton_souris button, bool
     if (ctx.Piece.Longueur_nom != 0) {
         Redessine(ctx);
         ctx.Messages.Append_line(Message_marque(ctx, modifier, Y));
-        ctx.Messages.Append_line("Gcode writing between marks");
+        ctx.Messages.Append_line(Tr("Gcode writing between marks"));
         if (ctx.Hooks.Genere_marques)
             ctx.Hooks.Genere_marques();
     }

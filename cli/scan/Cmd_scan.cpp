@@ -5,12 +5,13 @@
 #include "cli/Commands.h"
 #include "cli/Console_text.h"
 #include "common/Atomic_file.h"
+#include "common/Translation.h"
 #include "scan/Scan_book.h"
 #include "scan/Scan_candidates.h"
+#include "scan/Scan_exchange.h"
 #include "scan/Scan_midi.h"
 #include "scan/Scan_report.h"
 
-#include <charconv>
 #include <filesystem>
 #include <optional>
 
@@ -18,24 +19,13 @@ namespace tamvik::cli {
 
 namespace {
 
-// "N:X1,Y1,...,Y4" as the corners of image N; none for any other text.
-std::optional<Image_corners> Corners_of(std::string_view text) {
-    Image_corners corners;
-    const char *p = text.data(), *end = text.data() + text.size();
-    size_t image = 0;
-    auto [after, error] = std::from_chars(p, end, image);
-    if (error != std::errc() || after == end || *after != ':' || image < 1)
-        return std::nullopt;
-    corners.Image = image - 1;
-    p = after + 1;
-    for (size_t i = 0; i < corners.Pixels.size(); ++i) {
-        auto [next, failed] = std::from_chars(p, end, corners.Pixels[i]);
-        if (failed != std::errc() ||
-            (i + 1 < corners.Pixels.size() ? next == end || *next != ',' : next != end))
-            return std::nullopt;
-        p = next + 1;
-    }
-    return corners;
+// Writes `text` to `path` whole or not at all; false once it said why on standard error.
+bool Written(const std::string &path, std::string_view text) {
+    const std::string failure = Write_file_atomically(path, text);
+    if (failure.empty())
+        return true;
+    Print_error("tamvik-cli scan: " + failure + "\n");
+    return false;
 }
 
 int Run(const std::vector<std::string> &args) {
@@ -49,10 +39,12 @@ int Run(const std::vector<std::string> &args) {
             continue;
         const std::optional<Image_corners> c = Corners_of(value);
         if (!c)
-            return Usage_error(*Command_named("scan"), "--corners takes N:X1,Y1,X2,Y2,X3,Y3,X4,Y4");
+            return Usage_error(*Command_named("scan"),
+                               Fill(Tr("%1 takes N:X1,Y1,X2,Y2,X3,Y3,X4,Y4"), "--corners"));
         corners.push_back(*c);
     }
     const std::string output = line.Value("--output").value_or("");
+    const std::optional<std::string> marks = line.Value("--marks");
     const std::string scale = line.Value("--scale").value_or("");
     const std::vector<std::string> &images = line.Words;
     Cli_session session("scan");
@@ -68,21 +60,20 @@ int Run(const std::vector<std::string> &args) {
     if (!scale.empty() && candidates.Scales.empty())
         return Exit_usage;
     const Scan_result result = Scan_book(images, candidates.Scales, corners);
-    for (const std::string &line : Scan_report_lines(result))
-        Print(line + "\n");
+    for (const std::string &report : Scan_report_lines(result))
+        Print(report + "\n");
     if (!result.Ok) {
         Print_error("tamvik-cli scan: " + result.Message + "\n");
         return Exit_failure;
     }
     const std::vector<uint8_t> bytes = Scan_midi_bytes(
         result.Notes, result.Vitcarton, std::filesystem::path(output).stem().string());
-    const std::string failure = Write_file_atomically(
-        output, std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
-    if (!failure.empty()) {
-        Print_error("tamvik-cli scan: " + failure + "\n");
+    if (!Written(output,
+                 std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size())))
         return Exit_failure;
-    }
-    Print("Written: " + output + "\n");
+    Print(Fill(Tr("Written: %1"), output) + "\n");
+    if (marks && !Written(*marks, Scan_places_text(Places_of(result))))
+        return Exit_failure;
     return Exit_success;
 }
 

@@ -51,6 +51,38 @@ TEST_F(Cli_scan, reads_a_book_into_a_midi_file_that_opens_like_any_piece) {
     EXPECT_TRUE(Printed("Ready to punch")) << Result.Out;
 }
 
+TEST_F(Cli_scan, lists_the_damaged_holes_and_patches_on_no_track_for_the_window) {
+    test::Scan_rig rig;
+    rig.Load_file(TAMVIK_SOURCE_DIR "/examples/frere-jacques.mid");
+    Roll_geometry roll = rig.Book();
+    const double y = roll.Longueur - 60;                       // after the last note
+    roll.Trous_coupes.push_back({28.8, y, 30.0, y + 6});       // between tracks 5 and 6
+    roll.Trous_coupes.push_back({47.4, y + 20, 49.2, y + 30}); // track 11, 1.8 mm of 3
+    const std::vector<std::string> image =
+        test::Write_pieces(test::Render_book(roll, {300, false, 0}), 1, 0, 300,
+                           Home.path().toStdString(), "book", "png");
+    const QString midi = Home.path() + "/copy.mid", marks = Home.path() + "/copy.marks";
+    ASSERT_EQ(Run({"scan", QString::fromStdString(image[0]), "--output", midi, "--marks", marks}),
+              0)
+        << Result.Err;
+    QFile file(marks);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << lines.join('|').toStdString();
+    EXPECT_EQ(lines[0].toStdString(), "scale Varnel 27-29");
+    // At 60 mm/s a millimetre along the book is 16.7 ms into the MIDI file.
+    const QStringList damaged = lines[1].split(' '), patch = lines[2].split(' ');
+    ASSERT_EQ(damaged.size(), 4);
+    EXPECT_EQ(damaged[0].toStdString(), "damaged");
+    EXPECT_NEAR(damaged[1].toDouble(), (y + 20) * 1000 / 60, 10);
+    EXPECT_NEAR(damaged[2].toDouble(), 48.3, 0.5);
+    EXPECT_EQ(damaged[3].toStdString(), "11");
+    ASSERT_EQ(patch.size(), 3);
+    EXPECT_EQ(patch[0].toStdString(), "off-track");
+    EXPECT_NEAR(patch[1].toDouble(), (y + 3) * 1000 / 60, 10);
+    EXPECT_NEAR(patch[2].toDouble(), 29.4, 0.5);
+}
+
 TEST_F(Cli_scan, refuses_what_it_cannot_do_and_says_why) {
     const QString midi = Home.path() + "/copy.mid";
     EXPECT_EQ(Run({"scan", "--help"}), 0);

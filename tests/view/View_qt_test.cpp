@@ -255,6 +255,40 @@ TEST(Roll_view_widget, the_heads_mark_stands_where_the_head_is_and_moves_with_it
     EXPECT_FALSE(widget.Head_mark());
 }
 
+TEST(Roll_view_widget, the_books_marks_are_painted_at_their_place_while_their_piece_is_open) {
+    View_fixture f;
+    Two_holes(f);
+    f.Piece.Fichier_midi = "/books/copy.mid";
+    auto ctx = f.Context();
+    Redessine(ctx);
+    Roll_view_widget widget;
+    widget.resize(1200, Hauteur_picture + widget.Scroll_bar()->sizeHint().height());
+    widget.Attach(ctx);
+    Scroll_changed(ctx);
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    // A damaged hole at the first hole's start on track 2's axis (13.9 mm), and a patch on no
+    // track 240 mm along, 70 mm across.
+    widget.Show_book_marks("/books/copy.mid", {{1000, 13.9, true}, {4000, 70, false}});
+    const std::vector<QPointF> points = widget.Book_mark_points();
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_NEAR(points[0].x(), 180, 1e-6);
+    EXPECT_NEAR(points[0].y(), 400 - 3 * 13.9, 1e-6);
+    EXPECT_NEAR(points[1].x(), 720, 1e-6);
+    EXPECT_NEAR(points[1].y(), 400 - 3 * 70, 1e-6);
+    const auto edge = [](const QPointF &centre) {
+        return QPoint(int(centre.x() + Demi_cote_marque_livre), int(centre.y()));
+    };
+    QImage shown = widget.Roll_picture()->grab().toImage();
+    EXPECT_EQ(Pixel(shown, edge(points[0]).x(), edge(points[0]).y()), Couleur_trou_abime);
+    EXPECT_EQ(Pixel(shown, edge(points[1]).x(), edge(points[1]).y()), Couleur_hors_piste);
+    // Another piece open: the book's marks are not its own.
+    f.Piece.Fichier_midi = "/books/other.mid";
+    EXPECT_TRUE(widget.Book_mark_points().empty());
+    shown = widget.Roll_picture()->grab().toImage();
+    EXPECT_NE(Pixel(shown, edge(points[0]).x(), edge(points[0]).y()), Couleur_trou_abime);
+}
+
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
