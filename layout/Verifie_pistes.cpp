@@ -1,6 +1,7 @@
 #include "layout/Verifie_reglages.h"
 
 #include "common/Numbers.h"
+#include "common/Translation.h"
 #include "layout/Layout_parameters.h"
 
 #include <cmath>
@@ -15,7 +16,7 @@ constexpr double Jeu = 1e-9;
 // A track's holes across the roll, and the setting that makes them that wide.
 struct Trou {
     double Gauche = 0, Droite = 0;
-    std::string Reglages::*Largeur = &Reglages::Ldecoupe;
+    Setting_value Reglages::*Largeur = &Reglages::Ldecoupe;
 };
 
 // The laser cuts from the track's X its cut width to the right; the punch, Ldecoupe wide,
@@ -35,7 +36,8 @@ Reglage_refuse Refus(std::string message) {
 }
 
 std::string Mm(double x) {
-    return Coordinate_text(x) + " mm";
+    // TRANSLATORS: a length in millimetres
+    return Fill(Tr("%1 mm"), Coordinate_text(x));
 }
 
 } // namespace
@@ -49,23 +51,26 @@ std::optional<Reglage_refuse> Verifie_pistes(const Reglages &record, const Scale
     for (int t = 0; t < pistes; ++t) {
         const Trou trou = Trou_de_piste(t, p, v, scale);
         if (trou.Gauche < -Jeu)
-            return Refus("The holes of track " + numero(t) + " would start at X " +
-                         Mm(trou.Gauche) +
-                         ", before the roll's border: " + Setting_named(record, &Reglages::Talon) +
-                         " must be at least half " + Setting_named(record, trou.Largeur));
+            return Refus(Fill(Tr("The holes of track %1 would start at X %2, before the roll's "
+                                 "border: %3 must be at least half %4"),
+                              numero(t), Mm(trou.Gauche), Setting_named(record, &Reglages::Talon),
+                              Setting_named(record, trou.Largeur)));
         if (t + 1 == pistes)
             break;
         const Trou suivant = Trou_de_piste(t + 1, p, v, scale);
         if (trou.Droite > suivant.Gauche + Jeu) {
-            std::string larges = Setting_named(record, trou.Largeur);
-            larges += suivant.Largeur != trou.Largeur
-                          ? " and " + Setting_named(record, suivant.Largeur) + " are"
-                          : std::string(" is");
-            return Refus("The holes of tracks " + numero(t) + " and " + numero(t + 1) +
-                         " would overlap (track " + numero(t) + " is cut up to X " +
-                         Mm(trou.Droite) + ", track " + numero(t + 1) + " from X " +
-                         Mm(suivant.Gauche) + "): " + larges + " too wide for " +
-                         Setting_named(record, &Reglages::Dist_notes));
+            const std::string espacement = Setting_named(record, &Reglages::Dist_notes);
+            const std::string premier = numero(t), second = numero(t + 1);
+            if (suivant.Largeur == trou.Largeur)
+                return Refus(Fill(Tr("The holes of tracks %1 and %2 would overlap (track %1 is "
+                                     "cut up to X %3, track %2 from X %4): %5 is too wide for %6"),
+                                  premier, second, Mm(trou.Droite), Mm(suivant.Gauche),
+                                  Setting_named(record, trou.Largeur), espacement));
+            return Refus(Fill(Tr("The holes of tracks %1 and %2 would overlap (track %1 is cut up "
+                                 "to X %3, track %2 from X %4): %5 and %6 are too wide for %7"),
+                              premier, second, Mm(trou.Droite), Mm(suivant.Gauche),
+                              Setting_named(record, trou.Largeur),
+                              Setting_named(record, suivant.Largeur), espacement));
         }
     }
     const double largeur = Roll_width(scale);
@@ -75,12 +80,12 @@ std::optional<Reglage_refuse> Verifie_pistes(const Reglages &record, const Scale
     const Trou dernier = Trou_de_piste(pistes - 1, p, v, scale);
     if (dernier.Droite <= largeur + Jeu)
         return std::nullopt;
-    return Refus("The holes of track " + numero(pistes - 1) + " would end at X " +
-                 Mm(dernier.Droite) + ", beyond the roll's width of " +
-                 Mm(std::round(largeur * 100) / 100) + ": with " +
-                 Setting_named(record, &Reglages::Talon) + " and " +
-                 Setting_named(record, &Reglages::Dist_notes) + ", the " + std::to_string(pistes) +
-                 " tracks of the scale " + record.Standard + " do not fit on the roll");
+    return Refus(Fill(Tr("The holes of track %1 would end at X %2, beyond the roll's width of %3: "
+                         "with %4 and %5, the %6 tracks of the scale %7 do not fit on the roll"),
+                      numero(pistes - 1), Mm(dernier.Droite), Mm(std::round(largeur * 100) / 100),
+                      Setting_named(record, &Reglages::Talon),
+                      Setting_named(record, &Reglages::Dist_notes), std::to_string(pistes),
+                      record.Standard.Texte()));
 }
 
 } // namespace tamvik
