@@ -70,7 +70,9 @@ struct Ligne_dialogue {
     const char *Unite = "";                // (Tr_noop)
     const char *Bulle = "";                // tooltip (Tr_noop)
     Pour Montre = Pour::Tous;
-    std::array<const char *, 2> Entrees{}; // a list's entries, stored as they are
+    // The texts a list offers (tamvik-cli's --order takes the cutting order's): stored as
+    // they are, never translated.
+    std::array<const char *, 2> Entrees{};
 };
 
 // What the computations read of a setting (Reglages_valeurs): one of the three.
