@@ -267,7 +267,7 @@ class Form1 {
     bool Arret_fait_ = false;
     bool Choix_en_cours_ = false; // the open dialog (or the batch's distance box) is up
     bool Plis_en_cours_ = false;  // the live or backward fold marks run
-    std::string Refus_dit_;       // what the last generation refused, said: said once
+    std::string Refus_dit_; // the last generation's refusal, said: an edit leaving it says nothing
 
     // The punch job's state (its flags are read by the view and the keys) and playback.
     Job_state Job_;
