@@ -20,6 +20,25 @@
 
 namespace tamvik {
 
+namespace {
+
+// The message list without a refusal that was the last generation's: the edits after a
+// refused value that leave the same refusal do not say it again.
+struct Sans_redite : Message_sink {
+    Message_sink &Messages;
+    std::string Deja_dit; // the line said, CR LF ended; empty: none
+    Sans_redite(Message_sink &messages, const std::string &refus)
+        : Messages(messages), Deja_dit(refus.empty() ? "" : refus + "\r\n") {}
+    void Append(std::string_view text) override {
+        if (Deja_dit.empty() || text != Deja_dit)
+            Messages.Append(text);
+    }
+    void Replace_all(std::string_view text) override { Messages.Replace_all(text); }
+    void Keep_last(size_t length) override { Messages.Keep_last(length); }
+};
+
+} // namespace
+
 Form1::Form1(Form1_platform platform, std::string program_folder)
     : Platform_(platform), Dossier_programme_(std::move(program_folder) + "/"),
       Link_(Link_status_, Opened_.Record,
@@ -145,7 +164,11 @@ Form2_hooks Form1::Dialog_hooks() {
 }
 
 Piece_services Form1::Generation_services() {
-    return Piece_services{Messages_,
+    return Generation_services(Messages_);
+}
+
+Piece_services Form1::Generation_services(Message_sink &messages) {
+    return Piece_services{messages,
                           Platform_.Gauge,
                           Platform_.Locale,
                           Dossier_temp(),
@@ -173,16 +196,24 @@ void Form1::Roll_edited(Mode_generation mode) {
 }
 
 void Form1::Generation_after_edits(Mode_generation mode) {
-    if (Genere_gcode(mode).Code == Code_generation::Sans_piece)
-        if (const auto refus = Verifie_reglages(Opened_.Record, Opened_.Scale))
+    Sans_redite messages(Messages_, Refus_dit_);
+    if (Genere_gcode(mode, messages).Code == Code_generation::Sans_piece)
+        if (const auto refus = Verifie_reglages(Opened_.Record, Opened_.Scale)) {
             // TRANSLATORS: %1 says which setting is refused and why
-            Messages_.Append_line(Fill(Tr("%1; no roll can be generated with it"), refus->Message));
+            Refus_dit_ = Fill(Tr("%1; no roll can be generated with it"), refus->Message);
+            messages.Append_line(Refus_dit_);
+        }
     Show_state();
 }
 
 Generation_result Form1::Genere_gcode(Mode_generation mode) {
+    return Genere_gcode(mode, Messages_);
+}
+
+Generation_result Form1::Genere_gcode(Mode_generation mode, Message_sink &messages) {
     Generation_result result =
-        Opened_.Genere_gcode(Generation_services(), Regeneration_.Merge(mode));
+        Opened_.Genere_gcode(Generation_services(messages), Regeneration_.Merge(mode));
+    Refus_dit_ = result.Message; // empty for a roll made
     Verifie_reprise_ouverte();
     return result;
 }

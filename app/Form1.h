@@ -270,6 +270,7 @@ class Form1 {
     bool Arret_fait_ = false;
     bool Choix_en_cours_ = false; // the open dialog (or the batch's distance box) is up
     bool Plis_en_cours_ = false;  // the live or backward fold marks run
+    std::string Refus_dit_; // the last generation's refusal, said: an edit leaving it says nothing
 
     // The punch job's state (its flags are read by the view and the keys) and playback.
     Job_state Job_;
@@ -321,7 +322,7 @@ class Form1 {
     // the message list says so once when a job or a playback holds it back.
     void Setting_edited(Mode_generation mode);
     // Regeneration's generation once the edits paused; without a piece, a refused setting
-    // is still reported.
+    // is still reported. A refusal already said by the generation before is not said again.
     void Generation_after_edits(Mode_generation mode);
     // What the punch job asks of the window: the next roll, the view, the fold marks.
     Job_hooks Travail_hooks();
@@ -330,6 +331,9 @@ class Form1 {
     // What the generation reaches beyond the open piece: the message list, the gauge, the
     // locale, the G-code folder and the redraw.
     Piece_services Generation_services();
+    Piece_services Generation_services(Message_sink &messages);
+    // The generation with its messages to `messages`.
+    Generation_result Genere_gcode(Mode_generation mode, Message_sink &messages);
     // After every generation: redraw the roll and place it for the scroll value.
     void Apres_generation(Mode_generation mode);
 };

@@ -1,6 +1,8 @@
 #include "app/Settings_dialog.h"
 
+#include "app/Ui_text.h"
 #include "settings/Built_in_scales.h"
+#include "settings/Settings_table.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -10,7 +12,9 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace tamvik {
 
@@ -75,133 +79,105 @@ void Settings_dialog::Row::Place(int top) const {
         Unit->setGeometry(Px(2730), Px(top), Px(640), Px(300));
 }
 
-Settings_dialog::Row Settings_dialog::Add_row(QGroupBox *group, const char *caption, QWidget *input,
-                                              const char *unit, const char *tooltip) {
-    Row row;
-    row.Caption = new QLabel(caption, group);
-    row.Input = input;
-    input->setToolTip(tooltip);
-    if (*unit)
-        row.Unit = new QLabel(unit, group);
-    return row;
-}
-
-QLineEdit *Settings_dialog::Add_field(QGroupBox *group, const char *name, const char *caption,
-                                      const char *unit, const char *tooltip,
-                                      void (Form2::*rule)(const std::string &), Row &row) {
+QLineEdit *Settings_dialog::Add_field(QGroupBox *group, const Setting_row &setting) {
     auto *field = new QLineEdit(group);
-    field->setObjectName(name);
-    row = Add_row(group, caption, field, unit, tooltip);
-    // The rule is bound here, once: a member pointer called through the window's reference
-    // inside Qt's slot trips AddressSanitizer's stack check with GCC 12.
-    std::function<void(const std::string &)> apply =
-        [&dialogue = Form_.Dialogue(), rule](const std::string &text) { (dialogue.*rule)(text); };
     connect(field, &QLineEdit::textEdited, this,
-            [this, apply = std::move(apply)](const QString &text) {
-                apply(text.toStdString());
+            [this, &dialogue = Form_.Dialogue(), &setting](const QString &text) {
+                dialogue.Change(setting, text.toStdString());
                 Edited();
             });
+    Fields_.emplace_back(field, &setting);
     return field;
 }
 
-QComboBox *Settings_dialog::Add_list(QGroupBox *group, const char *name, const char *caption,
-                                     const char *tooltip, std::vector<const char *> entries,
-                                     Row &row) {
+QComboBox *Settings_dialog::Add_list(QGroupBox *group, const Setting_row &setting) {
     auto *list = new QComboBox(group);
-    list->setObjectName(name);
     list->setEditable(true); // typed text is accepted as well as a pick
     list->setInsertPolicy(QComboBox::NoInsert);
-    for (const char *entry : entries)
-        list->addItem(entry);
-    row = Add_row(group, caption, list, "", tooltip);
+    for (const char *entry : setting.Ligne.Entrees)
+        if (entry)
+            list->addItem(entry); // stored as they are: not translated
+    Form2 &dialogue = Form_.Dialogue();
+    if (setting.Change != Regle_change::Nom_gamme) {
+        connect(list, &QComboBox::currentTextChanged, this,
+                [this, &dialogue, &setting](const QString &text) {
+                    dialogue.Change(setting, text.toStdString());
+                    Edited();
+                });
+        Lists_.emplace_back(list, &setting);
+        return list;
+    }
+    // The scale: a typed name is only kept; a picked one is applied.
+    Standard_list_ = list;
+    connect(list, &QComboBox::editTextChanged, this, [this, &dialogue](const QString &text) {
+        dialogue.Standard_Change(text.toStdString());
+        Edited();
+    });
+    connect(list, &QComboBox::activated, this, [this, &dialogue](int index) {
+        dialogue.Standard_Pick(Standard_list_->itemText(index).toStdString());
+        Edited();
+    });
     return list;
+}
+
+QWidget *Settings_dialog::Add_input(QGroupBox *group, const Setting_row &setting) {
+    QWidget *input = nullptr;
+    switch (setting.Ligne.Sorte) {
+    case Sorte_saisie::Champ:
+        input = Add_field(group, setting);
+        break;
+    case Sorte_saisie::Liste:
+        input = Add_list(group, setting);
+        break;
+    case Sorte_saisie::Case:
+        Gen_entete_box_ = new QCheckBox(group);
+        connect(Gen_entete_box_, &QCheckBox::clicked, this,
+                [this, &dialogue = Form_.Dialogue()](bool ticked) {
+                    dialogue.Gen_entete_Click(ticked);
+                    Edited();
+                });
+        input = Gen_entete_box_;
+        break;
+    }
+    input->setObjectName(setting.Cle); // the record field's name
+    input->setToolTip(Qtr(setting.Ligne.Bulle));
+    return input;
 }
 
 Settings_dialog::Settings_dialog(QWidget *main_window, Form1 &form, std::function<void()> changed)
     : QDialog(main_window), Form_(form), Changed_(std::move(changed)) {
     setObjectName("Form2");
-    setWindowTitle("Settings");
+    setWindowTitle(Qtr("Settings"));
     setModal(false);
     setAttribute(Qt::WA_DeleteOnClose);
 
-    Machine_ = new QGroupBox("Machine", this);
-    Gcode_ = new QGroupBox("Gcode", this);
-    Punch_ = new QGroupBox("Punch", this);
+    // TRANSLATORS: the settings dialog's group of the machine's settings
+    Machine_ = new QGroupBox(Qtr("Machine"), this);
+    // TRANSLATORS: the settings dialog's group of the G-code file's settings
+    Gcode_ = new QGroupBox(Qtr("Gcode"), this);
+    // TRANSLATORS: the settings dialog's group of the scale and the roll
+    Punch_ = new QGroupBox(Qtr("Punch"), this);
 
-    Type_machine_list_ = Add_list(Machine_, "Type_machine", "Perforator system",
-                                  "Type of the machine", {"Laser", "Punch"}, Type_machine_);
-    connect(Type_machine_list_, &QComboBox::currentTextChanged, this, [this](const QString &text) {
-        Form_.Dialogue().Type_machine_Change(text.toStdString());
-        Edited();
+    std::vector<const Setting_row *> rows;
+    for (const Setting_row &setting : Settings_table())
+        if (setting.Ligne.Groupe != Groupe_dialogue::Aucun)
+            rows.push_back(&setting);
+    std::stable_sort(rows.begin(), rows.end(), [](const Setting_row *a, const Setting_row *b) {
+        return std::pair(a->Ligne.Groupe, a->Ligne.Place) <
+               std::pair(b->Ligne.Groupe, b->Ligne.Place);
     });
-    Laser_mode_list_ = Add_list(Machine_, "Laser_mode", "Laser power control mode",
-                                "Laser control mode : M3 = Constant power - M4 = Adaptative power",
-                                {"M3", "M4"}, Laser_mode_);
-    connect(Laser_mode_list_, &QComboBox::currentTextChanged, this, [this](const QString &text) {
-        Form_.Dialogue().Laser_mode_Change(text.toStdString());
-        Edited();
-    });
-    Standard_list_ = Add_list(Punch_, "Standard", "Standard", "Punch standard", {}, Standard_);
-    connect(Standard_list_, &QComboBox::editTextChanged, this, [this](const QString &text) {
-        Form_.Dialogue().Standard_Change(text.toStdString());
-        Edited();
-    });
-    connect(Standard_list_, &QComboBox::activated, this, [this](int index) {
-        Form_.Dialogue().Standard_Pick(Standard_list_->itemText(index).toStdString());
-        Edited();
-    });
-    Gen_entete_box_ = new QCheckBox(Gcode_);
-    Gen_entete_box_->setObjectName("Gen_entete");
-    Gen_entete_ = Add_row(Gcode_, "Generate homing header", Gen_entete_box_, "",
-                          "Including of homing header in Gcode file");
-    connect(Gen_entete_box_, &QCheckBox::clicked, this, [this](bool ticked) {
-        Form_.Dialogue().Gen_entete_Click(ticked);
-        Edited();
-    });
-
-    // The text inputs: name (the record field's), group, caption, unit, tooltip, rule, row.
-    const struct {
-        const char *Name;
-        QGroupBox *Group;
-        const char *Caption, *Unit, *Tooltip;
-        void (Form2::*Rule)(const std::string &);
-        std::string Form2_inputs::*Text;
-        Row Settings_dialog::*Line;
-    } fields[] = {
-        {"VitesseF", Machine_, "Cutting speed  F=", "mm/min",
-         "Cutting speed for laser or speed between hole for punch", &Form2::VitesseF_Change,
-         &Form2_inputs::VitesseF, &Settings_dialog::VitesseF_},
-        {"OrigineX", Machine_, "Homing point to roll border", "mm",
-         "Distance between homing point and X origin", &Form2::OrigineX_Change,
-         &Form2_inputs::OrigineX, &Settings_dialog::OrigineX_},
-        {"L_poincon", Machine_, "Punch size  in Y direction", "mm", "Length of the punch",
-         &Form2::L_poincon_Change, &Form2_inputs::L_poincon, &Settings_dialog::L_poincon_},
-        {"Laser_power", Machine_, "Laser maximum power", "(0-1000)", "Laser power (0 up to 1000)",
-         &Form2::Laser_power_Change, &Form2_inputs::Laser_power, &Settings_dialog::Laser_power_},
-        {"Fourchette", Gcode_, "Travel optimizing width", "mm",
-         "Collecting holes width for travel optimization", &Form2::Fourchette_Change,
-         &Form2_inputs::Fourchette, &Settings_dialog::Fourchette_},
-        {"Vitcarton", Punch_, "Roll speed on the organ", "mm/s", "Roll speed on the organ",
-         &Form2::Vitcarton_Change, &Form2_inputs::Vitcarton, &Settings_dialog::Vitcarton_},
-        {"Ldecoupe", Punch_, "Laser cuttings width", "mm", "X dimension holes size",
-         &Form2::Ldecoupe_Change, &Form2_inputs::Ldecoupe, &Settings_dialog::Ldecoupe_},
-        {"BassesKW", Punch_, "Width of the 4 lower notes", "mm",
-         "X dimensions of lower notes on Kestrow standard", &Form2::BassesKW_Change,
-         &Form2_inputs::BassesKW, &Settings_dialog::BassesKW_},
-        {"Dist_notes", Punch_, "Rows of notes axis spacing", "mm", "Space between centers of rows",
-         &Form2::Dist_notes_Change, &Form2_inputs::Dist_notes, &Settings_dialog::Dist_notes_},
-        {"Talon", Punch_, "First note axis offset", "mm",
-         "Distance between axis of the first note and roll border", &Form2::Talon_Change,
-         &Form2_inputs::Talon, &Settings_dialog::Talon_},
-        {"Lgponts", Punch_, "Bridges length", "mm", "Length of material left for a bridge",
-         &Form2::Lgponts_Change, &Form2_inputs::Lgponts, &Settings_dialog::Lgponts_},
-        {"Dist_ponts", Punch_, "Bridges spacing", "mm", "Distance between bridges",
-         &Form2::Dist_ponts_Change, &Form2_inputs::Dist_ponts, &Settings_dialog::Dist_ponts_},
-    };
-    for (const auto &f : fields)
-        Fields_.push_back(
-            {Add_field(f.Group, f.Name, f.Caption, f.Unit, f.Tooltip, f.Rule, this->*f.Line),
-             f.Text});
+    for (const Setting_row *setting : rows) {
+        QGroupBox *group = setting->Ligne.Groupe == Groupe_dialogue::Machine ? Machine_
+                           : setting->Ligne.Groupe == Groupe_dialogue::Gcode ? Gcode_
+                                                                             : Punch_;
+        Row row;
+        row.Of = setting;
+        row.Caption = new QLabel(Qtr(setting->Ligne.Libelle), group);
+        row.Input = Add_input(group, *setting);
+        if (*setting->Ligne.Unite)
+            row.Unit = new QLabel(Qtr(setting->Ligne.Unite), group);
+        Rows_.push_back(row);
+    }
     Refresh();
     if (main_window)
         move(main_window->frameGeometry().right() + 1, main_window->frameGeometry().top());
@@ -216,10 +192,10 @@ void Settings_dialog::Edited() {
 
 void Settings_dialog::Refresh() {
     const Form2_inputs &in = Form_.Dialogue().Inputs();
-    for (const auto &[field, text] : Fields_)
-        Set_text(field, in.*text);
-    Set_text(Type_machine_list_, in.Type_machine);
-    Set_text(Laser_mode_list_, in.Laser_mode);
+    for (const auto &[field, setting] : Fields_)
+        Set_text(field, in.*setting->Saisie);
+    for (const auto &[list, setting] : Lists_)
+        Set_text(list, in.*setting->Saisie);
     const std::vector<std::string> &scales = Form_.Dialogue().Scale_list();
     bool same_list = Standard_list_->count() == static_cast<int>(scales.size());
     for (int i = 0; same_list && i < Standard_list_->count(); ++i)
@@ -248,27 +224,24 @@ void Settings_dialog::Relayout() {
         return; // the main window refreshes often: lay out only what changed
     Shown_layout_ = layout;
     const Geometrie g = Geometrie_de(laser, kestrow);
-    VitesseF_.Caption->setText(laser ? "Cutting speed  F=" : "Move speed  F=");
-    Ldecoupe_.Caption->setText(laser ? "Laser cuttings width" : "Hole size in X direction");
-    Laser_mode_.Show(laser);
-    L_poincon_.Show(!laser);
-    Laser_power_.Show(laser);
-    BassesKW_.Show(kestrow);
-    Dist_ponts_.Show(laser);
-
-    auto place = [](std::initializer_list<const Row *> rows) {
+    for (const Row &row : Rows_) {
+        const Ligne_dialogue &ligne = row.Of->Ligne;
+        if (ligne.Libelle_poincon)
+            row.Caption->setText(Qtr(laser ? ligne.Libelle : ligne.Libelle_poincon));
+        row.Show(Vaut_pour(ligne.Montre, laser, kestrow));
+    }
+    // Each group's rows from its top, the hidden ones left out.
+    for (size_t first = 0; first < Rows_.size();) {
         int top = Premiere_ligne;
-        for (const Row *row : rows)
-            if (!row->Input->isHidden()) {
-                row->Place(top);
+        size_t next = first;
+        for (; next < Rows_.size() && Rows_[next].Of->Ligne.Groupe == Rows_[first].Of->Ligne.Groupe;
+             ++next)
+            if (!Rows_[next].Input->isHidden()) {
+                Rows_[next].Place(top);
                 top += Pas_ligne;
             }
-    };
-    place({&Type_machine_, &VitesseF_, &OrigineX_, laser ? &Laser_mode_ : &L_poincon_,
-           &Laser_power_});
-    place({&Fourchette_, &Gen_entete_});
-    place({&Standard_, &Vitcarton_, &Ldecoupe_, &BassesKW_, &Dist_notes_, &Talon_, &Lgponts_,
-           &Dist_ponts_});
+        first = next;
+    }
     Machine_->setGeometry(Px(60), Px(120), Px(Largeur - 120), Px(g.Haut_1));
     Gcode_->setGeometry(Px(60), Px(g.Debut_2), Px(Largeur - 120), Px(1005));
     Punch_->setGeometry(Px(60), Px(g.Debut_3), Px(Largeur - 120), Px(g.Haut_3));

@@ -1,5 +1,6 @@
 // The settings dialog (Form2) as a window: three groups of rows, each a caption, an input
 // and a unit, laid out by machine type and scale; every edit goes through the change rules.
+// Its rows are the settings table's (Settings_table).
 #pragma once
 
 #include "app/Form1.h"
@@ -15,6 +16,8 @@ class QLabel;
 class QLineEdit;
 
 namespace tamvik {
+
+struct Setting_row;
 
 class Settings_dialog : public QDialog {
   public:
@@ -32,29 +35,26 @@ class Settings_dialog : public QDialog {
   private:
     // One row: caption, input and unit, shown or hidden together.
     struct Row {
+        const Setting_row *Of = nullptr;
         QLabel *Caption = nullptr;
         QWidget *Input = nullptr;
         QLabel *Unit = nullptr;
         void Show(bool shown) const;
         void Place(int top_twips) const;
     };
-    Row Add_row(QGroupBox *group, const char *caption, QWidget *input, const char *unit,
-                const char *tooltip);
-    QLineEdit *Add_field(QGroupBox *group, const char *name, const char *caption, const char *unit,
-                         const char *tooltip, void (Form2::*rule)(const std::string &), Row &row);
-    QComboBox *Add_list(QGroupBox *group, const char *name, const char *caption,
-                        const char *tooltip, std::vector<const char *> entries, Row &row);
+    QWidget *Add_input(QGroupBox *group, const Setting_row &setting);
+    QLineEdit *Add_field(QGroupBox *group, const Setting_row &setting);
+    QComboBox *Add_list(QGroupBox *group, const Setting_row &setting);
     void Relayout();
     void Edited();
 
     Form1 &Form_;
     std::function<void()> Changed_;
     QGroupBox *Machine_ = nullptr, *Gcode_ = nullptr, *Punch_ = nullptr;
-    Row Type_machine_, VitesseF_, OrigineX_, Laser_mode_, L_poincon_, Laser_power_;
-    Row Fourchette_, Gen_entete_;
-    Row Standard_, Vitcarton_, Ldecoupe_, BassesKW_, Dist_notes_, Talon_, Lgponts_, Dist_ponts_;
-    std::vector<std::pair<QLineEdit *, std::string Form2_inputs::*>> Fields_;
-    QComboBox *Type_machine_list_ = nullptr, *Laser_mode_list_ = nullptr, *Standard_list_ = nullptr;
+    std::vector<Row> Rows_; // by group, then top to bottom
+    std::vector<std::pair<QLineEdit *, const Setting_row *>> Fields_;
+    std::vector<std::pair<QComboBox *, const Setting_row *>> Lists_;
+    QComboBox *Standard_list_ = nullptr;
     QCheckBox *Gen_entete_box_ = nullptr;
     int Shown_layout_ = -1; // the machine type and scale the rows are laid out for
 };

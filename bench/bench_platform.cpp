@@ -1,7 +1,7 @@
 // The plain settings store on a typical settings file: reading the file (construction)
 // and reading every key of the settings table, as tamvik-cli does at start.
 #include "platform/posix/Ini_settings_store.h"
-#include "settings/Settings_keys.h"
+#include "settings/Settings_table.h"
 #include "tests/support/Temporary_folder.h"
 
 #include <benchmark/benchmark.h>
@@ -21,16 +21,16 @@ void BM_Ini_settings_store_construct_and_read_every_key(benchmark::State &state)
         // The file as the program writes it: every key of the table under [Startup].
         std::ofstream file(folder.Path() / "Tamvik/Tamvik.ini");
         file << "[" << Settings_section << "]\n";
-        for (const Setting_key &key : Settings_keys())
-            if (key.Key)
-                file << key.Key << "=" << key.Default << "\n";
+        for (const Setting_row &setting : Settings_table())
+            if (setting.Cle && setting.Defaut)
+                file << setting.Cle << "=" << setting.Defaut << "\n";
     }
     std::size_t found = 0;
     for (auto _ : state) {
         Ini_settings_store store;
-        for (const Setting_key &key : Settings_keys())
-            if (key.Key)
-                found += store.Read(Settings_section, key.Key, "").has_value();
+        for (const Setting_row &setting : Settings_table())
+            if (setting.Cle && setting.Defaut)
+                found += store.Read(Settings_section, setting.Cle, "").has_value();
         benchmark::DoNotOptimize(found);
     }
 }

@@ -1,22 +1,27 @@
 #include "cli/Roll_choice_options.h"
 
 #include "common/Numbers.h"
-#include "settings/Reglages_valeurs.h"
+#include "common/Translation.h"
+#include "settings/Settings_table.h"
+
+#include <algorithm>
 
 namespace tamvik::cli {
 
 std::string Take_roll_choices(const Command_line &line, Roll_choice_options &options) {
     options.Merge_overlaps = line.Has("--merge-overlaps");
     if (const auto order = line.Value("--order")) {
-        if (*order != "bands" && *order != "shortest")
-            return "unknown order '" + *order + "' (bands or shortest)";
+        const auto &orders = Setting_of(&Reglages::Cutting_order).Ligne.Entrees;
+        if (std::find(orders.begin(), orders.end(), *order) == orders.end())
+            return Fill(Tr("unknown order '%1' (%2 or %3)"), *order, orders[0], orders[1]);
         options.Cutting_order = *order;
     }
     if (const auto gap = line.Value("--min-gap")) {
+        const Lecture_valeur &range = Setting_of(&Reglages::Min_gap).Lu;
         double mm = 0;
-        if (!Locale_number_value(*gap, ".", mm) || mm < 0 || mm > Min_gap_max)
-            return "--min-gap takes millimetres from 0 to " + Coordinate_text(Min_gap_max) +
-                   ", not '" + *gap + "'";
+        if (!Locale_number_value(*gap, ".", mm) || mm < range.Min || mm > range.Max)
+            return Fill(Tr("--min-gap takes millimetres from %1 to %2, not '%3'"),
+                        Coordinate_text(range.Min), Coordinate_text(range.Max), *gap);
         options.Min_gap = *gap;
     }
     return {};

@@ -16,7 +16,7 @@ constexpr double Jeu = 1e-9;
 // A track's holes across the roll, and the setting that makes them that wide.
 struct Trou {
     double Gauche = 0, Droite = 0;
-    std::string Reglages::*Largeur = &Reglages::Ldecoupe;
+    Setting_value Reglages::*Largeur = &Reglages::Ldecoupe;
 };
 
 // The laser cuts from the track's X its cut width to the right; the punch, Ldecoupe wide,
@@ -35,6 +35,11 @@ Reglage_refuse Refus(std::string message) {
     return {Code_generation::Reglage_hors_limites, std::move(message)};
 }
 
+std::string Mm(double x) {
+    // TRANSLATORS: a length in millimetres
+    return Fill(Tr("%1 mm"), Coordinate_text(x));
+}
+
 } // namespace
 
 std::optional<Reglage_refuse> Verifie_pistes(const Reglages &record, const Scale_record &scale,
@@ -46,36 +51,26 @@ std::optional<Reglage_refuse> Verifie_pistes(const Reglages &record, const Scale
     for (int t = 0; t < pistes; ++t) {
         const Trou trou = Trou_de_piste(t, p, v, scale);
         if (trou.Gauche < -Jeu)
-            // TRANSLATORS: %3 and %4 name a setting with its value, as: the first note axis
-            // offset (Talon) "6.3"
-            return Refus(Fill(Tr("The holes of track %1 would start at X %2 mm, before the "
-                                 "roll's border: %3 must be at least half %4"),
-                              numero(t), Coordinate_text(trou.Gauche),
-                              Setting_named(record, &Reglages::Talon),
+            return Refus(Fill(Tr("The holes of track %1 would start at X %2, before the roll's "
+                                 "border: %3 must be at least half %4"),
+                              numero(t), Mm(trou.Gauche), Setting_named(record, &Reglages::Talon),
                               Setting_named(record, trou.Largeur)));
         if (t + 1 == pistes)
             break;
         const Trou suivant = Trou_de_piste(t + 1, p, v, scale);
         if (trou.Droite > suivant.Gauche + Jeu) {
-            const std::string de = numero(t), a = numero(t + 1);
-            const std::string jusqu_a = Coordinate_text(trou.Droite),
-                              depuis = Coordinate_text(suivant.Gauche);
-            const std::string large = Setting_named(record, trou.Largeur),
-                              ecart = Setting_named(record, &Reglages::Dist_notes);
+            const std::string espacement = Setting_named(record, &Reglages::Dist_notes);
+            const std::string premier = numero(t), second = numero(t + 1);
             if (suivant.Largeur == trou.Largeur)
-                // TRANSLATORS: %5 and %6 name a setting with its value, as: the first note
-                // axis offset (Talon) "6.3"
                 return Refus(Fill(Tr("The holes of tracks %1 and %2 would overlap (track %1 is "
-                                     "cut up to X %3 mm, track %2 from X %4 mm): %5 is too wide "
-                                     "for %6"),
-                                  de, a, jusqu_a, depuis, large, ecart));
-            // TRANSLATORS: %5, %6 and %7 name a setting with its value, as: the first note
-            // axis offset (Talon) "6.3"
-            return Refus(Fill(Tr("The holes of tracks %1 and %2 would overlap (track %1 is cut "
-                                 "up to X %3 mm, track %2 from X %4 mm): %5 and %6 are too wide "
-                                 "for %7"),
-                              de, a, jusqu_a, depuis, large, Setting_named(record, suivant.Largeur),
-                              ecart));
+                                     "cut up to X %3, track %2 from X %4): %5 is too wide for %6"),
+                                  premier, second, Mm(trou.Droite), Mm(suivant.Gauche),
+                                  Setting_named(record, trou.Largeur), espacement));
+            return Refus(Fill(Tr("The holes of tracks %1 and %2 would overlap (track %1 is cut up "
+                                 "to X %3, track %2 from X %4): %5 and %6 are too wide for %7"),
+                              premier, second, Mm(trou.Droite), Mm(suivant.Gauche),
+                              Setting_named(record, trou.Largeur),
+                              Setting_named(record, suivant.Largeur), espacement));
         }
     }
     const double largeur = Roll_width(scale);
@@ -85,15 +80,12 @@ std::optional<Reglage_refuse> Verifie_pistes(const Reglages &record, const Scale
     const Trou dernier = Trou_de_piste(pistes - 1, p, v, scale);
     if (dernier.Droite <= largeur + Jeu)
         return std::nullopt;
-    return Refus(Fill(
-        // TRANSLATORS: %4 and %5 name a setting with its value, as: the first note axis offset
-        // (Talon) "6.3"; %7 is the scale's name
-        Tr("The holes of track %1 would end at X %2 mm, beyond the roll's width "
-           "of %3 mm: with %4 and %5, the %6 tracks of the scale %7 do not fit on "
-           "the roll"),
-        numero(pistes - 1), Coordinate_text(dernier.Droite),
-        Coordinate_text(std::round(largeur * 100) / 100), Setting_named(record, &Reglages::Talon),
-        Setting_named(record, &Reglages::Dist_notes), std::to_string(pistes), record.Standard));
+    return Refus(Fill(Tr("The holes of track %1 would end at X %2, beyond the roll's width of %3: "
+                         "with %4 and %5, the %6 tracks of the scale %7 do not fit on the roll"),
+                      numero(pistes - 1), Mm(dernier.Droite), Mm(std::round(largeur * 100) / 100),
+                      Setting_named(record, &Reglages::Talon),
+                      Setting_named(record, &Reglages::Dist_notes), std::to_string(pistes),
+                      record.Standard.Texte()));
 }
 
 } // namespace tamvik

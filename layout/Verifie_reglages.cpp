@@ -1,76 +1,55 @@
 #include "layout/Verifie_reglages.h"
 
 #include "common/Numbers.h"
+#include "common/Translation.h"
 #include "layout/Hole_lists.h"
 #include "midi/Midi_events.h"
-#include "scales/Dimension_ranges.h"
+#include "settings/Settings_table.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace tamvik {
 
 namespace {
 
-enum class Pour { Tous, Laser, Poincon, Kestrow };
-
-struct Limite {
-    const char *Nom;
-    const char *Cle; // the setting's key and field name
-    std::string Reglages::*Texte;
-    double Reglages_valeurs::*Valeur;
-    double Min, Max;
-    const char *Unite;
-    Pour Quand;
-};
-
-// One row per setting the layout, the optimisation and the writer read.
-// clang-format off
-const Limite Limites[] = {
-    {"roll speed", "Vitcarton", &Reglages::Vitcarton, &Reglages_valeurs::Vitcarton, Vitcarton_range.Min, Vitcarton_range.Max, "mm/s", Pour::Tous},
-    {"cutting speed", "VitesseF", &Reglages::VitesseF, &Reglages_valeurs::VitesseF, 1, 100000, "mm/min", Pour::Laser},
-    {"homing point to roll border", "OrigineX", &Reglages::OrigineX, &Reglages_valeurs::OrigineX, 0, 2000, "mm", Pour::Laser},
-    {"move speed", "VitesseF_poin", &Reglages::VitesseF_poin, &Reglages_valeurs::VitesseF_poin, 1, 100000, "mm/min", Pour::Poincon},
-    {"homing point to roll border", "OrigineX_poin", &Reglages::OrigineX_poin, &Reglages_valeurs::OrigineX_poin, 0, 2000, "mm", Pour::Poincon},
-    {"laser maximum power", "Laser_power", &Reglages::Laser_power, &Reglages_valeurs::Laser_power, 0, Puissance_laser_max, "", Pour::Laser},
-    {"bridges length", "Lgponts", &Reglages::Lgponts, &Reglages_valeurs::Lgponts, 0, 100, "mm", Pour::Tous},
-    {"bridges spacing", "Dist_ponts", &Reglages::Dist_ponts, &Reglages_valeurs::Dist_ponts, 1, 1000, "mm", Pour::Laser},
-    {"punch size in Y direction", "L_poincon", &Reglages::L_poincon, &Reglages_valeurs::L_poincon, 0.1, 50, "mm", Pour::Poincon},
-    {"travel optimizing width", "Fourchette", &Reglages::Fourchette, &Reglages_valeurs::Fourchette, 0, 10000, "mm", Pour::Tous},
-    {"hole size in X direction", "Ldecoupe", &Reglages::Ldecoupe, &Reglages_valeurs::Ldecoupe, 0.1, 50, "mm", Pour::Tous},
-    {"width of the 4 lower notes", "BassesKW", &Reglages::BassesKW, &Reglages_valeurs::BassesKW, 0.1, 50, "mm", Pour::Kestrow},
-    {"raws of notes axis spacing", "Dist_notes", &Reglages::Dist_notes, &Reglages_valeurs::Dist_notes, Dist_notes_range.Min, Dist_notes_range.Max, "mm", Pour::Tous},
-    {"first note axis offset", "Talon", &Reglages::Talon, &Reglages_valeurs::Talon, Talon_range.Min, Talon_range.Max, "mm", Pour::Tous},
-};
-// clang-format on
-
-bool Applies(Pour quand, bool laser, const Scale_record &scale) {
-    switch (quand) {
-    case Pour::Tous:
-        return true;
-    case Pour::Laser:
-        return laser;
-    case Pour::Poincon:
-        return !laser;
-    case Pour::Kestrow:
-        return scale.Standard_KW;
-    }
-    return true;
+// The settings the layout, the optimisation and the writer read, in the order they are checked.
+const std::vector<const Setting_row *> &Controles() {
+    static const auto checked = [] {
+        std::vector<const Setting_row *> list;
+        for (const Setting_row &setting : Settings_table())
+            if (setting.Verifie.Quand != Pour::Aucun)
+                list.push_back(&setting);
+        std::sort(list.begin(), list.end(), [](const Setting_row *a, const Setting_row *b) {
+            return a->Verifie.Rang < b->Verifie.Rang;
+        });
+        return list;
+    }();
+    return checked;
 }
 
 std::string Shown(const std::string &text) {
     return text.size() > 40 ? text.substr(0, 40) + "..." : text;
 }
 
+// The name at the start of a sentence.
+std::string Capitalised(std::string name) {
+    if (!name.empty() && name[0] >= 'a' && name[0] <= 'z')
+        name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    return name;
+}
+
 } // namespace
 
-std::string Setting_named(const Reglages &record, std::string Reglages::*texte) {
-    for (const Limite &l : Limites)
-        if (l.Texte == texte)
-            return std::string("the ") + l.Nom + " (" + l.Cle + ") \"" + Shown(record.*texte) +
-                   "\"";
-    return "\"" + Shown(record.*texte) + "\"";
+std::string Setting_named(const Reglages &record, Setting_value Reglages::*texte) {
+    const Setting_row &setting = Setting_of(texte);
+    const std::string shown = Shown(record.*texte);
+    if (!setting.Verifie.Nom)
+        return "\"" + shown + "\"";
+    // TRANSLATORS: a setting inside a sentence: its name, its key and its text
+    return Fill(Tr("the %1 (%2) \"%3\""), Tr(setting.Verifie.Nom), setting.Cle, shown);
 }
 
 std::optional<Reglage_refuse> Verifie_reglages(const Reglages &record, const Scale_record &scale) {
@@ -79,28 +58,29 @@ std::optional<Reglage_refuse> Verifie_reglages(const Reglages &record, const Sca
 
 std::optional<Reglage_refuse> Verifie_reglages(const Reglages &record, const Scale_record &scale,
                                                const Reglages_valeurs &valeurs) {
-    if (!Type_machine_connu(record.Type_machine))
-        return Reglage_refuse{Code_generation::Reglage_hors_limites,
-                              "The machine type (Type_machine) is \"" + Shown(record.Type_machine) +
-                                  "\": it must be Laser or Punch"};
-    for (const Limite &l : Limites) {
-        if (!Applies(l.Quand, valeurs.Laser, scale))
-            continue;
-        const double value = valeurs.*l.Valeur;
-        const std::string &text = record.*l.Texte;
-        // A text that is no number would read 0, which may lie in the range.
-        double typed = 0;
-        if (Nombre_reglage(text, typed) && value >= l.Min && value <= l.Max)
-            continue;
-        std::string nom(l.Nom);
-        nom[0] = static_cast<char>(nom[0] - 'a' + 'A');
-        std::string range = Coordinate_text(l.Min) + " to " + Coordinate_text(l.Max);
-        if (*l.Unite)
-            range += std::string(" ") + l.Unite;
+    if (!Type_machine_connu(record.Type_machine.Texte()))
         return Reglage_refuse{
-            l.Texte == &Reglages::Vitcarton ? Code_generation::Vitesse_nulle
-                                            : Code_generation::Reglage_hors_limites,
-            nom + " (" + l.Cle + ") is \"" + Shown(text) + "\": it must be a number from " + range};
+            Code_generation::Reglage_hors_limites,
+            Fill(Tr("The machine type (Type_machine) is \"%1\": it must be Laser or Punch"),
+                 Shown(record.Type_machine))};
+    for (const Setting_row *setting : Controles()) {
+        const Controle_plage &range = setting->Verifie;
+        if (!Vaut_pour(range.Quand, valeurs.Laser, scale.Standard_KW))
+            continue;
+        const Setting_value &field = record.*setting->Champ;
+        const double value = valeurs.*setting->Lu.Nombre;
+        // A text that is no number would read 0, which may lie in the range.
+        if (field.Est_nombre() && value >= range.Min && value <= range.Max)
+            continue;
+        const std::string name = Capitalised(Tr(range.Nom));
+        const std::string from = Coordinate_text(range.Min), to = Coordinate_text(range.Max);
+        return Reglage_refuse{
+            setting->Champ == &Reglages::Vitcarton ? Code_generation::Vitesse_nulle
+                                                   : Code_generation::Reglage_hors_limites,
+            *range.Unite ? Fill(Tr("%1 (%2) is \"%3\": it must be a number from %4 to %5 %6"), name,
+                                setting->Cle, Shown(field), from, to, Tr(range.Unite))
+                         : Fill(Tr("%1 (%2) is \"%3\": it must be a number from %4 to %5"), name,
+                                setting->Cle, Shown(field), from, to)};
     }
     return Verifie_pistes(record, scale, valeurs);
 }
@@ -124,9 +104,10 @@ std::optional<Reglage_refuse> Verifie_reprise(const Piece_state &piece,
         std::snprintf(text, sizeof text, "%.15g", temps);
         shown = text;
     }
-    return Reglage_refuse{Code_generation::Reprise_hors_morceau,
-                          "The resume file " + piece.Fichier_midi + ".rep resumes at " + shown +
-                              " ms, outside the piece (0 to " + Coordinate_text(fin) + " ms)"};
+    return Reglage_refuse{
+        Code_generation::Reprise_hors_morceau,
+        Fill(Tr("The resume file %1.rep resumes at %2 ms, outside the piece (0 to %3 ms)"),
+             piece.Fichier_midi, shown, Coordinate_text(fin))};
 }
 
 } // namespace tamvik

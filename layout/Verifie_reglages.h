@@ -36,7 +36,7 @@ std::optional<Reglage_refuse> Verifie_pistes(const Reglages &record, const Scale
                                              const Reglages_valeurs &valeurs);
 
 // A setting as the refusals name it: `the first note axis offset (Talon) "6.3"`.
-std::string Setting_named(const Reglages &record, std::string Reglages::*texte);
+std::string Setting_named(const Reglages &record, Setting_value Reglages::*texte);
 
 // For a resumed piece, a resume point outside the piece (before its start, after its last
 // note's end, or no number at all); none for a piece that is not resumed. Called by

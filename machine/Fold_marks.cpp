@@ -20,20 +20,20 @@ Fold_marks::Fold_marks(Job_state &job, Serial_link &link, const Reglages &record
 double Fold_marks::Longueur_pli() const {
     double value = 0;
     if (!Locale_number_value(Record_.longueur_pli, Locale_.Decimal_separator(), value))
-        value = Leading_number(Record_.longueur_pli);
+        value = Record_.longueur_pli.Nombre();
     return value;
 }
 
 Fold_marks::Valeurs Fold_marks::Lit_valeurs() const {
     Valeurs v;
     const double largeur = Generation_.Parametres.Largeur_coupe;
-    v.X_origine = Coordinate_text(Leading_number(Record_.OrigineX));
-    v.Avance = Coordinate_text(Round_half_even(Leading_number(Record_.VitesseF)));
+    v.X_origine = Coordinate_text(Record_.OrigineX.Nombre());
+    v.Avance = Coordinate_text(Round_half_even(Record_.VitesseF.Nombre()));
     v.Puissance = Laser_power_text(Record_);
-    v.Premier_bord = Leading_number(Record_.Talon) - largeur / 2;
-    v.Ecart = Leading_number(Record_.Dist_notes);
+    v.Premier_bord = Record_.Talon.Nombre() - largeur / 2;
+    v.Ecart = Record_.Dist_notes.Nombre();
     v.Largeur = largeur;
-    v.Pistes = static_cast<int>(Leading_number(Record_.nb_notes));
+    v.Pistes = static_cast<int>(Record_.nb_notes.Nombre());
     v.Pli = Longueur_pli();
     return v;
 }

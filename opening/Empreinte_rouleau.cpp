@@ -2,14 +2,16 @@
 
 #include "common/Content_hash.h"
 #include "common/Numbers.h"
+#include "common/Translation.h"
 #include "settings/Built_in_scales.h"
 #include "settings/Reglages_valeurs.h"
-#include "settings/Settings_keys.h"
+#include "settings/Settings_table.h"
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 namespace tamvik {
 
@@ -25,27 +27,6 @@ std::string Empreinte_fichier(const std::string &path) {
     return std::to_string(bytes.size()) + " " + hash.Text();
 }
 
-// The scale's dimensions, kept under the scale's keys rather than in the settings table.
-constexpr std::pair<const char *, std::string Reglages::*> Dimensions[] = {
-    {"Vitcarton", &Reglages::Vitcarton},
-    {"Ldecoupe", &Reglages::Ldecoupe},
-    {"Dist_notes", &Reglages::Dist_notes},
-    {"Talon", &Reglages::Talon},
-    {"BassesKW", &Reglages::BassesKW}};
-
-bool Sans_effet_sur_le_rouleau(std::string_view key) {
-    return key == "Port" || key == "duree_trou_poincon" || key == "duree_metre_laser";
-}
-
-// The settings that shape one machine's roll only (the others shape both), and the bass
-// width that only the Kestrow scale cuts.
-enum class Rouleau_de { Laser, Poincon, Kestrow };
-constexpr std::pair<const char *, Rouleau_de> Reglages_d_un_rouleau[] = {
-    {"VitesseF", Rouleau_de::Laser},        {"OrigineX", Rouleau_de::Laser},
-    {"Laser_power", Rouleau_de::Laser},     {"Laser_mode", Rouleau_de::Laser},
-    {"VitesseF_poin", Rouleau_de::Poincon}, {"OrigineX_poin", Rouleau_de::Poincon},
-    {"L_poincon", Rouleau_de::Poincon},     {"BassesKW", Rouleau_de::Kestrow}};
-
 const std::string *Valeur(const Point_reprise &point, std::string_view key) {
     for (const auto &[k, value] : point.Reglages)
         if (k == key)
@@ -56,17 +37,19 @@ const std::string *Valeur(const Point_reprise &point, std::string_view key) {
 // True when `key` shapes the roll `now` makes: on its machine, with its scale.
 bool Faconne(std::string_view key, const Point_reprise &now) {
     const std::string *type = Valeur(now, "Type_machine"), *standard = Valeur(now, "Standard");
-    for (const auto &[k, de] : Reglages_d_un_rouleau)
-        if (k == key) {
-            switch (de) {
-            case Rouleau_de::Laser:
+    for (const Setting_row &setting : Settings_table())
+        if (setting.Cle && setting.Cle == key)
+            switch (setting.Rouleau) {
+            case Pour::Laser:
                 return type && Type_machine_laser(*type);
-            case Rouleau_de::Poincon:
+            case Pour::Poincon:
                 return type && !Type_machine_laser(*type);
-            case Rouleau_de::Kestrow:
+            case Pour::Kestrow:
                 return standard && *standard == Kestrow_name;
+            case Pour::Aucun:
+            case Pour::Tous:
+                return true;
             }
-        }
     return true;
 }
 
@@ -74,14 +57,16 @@ std::string Marque_texte(double ms) {
     return ms == Marque_fin_unset ? std::string("none") : Coordinate_text(ms);
 }
 
-// Each setting the resume file keeps, with its field.
-const std::vector<std::pair<std::string_view, std::string Reglages::*>> &Champs_empreinte() {
+// Each setting the resume file keeps, with its field: those that shape a roll, the scale's
+// dimensions (kept under the scale's keys in the store) last.
+const std::vector<std::pair<std::string_view, Setting_value Reglages::*>> &Champs_empreinte() {
     static const auto fields = [] {
-        std::vector<std::pair<std::string_view, std::string Reglages::*>> list;
-        for (const Setting_key &key : Settings_keys())
-            if (key.Key && key.Field && !Sans_effet_sur_le_rouleau(key.Key))
-                list.emplace_back(key.Key, key.Field);
-        list.insert(list.end(), std::begin(Dimensions), std::end(Dimensions));
+        std::vector<std::pair<std::string_view, Setting_value Reglages::*>> list;
+        for (bool dimensions : {false, true})
+            for (const Setting_row &setting : Settings_table())
+                if (setting.Cle && setting.Rouleau != Pour::Aucun &&
+                    (setting.Chargement == Chargement_cle::Dimensions) == dimensions)
+                    list.emplace_back(setting.Cle, setting.Champ);
         return list;
     }();
     return fields;
@@ -127,28 +112,31 @@ std::string Difference_rouleau(const Point_reprise &stopped, const Point_reprise
     std::string why;
     auto add = [&](const std::string &text) { why += (why.empty() ? "" : "; ") + text; };
     if (stopped.Empreinte_midi != now.Empreinte_midi)
-        add("the MIDI file is not the one the roll was punched from (it changed since)");
+        add(Tr("the MIDI file is not the one the roll was punched from (it changed since)"));
     bool reglage_change = false;
     for (const auto &[key, value] : stopped.Reglages) {
         const std::string *value_now = Valeur(now, key);
         if (value_now && Faconne(key, now) && !Meme_reglage(key, value, *value_now)) {
             reglage_change = true;
-            add("the setting " + key + " was \"" + value + "\" when the roll stopped and is \"" +
-                *value_now + "\" now: set it back to \"" + value + "\"");
+            add(Fill(Tr("the setting %1 was \"%2\" when the roll stopped and is \"%3\" now: set "
+                        "it back to \"%2\""),
+                     key, value, *value_now));
         }
     }
     if (stopped.Empreinte_trous != now.Empreinte_trous && !reglage_change &&
         stopped.Empreinte_midi == now.Empreinte_midi)
-        add("the holes of the roll are not those of the stopped roll (the organ scale changed)");
+        add(Tr("the holes of the roll are not those of the stopped roll (the organ scale "
+               "changed)"));
     if (stopped.Marque_debut != now.Marque_debut || stopped.Marque_fin != now.Marque_fin)
-        add("the stretch between the marks is not that of the stopped job");
+        add(Tr("the stretch between the marks is not that of the stopped job"));
     if (stopped.Trou > now.Nb_trous)
-        add("its resume hole " + std::to_string(stopped.Trou) + " is not in the roll, which has " +
-            std::to_string(now.Nb_trous) + " holes");
+        add(Fill(Tr("its resume hole %1 is not in the roll, which has %2 holes"),
+                 std::to_string(stopped.Trou), std::to_string(now.Nb_trous)));
     else if (stopped.Nb_trous != now.Nb_trous)
-        add("its line \"Hole " + std::to_string(stopped.Trou) + " of " +
-            std::to_string(stopped.Nb_trous) +
-            "\" does not count the holes of the roll, which has " + std::to_string(now.Nb_trous));
+        // The line is the resume file's, as it stands there.
+        add(Fill(Tr("its line \"%1\" does not count the holes of the roll, which has %2"),
+                 "Hole " + std::to_string(stopped.Trou) + " of " + std::to_string(stopped.Nb_trous),
+                 std::to_string(now.Nb_trous)));
     else if (stopped.Trou >= 0 && static_cast<size_t>(stopped.Trou) < cutting_order.size()) {
         // The resume hole is one the stopped job had to cut: a hole outside its stretch
         // would leave the holes between them uncut.
@@ -156,16 +144,18 @@ std::string Difference_rouleau(const Point_reprise &stopped, const Point_reprise
         const double fin =
             stopped.Marque_fin == Marque_fin_unset ? INFINITY : std::floor(stopped.Marque_fin);
         if (debut < std::floor(stopped.Marque_debut) || debut >= fin)
-            add("its resume hole " + std::to_string(stopped.Trou) + " starts at " +
-                Coordinate_text(debut) + " ms, outside its line \"Stretch " +
-                Marque_texte(stopped.Marque_debut) + " " + Marque_texte(stopped.Marque_fin) + "\"");
+            add(Fill(Tr("its resume hole %1 starts at %2 ms, outside its line \"%3\""),
+                     std::to_string(stopped.Trou), Coordinate_text(debut),
+                     "Stretch " + Marque_texte(stopped.Marque_debut) + " " +
+                         Marque_texte(stopped.Marque_fin)));
     }
     if (why.empty())
         return why;
-    return "The resume file " + fichier_reprise + " does not fit the roll: " + why +
-           ". Nothing was sent. Open the resume file again once the roll is the same, or punch the "
-           "roll "
-           "again from its MIDI file";
+    // TRANSLATORS: %2 is the list of what differs, each part separated by "; "
+    return Fill(Tr("The resume file %1 does not fit the roll: %2. Nothing was sent. Open the "
+                   "resume file again once the roll is the same, or punch the roll again from its "
+                   "MIDI file"),
+                fichier_reprise, why);
 }
 
 } // namespace tamvik

@@ -1,5 +1,7 @@
 #include "scales/Scales.h"
 
+#include "common/Translation.h"
+
 #include <algorithm>
 
 namespace tamvik {
@@ -27,7 +29,7 @@ bool Def_standard(Form2 &dialog, Reglages &record, Scale_record &scale, Message_
         return false;
     // Through the dialog's inputs, so that the record follows.
     for (const Scale_dimension &dimension : built_in->Dimensions)
-        (dialog.*dimension.Rule)(dimension.Value);
+        dialog.Change(dimension.Field, dimension.Value);
     // A new record: no note or width of the scale applied before remains.
     Scale_record fresh;
     fresh.Standard_KW = built_in->Standard_KW;
@@ -40,7 +42,7 @@ bool Def_standard(Form2 &dialog, Reglages &record, Scale_record &scale, Message_
     scale = fresh;
     record.nb_notes = built_in->nb_notes;
     record.longueur_pli = built_in->longueur_pli;
-    messages.Append_line(built_in->Message);
+    messages.Append_line(Tr(built_in->Message));
     return true;
 }
 

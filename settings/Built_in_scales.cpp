@@ -1,5 +1,7 @@
 #include "settings/Built_in_scales.h"
 
+#include "common/Translation.h"
+
 #include <array>
 
 namespace tamvik {
@@ -13,24 +15,22 @@ constexpr int16_t Kestrow_notes[] = {53, 58, 60, 62, 63, 64, 65, 67, 69, 70,
                                      72, 74, 75, 76, 77, 79, 81, 82, 84, 86};
 
 const Scale_dimension Varnel_dimensions[] = {
-    {&Reglages::Vitcarton, &Form2::Vitcarton_Change, "60", "Vitcarton"},
-    {&Reglages::Ldecoupe, &Form2::Ldecoupe_Change, "3", "Ldecoupe"},
-    {&Reglages::Dist_notes, &Form2::Dist_notes_Change, "4.2", "Dist_notes"},
-    {&Reglages::Talon, &Form2::Talon_Change, "6.3", "Talon"},
+    {&Reglages::Vitcarton, "60", "Vitcarton"},
+    {&Reglages::Ldecoupe, "3", "Ldecoupe"},
+    {&Reglages::Dist_notes, "4.2", "Dist_notes"},
+    {&Reglages::Talon, "6.3", "Talon"},
 };
 const Scale_dimension Kestrow_dimensions[] = {
-    {&Reglages::BassesKW, &Form2::BassesKW_Change, "4", "BassesKW"},
-    {&Reglages::Vitcarton, &Form2::Vitcarton_Change, "60", "VitcartonKW"},
-    {&Reglages::Ldecoupe, &Form2::Ldecoupe_Change, "4", "LdecoupeKW"},
-    {&Reglages::Dist_notes, &Form2::Dist_notes_Change, "6", "Dist_notesKW"},
-    {&Reglages::Talon, &Form2::Talon_Change, "10", "TalonKW"},
+    {&Reglages::BassesKW, "4", "BassesKW"},   {&Reglages::Vitcarton, "60", "VitcartonKW"},
+    {&Reglages::Ldecoupe, "4", "LdecoupeKW"}, {&Reglages::Dist_notes, "6", "Dist_notesKW"},
+    {&Reglages::Talon, "10", "TalonKW"},
 };
 
 const std::array<Built_in_scale, 2> Scales = {{
     {Varnel_name, false, Varnel_notes, Varnel_dimensions, "29", 3.0, "160",
-     "Standard 27-29 notes Varnel"},
+     Tr_noop("Standard 27-29 notes Varnel")},
     {Kestrow_name, true, Kestrow_notes, Kestrow_dimensions, "20", 2.7, "0",
-     "Standard Kestrow 20 notes"},
+     Tr_noop("Standard Kestrow 20 notes")},
 }};
 
 } // namespace

@@ -14,11 +14,10 @@ namespace tamvik {
 inline constexpr const char *Varnel_name = "Varnel 27-29";
 inline constexpr const char *Kestrow_name = "Kestrow 20";
 
-// One dimension a scale sets: the record field, the dialog rule that writes it, the scale's
-// value (also the default of its stored key) and its key in the store.
+// One dimension a scale sets: the record field (written through its change rule, Form2), the
+// scale's value (also the default of its stored key) and its key in the store.
 struct Scale_dimension {
-    std::string Reglages::*Field;
-    void (Form2::*Rule)(const std::string &);
+    Setting_value Reglages::*Field;
     const char *Value;
     const char *Key;
 };
@@ -31,7 +30,7 @@ struct Built_in_scale {
     const char *nb_notes;
     double Echelle_largeur;
     const char *longueur_pli;
-    const char *Message; // shown when the scale is applied
+    const char *Message; // shown when the scale is applied (Tr_noop)
 };
 
 // Both scales, Varnel first: the order of the dialog's scale list.

@@ -1,6 +1,7 @@
-// The settings record read as numbers, once per use (a generation, a redraw, a jog key):
-// what the layout, the view and the machine compute with; and the roll's time-to-length
-// conversion. The text record Reglages stays the dialog's and the store's form.
+// The settings record's values as the layout, the view and the machine compute with them,
+// taken once per use (a generation, a redraw, a jog key) from what each setting of the
+// record reads; and the roll's time-to-length conversion. Which value each setting gives
+// is its row's in the settings table (Settings_table).
 #pragma once
 
 #include "settings/Reglages.h"
@@ -41,18 +42,12 @@ inline constexpr double Puissance_laser_max = 1000;
 // machine's laser commands.
 std::string Laser_power_text(const Reglages &record);
 
-// The rule every numeric setting is checked by: its text, blanks around it aside, is a plain
-// decimal number (a sign, digits and at most one "."), which `value` takes; "-0" is 0. False
-// for any other text ("abc", "nan", "4,2", "1e3", more digits than a double holds). Called
-// by the settings checks and the resume file's.
-bool Nombre_reglage(std::string_view text, double &value);
-
 // True when two texts of one setting say the same: the same number ("6.30" is "6.3"), the
 // same machine type whatever its case, else the same text. The resume check compares so.
 bool Meme_reglage(std::string_view key, std::string_view a, std::string_view b);
 
-// Reads every setting of the record as a number. Called where a generation, a redraw or a
-// key starts its work.
+// Every setting of the record as the computations read it. Called where a generation, a
+// redraw or a key starts its work.
 Reglages_valeurs Lit_valeurs(const Reglages &record);
 
 // A time of the piece (ms) as a length along the roll (mm) at the roll speed (mm/s).

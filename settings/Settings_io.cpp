@@ -4,6 +4,7 @@
 #include "settings/Built_in_scales.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tamvik {
 
@@ -21,59 +22,62 @@ std::optional<long> Whole_number(const std::string &text) {
     return static_cast<long>(Round_half_even(value));
 }
 
-bool Shown_in_dialog(const Setting_key &key, bool laser) {
-    return key.Chargement == Chargement_cle::Regle ||
-           (key.Chargement == Chargement_cle::Machine_laser && laser) ||
-           (key.Chargement == Chargement_cle::Machine_poincon && !laser);
+bool Shown_in_dialog(const Setting_row &setting, bool laser) {
+    return setting.Chargement == Chargement_cle::Regle ||
+           (setting.Chargement == Chargement_cle::Machine_laser && laser) ||
+           (setting.Chargement == Chargement_cle::Machine_poincon && !laser);
 }
 
-void Load_key(Settings_store &store, const Setting_key &key, Form2 &dialog, Reglages &record) {
-    const auto value = Read(store, key.Key, key.Default);
+void Load_key(Settings_store &store, const Setting_row &setting, Form2 &dialog, Reglages &record) {
+    const auto value = Read(store, setting.Cle, setting.Defaut);
     if (!value)
         return; // unreadable: the field keeps its value
-    if (key.Chargement == Chargement_cle::Case_a_cocher) {
+    if (setting.Chargement == Chargement_cle::Case_a_cocher) {
         if (auto n = Whole_number(*value))
-            dialog.Gen_entete_Click(*n == 1);
-    } else if (Shown_in_dialog(key, record.Is_laser())) {
-        (dialog.*key.Rule)(*value);
+            dialog.Change(setting, *n == 1 ? "1" : "0");
+    } else if (Shown_in_dialog(setting, record.Is_laser())) {
+        dialog.Change(setting, *value);
     } else {
-        record.*key.Field = *value;
+        record.*setting.Champ = *value;
     }
 }
 
 // The applied scale's dimensions under its keys; a personal scale has none.
 void Load_dimensions(Settings_store &store, Form2 &dialog, const Reglages &record) {
-    if (const Built_in_scale *scale = Find_built_in_scale(record.Standard))
+    if (const Built_in_scale *scale = Find_built_in_scale(record.Standard.Texte()))
         for (const Scale_dimension &dimension : scale->Dimensions)
             if (auto value = Read(store, dimension.Key, dimension.Value))
-                (dialog.*dimension.Rule)(*value);
+                dialog.Change(dimension.Field, *value);
 }
 
 } // namespace
 
 std::optional<std::string> Load_port(Settings_store &store) {
-    const Setting_key &port = Settings_keys().front();
-    return Read(store, port.Key, port.Default);
+    const Setting_row &port = Setting_of(&Reglages::AdressePort);
+    return Read(store, port.Cle, port.Defaut);
 }
 
 void Charge_reglages(Settings_store &store, Form2 &dialog, Reglages &record,
                      const std::function<void()> &Applique_standard) {
     int last = 0;
-    for (const Setting_key &key : Settings_keys())
-        last = std::max({last, Rang_chargement(key, true), Rang_chargement(key, false)});
+    for (const Setting_row &setting : Settings_table())
+        last = std::max({last, Rang_chargement(setting, true), Rang_chargement(setting, false)});
     // The ranks of the speed and origin rows follow the machine type, which loads first.
-    for (int rank = 1; rank <= last; ++rank)
-        for (const Setting_key &key : Settings_keys()) {
-            if (key.Chargement == Chargement_cle::Port ||
-                Rang_chargement(key, record.Is_laser()) != rank)
+    for (int rank = 1; rank <= last; ++rank) {
+        bool dimensions_loaded = false;
+        for (const Setting_row &setting : Settings_table()) {
+            if (setting.Chargement == Chargement_cle::Port ||
+                setting.Chargement == Chargement_cle::Aucun ||
+                Rang_chargement(setting, record.Is_laser()) != rank)
                 continue;
-            if (key.Chargement == Chargement_cle::Dimensions) {
+            if (setting.Chargement != Chargement_cle::Dimensions) {
+                Load_key(store, setting, dialog, record);
+            } else if (!std::exchange(dimensions_loaded, true)) {
                 Applique_standard();
                 Load_dimensions(store, dialog, record);
-            } else {
-                Load_key(store, key, dialog, record);
             }
         }
+    }
 }
 
 void Save_settings(Settings_store &store, const Reglages &record, const Form2 &dialog,
@@ -81,21 +85,25 @@ void Save_settings(Settings_store &store, const Reglages &record, const Form2 &d
     auto write = [&](const char *key, const std::string &value) {
         store.Write(Settings_section, key, value);
     };
-    for (const Setting_key &key : Settings_keys()) {
-        switch (key.Sauvegarde) {
-        case Sauvegarde_cle::Champ:
-            write(key.Key, record.*key.Field);
+    bool dimensions_saved = false;
+    for (const Setting_row &setting : Settings_table()) {
+        switch (setting.Sauvegarde) {
+        case Sauvegarde_cle::Aucune:
             break;
-        case Sauvegarde_cle::Saisie: // the one key saved from its input
-            write(key.Key, dialog.Inputs().Fourchette);
+        case Sauvegarde_cle::Champ:
+            write(setting.Cle, record.*setting.Champ);
+            break;
+        case Sauvegarde_cle::Saisie:
+            write(setting.Cle, dialog.Inputs().*setting.Saisie);
             break;
         case Sauvegarde_cle::Entier:
-            write(key.Key, Leading_number(record.*key.Field) == 1 ? "1" : "0");
+            write(setting.Cle, (record.*setting.Champ).Nombre() == 1 ? "1" : "0");
             break;
-        case Sauvegarde_cle::Dimensions:
-            for (const Scale_dimension &dimension :
-                 Scale_of_stored_dimensions(Standard_KW).Dimensions)
-                write(dimension.Key, record.*dimension.Field);
+        case Sauvegarde_cle::Dimensions: // all of them where the first one stands
+            if (!std::exchange(dimensions_saved, true))
+                for (const Scale_dimension &dimension :
+                     Scale_of_stored_dimensions(Standard_KW).Dimensions)
+                    write(dimension.Key, record.*dimension.Field);
             break;
         }
     }

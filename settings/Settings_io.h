@@ -1,11 +1,11 @@
 // Loading the settings record from the per-user store at start-up and saving it at
-// shutdown, key by key in the orders of the key table, through the dialog's change rules.
+// shutdown, key by key in the orders of the settings table, through the dialog's change rules.
 // Shared by the program and tamvik-cli (which never saves them back).
 #pragma once
 
 #include "platform/Settings_store.h"
 #include "settings/Form2.h"
-#include "settings/Settings_keys.h"
+#include "settings/Settings_table.h"
 
 #include <functional>
 #include <optional>

@@ -6,12 +6,12 @@
 
 namespace tamvik::cli {
 
-void Take_stored_port(Settings_store &store, std::string &AdressePort) {
+void Take_stored_port(Settings_store &store, Setting_value &AdressePort) {
     if (auto stored = Load_port(store))
         AdressePort = *stored;
 }
 
-std::string Take_port_options(const Command_line &line, std::string &AdressePort,
+std::string Take_port_options(const Command_line &line, Setting_value &AdressePort,
                               std::string &device) {
     const std::string port = line.Value("--port").value_or("");
     device = line.Value("--device").value_or("");

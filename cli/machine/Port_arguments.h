@@ -4,6 +4,7 @@
 
 #include "cli/Command_line.h"
 #include "platform/Settings_store.h"
+#include "settings/Setting_value.h"
 
 #include <string>
 
@@ -11,13 +12,13 @@ namespace tamvik::cli {
 
 // The port field's text as the program stored it, else `AdressePort` as it is: the port a
 // command talks to when its command line names none.
-void Take_stored_port(Settings_store &store, std::string &AdressePort);
+void Take_stored_port(Settings_store &store, Setting_value &AdressePort);
 
 // "--port N" or "--device PATH" of a command line: either goes into the port field's text,
 // read as the window's field reads it; --device also gives the path back, to name the port
 // in errors. The reason for the user when both are given or the value names no port, empty
 // when they are good. probe, command, upload and every Machine_run.
-std::string Take_port_options(const Command_line &line, std::string &AdressePort,
+std::string Take_port_options(const Command_line &line, Setting_value &AdressePort,
                               std::string &device);
 
 // The port as the user named it, for the run's errors: the --device path when one was

@@ -374,6 +374,37 @@ TEST_F(Dialogs_gui,
     }
 }
 
+// A refused value is said once: the edits after it that leave it refused say nothing more,
+// with a piece open or not; once a roll is made, the same value is refused aloud again.
+TEST_F(Dialogs_gui, a_refusal_is_said_once_whatever_is_edited_after_it) {
+    const std::string refused = "Roll speed (Vitcarton) is \"0\": it must be a number from 1 to "
+                                "1000 mm/s";
+    for (const bool piece : {false, true}) {
+        SCOPED_TRACE(piece ? "a piece open" : "no piece");
+        if (piece)
+            Open_demo();
+        QDialog *dialog = Open("Param_perf", "Form2");
+        ASSERT_NE(dialog, nullptr);
+        const int before = Count(refused);
+        auto type_and_pause = [&](const char *field, const char *text) {
+            Type(In<QLineEdit>(dialog, field), text);
+            QTest::qWait(Idle_generation::Delai_ms + 200);
+        };
+        type_and_pause("Vitcarton", "0");
+        EXPECT_EQ(Count(refused), before + 1) << Messages();
+        type_and_pause("Talon", "6.4");
+        type_and_pause("Fourchette", "-3"); // refused too, after the roll speed
+        EXPECT_EQ(Count(refused), before + 1) << Messages();
+        type_and_pause("Vitcarton", "60"); // the width's refusal now
+        type_and_pause("Vitcarton", "0");
+        EXPECT_EQ(Count(refused), before + 2) << Messages();
+        type_and_pause("Fourchette", "7");
+        EXPECT_EQ(Count(refused), before + 2) << Messages();
+        type_and_pause("Vitcarton", "60");
+        type_and_pause("Talon", "6.3");
+    }
+}
+
 // The file the window writes is the one tamvik-cli writes for the same piece and settings:
 // on the default roll speed, and on a roll speed typed into the settings dialog whose Y values
 // are no whole thousandths.

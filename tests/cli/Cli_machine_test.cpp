@@ -104,7 +104,8 @@ TEST(Port_arguments, takes_the_port_or_the_device_and_refuses_what_is_incomplete
         std::string error;
         ASSERT_TRUE(cli::Read_command_line(*cli::Command_named("command"), args, line, error))
             << error;
-        std::string port = "3", device;
+        Setting_value port = "3";
+        std::string device;
         EXPECT_EQ(cli::Take_port_options(line, port, device), c.Error);
         EXPECT_EQ(port, c.Port);
         EXPECT_EQ(device, c.Device);

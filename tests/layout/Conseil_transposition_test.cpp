@@ -44,7 +44,7 @@ bool Has_line(const Layout_harness &h, const std::string &line) {
 }
 
 // Generates these event lines with one setting changed from its default.
-void Generate(Layout_harness &h, const Event_list &lines, std::string Reglages::*setting,
+void Generate(Layout_harness &h, const Event_list &lines, Setting_value Reglages::*setting,
               const char *value) {
     h.Liste_tran = lines;
     h.Record.*setting = value;

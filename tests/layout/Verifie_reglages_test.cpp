@@ -8,7 +8,7 @@ using namespace tamvik;
 namespace {
 
 struct Setting {
-    std::string Reglages::*Field;
+    Setting_value Reglages::*Field;
     const char *Text;
 };
 

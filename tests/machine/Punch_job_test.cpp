@@ -348,7 +348,7 @@ TEST(Punch_job, the_first_measure_replaces_999_and_the_next_is_averaged_in) {
         const double quantity =
             laser ? rig.Layout.State.Distance_totale + rig.Layout.State.Longueur_coupes
                   : rig.Layout.State.Nb_coups;
-        std::string &rate =
+        const std::string &rate =
             laser ? rig.Layout.Record.duree_metre_laser : rig.Layout.Record.duree_trou_poincon;
         const char *key = laser ? "duree_metre_laser" : "duree_trou_poincon";
         // Never less than the moves need at their feeds, on a board that answers at once.

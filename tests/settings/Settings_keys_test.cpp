@@ -41,7 +41,7 @@ struct Keys_rig {
             Standard_KW = Record.Standard == Kestrow_name;
             if (const Built_in_scale *scale = Find_built_in_scale(Record.Standard))
                 for (const Scale_dimension &d : scale->Dimensions)
-                    (Dialog.*d.Rule)(d.Value);
+                    Dialog.Change(d.Field, d.Value);
         });
     }
     std::vector<std::pair<std::string, std::string>> Save() {
