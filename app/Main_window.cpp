@@ -562,7 +562,7 @@ void Main_window::apropos_Click() {
 void Main_window::Param_perf_Click() {
     Form_->Param_perf_Click();
     if (!Settings_)
-        Settings_ = new Settings_dialog(this, *Form_, [this] { Refresh(); });
+        Settings_ = new Settings_dialog(this, *Form_, Store_, [this] { Refresh(); });
     Settings_->Refresh();
     Settings_->show();
     Settings_->raise();

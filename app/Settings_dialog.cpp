@@ -1,5 +1,6 @@
 #include "app/Settings_dialog.h"
 
+#include "app/Language_choice.h"
 #include "app/Ui_text.h"
 #include "settings/Built_in_scales.h"
 #include "settings/Settings_table.h"
@@ -144,8 +145,9 @@ QWidget *Settings_dialog::Add_input(QGroupBox *group, const Setting_row &setting
     return input;
 }
 
-Settings_dialog::Settings_dialog(QWidget *main_window, Form1 &form, std::function<void()> changed)
-    : QDialog(main_window), Form_(form), Changed_(std::move(changed)) {
+Settings_dialog::Settings_dialog(QWidget *main_window, Form1 &form, Settings_store &store,
+                                 std::function<void()> changed)
+    : QDialog(main_window), Form_(form), Changed_(std::move(changed)), Store_(store) {
     setObjectName("Form2");
     setWindowTitle(Qtr("Settings"));
     setModal(false);
@@ -178,9 +180,30 @@ Settings_dialog::Settings_dialog(QWidget *main_window, Form1 &form, std::functio
             row.Unit = new QLabel(Qtr(setting->Ligne.Unite), group);
         Rows_.push_back(row);
     }
+    Add_language_row();
     Refresh();
     if (main_window)
         move(main_window->frameGeometry().right() + 1, main_window->frameGeometry().top());
+}
+
+// The program's language, below the groups: kept at once, spoken from the next start.
+void Settings_dialog::Add_language_row() {
+    Language_caption_ = new QLabel(Qtr("Language"), this);
+    Language_list_ = new QComboBox(this);
+    Language_list_->setObjectName("Language");
+    Language_list_->setToolTip(Qtr("Tamvik speaks the chosen language from its next start"));
+    const std::string chosen = Chosen_language(Store_);
+    for (const Language &language : Program_languages()) {
+        Language_list_->addItem(*language.Code ? QString::fromUtf8(language.Name)
+                                               : Qtr(language.Name),
+                                QString::fromUtf8(language.Code));
+        if (chosen == language.Code)
+            Language_list_->setCurrentIndex(Language_list_->count() - 1);
+    }
+    connect(Language_list_, &QComboBox::activated, this, [this](int index) {
+        Choose_language(Store_, Language_list_->itemData(index).toString().toStdString());
+        Store_.Flush();
+    });
 }
 
 void Settings_dialog::Edited() {
@@ -245,7 +268,10 @@ void Settings_dialog::Relayout() {
     Machine_->setGeometry(Px(60), Px(120), Px(Largeur - 120), Px(g.Haut_1));
     Gcode_->setGeometry(Px(60), Px(g.Debut_2), Px(Largeur - 120), Px(1005));
     Punch_->setGeometry(Px(60), Px(g.Debut_3), Px(Largeur - 120), Px(g.Haut_3));
-    setFixedSize(Px(Largeur), Px(g.Hauteur()));
+    const int language_top = g.Debut_3 + g.Haut_3 + 120;
+    Language_caption_->setGeometry(Px(180), Px(language_top), Px(1730), Px(300));
+    Language_list_->setGeometry(Px(1940), Px(language_top), Px(1490), Px(300));
+    setFixedSize(Px(Largeur), Px(g.Hauteur() + Pas_ligne));
 }
 
 void Settings_dialog::closeEvent(QCloseEvent *event) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/Form1.h"
+#include "platform/Settings_store.h"
 
 #include <QDialog>
 #include <functional>
@@ -22,8 +23,9 @@ struct Setting_row;
 class Settings_dialog : public QDialog {
   public:
     // Not modal, at the right edge of `main_window`. `changed` runs after every edit (the
-    // main window shows what the edit started).
-    Settings_dialog(QWidget *main_window, Form1 &form, std::function<void()> changed);
+    // main window shows what the edit started). The language chosen goes into `store`.
+    Settings_dialog(QWidget *main_window, Form1 &form, Settings_store &store,
+                    std::function<void()> changed);
 
     // Shows the dialog inputs' texts and lays the rows out for the machine type and scale.
     void Refresh();
@@ -45,6 +47,7 @@ class Settings_dialog : public QDialog {
     QWidget *Add_input(QGroupBox *group, const Setting_row &setting);
     QLineEdit *Add_field(QGroupBox *group, const Setting_row &setting);
     QComboBox *Add_list(QGroupBox *group, const Setting_row &setting);
+    void Add_language_row();
     void Relayout();
     void Edited();
 
@@ -56,6 +59,9 @@ class Settings_dialog : public QDialog {
     std::vector<std::pair<QComboBox *, const Setting_row *>> Lists_;
     QComboBox *Standard_list_ = nullptr;
     QCheckBox *Gen_entete_box_ = nullptr;
+    Settings_store &Store_;
+    QLabel *Language_caption_ = nullptr;
+    QComboBox *Language_list_ = nullptr;
     int Shown_layout_ = -1; // the machine type and scale the rows are laid out for
 };
 

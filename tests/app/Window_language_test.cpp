@@ -8,6 +8,7 @@
 #include "platform/fake/Fakes.h"
 #include "platform/qt/Qt_settings_store.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QMenu>
 #include <QMenuBar>
@@ -77,6 +78,28 @@ TEST_P(Window_language, menus_report_and_qt_buttons_speak_the_chosen_language) {
     // Qt's own texts come from Qt's catalogue of the language.
     QDialogButtonBox buttons(QDialogButtonBox::Cancel);
     EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text().toStdString(), spoken.Cancel);
+    window.close();
+}
+
+TEST(Window_language, a_language_chosen_in_the_settings_is_kept_for_the_next_start) {
+    Fake_terminator terminator;
+    Main_window window(&terminator);
+    window.Start();
+    ASSERT_TRUE(test::Wait_for_the_board_steps(window));
+    ASSERT_TRUE(test::Click_menu_entry(window, window.findChild<QAction *>("Param_perf")));
+    QComboBox *list = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top->isVisible() && (list = top->findChild<QComboBox *>("Language")))
+                    return true;
+            return false;
+        },
+        5000));
+    ASSERT_TRUE(test::Choose_in_list(*list, "Nederlands"));
+    QTest::keyClick(list->window(), Qt::Key_Escape);
+    Qt_settings_store store;
+    EXPECT_EQ(Chosen_language(store), "nl");
     window.close();
 }
 
