@@ -141,7 +141,7 @@ constexpr Setting_row Table[] = {
      .Ligne = {.Groupe = G::Carton, .Place = 5, .Libelle = Tr_noop("Rows of notes axis spacing"),
                .Unite = Tr_noop("mm"), .Bulle = Tr_noop("Space between centers of rows")},
      .Lu = {.Nombre = &V::Dist_notes},
-     .Verifie = {Tr_noop("raws of notes axis spacing"), Dist_notes_range.Min, Dist_notes_range.Max,
+     .Verifie = {Tr_noop("rows of notes axis spacing"), Dist_notes_range.Min, Dist_notes_range.Max,
                  Tr_noop("mm"), Pour::Tous, 13}},
     {.Champ = &Reglages::Talon, .Cle = "Talon", .Initial = "6.3",
      .Chargement = C::Dimensions, .Sauvegarde = S::Dimensions, .Rang_chargement = 14,

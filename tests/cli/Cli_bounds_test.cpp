@@ -106,7 +106,7 @@ TEST_F(Cli_bounds, gcode_refuses_a_roll_whose_holes_leave_the_roll) {
     EXPECT_EQ(Run({"gcode", Demo}), 1);
     EXPECT_NE(
         Out.find("The holes of track 29 would end at X 3801.5 mm, beyond the roll's width of "
-                 "127.33 mm: with the first note axis offset (Talon) \"1000\" and the raws of "
+                 "127.33 mm: with the first note axis offset (Talon) \"1000\" and the rows of "
                  "notes axis spacing (Dist_notes) \"100\", the 29 tracks of the scale Varnel 27-29 "
                  "do not fit on the roll; no G-code generated, nothing to punch"),
         std::string::npos)

@@ -233,7 +233,7 @@ TEST(Verifie_reglages, numbers_as_typed_and_the_machine_type_in_any_case_are_tak
 // refused naming the settings that put them there; holes that just fit are not.
 TEST(Verifie_pistes, a_roll_whose_holes_leave_the_roll_or_overlap_is_refused) {
     const std::string wide =
-        "the hole size in X direction (Ldecoupe) \"5\" is too wide for the raws of "
+        "the hole size in X direction (Ldecoupe) \"5\" is too wide for the rows of "
         "notes axis spacing (Dist_notes) \"4.2\"";
     const struct {
         const char *What;
@@ -270,7 +270,7 @@ TEST(Verifie_pistes, a_roll_whose_holes_leave_the_roll_or_overlap_is_refused) {
          {{&Reglages::BassesKW, "10"}},
          "The holes of tracks 1 and 2 would overlap (track 1 is cut up to X 15 mm, track 2 from X "
          "14 mm): the "
-         "width of the 4 lower notes (BassesKW) \"10\" is too wide for the raws of notes axis "
+         "width of the 4 lower notes (BassesKW) \"10\" is too wide for the rows of notes axis "
          "spacing "
          "(Dist_notes) \"6\""},
         {"the last Kestrow bass over the first treble",
@@ -281,14 +281,14 @@ TEST(Verifie_pistes, a_roll_whose_holes_leave_the_roll_or_overlap_is_refused) {
          "X 41 mm): "
          "the width of the 4 lower notes (BassesKW) \"9\" and the hole size in X direction "
          "(Ldecoupe) \"4\" "
-         "are too wide for the raws of notes axis spacing (Dist_notes) \"6\""},
+         "are too wide for the rows of notes axis spacing (Dist_notes) \"6\""},
         {"spacing 100 from a 1000 mm offset",
          Built_in_width,
          "Laser",
          {{&Reglages::Dist_notes, "100"}, {&Reglages::Talon, "1000"}},
          "The holes of track 29 would end at X 3801.5 mm, beyond the roll's width of 127.33 mm: "
          "with the "
-         "first note axis offset (Talon) \"1000\" and the raws of notes axis spacing (Dist_notes) "
+         "first note axis offset (Talon) \"1000\" and the rows of notes axis spacing (Dist_notes) "
          "\"100\", "
          "the 29 tracks of the scale Varnel 27-29 do not fit on the roll"},
         {"a punch spacing a little too wide",
@@ -297,7 +297,7 @@ TEST(Verifie_pistes, a_roll_whose_holes_leave_the_roll_or_overlap_is_refused) {
          {{&Reglages::Dist_notes, "4.4"}},
          "The holes of track 29 would end at X 131 mm, beyond the roll's width of 127.33 mm: with "
          "the first "
-         "note axis offset (Talon) \"6.3\" and the raws of notes axis spacing (Dist_notes) "
+         "note axis offset (Talon) \"6.3\" and the rows of notes axis spacing (Dist_notes) "
          "\"4.4\", the 29 "
          "tracks of the scale Varnel 27-29 do not fit on the roll"},
         {"51 tracks 100 mm apart on a 50 mm roll",
@@ -306,7 +306,7 @@ TEST(Verifie_pistes, a_roll_whose_holes_leave_the_roll_or_overlap_is_refused) {
          {{&Reglages::Talon, "6.5"}, {&Reglages::Dist_notes, "100"}},
          "The holes of track 51 would end at X 5008 mm, beyond the roll's width of 50 mm: with the "
          "first "
-         "note axis offset (Talon) \"6.5\" and the raws of notes axis spacing (Dist_notes) "
+         "note axis offset (Talon) \"6.5\" and the rows of notes axis spacing (Dist_notes) "
          "\"100\", the 51 "
          "tracks of the scale wide do not fit on the roll"},
         {"laser cuts touching each other",
