@@ -34,8 +34,10 @@ done
 [ -d "$data/Tamvik_uploader/Binaire" ] || fail "the uploader folder is not installed"
 for language in fr de nl; do
     [ -e "$prefix/share/locale/$language/LC_MESSAGES/tamvik.mo" ] || fail "no $language translation"
-    grep -q "^Name\[$language\]=" "$prefix/share/applications/tamvik.desktop" ||
-        fail "the desktop entry has no $language name"
+    for key in GenericName Comment; do
+        grep -q "^$key\[$language\]=" "$prefix/share/applications/tamvik.desktop" ||
+            fail "the desktop entry has no $language $key"
+    done
 done
 for size in 16 24 32 48 64 128 256; do
     icon=$prefix/share/icons/hicolor/${size}x${size}/apps/tamvik.png

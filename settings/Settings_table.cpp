@@ -91,7 +91,7 @@ constexpr Setting_row Table[] = {
     {.Champ = &Reglages::L_poincon, .Cle = "L_poincon", .Initial = "3", .Defaut = "3",
      .Chargement = C::Regle, .Rang_chargement = 11, .Change = R::Texte,
      .Saisie = &Form2_inputs::L_poincon,
-     .Ligne = {.Groupe = G::Machine, .Place = 4, .Libelle = Tr_noop("Punch size  in Y direction"),
+     .Ligne = {.Groupe = G::Machine, .Place = 4, .Libelle = Tr_noop("Punch size in Y direction"),
                .Unite = Tr_noop("mm"), .Bulle = Tr_noop("Length of the punch"),
                .Montre = Pour::Poincon},
      .Rouleau = Pour::Poincon, .Lu = {.Nombre = &V::L_poincon},
