@@ -73,7 +73,8 @@ HOME=$home XDG_CONFIG_HOME=$home/.config QT_QPA_PLATFORM=offscreen \
     { cat "$work/report.txt" >&2; fail "the installed tamvik-cli cannot convert the demo piece"; }
 grep -q "Ready to punch" "$work/report.txt" || fail "no report from tamvik-cli gcode"
 # The installed programs find their translations: an unknown command said in French.
-LANGUAGE=fr LC_ALL=C.UTF-8 "$prefix/bin/tamvik-cli" no-such-command 2>&1 | grep -q "commande inconnue" ||
+LANGUAGE=fr LC_ALL=C.UTF-8 "$prefix/bin/tamvik-cli" no-such-command >"$work/french.txt" 2>&1 || true
+grep -q "commande inconnue" "$work/french.txt" ||
     fail "the installed tamvik-cli does not speak French under LANGUAGE=fr"
 head -c 200 "$home/Documents/Tamvik/Temp/frere-jacques.mid.gcode" | grep -q "frere-jacques.mid" ||
     fail "no G-code file written for the demo piece"
