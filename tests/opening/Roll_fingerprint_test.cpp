@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <unistd.h>
 
 using namespace tamvik;
 
@@ -20,8 +21,10 @@ struct Roll {
     Roll() {
         State.List_GC_Finale = {
             {1000, 3, 1200, true}, {1100, 5, 1300, false}, {900, 7, 1000, false}};
-        Piece.Fichier_midi =
-            (std::filesystem::path(testing::TempDir()) / "fingerprint.mid").string();
+        // One file per test process: ctest runs the tests of this file side by side.
+        Piece.Fichier_midi = (std::filesystem::path(testing::TempDir()) /
+                              ("fingerprint-" + std::to_string(::getpid()) + ".mid"))
+                                 .string();
         std::ofstream(Piece.Fichier_midi, std::ios::binary) << "MThd piece";
     }
     Resume_point Fingerprint() const { return Roll_fingerprint(Record, Scale, State, Piece); }
