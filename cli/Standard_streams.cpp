@@ -1,7 +1,7 @@
 #include "cli/Standard_streams.h"
 
+#include "cli/Cli_platform.h"
 #include "cli/Console_text.h"
-#include "platform/posix/Posix_paths.h"
 
 #include <cerrno>
 #include <csignal>

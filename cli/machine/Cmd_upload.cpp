@@ -11,7 +11,6 @@
 #include "common/Program_data.h"
 #include "firmware/Cartes_upload.h"
 #include "firmware/Flashe_grbl.h"
-#include "platform/posix/Posix_paths.h"
 #include "platform/qt/Qt_child_process.h"
 
 #include <filesystem>
