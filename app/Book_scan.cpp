@@ -63,20 +63,20 @@ Task<Book_scan_outcome> Book_scan::Run(Book_scan_request request) {
     const Commande commande{request.Helper, Book_scan_arguments(request),
                             fs::path(request.Output).parent_path().string()};
     const auto line = [this](std::string_view text) { Report_(std::string(text)); };
-    const Issue_commande issue =
+    const Command_outcome issue =
         co_await Execute_commande(Child_, Loop_, commande, Scan_time_limit_minutes * 60000, line);
-    if (issue.Lancement == Start_result::Not_found) {
+    if (issue.Launch == Start_result::Not_found) {
         Report_(Fill(Tr("The book cannot be read: %1, the helper that reads a book from its "
                         "images, is not installed (looked in %2)"),
                      Scan_helper_name, request.Helper));
         outcome.End = Book_scan_end::Not_installed;
-    } else if (issue.Lancement != Start_result::Started) {
+    } else if (issue.Launch != Start_result::Started) {
         Report_(Fill(Tr("The book cannot be read: %1 cannot be started (%2)"), request.Helper,
                      issue.Erreur));
     } else if (Cancelled_) {
         Report_(Tr("The scan of the book was cancelled: no MIDI file is opened"));
         outcome.End = Book_scan_end::Cancelled;
-    } else if (issue.Delai_depasse) {
+    } else if (issue.Timeout_exceeded) {
         Report_(Fill(Tr("The scan of the book was stopped after %1 minutes"),
                      std::to_string(Scan_time_limit_minutes)));
     } else if (issue.Fin.Crashed) {

@@ -48,27 +48,27 @@ Folding_dialog::Folding_dialog(QWidget *main_window, Form1 &form, std::function<
     Genere->setObjectName("Genere");
     Genere->setAutoDefault(false); // Enter in a field ends its edit, it does not generate
     layout->addRow(Genere);
-    Envoie_ = new QPushButton(Qtr("Send to the machine"), this);
-    Envoie_->setObjectName("Envoie_pliage");
-    Envoie_->setAutoDefault(false);
-    Envoie_->setToolTip(Qtr("Cut the fold marks of the file just written, as Punch cuts a roll"));
-    Envoie_->setEnabled(false);
-    layout->addRow(Envoie_);
+    Send_ = new QPushButton(Qtr("Send to the machine"), this);
+    Send_->setObjectName("Envoie_pliage");
+    Send_->setAutoDefault(false);
+    Send_->setToolTip(Qtr("Cut the fold marks of the file just written, as Punch cuts a roll"));
+    Send_->setEnabled(false);
+    layout->addRow(Send_);
 
     connect(Dist_plis_G_, &QLineEdit::editingFinished, this,
-            [this] { Edited(Dist_plis_G_, &Champs_pliage::Dist_plis_G_Change); });
+            [this] { Edited(Dist_plis_G_, &Folding_fields::Dist_plis_G_Change); });
     connect(Nb_plis_G_, &QLineEdit::editingFinished, this,
-            [this] { Edited(Nb_plis_G_, &Champs_pliage::Nb_plis_G_Change); });
+            [this] { Edited(Nb_plis_G_, &Folding_fields::Nb_plis_G_Change); });
     connect(L_carton_G_, &QLineEdit::editingFinished, this,
-            [this] { Edited(L_carton_G_, &Champs_pliage::L_carton_G_Change); });
-    connect(Genere, &QPushButton::clicked, this, [this] { Genere_Click(); });
-    connect(Envoie_, &QPushButton::clicked, this, [this] { Envoie_Click(); });
+            [this] { Edited(L_carton_G_, &Folding_fields::L_carton_G_Change); });
+    connect(Genere, &QPushButton::clicked, this, [this] { Generate_Click(); });
+    connect(Send_, &QPushButton::clicked, this, [this] { Send_Click(); });
 
     Champs_.Form_Load(Form_.Settings().longueur_pli);
     Refresh();
 }
 
-void Folding_dialog::Edited(QLineEdit *field, void (Champs_pliage::*rule)(const std::string &)) {
+void Folding_dialog::Edited(QLineEdit *field, void (Folding_fields::*rule)(const std::string &)) {
     (Champs_.*rule)(field->text().toStdString());
     Refresh();
 }
@@ -85,17 +85,17 @@ void Folding_dialog::Refresh() {
         }
 }
 
-void Folding_dialog::Genere_Click() {
-    Fichier_ = Form_.Genere_pliage_Click(Champs_);
-    Envoie_->setEnabled(!Fichier_.empty());
+void Folding_dialog::Generate_Click() {
+    Fichier_ = Form_.Generate_folding_file(Champs_);
+    Send_->setEnabled(!Fichier_.empty());
     if (Changed_)
         Changed_();
 }
 
-void Folding_dialog::Envoie_Click() {
+void Folding_dialog::Send_Click() {
     if (Fichier_.empty())
         return;
-    Form_.Envoie_pliage_Click(Fichier_, Changed_);
+    Form_.Send_folding(Fichier_, Changed_);
     if (Changed_)
         Changed_();
 }

@@ -21,18 +21,18 @@ class Folding_dialog : public QDialog {
 
   private:
     // A field's edit is done (Enter, or the focus leaves it): its rule runs.
-    void Edited(QLineEdit *field, void (Champs_pliage::*rule)(const std::string &));
+    void Edited(QLineEdit *field, void (Folding_fields::*rule)(const std::string &));
     void Refresh();
-    void Genere_Click();
+    void Generate_Click();
     // Streams the file just written to the machine.
-    void Envoie_Click();
+    void Send_Click();
 
     Form1 &Form_;
     std::function<void()> Changed_;
-    Champs_pliage Champs_;
+    Folding_fields Champs_;
     QLineEdit *Dist_plis_G_ = nullptr, *Nb_plis_G_ = nullptr, *L_carton_G_ = nullptr;
-    QPushButton *Envoie_ = nullptr; // enabled once a file was written
-    std::string Fichier_;           // the file last written
+    QPushButton *Send_ = nullptr; // enabled once a file was written
+    std::string Fichier_;         // the file last written
 };
 
 } // namespace tamvik

@@ -9,8 +9,8 @@
 #include "app/Program_state.h"
 #include "common/Translation.h"
 #include "common/Waits.h"
-#include "firmware/Cartes_upload.h"
 #include "firmware/Image_firmware.h"
+#include "firmware/Upload_boards.h"
 #include "layout/Fichier_pliage.h"
 #include "layout/Generation.h"
 #include "machine/Console.h"
@@ -94,11 +94,11 @@ class Form1 {
     // The start-up steps that talk to the board, in their order, with the busy pointer:
     // the stored port opened and Grbl detected, again, and the port search when no port
     // opened. Run once, spawned as soon as the window is shown, so that it appears at once.
-    Task<void> Demarrage_machine();
+    Task<void> Machine_startup();
     // The shutdown sequence: save, close the port, terminate the other copies. Runs once.
-    void quitter_Click();
+    void Quit_Click();
     // Closing the window runs the shutdown sequence; the close is never refused.
-    void Form_QueryUnload() { quitter_Click(); }
+    void Form_QueryUnload() { Quit_Click(); }
     // The about box's link: opens the maker's web page.
     void Open_maker_page();
     // The key table, for every key pressed in the window: Alt keys go to the machine, the
@@ -112,33 +112,33 @@ class Form1 {
     // Asks the documents folder and creates the program's folders below it.
     void Lit_dossier_documents();
     // The folder of the G-code and other working files, with a trailing "/".
-    std::string Dossier_temp() const { return Dossier_documents_ + "/Tamvik/Temp/"; }
-    std::string Dossier_instruments() const { return Dossier_documents_ + "/Tamvik/Instruments"; }
+    std::string Temp_folder() const { return Dossier_documents_ + "/Tamvik/Temp/"; }
+    std::string Instruments_folder() const { return Dossier_documents_ + "/Tamvik/Instruments"; }
 
     // Applies the scale named in the dialog: a built-in one, or a personal scale file.
     void Applique_standard();
     // Tools > Settings: after the user closed the settings dialog its inputs are made again
     // from the record, with the personal scales now in their folder. Then the window shows it.
-    void Param_perf_Click();
+    void Settings_Click();
     // The settings dialog was closed by the user.
-    void Form2_Unload() { Dialogue_ferme_ = true; }
+    void Form2_Unload() { Dialog_closed_ = true; }
     // File > Folding marks > Generate folding file: true when the folding dialog may open;
     // else a message box says why not.
-    bool fich_GC_pliage_Click();
+    bool Folding_file_Click();
     // The folding dialog's Generate: writes the folding file with its figures into the
     // G-code folder; the message list says what came of it. Its path, empty when refused.
-    std::string Genere_pliage_Click(const Champs_pliage &champs);
+    std::string Generate_folding_file(const Folding_fields &champs);
     // Streams the folding file written at `path` to the machine, as Punch streams a roll.
-    void Envoie_pliage_Click(const std::string &path, std::function<void()> fini = {});
+    void Send_folding(const std::string &path, std::function<void()> fini = {});
     // Tools > Transpose...: stores the note and roll choices in the record (saved at
     // shutdown with the other settings); when they change and a piece is open, generates it
     // again; while a job or a playback runs, as the message list says, Punch waits for the
     // generation that follows its end.
-    void Applique_choix_notes(const Choix_notes &choix);
+    void Apply_notes_choice(const Notes_choice &choix);
 
     // File > "Open midi file...": choose one or several MIDI files or a resume file, then
     // convert, search the optimising width, generate. Also opens the next roll of a batch.
-    void Ouvre_midi_Click();
+    void Open_midi_Click();
     // The opening itself, also the next roll of a batch, which the running job asks for; it
     // waits for the open dialog on the loop.
     Task<void> Ouvre_piece();
@@ -149,7 +149,7 @@ class Form1 {
     void Pause_button_Click();
     // Zoom > Play and the key "p": starts playing the piece through the chosen MIDI output
     // and returns; the playback and its scrolling timer run on the loop.
-    void Play_morceau_Click();
+    void Play_piece_Click();
     // The Stop button: ends a playback, else cancels the punch job or the fold marks.
     void Stop_button_Click();
     // True while quitting would leave the machine working: a job, the fold marks or an upload.
@@ -159,9 +159,9 @@ class Form1 {
     // switched off and the resume file written.
     void Stop_before_quit(std::function<void()> done);
     // The machine panel. A jog of `pas` mm (0: held, until Fin_jog) along `axe` ('X', 'Y')
-    // in the direction of `sens` (1, -1) at `avance` mm/min; its default feed.
-    void Jog_Click(char axe, int sens, double pas, double avance);
-    double Vitesse_jog() const;
+    // in the direction of `meaning` (1, -1) at `avance` mm/min; its default feed.
+    void Jog_Click(char axe, int meaning, double pas, double avance);
+    double Jog_speed() const;
     // The held jog's button released: Grbl's jog cancel, at once.
     void Fin_jog();
     // "$X", and the rolls' homing cycle "$HX".
@@ -173,10 +173,10 @@ class Form1 {
     // An override of the running job's feed or laser power, as Grbl's real-time byte.
     void Override_Click(Override kind);
     // File > Folding marks > Live folding dots, and Tools > Simulate.
-    void Marque_plis_Click();
-    void mode_simu_Click();
+    void Mark_folds_Click();
+    void Simulation_mode_Click();
     // The MIDI output menu: closes the current output and uses the device `id` from now on.
-    void Choisit_sortie_midi(const std::string &id);
+    void Choose_midi_output(const std::string &id);
 
     // The port field edited: a port number is opened at once and Grbl detected, on the
     // loop, `fini` running at its end (true); any other text waits in the field for Return
@@ -194,7 +194,7 @@ class Form1 {
     // Tools > Grbl upload > a board: writes Grbl onto it at its bootloader's speed, with
     // the image of the data folders or, when there is none, a .hex file the user picks.
     // The upload goes on from the event loop after the click returns; `fini` runs at its end.
-    void Prog_carte_Click(const Carte_upload &carte, std::function<void()> fini = {});
+    void Upload_firmware_Click(const Upload_board &carte, std::function<void()> fini = {});
 
     // A line the window itself adds to the message list (a file it cannot open, an export).
     void Report(const std::string &line) { Messages_.Append_line(line); }
@@ -208,7 +208,7 @@ class Form1 {
     Program_state State() const { return State_of(Activity()); }
     // True when the state lets `command` run now; else the message list says why and the
     // caller does nothing. Every command of the window asks it first.
-    bool Accepte(Command command);
+    bool Accept(Command command);
 
     // The open piece's records, and the settings dialog's inputs with their change rules.
     const Reglages &Settings() const { return Opened_.Record; }
@@ -225,23 +225,23 @@ class Form1 {
     const Link_state &Link_status() const { return Link_status_; }
     const Job_state &Job() const { return Job_; }
     const Roll_view &View() const { return View_; }
-    const Roll_drawing &Drawing() const { return Dessin_; }
-    const Preview_state &Preview() const { return Lecture_; }
-    Roll_view_context &View_context() { return Contexte_vue_; }
+    const Roll_drawing &Drawing() const { return Drawing_; }
+    const Preview_state &Preview() const { return Playback_; }
+    Roll_view_context &View_context() { return View_context_; }
 
     // The folders, the chosen MIDI output ("" is the built-in synthesizer), the platform's.
     const std::string &Dossier_programme() const { return Dossier_programme_; }
     const std::string &Dossier_documents() const { return Dossier_documents_; }
-    const std::string &Sortie_midi() const { return Sortie_midi_; }
+    const std::string &Sortie_midi() const { return Midi_output_; }
     std::vector<Midi_device> Midi_outputs() const { return Platform_.Midi.List(); }
     bool Port_open() const { return Platform_.Port.Is_open(); }
     std::string Decimal_separator() const { return Platform_.Locale.Decimal_separator(); }
 
     // Where the program is: start-up done, the board asked, a playback or an upload running.
     bool Demarrage_fini() const { return Demarrage_fini_; }
-    bool Machine_demarree() const { return Machine_demarree_; }
+    bool Machine_started() const { return Machine_started_; }
     bool Lecture_en_cours() const { return Lecture_en_cours_; }
-    bool Upload_en_cours() const { return Upload_en_cours_; }
+    bool Upload_in_progress() const { return Upload_in_progress_; }
 
     // The loop every procedure of the window waits on; Spawn starts one nobody awaits, and
     // `done` runs after it returned.
@@ -264,20 +264,20 @@ class Form1 {
     std::string Dossier_programme_;
     std::string Dossier_documents_;
     bool Demarrage_fini_ = false;
-    bool Machine_demarree_ = false; // Demarrage_machine has run
-    bool Demarrage_lance_ = false;  // Demarrage_machine has started
-    bool Dialogue_ferme_ = false;   // the settings dialog was closed since it was last made
-    bool Arret_fait_ = false;
-    bool Choix_en_cours_ = false; // the open dialog (or the batch's distance box) is up
-    bool Plis_en_cours_ = false;  // the live or backward fold marks run
+    bool Machine_started_ = false; // Machine_startup has run
+    bool Startup_started_ = false; // Machine_startup has started
+    bool Dialog_closed_ = false;   // the settings dialog was closed since it was last made
+    bool Stop_done_ = false;
+    bool Choosing_ = false;          // the open dialog (or the batch's distance box) is up
+    bool Folds_in_progress_ = false; // the live or backward fold marks run
     std::string Refus_dit_; // the last generation's refusal, said: an edit leaving it says nothing
 
     // The punch job's state (its flags are read by the view and the keys) and playback.
     Job_state Job_;
     bool Lecture_en_cours_ = false;
     // The firmware upload holds the link down: the window greys what would interfere.
-    bool Upload_en_cours_ = false;
-    bool Jog_continu_ = false; // a held jog runs until its button is released
+    bool Upload_in_progress_ = false;
+    bool Jog_continuous_ = false; // a held jog runs until its button is released
 
     // The link over its status and the record, the console over the link; the view's
     // context and the two jobs over the open piece, the job state and the link.
@@ -286,14 +286,14 @@ class Form1 {
     Console Console_grbl_;
 
     Roll_view View_;
-    Roll_drawing Dessin_;
-    Roll_view_context Contexte_vue_;
+    Roll_drawing Drawing_;
+    Roll_view_context View_context_;
 
     Punch_job Punch_;
-    Fold_marks Plis_;
+    Fold_marks Folds_;
 
-    Preview_state Lecture_;
-    std::string Sortie_midi_; // the chosen MIDI device; "" is the built-in synthesizer
+    Preview_state Playback_;
+    std::string Midi_output_; // the chosen MIDI device; "" is the built-in synthesizer
 
     Window_hooks Hooks_;
     // Last, so that it goes first: its timer calls back into everything above.
@@ -308,14 +308,14 @@ class Form1 {
     void Roll_edited(Mode_generation mode);
     // Shows the state again, when the window has asked for it.
     // After a generation: an open resume file that no longer fits the roll is let go, said.
-    void Verifie_reprise_ouverte();
+    void Check_open_resume();
     void Show_state();
     // What the playback reads and changes, by reference into this window's state.
-    Preview_context Contexte_lecture();
+    Preview_context Playback_context();
     // The upload with the notifier's arrivals unheard.
-    Task<void> Upload_sans_arrivees(Image_firmware image, std::string vitesse);
+    Task<void> Upload_without_arrivals(Image_firmware image, std::string vitesse);
     // The image found in the data folders, or asked for, then the upload.
-    Task<void> Upload_choisi(std::string vitesse);
+    Task<void> Chosen_upload(std::string vitesse);
     // What a change of the record starts: wired to the dialog's change rules.
     Form2_hooks Dialog_hooks();
     // A setting of the dialog or the scale changed: the roll waits for its generation, and
@@ -325,9 +325,9 @@ class Form1 {
     // is still reported. A refusal already said by the generation before is not said again.
     void Generation_after_edits(Mode_generation mode);
     // What the punch job asks of the window: the next roll, the view, the fold marks.
-    Job_hooks Travail_hooks();
+    Job_hooks Work_hooks();
     // Runs a fold-mark procedure with Plis_en_cours set while it runs.
-    Task<Fin_job> Pendant_plis(Task<Fin_job> plis);
+    Task<Job_outcome> During_folds(Task<Job_outcome> plis);
     // What the generation reaches beyond the open piece: the message list, the gauge, the
     // locale, the G-code folder and the redraw.
     Piece_services Generation_services();
@@ -335,7 +335,7 @@ class Form1 {
     // The generation with its messages to `messages`.
     Generation_result Genere_gcode(Mode_generation mode, Message_sink &messages);
     // After every generation: redraw the roll and place it for the scroll value.
-    void Apres_generation(Mode_generation mode);
+    void After_generation(Mode_generation mode);
 };
 
 } // namespace tamvik

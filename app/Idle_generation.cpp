@@ -10,11 +10,11 @@ int Rank(Mode_generation mode) {
     switch (mode) {
     case Mode_generation::Complet:
         return 3;
-    case Mode_generation::Garde_trous:
+    case Mode_generation::Keep_holes:
         return 2;
-    case Mode_generation::Garde_ordre:
+    case Mode_generation::Keep_order:
         return 1;
-    case Mode_generation::Essai_largeur:
+    case Mode_generation::Width_trial:
         return 0;
     }
     return 0;

@@ -3,42 +3,42 @@
 #include "app/Form1.h"
 #include "machine/Framing.h"
 #include "machine/Jog.h"
-#include "settings/Reglages_valeurs.h"
+#include "settings/Reglages_values.h"
 
 #include <utility>
 
 namespace tamvik {
 
-double Form1::Vitesse_jog() const {
-    return Lit_valeurs(Opened_.Record).Vitesse_machine();
+double Form1::Jog_speed() const {
+    return Read_values(Opened_.Record).Machine_speed();
 }
 
-void Form1::Jog_Click(char axe, int sens, double pas, double avance) {
-    if (!Accepte(Command::Machine_keys) || !Link_status_.Connecte)
+void Form1::Jog_Click(char axe, int meaning, double pas, double avance) {
+    if (!Accept(Command::Machine_keys) || !Link_status_.Connecte)
         return;
-    Jog_continu_ = pas <= 0; // held: as far as it may go, until the button is released
-    const double distance = sens * (Jog_continu_ ? Jog_continuous_mm : pas);
+    Jog_continuous_ = pas <= 0; // held: as far as it may go, until the button is released
+    const double distance = meaning * (Jog_continuous_ ? Jog_continuous_mm : pas);
     Spawn(Link_.Envoi_commande(Jog_line(axe, distance, avance)), [this] { Show_state(); });
 }
 
 void Form1::Fin_jog() {
-    if (std::exchange(Jog_continu_, false) && Link_.Port().Is_open())
-        Link_.Ecrit_temps_reel(Jog_cancel); // at once: the head stops where it is
+    if (std::exchange(Jog_continuous_, false) && Link_.Port().Is_open())
+        Link_.Write_realtime(Jog_cancel); // at once: the head stops where it is
 }
 
 void Form1::Unlock_Click() {
-    if (Accepte(Command::Machine_keys) && Link_status_.Connecte)
+    if (Accept(Command::Machine_keys) && Link_status_.Connecte)
         Spawn(Link_.Envoi_commande("$X"), [this] { Show_state(); });
 }
 
 void Form1::Home_Click() {
     // The rolls' own homing cycle: Grbl says why when it is off or not built in.
-    if (Accepte(Command::Machine_keys) && Link_status_.Connecte)
+    if (Accept(Command::Machine_keys) && Link_status_.Connecte)
         Spawn(Link_.Envoi_commande("$HX"), [this] { Show_state(); });
 }
 
 void Form1::Frame_Click(int puissance) {
-    if (!Accepte(Command::Frame))
+    if (!Accept(Command::Frame))
         return;
     const std::string &gcode = Opened_.Generation.Fichier_gcode;
     if (gcode.empty()) {
@@ -48,8 +48,8 @@ void Form1::Frame_Click(int puissance) {
     const bool laser = Opened_.Record.Is_laser();
     const std::optional<int> low =
         laser && puissance > 0 ? std::optional<int>(puissance) : std::nullopt;
-    const std::string path = Dossier_temp() + Opened_.Piece.Titre_fichier + "_frame.gcode";
-    if (const std::string failure = Ecrit_cadrage(gcode, path, low, Vitesse_jog());
+    const std::string path = Temp_folder() + Opened_.Piece.File_title + "_frame.gcode";
+    if (const std::string failure = Write_framing(gcode, path, low, Jog_speed());
         !failure.empty()) {
         // TRANSLATORS: the machine panel's Frame button failed; %1 says why
         Messages_.Append_line(Fill(Tr("Frame: %1"), failure));
@@ -59,8 +59,8 @@ void Form1::Frame_Click(int puissance) {
 }
 
 void Form1::Override_Click(Override kind) {
-    if (Accepte(Command::Overrides) && Link_.Port().Is_open() && !Job_.Simulation)
-        Link_.Ecrit_temps_reel(Override_byte(kind));
+    if (Accept(Command::Overrides) && Link_.Port().Is_open() && !Job_.Simulation)
+        Link_.Write_realtime(Override_byte(kind));
 }
 
 } // namespace tamvik

@@ -67,7 +67,7 @@ Machine_panel::Machine_panel(Form1 &form, QWidget *parent, std::function<void()>
     Feed_->setDecimals(0);
     // TRANSLATORS: the unit after the jogs' feed, with its space before it
     Feed_->setSuffix(Qtr(" mm/min"));
-    Feed_->setValue(Form_.Vitesse_jog());
+    Feed_->setValue(Form_.Jog_speed());
     // TRANSLATORS: the label of the jogs' feed and of the feed overrides
     feed_row->addWidget(new QLabel(Qtr("Feed"), this));
     feed_row->addWidget(Feed_);
@@ -124,14 +124,15 @@ Machine_panel::Machine_panel(Form1 &form, QWidget *parent, std::function<void()>
     column->addLayout(overrides);
 }
 
-QPushButton *Machine_panel::Jog_button(const char *name, const char *caption, char axe, int sens) {
+QPushButton *Machine_panel::Jog_button(const char *name, const char *caption, char axe,
+                                       int meaning) {
     auto *button = new QPushButton(caption, this);
     button->setObjectName(name);
     // TRANSLATORS: %1 is the axis and the direction, as X+ or Y-
     button->setToolTip(Qtr("Jog %1 by the step chosen").arg(caption));
     // Pressed, not clicked: a held jog starts on the press and is cancelled on the release.
-    connect(button, &QPushButton::pressed, this, [this, axe, sens] {
-        Form_.Jog_Click(axe, sens, Step(), Feed_->value());
+    connect(button, &QPushButton::pressed, this, [this, axe, meaning] {
+        Form_.Jog_Click(axe, meaning, Step(), Feed_->value());
         Changed_();
     });
     connect(button, &QPushButton::released, this, [this] { Form_.Fin_jog(); });
@@ -191,7 +192,7 @@ void Machine_panel::Refresh() {
                         : QString());
     Alarm_->setText(!alarm ? QString()
                     : machine.Last_alarm > 0
-                        ? QString::fromStdString(Message_alarme_conseil(machine.Last_alarm))
+                        ? QString::fromStdString(Message_alarm_advice(machine.Last_alarm))
                         : Qtr("Grbl is locked: home it ($H) or unlock it ($X)"));
     Alarm_->setVisible(alarm);
 }

@@ -23,7 +23,7 @@ class Machine_panel : public QGroupBox {
     void Refresh();
 
   private:
-    QPushButton *Jog_button(const char *name, const char *caption, char axe, int sens);
+    QPushButton *Jog_button(const char *name, const char *caption, char axe, int meaning);
     QPushButton *Override_button(const char *name, const char *caption, Override kind);
     double Step() const;
 

@@ -60,19 +60,19 @@ QString Q(const std::string &text) {
 int Key_code(int qt_key) {
     switch (qt_key) {
     case Qt::Key_End:
-        return Touche_fin;
+        return End_key;
     case Qt::Key_Home:
-        return Touche_debut;
+        return Home_key;
     case Qt::Key_Delete:
-        return Touche_suppr;
+        return Delete_key;
     case Qt::Key_Left:
-        return Touche_gauche;
+        return Left_key;
     case Qt::Key_Up:
-        return Touche_haut;
+        return Up_key;
     case Qt::Key_Right:
-        return Touche_droite;
+        return Right_key;
     case Qt::Key_Down:
-        return Touche_bas;
+        return Down_key;
     default:
         return (qt_key >= Qt::Key_0 && qt_key <= Qt::Key_Z) ? qt_key : 0;
     }
@@ -87,13 +87,13 @@ int Shift_state(Qt::KeyboardModifiers modifiers) {
 
 // What the connection indicator's colour says, as its tooltip.
 QString Indicator_meaning(const Indicator_colour &colour) {
-    if (colour == Vert_vif)
+    if (colour == Bright_green)
         return Qtr("Grbl answered: the machine is connected");
-    if (colour == Magenta_vif)
+    if (colour == Bright_magenta)
         return Qtr("Grbl is in alarm: unlock it ($X) or home it ($H)");
-    if (colour == Orange_vif)
+    if (colour == Bright_orange)
         return Qtr("A board answered, but it runs no Grbl");
-    if (colour == Jaune_vif)
+    if (colour == Bright_yellow)
         return Qtr("Simulation: nothing is sent to the machine");
     return Qtr("No machine connected");
 }
@@ -331,7 +331,7 @@ void Main_window::Build_menus() {
     Ouvre_midi_ = Add_entry(file, "Ouvre_midi", Qtr("&Open midi file..."));
     Ouvre_midi_->setShortcut(QKeySequence("Ctrl+O"));
     connect(Ouvre_midi_, &QAction::triggered, this, [this] {
-        Form_->Ouvre_midi_Click();
+        Form_->Open_midi_Click();
         Refresh();
     });
     connect(Add_entry(file, "Copy_book", Qtr("&Copy a book from scans...")), &QAction::triggered,
@@ -340,14 +340,14 @@ void Main_window::Build_menus() {
     folds->menuAction()->setObjectName("Genere_plis");
     connect(Add_entry(folds, "Marque_plis", Qtr("&Live folding dots")), &QAction::triggered, this,
             [this] {
-                Form_->Marque_plis_Click();
+                Form_->Mark_folds_Click();
                 Refresh();
             });
     connect(Add_entry(folds, "fich_GC_pliage", Qtr("&Generate folding file")), &QAction::triggered,
-            this, [this] { fich_GC_pliage_Click(); });
+            this, [this] { Folding_file_Click(); });
     connect(Add_entry(file, "Export_roll", Qtr("&Export roll...")), &QAction::triggered, this,
             [this] {
-                if (Form_->Accepte(Command::Export))
+                if (Form_->Accept(Command::Export))
                     Export_roll_Click(this, *Form_);
                 Refresh();
             });
@@ -362,22 +362,22 @@ void Main_window::Build_menus() {
     QMenu *upload = tools->addMenu(Qtr("Grbl &upload"));
     upload->menuAction()->setObjectName("Atmega328");
     Atmega328_ = upload;
-    for (const Carte_upload &carte : Cartes_upload)
+    for (const Upload_board &carte : Upload_boards)
         connect(Add_entry(upload, carte.Menu_item, Qtr(carte.Caption)), &QAction::triggered, this,
                 [this, &carte] {
-                    Form_->Prog_carte_Click(carte, [this] { Refresh(); });
+                    Form_->Upload_firmware_Click(carte, [this] { Refresh(); });
                     Refresh();
                 });
     connect(Add_entry(tools, "Param_perf", Qtr("&Settings")), &QAction::triggered, this,
-            [this] { Param_perf_Click(); });
+            [this] { Settings_Click(); });
     mode_simu_ = Add_entry(tools, "mode_simu", Qtr("Si&mulate"));
     mode_simu_->setCheckable(true);
     connect(mode_simu_, &QAction::triggered, this, [this] {
-        Form_->mode_simu_Click();
+        Form_->Simulation_mode_Click();
         Refresh();
     });
     connect(Add_entry(tools, "Transpose", Qtr("&Transpose...")), &QAction::triggered, this, [this] {
-        if (Form_->Accepte(Command::Note_choices))
+        if (Form_->Accept(Command::Note_choices))
             Transpose_Click(this, *Form_);
         Refresh();
     });
@@ -391,15 +391,15 @@ void Main_window::Build_menus() {
     view_menu->menuAction()->setObjectName("View_menu");
     QAction *zoom_in = Add_entry(view_menu, "View_zoom_in", Qtr("Zoom &in (h)"));
     zoom_in->setShortcuts({QKeySequence::ZoomIn, QKeySequence("Ctrl+=")});
-    connect(zoom_in, &QAction::triggered, this, [&view] { zoom_plus_Click(view); });
+    connect(zoom_in, &QAction::triggered, this, [&view] { Zoom_in_Click(view); });
     QAction *zoom_out = Add_entry(view_menu, "View_zoom_out", Qtr("Zoom &out (g)"));
     zoom_out->setShortcut(QKeySequence::ZoomOut);
-    connect(zoom_out, &QAction::triggered, this, [&view] { zoom_moins_Click(view); });
+    connect(zoom_out, &QAction::triggered, this, [&view] { Zoom_out_Click(view); });
     QAction *zoom_reset = Add_entry(view_menu, "View_zoom_default", Qtr("&Default zoom (j)"));
     zoom_reset->setShortcut(QKeySequence("Ctrl+0"));
-    connect(zoom_reset, &QAction::triggered, this, [&view] { zoom_defaut_Click(view); });
+    connect(zoom_reset, &QAction::triggered, this, [&view] { Zoom_reset_Click(view); });
     connect(Add_entry(view_menu, "View_play", Qtr("&Play (p)")), &QAction::triggered, this, [this] {
-        Form_->Play_morceau_Click();
+        Form_->Play_piece_Click();
         Refresh();
     });
 
@@ -408,25 +408,25 @@ void Main_window::Build_menus() {
     keys->setShortcut(QKeySequence::HelpContents); // F1
     connect(keys, &QAction::triggered, this, [this] { Keys_help_Click(); });
     QAction *about = Add_entry(help, "apropos", Qtr("&About Tamvik"));
-    connect(about, &QAction::triggered, this, [this] { apropos_Click(); });
+    connect(about, &QAction::triggered, this, [this] { About_Click(); });
 
     // The roll view's context menu; the letters are the keys that do the same.
     // TRANSLATORS: the roll view's context menu
     zoom_ = new QMenu(Qtr("Zoom"), this);
     zoom_->setObjectName("zoom");
     connect(Add_entry(zoom_, "zoom_plus", Qtr("&Zoom + (h)")), &QAction::triggered, this,
-            [&view] { zoom_plus_Click(view); });
+            [&view] { Zoom_in_Click(view); });
     connect(Add_entry(zoom_, "zoom_moins", Qtr("Zoom &- (g)")), &QAction::triggered, this,
-            [&view] { zoom_moins_Click(view); });
+            [&view] { Zoom_out_Click(view); });
     connect(Add_entry(zoom_, "zoom_defaut", Qtr("&Default (j)")), &QAction::triggered, this,
-            [&view] { zoom_defaut_Click(view); });
+            [&view] { Zoom_reset_Click(view); });
     connect(Add_entry(zoom_, "Efface_marques", Qtr("&Clear marks (Delete)")), &QAction::triggered,
             this, [this, &view] {
-                Efface_marques_Click(view);
+                Clear_marks_Click(view);
                 Refresh();
             });
     connect(Add_entry(zoom_, "Play_morceau", Qtr("&Play (p)")), &QAction::triggered, this, [this] {
-        Form_->Play_morceau_Click();
+        Form_->Play_piece_Click();
         Refresh();
     });
 }
@@ -441,7 +441,7 @@ void Main_window::Fill_midi_menu() {
         entry->setEnabled(Allows(Form_->State(), Command::Midi_output));
         group->addAction(entry);
         connect(entry, &QAction::triggered, this,
-                [this, id = device.Id] { Form_->Choisit_sortie_midi(id); });
+                [this, id = device.Id] { Form_->Choose_midi_output(id); });
     }
 }
 
@@ -552,15 +552,15 @@ void Main_window::Keys_help_Click() {
     Keys_help_->raise();
 }
 
-void Main_window::apropos_Click() {
+void Main_window::About_Click() {
     if (!About_)
         About_ = new Form3(this, Maker_web_page, [this] { Form_->Open_maker_page(); });
     About_->show();
     About_->raise();
 }
 
-void Main_window::Param_perf_Click() {
-    Form_->Param_perf_Click();
+void Main_window::Settings_Click() {
+    Form_->Settings_Click();
     if (!Settings_)
         Settings_ = new Settings_dialog(this, *Form_, Store_, [this] { Refresh(); });
     Settings_->Refresh();
@@ -574,7 +574,7 @@ void Main_window::Copy_book_Click() {
     if (!Scan_)
         Scan_ = new Scan_dialog(this, *Form_, [this](const Book_scan_outcome &book) {
             Roll_->Show_book_marks(book.Midi, Book_marks_of(book.Places));
-            if (Form_->Accepte(Command::Open))
+            if (Form_->Accept(Command::Open))
                 Open_found_files({book.Midi});
             Refresh();
         });
@@ -582,8 +582,8 @@ void Main_window::Copy_book_Click() {
     Scan_->raise();
 }
 
-void Main_window::fich_GC_pliage_Click() {
-    if (!Form_->fich_GC_pliage_Click())
+void Main_window::Folding_file_Click() {
+    if (!Form_->Folding_file_Click())
         return;
     // It keeps its fields while it is open; once closed it starts again from the fold length.
     if (!Folding_)
@@ -604,7 +604,7 @@ void Main_window::Start() {
     // line are opened and drawn at once, while the board is asked from the loop beside them.
     QTimer::singleShot(0, this, [this] {
         Loop_started_ = true;
-        Form_->Spawn(Form_->Demarrage_machine(), [this] { Refresh(); });
+        Form_->Spawn(Form_->Machine_startup(), [this] { Refresh(); });
         Open_found_files(std::exchange(Files_after_start_, {}));
         Refresh();
     });
@@ -638,7 +638,7 @@ void Main_window::Fill_recent_menu() {
                 Refresh();
                 return;
             }
-            if (Form_->Accepte(Command::Open))
+            if (Form_->Accept(Command::Open))
                 Open_found_files({path});
         });
     }
@@ -655,7 +655,7 @@ void Main_window::dropEvent(QDropEvent *event) {
     if (pieces.empty())
         return;
     event->acceptProposedAction();
-    if (Form_->Accepte(Command::Open))
+    if (Form_->Accept(Command::Open))
         Open_found_files(std::move(pieces)); // as a choice of the same files in the open dialog
     Refresh();
 }
@@ -664,7 +664,7 @@ void Main_window::Open_found_files(std::vector<std::string> found) {
     if (found.empty())
         return;
     Boxes_->Give(std::move(found));
-    Form_->Ouvre_midi_Click();
+    Form_->Open_midi_Click();
     Refresh();
 }
 
@@ -684,16 +684,16 @@ void Main_window::Refresh() {
     }
     // The message list only grows (new text is appended to what is shown) unless it was cut.
     const std::string &text = Form_->Messages().Texte;
-    if (text.size() != Shown_message_length_ || Form_->Messages().Coupures != Shown_cuts_) {
+    if (text.size() != Shown_message_length_ || Form_->Messages().Outages != Shown_cuts_) {
         if (text.size() > Shown_message_length_ && Shown_message_length_ > 0 &&
-            Form_->Messages().Coupures == Shown_cuts_) {
+            Form_->Messages().Outages == Shown_cuts_) {
             user_msg_list_->moveCursor(QTextCursor::End);
             user_msg_list_->insertPlainText(Q(text.substr(Shown_message_length_)));
         } else {
             user_msg_list_->setPlainText(Q(text));
         }
         Shown_message_length_ = text.size();
-        Shown_cuts_ = Form_->Messages().Coupures;
+        Shown_cuts_ = Form_->Messages().Outages;
         QTextCursor caret = user_msg_list_->textCursor();
         caret.setPosition(static_cast<int>(std::min<size_t>(
             Form_->Messages().Caret, user_msg_list_->document()->characterCount() - 1)));

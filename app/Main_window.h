@@ -77,10 +77,10 @@ class Main_window : public QMainWindow {
   private:
     void Build_left_panel(QWidget *panel);
     void Build_menus();
-    void apropos_Click();
+    void About_Click();
     // Tools > Settings and File > Folding marks > Generate folding file.
-    void Param_perf_Click();
-    void fich_GC_pliage_Click();
+    void Settings_Click();
+    void Folding_file_Click();
     // File > Copy a book from scans...: the scan window, beside this one.
     void Copy_book_Click();
     // Help > "Keys...": the list of keys, in a window that stays open beside the main one.

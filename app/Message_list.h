@@ -12,7 +12,7 @@ namespace tamvik {
 struct Message_list : Message_sink {
     std::string Texte;
     size_t Caret = 0;
-    unsigned Coupures = 0; // raised when text was replaced or cut: the window shows it anew
+    unsigned Outages = 0; // raised when text was replaced or cut: the window shows it anew
     std::function<void()> On_change; // the window shows the new text
 
     void Append(std::string_view text) override {
@@ -23,14 +23,14 @@ struct Message_list : Message_sink {
     }
     void Replace_all(std::string_view text) override {
         Texte.clear();
-        ++Coupures;
+        ++Outages;
         Append(text);
     }
     void Keep_last(size_t length) override {
         if (Texte.size() <= length)
             return;
         Texte.erase(0, Texte.size() - length);
-        ++Coupures;
+        ++Outages;
         Caret = Texte.empty() ? 0 : Texte.size() - 1;
     }
 };

@@ -21,24 +21,23 @@ namespace tamvik {
 namespace {
 
 // The head's mark: a ring with a cross through it, in pixels whatever the zoom.
-constexpr double Rayon_tete = 6;
-constexpr double Bras_tete = 10;
-constexpr double Trait_tete = 2;
+constexpr double Head_radius = 6;
+constexpr double Head_arm = 10;
+constexpr double Head_line = 2;
 
 QRect Head_area(const QPointF &centre) {
-    const double reach = Bras_tete + Trait_tete;
+    const double reach = Head_arm + Head_line;
     return QRectF(centre - QPointF(reach, reach), centre + QPointF(reach, reach)).toAlignedRect();
 }
 
 void Draw_head(QPainter &painter, const QPointF &centre) {
     painter.resetTransform();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(
-        QPen(QColor(Couleur_tete.Red, Couleur_tete.Green, Couleur_tete.Blue), Trait_tete));
+    painter.setPen(QPen(QColor(Head_colour.Red, Head_colour.Green, Head_colour.Blue), Head_line));
     painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(centre, Rayon_tete, Rayon_tete);
-    painter.drawLine(centre - QPointF(Bras_tete, 0), centre + QPointF(Bras_tete, 0));
-    painter.drawLine(centre - QPointF(0, Bras_tete), centre + QPointF(0, Bras_tete));
+    painter.drawEllipse(centre, Head_radius, Head_radius);
+    painter.drawLine(centre - QPointF(Head_arm, 0), centre + QPointF(Head_arm, 0));
+    painter.drawLine(centre - QPointF(0, Head_arm), centre + QPointF(0, Head_arm));
 }
 
 } // namespace
@@ -48,14 +47,14 @@ void Draw_head(QPainter &painter, const QPointF &centre) {
 class Roll_view_widget::Picture : public QWidget {
   public:
     explicit Picture(Roll_view_widget &owner) : QWidget(&owner), Owner(owner) {
-        setMinimumHeight(Hauteur_picture / 2);
+        setMinimumHeight(Picture_height / 2);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         setFocusPolicy(Qt::StrongFocus);
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
     // Window pixels per drawing unit: the strips' height fills the picture.
-    double Scale() const { return height() > 0 ? double(height()) / Hauteur_picture : 1.0; }
+    double Scale() const { return height() > 0 ? double(height()) / Picture_height : 1.0; }
 
   protected:
     void paintEvent(QPaintEvent *event) override {
@@ -63,16 +62,16 @@ class Roll_view_widget::Picture : public QWidget {
         const double scale = Scale();
         painter.scale(scale, scale);
         const double width_units = width() / scale;
-        Qt_surface surface(painter, static_cast<int>(std::ceil(width_units)), Hauteur_picture);
+        Qt_surface surface(painter, static_cast<int>(std::ceil(width_units)), Picture_height);
         const Roll_view_context *ctx = Owner.Context;
         if (!ctx) {
-            surface.Clear(Couleur_hors_bande);
+            surface.Clear(Off_band_colour);
             return;
         }
         const QRect area = event->rect();
         const double x0 = std::floor(area.left() / scale),
                      x1 = std::ceil((area.right() + 1.0) / scale);
-        Dessine_fenetre(ctx->Dessin, ctx->View, surface, x0, x1);
+        Draw_window(ctx->Dessin, ctx->View, surface, x0, x1);
         Dessine_marques_livre(ctx->View, ctx->Sources, Owner.Shown_marks(), surface, x0, x1);
         if (const std::optional<QPointF> head = Owner.Head_mark();
             head && area.intersects(Head_area(*head)))
@@ -95,12 +94,12 @@ class Roll_view_widget::Picture : public QWidget {
         if (!ctx || (focus_click && event->button() == Qt::LeftButton))
             return;
         double x = 0.0;
-        const int k = Panneau_sous(ctx->View, event->position().x() / Scale(), x);
+        const int k = Strip_under(ctx->View, event->position().x() / Scale(), x);
         if (k == 0)
             return; // beyond the five strips
-        const Bouton_souris button = event->button() == Qt::LeftButton    ? Bouton_souris::Gauche
-                                     : event->button() == Qt::RightButton ? Bouton_souris::Droit
-                                                                          : Bouton_souris::Autre;
+        const Mouse_button button = event->button() == Qt::LeftButton    ? Mouse_button::Gauche
+                                    : event->button() == Qt::RightButton ? Mouse_button::Right
+                                                                         : Mouse_button::Autre;
         const bool modifier =
             (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0;
         Picture_MouseDown(*ctx, k, button, modifier, x);
@@ -115,11 +114,11 @@ class Roll_view_widget::Picture : public QWidget {
             return;
         if (event->modifiers() & Qt::ControlModifier) {
             if (delta > 0)
-                zoom_plus_Click(*ctx);
+                Zoom_in_Click(*ctx);
             else
-                zoom_moins_Click(*ctx);
+                Zoom_out_Click(*ctx);
         } else {
-            Set_scroll(*ctx, ctx->View.Scroll_value - delta * 3 * Pas_fleche / 120);
+            Set_scroll(*ctx, ctx->View.Scroll_value - delta * 3 * Arrow_step / 120);
         }
         event->accept();
     }
@@ -127,7 +126,7 @@ class Roll_view_widget::Picture : public QWidget {
     void resizeEvent(QResizeEvent *event) override {
         QWidget::resizeEvent(event);
         Owner.Scroll->setPageStep(
-            std::max(Pas_fleche, static_cast<int>(width() / Scale()) / Unites_par_pas));
+            std::max(Arrow_step, static_cast<int>(width() / Scale()) / Units_per_step));
         if (Owner.Context) {
             Set_window_width(*Owner.Context, width() / Scale());
             Owner.Strips_moved(); // the range follows the width
@@ -146,7 +145,7 @@ Roll_view_widget::Roll_view_widget(QWidget *parent) : QWidget(parent) {
     Scroll = new QScrollBar(Qt::Horizontal, this);
     Scroll->setObjectName("Scroll_bar");
     Scroll->setRange(0, 0); // until a roll is drawn
-    Scroll->setSingleStep(Pas_fleche);
+    Scroll->setSingleStep(Arrow_step);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -196,8 +195,7 @@ std::optional<QPointF> Roll_view_widget::Head_mark() const {
     if (!place)
         return std::nullopt;
     const double scale = Image->Scale();
-    const double x =
-        Context->View.Gauche_panneau[static_cast<std::size_t>(place->Panneau)] + place->x;
+    const double x = Context->View.Strip_left[static_cast<std::size_t>(place->Panneau)] + place->x;
     return QPointF(x * scale, place->y * scale);
 }
 

@@ -47,7 +47,7 @@ void Set_scan_helper_override(std::string path) {
 std::vector<Book_mark> Book_marks_of(const Scan_places &places) {
     std::vector<Book_mark> marks;
     for (const Scan_place &place : places.Places)
-        marks.push_back({place.Ms, place.X, place.Abime});
+        marks.push_back({place.Ms, place.X, place.Damaged});
     return marks;
 }
 
@@ -86,7 +86,7 @@ Scan_dialog::Scan_dialog(QWidget *main_window, Form1 &form,
     Scale_->setObjectName("Scan_scale");
     // TRANSLATORS: the scale list's first entry: the scan chooses the scale itself
     Scale_->addItem(Qtr("Found from the holes"));
-    for (const std::string &name : Scan_scale_names(form.Dossier_instruments()))
+    for (const std::string &name : Scan_scale_names(form.Instruments_folder()))
         Scale_->addItem(Q(name), Q(name));
     fields->addRow(Qtr("The book's scale:"), Scale_);
     auto *output_row = new QHBoxLayout();
@@ -264,7 +264,7 @@ std::optional<Book_scan_request> Scan_dialog::Request(QString &why) const {
     request.Machine = Form_.Settings().Is_laser() ? "laser" : "punch";
     request.Output = output;
     request.Places_file =
-        Form_.Dossier_temp() + std::filesystem::path(output).stem().string() + ".places";
+        Form_.Temp_folder() + std::filesystem::path(output).stem().string() + ".places";
     return request;
 }
 

@@ -27,22 +27,22 @@ int Px(int twips) {
     return twips / Twips_per_pixel;
 }
 
-constexpr int Largeur = 3525;       // inside width of the dialog
-constexpr int Pas_ligne = 360;      // from one row to the next
-constexpr int Premiere_ligne = 300; // the first row below the group's caption
+constexpr int Largeur = 3525;   // inside width of the dialog
+constexpr int Line_step = 360;  // from one row to the next
+constexpr int First_line = 300; // the first row below the group's caption
 
 // Heights and tops of the groups for the machine type and scale.
 struct Geometrie {
-    int Haut_1, Haut_3, Debut_2, Debut_3;
-    int Hauteur() const { return Debut_3 + Haut_3 + 535; }
+    int Top_1, Top_3, Start_2, Start_3;
+    int Hauteur() const { return Start_3 + Top_3 + 535; }
 };
 
 Geometrie Geometrie_de(bool laser, bool kestrow) {
     Geometrie g;
-    g.Haut_1 = laser ? 2245 : 1845;
-    g.Debut_2 = laser ? 2430 : 2030;
-    g.Debut_3 = laser ? 3510 : 3110;
-    g.Haut_3 = laser ? (kestrow ? 3225 : 2865) : (kestrow ? 2865 : 2505);
+    g.Top_1 = laser ? 2245 : 1845;
+    g.Start_2 = laser ? 2430 : 2030;
+    g.Start_3 = laser ? 3510 : 3110;
+    g.Top_3 = laser ? (kestrow ? 3225 : 2865) : (kestrow ? 2865 : 2505);
     return g;
 }
 
@@ -255,23 +255,23 @@ void Settings_dialog::Relayout() {
     }
     // Each group's rows from its top, the hidden ones left out.
     for (size_t first = 0; first < Rows_.size();) {
-        int top = Premiere_ligne;
+        int top = First_line;
         size_t next = first;
         for (; next < Rows_.size() && Rows_[next].Of->Ligne.Groupe == Rows_[first].Of->Ligne.Groupe;
              ++next)
             if (!Rows_[next].Input->isHidden()) {
                 Rows_[next].Place(top);
-                top += Pas_ligne;
+                top += Line_step;
             }
         first = next;
     }
-    Machine_->setGeometry(Px(60), Px(120), Px(Largeur - 120), Px(g.Haut_1));
-    Gcode_->setGeometry(Px(60), Px(g.Debut_2), Px(Largeur - 120), Px(1005));
-    Punch_->setGeometry(Px(60), Px(g.Debut_3), Px(Largeur - 120), Px(g.Haut_3));
-    const int language_top = g.Debut_3 + g.Haut_3 + 120;
+    Machine_->setGeometry(Px(60), Px(120), Px(Largeur - 120), Px(g.Top_1));
+    Gcode_->setGeometry(Px(60), Px(g.Start_2), Px(Largeur - 120), Px(1005));
+    Punch_->setGeometry(Px(60), Px(g.Start_3), Px(Largeur - 120), Px(g.Top_3));
+    const int language_top = g.Start_3 + g.Top_3 + 120;
     Language_caption_->setGeometry(Px(180), Px(language_top), Px(1730), Px(300));
     Language_list_->setGeometry(Px(1940), Px(language_top), Px(1490), Px(300));
-    setFixedSize(Px(Largeur), Px(g.Hauteur() + Pas_ligne));
+    setFixedSize(Px(Largeur), Px(g.Hauteur() + Line_step));
 }
 
 void Settings_dialog::closeEvent(QCloseEvent *event) {

@@ -22,7 +22,7 @@ Transpose_dialog::Transpose_dialog(Form1 &form, QWidget *parent) : QDialog(paren
     // TRANSLATORS: the title of Tools > Transpose...
     setWindowTitle(Qtr("Transpose"));
     setObjectName("Transpose_dialog");
-    const Reglages_valeurs valeurs = Lit_valeurs(form.Settings());
+    const Reglages_values valeurs = Read_values(form.Settings());
     auto *column = new QVBoxLayout(this);
     auto *fields = new QFormLayout();
     Transposition_ = new QSpinBox(this);
@@ -33,10 +33,10 @@ Transpose_dialog::Transpose_dialog(Form1 &form, QWidget *parent) : QDialog(paren
     Transposition_->setValue(valeurs.Transposition);
     fields->addRow(Qtr("Transposition"), Transposition_);
     column->addLayout(fields);
-    Sans_percussions_ = new QCheckBox(Qtr("Leave out MIDI channel 10 (percussion)"), this);
-    Sans_percussions_->setObjectName("Sans_percussions");
-    Sans_percussions_->setChecked(valeurs.Sans_percussions);
-    column->addWidget(Sans_percussions_);
+    Without_percussions_ = new QCheckBox(Qtr("Leave out MIDI channel 10 (percussion)"), this);
+    Without_percussions_->setObjectName("Sans_percussions");
+    Without_percussions_->setChecked(valeurs.Without_percussions);
+    column->addWidget(Without_percussions_);
     Merge_overlaps_ = new QCheckBox(Qtr("Merge notes that overlap or touch on a track"), this);
     Merge_overlaps_->setObjectName("Merge_overlaps");
     Merge_overlaps_->setChecked(valeurs.Merge_overlaps);
@@ -78,9 +78,9 @@ Transpose_dialog::Transpose_dialog(Form1 &form, QWidget *parent) : QDialog(paren
 }
 
 void Transpose_dialog::accept() {
-    Form_.Applique_choix_notes({Transposition_->value(), Sans_percussions_->isChecked(),
-                                Merge_overlaps_->isChecked(), Min_gap_->value(),
-                                Cutting_order_->currentIndex() == 1});
+    Form_.Apply_notes_choice({Transposition_->value(), Without_percussions_->isChecked(),
+                              Merge_overlaps_->isChecked(), Min_gap_->value(),
+                              Cutting_order_->currentIndex() == 1});
     QDialog::accept();
 }
 

@@ -17,13 +17,13 @@ namespace tamvik {
 class Transpose_dialog : public QDialog {
   public:
     Transpose_dialog(Form1 &form, QWidget *parent);
-    // OK: the choices into the settings and a new generation (Applique_choix_notes).
+    // OK: the choices into the settings and a new generation (Apply_notes_choice).
     void accept() override;
 
   private:
     Form1 &Form_;
     QSpinBox *Transposition_ = nullptr;
-    QCheckBox *Sans_percussions_ = nullptr;
+    QCheckBox *Without_percussions_ = nullptr;
     QCheckBox *Merge_overlaps_ = nullptr;
     QDoubleSpinBox *Min_gap_ = nullptr;
     QComboBox *Cutting_order_ = nullptr;

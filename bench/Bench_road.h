@@ -21,7 +21,7 @@ struct Road : Open_piece {
 
     explicit Road(const std::string &title = "piece.mid") {
         Def_notes_Varnel(Scale);
-        Piece.Titre_fichier = title;
+        Piece.File_title = title;
         Piece.Longueur_nom = static_cast<int16_t>(title.size());
     }
 };

@@ -48,7 +48,7 @@ void BM_Genere_gcode_long_piece(benchmark::State &state) {
     const std::vector<uint8_t> bytes = bench::Long_piece();
     Road road;
     Midi_conversion conversion("long piece.mid", road.Liste_tran);
-    Convertit_midi_octets(conversion, bytes, road.Progress);
+    Convertit_midi_bytes(conversion, bytes, road.Progress);
     for (auto _ : state)
         if (road.Genere_gcode(road.Services, Mode_generation::Complet).Code != Code_generation::Ok)
             state.SkipWithError("generation failed");

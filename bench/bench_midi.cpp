@@ -58,7 +58,7 @@ void BM_Convertit_midi_long_piece_bytes(benchmark::State &state) {
         list = {};
         state.ResumeTiming();
         Midi_conversion conversion("long piece.mid", list);
-        Convertit_midi_octets(conversion, bytes, gauge);
+        Convertit_midi_bytes(conversion, bytes, gauge);
         benchmark::DoNotOptimize(list.Events.data());
     }
     state.counters["file_bytes"] = static_cast<double>(bytes.size());
@@ -73,7 +73,7 @@ void BM_Event_lines_long_piece(benchmark::State &state) {
     Fake_progress gauge;
     Event_list list;
     Midi_conversion conversion("long piece.mid", list);
-    Convertit_midi_octets(conversion, bytes, gauge);
+    Convertit_midi_bytes(conversion, bytes, gauge);
     std::string text;
     for (auto _ : state) {
         text.clear();

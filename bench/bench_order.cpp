@@ -41,18 +41,18 @@ struct Opened_piece : Open_piece {
     explicit Opened_piece(const std::string &path) {
         Def_notes_Varnel(Scale);
         Piece.Fichier_midi = path;
-        Piece.Titre_fichier = std::filesystem::path(path).filename().string();
+        Piece.File_title = std::filesystem::path(path).filename().string();
         Piece.Longueur_nom = 1;
         Fake_pointer pointer;
         const Piece_result r = Prepare_piece(Services, pointer);
         Opened = r.Code_erreur_midi == 0 && r.Generation.Code == Code_generation::Ok;
     }
     Travel_figures Order(bool shortest, List_GC_Finale_t &order) {
-        Reglages_valeurs v = Lit_valeurs(Record);
+        Reglages_values v = Read_values(Record);
         v.Shortest_order = shortest;
         Travel_figures figures;
-        order = Ordonne_coupe(Generation.List_GC_Ycroissant, Generation.Parametres, v, Scale,
-                              nullptr, false, figures);
+        order = Order_cut(Generation.List_GC_Ycroissant, Generation.Parameters, v, Scale, nullptr,
+                          false, figures);
         return figures;
     }
 };
@@ -162,7 +162,7 @@ void BM_Shortest_order_corpus(benchmark::State &state) {
             std::vector<Order_node> nodes;
             for (const Final_hole &h : order)
                 nodes.push_back({{}, h.Debut, 0});
-            backward += !Cuts_forward(nodes, piece.Generation.Parametres.Fourchette_ms);
+            backward += !Cuts_forward(nodes, piece.Generation.Parameters.Fourchette_ms);
             if (file == Music002) {
                 music002_ms = Order_ms(piece, true);
                 music002_bands_ms = Order_ms(piece, false);

@@ -43,11 +43,11 @@ Book_files &Files() {
         Def_notes_Varnel(piece.Scale);
         piece.Dialog.Standard_Change(Varnel_name);
         Applique_standard("", piece.Dialog, piece.Record, piece.Scale, messages, ".");
-        piece.Piece.Titre_fichier = "long.mid";
+        piece.Piece.File_title = "long.mid";
         piece.Piece.Longueur_nom = 8;
         Midi_conversion conversion("long.mid", piece.Liste_tran);
         // 3 minutes at 60 mm/s: 10.8 m of book, cut at 10 m.
-        Convertit_midi_octets(
+        Convertit_midi_bytes(
             conversion,
             bench::Long_piece({.Tracks = 16, .Notes = 3000, .Tempo_changes = 0, .Minutes = 3}),
             progress);
@@ -57,7 +57,7 @@ Book_files &Files() {
             {piece.Liste_tran, piece.Generation, piece.Record, piece.Scale, piece.Piece});
         {
             const cv::Mat image =
-                test::Render_book(roll, {Dpi, true, Metres * 1000}, {.Bruit = 4, .Lumiere = 0.1});
+                test::Render_book(roll, {Dpi, true, Metres * 1000}, {.Noise = 4, .Light = 0.1});
             f->One = test::Write_pieces(image, 1, 0, Dpi, f->Folder.Path().string(), "one", "png");
             f->Ten =
                 test::Write_pieces(image, 10, 40, Dpi, f->Folder.Path().string(), "ten", "png");
@@ -65,7 +65,7 @@ Book_files &Files() {
         // The largest image the scan reads: 10 m at 600 dpi (780 million pixels), clean.
         f->Fine = test::Write_pieces(test::Render_book(roll, {600, true, Metres * 1000}), 1, 0, 600,
                                      f->Folder.Path().string(), "fine", "png");
-        f->Scale = Book_scale_of(Varnel_name, Lit_valeurs(piece.Record), piece.Scale);
+        f->Scale = Book_scale_of(Varnel_name, Read_values(piece.Record), piece.Scale);
         return f;
     }();
     return *files;

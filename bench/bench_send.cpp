@@ -42,11 +42,11 @@ void BM_Send_demo_piece(benchmark::State &state) {
         }
         const auto start = std::chrono::steady_clock::now();
         // The job ends once Grbl reports itself idle: the machine has done every move.
-        const std::optional<Fin_job> fin = rig.Run(rig.Punch.Punch_button_Click(), 600000);
+        const std::optional<Job_outcome> fin = rig.Run(rig.Punch.Punch_button_Click(), 600000);
         const double job_ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count();
-        if (fin != Fin_job::Termine || rig.Port.In_flight_max != 1) {
+        if (fin != Job_outcome::Termine || rig.Port.In_flight_max != 1) {
             state.SkipWithError("the job did not stream the piece line by line");
             return;
         }
@@ -70,10 +70,10 @@ void BM_Send_lines_answered_at_once(benchmark::State &state) {
             return;
         }
         const auto start = std::chrono::steady_clock::now();
-        const std::optional<Fin_job> fin = rig.Run(rig.Punch.Punch_button_Click(), 600000);
+        const std::optional<Job_outcome> fin = rig.Run(rig.Punch.Punch_button_Click(), 600000);
         const double job_s =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (fin != Fin_job::Termine || rig.Port.In_flight_max != 1) {
+        if (fin != Job_outcome::Termine || rig.Port.In_flight_max != 1) {
             state.SkipWithError("the job did not stream the piece line by line");
             return;
         }

@@ -1,6 +1,6 @@
 // The punch job over the fake port and clock with a board that answers every line at once:
 // what the sender itself costs per line, with no terminal and no real time in between.
-#include "machine/Lignes_job.h"
+#include "machine/Job_lines.h"
 #include "machine/Punch_job.h"
 #include "platform/fake/Fake_serial.h"
 #include "platform/fake/Fakes.h"
@@ -53,15 +53,15 @@ void BM_Send_to_a_board_answering_at_once(benchmark::State &state) {
         piece.Nb_fichiers = 1;
         piece.Fichier_midi = (folder.Path() / "bench.mid").string();
         Generation_state generation;
-        generation.Parametres.Vitesse_carton = 30;
+        generation.Parameters.Vitesse_carton = 30;
         generation.Fichier_gcode = file;
         Scale_record scale;
         scale.Standard_KW = true; // no fold question at the end
         Job_state job;
         std::string caption = "Punch";
-        Punch_job travail(job, link, Job_sources{piece, generation, record, scale, caption},
-                          Job_platform{clock, loop, messages, gauge, dialogs, store, locale},
-                          Job_hooks{});
+        Punch_job work(job, link, Job_sources{piece, generation, record, scale, caption},
+                       Job_platform{clock, loop, messages, gauge, dialogs, store, locale},
+                       Job_hooks{});
         port.Peer = [&port](const std::string &written) {
             port.Send(written == "\x18" ? "\r\nGrbl 1.1h ['$' for help]\r\n" : "ok\r\n", 0);
         };
@@ -69,9 +69,9 @@ void BM_Send_to_a_board_answering_at_once(benchmark::State &state) {
         port.Set_port_number(3);
         port.Open();
         link_state.Connecte = true;
-        const std::optional<Fin_job> fin = Run_task(clock, loop, travail.Punch_button_Click());
+        const std::optional<Job_outcome> fin = Run_task(clock, loop, work.Punch_button_Click());
         loop.Cancel_all();
-        if (fin != Fin_job::Termine) {
+        if (fin != Job_outcome::Termine) {
             state.SkipWithError("the job did not end well");
             return;
         }

@@ -47,7 +47,7 @@ List_GC_Finale_t Piece_of_50000_notes() {
         int32_t end = 0;
         for (auto &h : band)
             end = std::max(end, h.Fin);
-        band.front().Debut_bande = holes[i].Debut >= previous_end;
+        band.front().Band_start = holes[i].Debut >= previous_end;
         out.insert(out.end(), band.begin(), band.end());
         previous_end = end;
         upward = !upward;
@@ -60,19 +60,19 @@ struct Piece {
     List_GC_Finale_t List = Piece_of_50000_notes();
     Reglages Record;
     Scale_record Scale;
-    Layout_parameters Parametres;
+    Layout_parameters Parameters;
     Piece_state State;
     bool Punch_en_cours = false;
     int32_t Index_fait = 0;
     Piece() {
         Scale.Echelle_largeur = 3.0;
-        Parametres.Vitesse_carton = 60;
-        Parametres.Largeur_coupe = 3;
-        Parametres.Ecart_pistes = 4.2;
-        Parametres.Axe_premiere_piste = 4.8;
+        Parameters.Vitesse_carton = 60;
+        Parameters.Largeur_coupe = 3;
+        Parameters.Ecart_pistes = 4.2;
+        Parameters.Axe_premiere_piste = 4.8;
     }
     Roll_sources Sources() {
-        return {List, Parametres, Record, Scale, State, Punch_en_cours, Index_fait};
+        return {List, Parameters, Record, Scale, State, Punch_en_cours, Index_fait};
     }
 };
 
@@ -121,16 +121,16 @@ void BM_Paint_window_scroll_step(benchmark::State &state) {
     view.Facteur_zoom = double(state.range(0));
     Roll_drawing drawing;
     Dessine_carton(view, drawing.Surfaces(), piece.Sources());
-    QImage image(1200, Hauteur_picture, QImage::Format_RGB32);
+    QImage image(1200, Picture_height, QImage::Format_RGB32);
     QPainter painter(&image);
     Qt_surface surface(painter, image.width(), image.height());
     double P = 30000; // a busy stretch in strip 2
-    Place_panneaux(view, P);
-    Dessine_fenetre(drawing, view, surface, 0, image.width()); // builds the strips' index
+    Place_strips(view, P);
+    Draw_window(drawing, view, surface, 0, image.width()); // builds the strips' index
     for (auto _ : state) {
-        P = P >= 60000 ? 30000 : P + Pas_fleche * Unites_par_pas;
-        Place_panneaux(view, P);
-        Dessine_fenetre(drawing, view, surface, 0, image.width());
+        P = P >= 60000 ? 30000 : P + Arrow_step * Units_per_step;
+        Place_strips(view, P);
+        Draw_window(drawing, view, surface, 0, image.width());
         benchmark::DoNotOptimize(image.constBits());
     }
     Report(state, drawing, piece);

@@ -44,17 +44,17 @@ void BM_Open_long_piece_in_the_window(benchmark::State &state) {
     window.Start();
     Form1 &form = window.Form();
     // The start-up steps that ask the board run from the event loop, before the timing.
-    for (int pass = 0; pass < 1000 && !form.Machine_demarree(); ++pass)
+    for (int pass = 0; pass < 1000 && !form.Machine_started(); ++pass)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     auto *punch = window.findChild<QPushButton *>("Punch_button");
     for (auto _ : state) {
         // The road after the open dialog: the roll of a batch opens the same way.
         Piece_state &piece = Form1_arrangements::Opened(form).Piece;
         piece.Liste_fichiers = {Home().Piece};
-        piece.Titre_fichier = "long piece.mid";
+        piece.File_title = "long piece.mid";
         piece.Index_fichier = 0;
         piece.Fichier_suivant = true;
-        form.Ouvre_midi_Click();
+        form.Open_midi_Click();
         window.Refresh();
         QApplication::processEvents(); // the roll and the report painted
         if (!punch->isEnabled())

@@ -4,7 +4,7 @@
 #include "cli/Standard_streams.h"
 #include "common/Translation.h"
 #include "midi/Midi_conversion.h"
-#include "opening/Choisit_morceau.h"
+#include "opening/Choose_piece.h"
 #include "scales/Personal_scales.h"
 #include "settings/Settings_io.h"
 
@@ -16,17 +16,17 @@ namespace tamvik::cli {
 Cli_session::Cli_session(std::string command) : Command_(std::move(command)) {
     Platform.Messages.Held = true;
     const std::string documents = Platform.Documents.Path();
-    Dossier_instruments = documents + "/Tamvik/Instruments";
-    Opened.Dialog.Form_Load(list_std_perso(Dossier_instruments));
-    Charge_reglages(Platform.Store, Opened.Dialog, Opened.Record, [this] {
-        const Lecture_standard read =
-            Applique_standard(Dossier_instruments, Opened.Dialog, Opened.Record, Opened.Scale,
+    Instruments_folder = documents + "/Tamvik/Instruments";
+    Opened.Dialog.Form_Load(list_std_perso(Instruments_folder));
+    Load_settings(Platform.Store, Opened.Dialog, Opened.Record, [this] {
+        const Standard_playback read =
+            Applique_standard(Instruments_folder, Opened.Dialog, Opened.Record, Opened.Scale,
                               Platform.Messages, Platform.Locale.Decimal_separator());
-        if (read.Code != Code_standard_perso::Lu)
+        if (read.Code != Code_personal_standard::Lu)
             Print_error("tamvik-cli " + Command_ + ": " + read.Message + "\n");
     });
     // Made by the generation when a G-code file is written there.
-    Dossier_gcode = documents + "/Tamvik/Temp/";
+    Gcode_folder = documents + "/Tamvik/Temp/";
 }
 
 std::string Cli_session::Choose_machine(const std::string &machine) {
@@ -38,10 +38,10 @@ std::string Cli_session::Choose_machine(const std::string &machine) {
 
 std::string Cli_session::Choose_scale(const std::string &name) {
     Opened.Dialog.Standard_Change(name);
-    const Lecture_standard read =
-        Applique_standard(Dossier_instruments, Opened.Dialog, Opened.Record, Opened.Scale,
+    const Standard_playback read =
+        Applique_standard(Instruments_folder, Opened.Dialog, Opened.Record, Opened.Scale,
                           Platform.Messages, Platform.Locale.Decimal_separator());
-    if (read.Code == Code_standard_perso::Lu)
+    if (read.Code == Code_personal_standard::Lu)
         return {};
     return Fill(Tr("unknown scale '%1': %2"), name, read.Message);
 }
@@ -49,7 +49,7 @@ std::string Cli_session::Choose_scale(const std::string &name) {
 const std::vector<uint8_t> *Cli_session::Standard_input(std::string &error) {
     if (!Input_) {
         std::vector<uint8_t> bytes;
-        if (!Read_standard_input(bytes, Taille_max_midi, error))
+        if (!Read_standard_input(bytes, Midi_size_max, error))
             return nullptr;
         Input_ = std::move(bytes);
     }
@@ -83,20 +83,20 @@ bool Cli_session::Prepare(const std::string &file, const Road_output &output) {
         explicit Copied(Message_sink &out) : Out(out) {}
         void Append(std::string_view text) override { Text += text, Out.Append(text); }
     } said(Platform.Messages);
-    if (Prend_fichier_choisi(Opened.Piece, Opened.Dialog, said,
-                             Platform.Locale.Decimal_separator()) != Choix_morceau::Choisi)
+    if (Take_chosen_file(Opened.Piece, Opened.Dialog, said, Platform.Locale.Decimal_separator()) !=
+        Piece_choice::Chosen)
         return failed(said.Text.empty() ? std::string(Tr("this resume file cannot be used"))
                                         : said.Text.substr(0, said.Text.find('\r')));
     Opened.Piece.Longueur_nom =
         static_cast<int16_t>(std::min<size_t>(Opened.Piece.Fichier_midi.size(), 32767));
-    Piece_services services{
-        Platform.Messages, Platform.Progress, Platform.Locale, Dossier_gcode, {}, output.Gcode};
+    Piece_services services{Platform.Messages, Platform.Progress, Platform.Locale, Gcode_folder, {},
+                            output.Gcode};
     services.Sans_fichier = output.Without_file;
     Result = Opened.Prepare_piece(services, Platform.Pointer, bytes);
     if (Result.Code_erreur_midi != 0)
         return failed(Result.Erreur_midi);
     if (Result.Generation.Code == Code_generation::Ok ||
-        (output.Notes_off_scale_ok && Result.Generation.Code == Code_generation::Sans_note))
+        (output.Notes_off_scale_ok && Result.Generation.Code == Code_generation::Without_note))
         return true;
     return failed(Result.Generation.Message);
 }

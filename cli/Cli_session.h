@@ -14,7 +14,7 @@ namespace tamvik::cli {
 
 // Where a piece's road leaves its G-code.
 struct Road_output {
-    std::string Gcode;               // the file the user named; empty: the piece's in Dossier_gcode
+    std::string Gcode;               // the file the user named; empty: the piece's in Gcode_folder
     bool Without_file = false;       // the roll and its report only: the commands that only read
     bool Notes_off_scale_ok = false; // a piece with no note on the scale is no failure (advise)
 };
@@ -42,8 +42,8 @@ class Cli_session {
     // The open piece: the records, the piece, its events and its generation state.
     Open_piece Opened;
     Piece_result Result; // of the last Prepare
-    std::string Dossier_gcode;
-    std::string Dossier_instruments; // the personal scale files
+    std::string Gcode_folder;
+    std::string Instruments_folder; // the personal scale files
 
   private:
     // Standard input's bytes, read once: "-" given twice is the same piece.

@@ -5,7 +5,7 @@
 #include "cli/Commands.h"
 #include "cli/Console_text.h"
 #include "common/Translation.h"
-#include "layout/Conseil_transposition.h"
+#include "layout/Transposition_advice.h"
 
 namespace tamvik::cli {
 
@@ -26,8 +26,8 @@ int Run(const std::vector<std::string> &args) {
     // A piece with no note on the scale is the one the advice is for.
     if (!session.Prepare(line.Words.front(), {{}, true, true}))
         return Exit_failure;
-    const Hors_gamme_transpositions counts = Compte_hors_gamme(
-        session.Opened.Liste_tran, session.Opened.Scale, Lit_valeurs(session.Opened.Record));
+    const Off_scale_by_transposition counts = Count_off_scale(
+        session.Opened.Liste_tran, session.Opened.Scale, Read_values(session.Opened.Record));
     // English says "notes" whatever the count; the forms are for the languages that change.
     Print(Fill(Trn("Notes outside the scale for each transposition (semitones) of the %1 notes, "
                    "in all and per MIDI channel:",
@@ -40,24 +40,24 @@ int Run(const std::vector<std::string> &args) {
     std::string heading = Column(Tr("Shift"));
     // TRANSLATORS: the heading of advise's column of the notes of every channel (7 columns)
     heading += Column(Tr("All"));
-    for (int canal = 1; canal <= Nb_canaux_midi; ++canal)
-        if (counts.Notes_par_canal[static_cast<std::size_t>(canal)] > 0)
+    for (int canal = 1; canal <= Nb_midi_channels; ++canal)
+        if (counts.Notes_per_channel[static_cast<std::size_t>(canal)] > 0)
             // TRANSLATORS: the heading of advise's column of a MIDI channel (7 columns)
             heading += Column(Fill(Tr("Ch %1"), std::to_string(canal)));
-    if (counts.Notes_par_canal[0] > 0)
+    if (counts.Notes_per_channel[0] > 0)
         // TRANSLATORS: the heading of advise's column of the notes of no MIDI channel (7 columns)
         heading += Column(Tr("Other"));
     Print(heading + "\n");
-    for (int shift = -Transposition_conseil_max; shift <= Transposition_conseil_max; ++shift) {
-        const auto index = static_cast<std::size_t>(shift + Transposition_conseil_max);
+    for (int shift = -Transposition_advice_max; shift <= Transposition_advice_max; ++shift) {
+        const auto index = static_cast<std::size_t>(shift + Transposition_advice_max);
         std::string row =
-            Column(Texte_transposition(shift)) + Column(std::to_string(counts.Total[index]));
-        for (int canal = 1; canal <= Nb_canaux_midi; ++canal)
-            if (counts.Notes_par_canal[static_cast<std::size_t>(canal)] > 0)
+            Column(Transposition_text(shift)) + Column(std::to_string(counts.Total[index]));
+        for (int canal = 1; canal <= Nb_midi_channels; ++canal)
+            if (counts.Notes_per_channel[static_cast<std::size_t>(canal)] > 0)
                 row += Column(
-                    std::to_string(counts.Par_canal[static_cast<std::size_t>(canal)][index]));
-        if (counts.Notes_par_canal[0] > 0)
-            row += Column(std::to_string(counts.Par_canal[0][index]));
+                    std::to_string(counts.Per_channel[static_cast<std::size_t>(canal)][index]));
+        if (counts.Notes_per_channel[0] > 0)
+            row += Column(std::to_string(counts.Per_channel[0][index]));
         Print(row + "\n");
     }
     return Exit_success;

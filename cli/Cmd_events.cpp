@@ -22,11 +22,11 @@ int Events(const std::vector<std::string> &args) {
     if (file == Standard_stream_name) {
         std::vector<uint8_t> bytes;
         std::string error;
-        if (!Read_standard_input(bytes, Taille_max_midi, error)) {
+        if (!Read_standard_input(bytes, Midi_size_max, error)) {
             Print_error("tamvik-cli events: -: " + error + "\n");
             return Exit_failure;
         }
-        Convertit_midi_octets(conversion, bytes, gauge);
+        Convertit_midi_bytes(conversion, bytes, gauge);
     } else {
         Convertit_midi(conversion, gauge, pointer);
     }

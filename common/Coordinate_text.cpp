@@ -76,14 +76,14 @@ char *Lay_out(uint64_t digits, int n, int exponent, char *o) {
 // No digit is written below this decimal place: the longest coordinate text stays 18
 // characters for any value below 1e15, and Grbl, which keeps 8 digits from the first one
 // written, reads every such digit as 0 anyway.
-constexpr int Decimales_max = 15;
+constexpr int Decimals_max = 15;
 
 // A small value whose 15 significant digits would pass the 15th decimal: rounded there
 // instead, without "-0".
 char *Put_15_decimals(char *out, double value) {
     char buf[64];
     const auto res =
-        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, Decimales_max);
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, Decimals_max);
     char *last = res.ptr;
     while (last[-1] == '0')
         --last;
@@ -109,7 +109,7 @@ char *Put_coordinate(char *out, double value) {
     int exponent = 0;
     Fifteen_digits(value, digits, exponent);
     const int n = Without_trailing_zeros(digits);
-    if (exponent < 0 && n - exponent - 1 > Decimales_max)
+    if (exponent < 0 && n - exponent - 1 > Decimals_max)
         return Put_15_decimals(out, value);
     if (std::signbit(value))
         *out++ = '-';

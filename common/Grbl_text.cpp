@@ -7,19 +7,19 @@ namespace tamvik {
 namespace {
 
 // Base letters of U+00C0..U+017F; "_" where the character is not an accented letter.
-constexpr std::string_view Lettres_latin1 =
+constexpr std::string_view Latin1_letters =
     "AAAAAA_CEEEEIIII_NOOOOO_OUUUUY__aaaaaa_ceeeeiiii_nooooo_ouuuuy_y";
-constexpr std::string_view Lettres_latin_etendu =
+constexpr std::string_view Extended_latin_letters =
     "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIi__JjKk_LlLlLlLlLlNnNnNn___"
     "OoOoOo__RrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZz_";
-static_assert(Lettres_latin1.size() == 0x100 - 0xC0);
-static_assert(Lettres_latin_etendu.size() == 0x180 - 0x100);
+static_assert(Latin1_letters.size() == 0x100 - 0xC0);
+static_assert(Extended_latin_letters.size() == 0x180 - 0x100);
 
-char Lettre_de_base(uint32_t code) {
+char Base_letter(uint32_t code) {
     if (code >= 0xC0 && code < 0x100)
-        return Lettres_latin1[code - 0xC0];
+        return Latin1_letters[code - 0xC0];
     if (code >= 0x100 && code < 0x180)
-        return Lettres_latin_etendu[code - 0x100];
+        return Extended_latin_letters[code - 0x100];
     return '_';
 }
 
@@ -42,22 +42,22 @@ size_t Sequence_utf8(std::string_view text, size_t i, uint32_t &code) {
 
 } // namespace
 
-bool Est_octet_temps_reel(unsigned char c) {
+bool Is_realtime_byte(unsigned char c) {
     return c == '!' || c == '~' || c == '?' || c == 0x18 || c >= 0x80;
 }
 
-std::string Sans_temps_reel(std::string_view text) {
+std::string Without_realtime(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
-        if (!Est_octet_temps_reel(c)) {
+        if (!Is_realtime_byte(c)) {
             out += text[i++];
             continue;
         }
         uint32_t code = 0;
         const size_t length = c >= 0x80 ? Sequence_utf8(text, i, code) : 0;
-        out += length ? Lettre_de_base(code) : '_';
+        out += length ? Base_letter(code) : '_';
         i += length ? length : 1;
     }
     return out;

@@ -8,11 +8,11 @@
 namespace tamvik {
 
 // True for a byte that Grbl acts on (or drops) wherever it meets it in the stream.
-bool Est_octet_temps_reel(unsigned char c);
+bool Is_realtime_byte(unsigned char c);
 
 // The text with every such byte made plain ASCII: an accented letter (UTF-8) loses its
 // accent, anything else becomes "_"; every other character stays as it is. Used by the
 // G-code writer for the file title and by the punch job for every line it sends.
-std::string Sans_temps_reel(std::string_view text);
+std::string Without_realtime(std::string_view text);
 
 } // namespace tamvik

@@ -34,7 +34,7 @@ void Wait_loop::Resume(uint64_t id, bool met) {
         if (waiter.Has_deadline && met)
             Clock_.Stop_timer(waiter.Deadline);
         if (waiter.Awaiter)
-            waiter.Awaiter->Met = met;
+            waiter.Awaiter->Put = met;
         waiter.Handle.resume();
         return;
     }

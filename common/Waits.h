@@ -40,13 +40,13 @@ class Wait_loop {
         Wait_loop &W;
         std::function<bool()> Condition;
         int Timeout_ms;
-        bool Met = false;
+        bool Put = false;
         bool await_ready() {
-            Met = Condition();
-            return Met;
+            Put = Condition();
+            return Put;
         }
         void await_suspend(std::coroutine_handle<> waiting);
-        bool await_resume() const noexcept { return Met; }
+        bool await_resume() const noexcept { return Put; }
     };
     Until_awaiter Until(std::function<bool()> condition, int timeout_ms = -1) {
         return {*this, std::move(condition), timeout_ms};

@@ -13,7 +13,7 @@ Export_result Refus(const std::string &why) {
     return {false, Fill(Tr("Roll not exported: %1"), why)};
 }
 
-Export_result Ecrit_svg(const Roll_geometry &roll, const std::string &path) {
+Export_result Write_svg(const Roll_geometry &roll, const std::string &path) {
     if (const std::string failure = Write_file_atomically(path, Svg_roll(roll)); !failure.empty())
         return Refus(failure);
     return {true, Fill(Tr("Roll exported as SVG in millimetres: %1"), path)};
@@ -29,21 +29,21 @@ Export_result Export_roll(const Export_sources &sources, const Export_choice &ch
         return Refus(Tr("no file name given"));
     // Every note on a track is one hole or more of the cutting order: its size bounds both
     // the holes cut and the whole notes drawn, before the roll is laid out again.
-    if (const std::size_t trous = sources.State.List_GC_Finale.size(); trous > Trous_export_max)
+    if (const std::size_t trous = sources.State.List_GC_Finale.size(); trous > Export_holes_max)
         return Refus(Fill(Tr("the roll has %1 holes; an export holds at most %2"),
-                          std::to_string(trous), std::to_string(Trous_export_max)));
+                          std::to_string(trous), std::to_string(Export_holes_max)));
     const Roll_geometry roll = Roll_geometry_of(sources);
     // No length without a hole on a track, nor without a roll speed to lay them out with.
     if (!(roll.Longueur > 0))
         return Refus(Tr("the roll has no hole on any track"));
     if (choice.Format == Format_export::Svg)
-        return Ecrit_svg(roll, choice.Fichier);
+        return Write_svg(roll, choice.Fichier);
 
     const Paper *paper = Find_paper(choice.Papier);
     if (!paper)
         return Refus(Fill(Tr("unknown paper '%1' (A4 or Letter)"), choice.Papier));
     std::string message;
-    const std::optional<Page_layout> layout = Decoupe_pages(roll, *paper, message);
+    const std::optional<Page_layout> layout = Page_cuts(roll, *paper, message);
     if (!layout)
         return Refus(message);
     const std::size_t pages_roll = layout->Debuts.size();
@@ -55,8 +55,8 @@ Export_result Export_roll(const Export_sources &sources, const Export_choice &ch
                           std::to_string(Pages_export_max)));
     const int pages = static_cast<int>(pages_roll);
     if (!pdf.Write(
-            choice.Fichier, layout->Largeur_page, layout->Hauteur_page, pages,
-            [&](int page, Page_surface &surface) { Dessine_page(roll, *layout, page, surface); },
+            choice.Fichier, layout->Page_width, layout->Page_height, pages,
+            [&](int page, Page_surface &surface) { Draw_page(roll, *layout, page, surface); },
             message))
         return Refus(message);
     // TRANSLATORS: %1 is the file written, %3 the paper's name, A4 or Letter

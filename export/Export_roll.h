@@ -14,7 +14,7 @@ enum class Format_export { Pdf, Svg };
 
 // The largest export, far beyond any real roll (a 30-minute piece at 60 mm/s is some 450
 // pages of A4): the holes either format draws, and the pages of the printed one.
-inline constexpr std::size_t Trous_export_max = 1000000;
+inline constexpr std::size_t Export_holes_max = 1000000;
 inline constexpr int Pages_export_max = 2000;
 
 struct Export_choice {

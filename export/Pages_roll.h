@@ -23,29 +23,29 @@ std::span<const Paper> Papers();
 // The paper of that name, in any letter case; none for an unknown name.
 const Paper *Find_paper(std::string_view name);
 
-inline constexpr double Marge_page = 10.0;         // no printer prints closer to the edge
-inline constexpr double Bandeau_page = 12.0;       // the title line and the printing note
-inline constexpr double Pied_page = 10.0;          // the ruler that checks the scale
-inline constexpr double Recouvrement_pages = 10.0; // roll printed on both of two pages
+inline constexpr double Page_margin = 10.0;   // no printer prints closer to the edge
+inline constexpr double Page_banner = 12.0;   // the title line and the printing note
+inline constexpr double Page_footer = 10.0;   // the ruler that checks the scale
+inline constexpr double Pages_overlap = 10.0; // roll printed on both of two pages
 
 // Where the roll lies on the pages: the same place on every page, only the stretch moves.
 struct Page_layout {
-    double Largeur_page = 0, Hauteur_page = 0; // as printed: landscape when the roll needs it
-    double Gauche = 0;                         // page x of the roll's border (X = 0)
-    double Haut = 0;                           // page y of the top of each page's stretch
-    double Longueur_utile = 0;                 // mm of roll on a page
-    std::vector<double> Debuts;                // roll Y at the top of each page
+    double Page_width = 0, Page_height = 0; // as printed: landscape when the roll needs it
+    double Gauche = 0;                      // page x of the roll's border (X = 0)
+    double Top = 0;                         // page y of the top of each page's stretch
+    double Useful_length = 0;               // mm of roll on a page
+    std::vector<double> Debuts;             // roll Y at the top of each page
 };
 
 // Lays the roll over as many pages as its length needs, portrait when its width fits
 // across, else landscape. None, with the reason in `message`, when it fits neither way or
 // the roll is empty. Called by the export.
-std::optional<Page_layout> Decoupe_pages(const Roll_geometry &roll, const Paper &paper,
-                                         std::string &message);
+std::optional<Page_layout> Page_cuts(const Roll_geometry &roll, const Paper &paper,
+                                     std::string &message);
 
 // Paints page `page` (0 first): title and page number, the roll's edges, the track axes,
 // the holes, the fold lines, the overlap marks and a ruler. Called through the page writer.
-void Dessine_page(const Roll_geometry &roll, const Page_layout &layout, int page,
-                  Page_surface &surface);
+void Draw_page(const Roll_geometry &roll, const Page_layout &layout, int page,
+               Page_surface &surface);
 
 } // namespace tamvik

@@ -10,7 +10,7 @@ namespace tamvik {
 
 namespace {
 
-constexpr double Plis_max = 100000;
+constexpr double Folds_max = 100000;
 
 double Largeur_roll(const Scale_record &scale, const std::vector<double> &axes) {
     if (const double largeur = Roll_width(scale); largeur > 0)
@@ -22,61 +22,58 @@ double Largeur_roll(const Scale_record &scale, const std::vector<double> &axes) 
 } // namespace
 
 Roll_geometry Roll_geometry_of(const Export_sources &in) {
-    const Reglages_valeurs v = Lit_valeurs(in.Record);
-    Layout_parameters p = in.State.Parametres;
+    const Reglages_values v = Read_values(in.Record);
+    Layout_parameters p = in.State.Parameters;
     const double vitesse = p.Vitesse_carton;
     Roll_geometry g;
-    g.Titre = in.Piece.Titre_fichier;
+    g.Titre = in.Piece.File_title;
     if (!(vitesse > 0))
         return g; // no generation laid the roll out: no length, nothing to export
     // The hole's width across the roll: the laser's cut, or the punch's centred on its axis.
-    auto largeur = [&](int piste) {
-        return v.Laser ? Largeur_trou(piste, v, in.Scale) : v.Ldecoupe;
-    };
+    auto largeur = [&](int piste) { return v.Laser ? Hole_width(piste, v, in.Scale) : v.Ldecoupe; };
     auto axe = [&](int piste) {
         const double x = Position_piste(piste, p, v, in.Scale);
         return v.Laser ? x + largeur(piste) / 2 : x;
     };
-    const int pistes = static_cast<int>(std::clamp<double>(v.nb_notes, 0, Pistes_max));
+    const int pistes = static_cast<int>(std::clamp<double>(v.nb_notes, 0, Tracks_max));
     for (int t = 0; t < pistes; ++t)
         g.Axes.push_back(axe(t));
 
     double fin = 0;
-    auto ajoute = [&fin](std::vector<Rectangle_mm> &list, const Rectangle_mm &r) {
+    auto add = [&fin](std::vector<Rectangle_mm> &list, const Rectangle_mm &r) {
         list.push_back(r);
         fin = std::max(fin, r.Y2);
     };
     // One hole per note, from its start to its end, laid out as the generation does.
-    Touches_jouees play;
+    Played_keys play;
     Note_adjustment adjusted;
     const std::vector<Note_record> notes = Adjust_notes(
-        Liste_notes(in.Liste_tran, All_lines, play, v), play, v, in.Scale, p, false, adjusted);
-    int hors_gamme = 0;
-    for (const Hole_record &h : Place_trous(notes, false, p, v, in.Scale, hors_gamme, nullptr))
-        ajoute(g.Trous_entiers,
-               {axe(h.Piste) - largeur(h.Piste) / 2, Mm_sur_carton(h.Debut, vitesse),
-                axe(h.Piste) + largeur(h.Piste) / 2, Mm_sur_carton(h.Fin, vitesse)});
+        Notes_list(in.Liste_tran, All_lines, play, v), play, v, in.Scale, p, false, adjusted);
+    int off_scale = 0;
+    for (const Hole_record &h : Place_trous(notes, false, p, v, in.Scale, off_scale, nullptr))
+        add(g.Whole_holes, {axe(h.Piste) - largeur(h.Piste) / 2, Mm_on_roll(h.Debut, vitesse),
+                            axe(h.Piste) + largeur(h.Piste) / 2, Mm_on_roll(h.Fin, vitesse)});
     // The cutting order as the G-code writer writes it: laser rectangles, punch strikes.
-    p = in.State.Parametres;
+    p = in.State.Parameters;
     for (const Final_hole &h : in.State.List_GC_Finale) {
         const double x = Position_piste(h.Piste, p, v, in.Scale);
-        const double y = Mm_sur_carton(h.Debut, vitesse);
+        const double y = Mm_on_roll(h.Debut, vitesse);
         if (v.Laser)
-            ajoute(g.Trous_coupes,
-                   {x, y, x + Largeur_trou(h.Piste, v, in.Scale), Mm_sur_carton(h.Fin, vitesse)});
+            add(g.Cut_holes,
+                {x, y, x + Hole_width(h.Piste, v, in.Scale), Mm_on_roll(h.Fin, vitesse)});
         else
-            ajoute(g.Trous_coupes, {x - v.Ldecoupe / 2, y, x + v.Ldecoupe / 2, y + v.L_poincon});
+            add(g.Cut_holes, {x - v.Ldecoupe / 2, y, x + v.Ldecoupe / 2, y + v.L_poincon});
     }
 
     g.Largeur = Largeur_roll(in.Scale, g.Axes);
     if (fin > 0) {
-        g.Longueur = fin + Marge_fin_roll;
+        g.Longueur = fin + Roll_end_margin;
         // A book is made of whole pages; a fold length too small to fold by is no book.
         const double pli = v.longueur_pli;
-        if (pli > 0 && g.Longueur / pli <= Plis_max) {
-            const auto nombre = static_cast<int>(std::ceil(g.Longueur / pli - 1e-9));
-            g.Longueur = nombre * pli;
-            for (int k = 1; k < nombre; ++k)
+        if (pli > 0 && g.Longueur / pli <= Folds_max) {
+            const auto number = static_cast<int>(std::ceil(g.Longueur / pli - 1e-9));
+            g.Longueur = number * pli;
+            for (int k = 1; k < number; ++k)
                 g.Plis.push_back(k * pli);
         }
     }

@@ -15,13 +15,13 @@ struct Rectangle_mm {
 };
 
 struct Roll_geometry {
-    std::string Titre;                       // the piece's file title
-    double Largeur = 0;                      // roll width
-    double Longueur = 0;                     // roll length, a whole number of folds if any
-    std::vector<double> Axes;                // X of every track's axis
-    std::vector<Rectangle_mm> Trous_entiers; // one per note on a track, its whole length
-    std::vector<Rectangle_mm> Trous_coupes;  // the cutting order's holes as the machine cuts them
-    std::vector<double> Plis;                // Y of every fold line inside the roll
+    std::string Titre;                     // the piece's file title
+    double Largeur = 0;                    // roll width
+    double Longueur = 0;                   // roll length, a whole number of folds if any
+    std::vector<double> Axes;              // X of every track's axis
+    std::vector<Rectangle_mm> Whole_holes; // one per note on a track, its whole length
+    std::vector<Rectangle_mm> Cut_holes;   // the cutting order's holes as the machine cuts them
+    std::vector<double> Plis;              // Y of every fold line inside the roll
 };
 
 // What the export reads of the main window's state: the last generation and its sources.
@@ -34,7 +34,7 @@ struct Export_sources {
 };
 
 // Room left after the last hole before the roll ends.
-inline constexpr double Marge_fin_roll = 10.0;
+inline constexpr double Roll_end_margin = 10.0;
 
 // The geometry of the last generation's roll with the settings it was made with. Called by
 // the export (Export_roll).

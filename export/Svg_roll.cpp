@@ -59,7 +59,7 @@ std::string Xml_text(std::string_view text) {
     return out;
 }
 
-std::string Nombre(double value) {
+std::string Number_text(double value) {
     return Coordinate_text(value);
 }
 // A size made by subtracting two coordinates, without the float's last-digit noise.
@@ -80,9 +80,9 @@ void Layer(std::string &out, const char *id, const char *label, const char *styl
 } // namespace
 
 std::string Svg_roll(const Roll_geometry &roll) {
-    const std::string largeur = Nombre(roll.Largeur), longueur = Nombre(roll.Longueur);
+    const std::string largeur = Number_text(roll.Largeur), longueur = Number_text(roll.Longueur);
     std::string out;
-    out.reserve(256 + roll.Trous_coupes.size() * 80 + roll.Plis.size() * 80);
+    out.reserve(256 + roll.Cut_holes.size() * 80 + roll.Plis.size() * 80);
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
     out +=
         "<svg xmlns=\"http://www.w3.org/2000/svg\" "
@@ -94,15 +94,16 @@ std::string Svg_roll(const Roll_geometry &roll) {
     out += "    <rect x=\"0\" y=\"0\" width=\"" + largeur + "\" height=\"" + longueur + "\"/>\n";
     out += "  </g>\n";
     Layer(out, "holes", "Holes", "fill:none;stroke:#ff0000;stroke-width:0.1");
-    for (const Rectangle_mm &r : roll.Trous_coupes)
-        out += "    <rect x=\"" + Nombre(r.X1) + "\" y=\"" + Nombre(r.Y1) + "\" width=\"" +
-               Taille(r.X2 - r.X1) + "\" height=\"" + Taille(r.Y2 - r.Y1) + "\"/>\n";
+    for (const Rectangle_mm &r : roll.Cut_holes)
+        out += "    <rect x=\"" + Number_text(r.X1) + "\" y=\"" + Number_text(r.Y1) +
+               "\" width=\"" + Taille(r.X2 - r.X1) + "\" height=\"" + Taille(r.Y2 - r.Y1) +
+               "\"/>\n";
     out += "  </g>\n";
     Layer(out, "folds", "Fold lines",
           "fill:none;stroke:#0000ff;stroke-width:0.1;stroke-dasharray:2,2");
     for (double y : roll.Plis)
-        out += "    <line x1=\"0\" y1=\"" + Nombre(y) + "\" x2=\"" + largeur + "\" y2=\"" +
-               Nombre(y) + "\"/>\n";
+        out += "    <line x1=\"0\" y1=\"" + Number_text(y) + "\" x2=\"" + largeur + "\" y2=\"" +
+               Number_text(y) + "\"/>\n";
     out += "  </g>\n</svg>\n";
     return out;
 }

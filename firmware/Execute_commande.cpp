@@ -48,31 +48,32 @@ struct Notifications_guard {
 
 } // namespace
 
-Task<Issue_commande> Execute_commande(Child_process &processus, Wait_loop &loop, Commande commande,
-                                      int delai_ms, std::function<void(std::string_view)> ligne) {
-    Issue_commande issue;
+Task<Command_outcome> Execute_commande(Child_process &processus, Wait_loop &loop, Commande commande,
+                                       int timeout_ms,
+                                       std::function<void(std::string_view)> ligne) {
+    Command_outcome issue;
     Output_lines lines;
     const auto shown = [&](std::string_view line) {
         if (line.find_first_not_of(" \t") == std::string_view::npos)
             return;
         ligne(line);
-        issue.Dernieres_lignes.emplace_back(line);
-        if (issue.Dernieres_lignes.size() > Lignes_gardees)
-            issue.Dernieres_lignes.pop_front();
+        issue.Last_lines.emplace_back(line);
+        if (issue.Last_lines.size() > Lines_kept)
+            issue.Last_lines.pop_front();
     };
     const Notifications_guard guard(
         processus, [&] { lines.Feed(processus.Read_output(), shown); }, [&] { loop.Notify(); });
-    issue.Lancement = processus.Start(commande.Programme, commande.Arguments, commande.Dossier);
-    if (issue.Lancement != Start_result::Started) {
+    issue.Launch = processus.Start(commande.Programme, commande.Arguments, commande.Dossier);
+    if (issue.Launch != Start_result::Started) {
         issue.Erreur = processus.Error();
         co_return issue;
     }
     const auto ended = [&] { return !processus.Running(); };
     const bool fini =
-        co_await loop.Until(ended, delai_ms); // awaited apart: GCC 12 fails it in a condition
+        co_await loop.Until(ended, timeout_ms); // awaited apart: GCC 12 fails it in a condition
     if (!fini) {
         processus.Kill();
-        issue.Delai_depasse = true;
+        issue.Timeout_exceeded = true;
         co_await loop.Until(ended, Kill_wait_ms);
     }
     lines.Feed(processus.Read_output(), shown);

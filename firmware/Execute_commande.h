@@ -20,20 +20,20 @@ struct Commande {
     std::string Dossier; // working folder
 };
 
-struct Issue_commande {
-    Start_result Lancement = Start_result::Started;
-    std::string Erreur;                       // why it did not start
-    bool Delai_depasse = false;               // killed after the time-out
-    Exit_status Fin;                          // how it ended, when it started and was not killed
-    std::deque<std::string> Dernieres_lignes; // its last non-blank output lines
-    bool Reussi() const {
-        return Lancement == Start_result::Started && !Delai_depasse && !Fin.Crashed &&
+struct Command_outcome {
+    Start_result Launch = Start_result::Started;
+    std::string Erreur;                 // why it did not start
+    bool Timeout_exceeded = false;      // killed after the time-out
+    Exit_status Fin;                    // how it ended, when it started and was not killed
+    std::deque<std::string> Last_lines; // its last non-blank output lines
+    bool Succeeded() const {
+        return Launch == Start_result::Started && !Timeout_exceeded && !Fin.Crashed &&
                Fin.Code == 0;
     }
 };
 
 // How many of the last output lines an outcome keeps for the user.
-inline constexpr size_t Lignes_gardees = 3;
+inline constexpr size_t Lines_kept = 3;
 
 // How long a killed child is given to go before the wait gives up on it.
 inline constexpr int Kill_wait_ms = 5000;
@@ -52,9 +52,9 @@ class Output_lines {
 };
 
 // Starts the command and waits for its end, resumed by the child's notifications; each
-// non-blank output line goes to `ligne` as it arrives. After delai_ms the child is killed
+// non-blank output line goes to `ligne` as it arrives. After timeout_ms the child is killed
 // and its end awaited for at most Kill_wait_ms. Flashe_grbl.
-Task<Issue_commande> Execute_commande(Child_process &processus, Wait_loop &loop, Commande commande,
-                                      int delai_ms, std::function<void(std::string_view)> ligne);
+Task<Command_outcome> Execute_commande(Child_process &processus, Wait_loop &loop, Commande commande,
+                                       int timeout_ms, std::function<void(std::string_view)> ligne);
 
 } // namespace tamvik

@@ -9,45 +9,45 @@ namespace tamvik {
 namespace {
 
 // Raised for as long as the upload holds the link down.
-struct En_cours_guard {
-    explicit En_cours_guard(bool &flag) : Flag(flag) { Flag = true; }
-    ~En_cours_guard() { Flag = false; }
+struct In_progress_guard {
+    explicit In_progress_guard(bool &flag) : Flag(flag) { Flag = true; }
+    ~In_progress_guard() { Flag = false; }
     bool &Flag;
 };
 
-Resultat_upload Rapporte(const Issue_commande &issue, Message_sink &messages) {
-    switch (issue.Lancement) {
+Upload_result Report_outcome(const Command_outcome &issue, Message_sink &messages) {
+    switch (issue.Launch) {
     case Start_result::Not_found:
         messages.Append_line(Tr("avrdude was not found: install the Debian package avrdude "
                                 "(sudo apt install avrdude)"));
-        return Resultat_upload::Sans_avrdude;
+        return Upload_result::Without_avrdude;
     case Start_result::Failed:
         messages.Append_line(Fill(Tr("avrdude could not be started: %1"), issue.Erreur));
-        return Resultat_upload::Non_lance;
+        return Upload_result::Not_started;
     case Start_result::Started:
         break;
     }
-    if (issue.Delai_depasse) {
-        constexpr int minutes = Delai_avrdude_ms / 60000;
+    if (issue.Timeout_exceeded) {
+        constexpr int minutes = Avrdude_timeout_ms / 60000;
         messages.Append_line(Fill(
             Trn("Upload failed: avrdude did not finish within %1 minute and was stopped",
                 "Upload failed: avrdude did not finish within %1 minutes and was stopped", minutes),
             Coordinate_text(minutes)));
-        return Resultat_upload::Delai;
+        return Upload_result::Timeout;
     }
-    if (issue.Reussi()) {
-        messages.Append_line(Tr(Message_upload_fini));
-        return Resultat_upload::Termine;
+    if (issue.Succeeded()) {
+        messages.Append_line(Tr(Message_upload_finished));
+        return Upload_result::Termine;
     }
-    messages.Append_line(Message_echec(issue.Fin));
-    for (const std::string &line : issue.Dernieres_lignes)
+    messages.Append_line(Message_failure(issue.Fin));
+    for (const std::string &line : issue.Last_lines)
         messages.Append_line("  " + line);
-    return Resultat_upload::Echec;
+    return Upload_result::Echec;
 }
 
 } // namespace
 
-std::string Message_echec(const Exit_status &fin) {
+std::string Message_failure(const Exit_status &fin) {
     if (fin.Crashed)
         return Tr("Upload failed (avrdude crashed)");
     // TRANSLATORS: %1 is avrdude's exit code
@@ -55,41 +55,41 @@ std::string Message_echec(const Exit_status &fin) {
 }
 
 Task<Issue_upload> Flashe_grbl(Serial_link &link, Upload_platform p, Image_firmware image,
-                               std::string vitesse, std::string script, bool &en_cours) {
-    const Commande_upload commande{link.Port_device(), vitesse, image.Hex, image.Dossier_uploader};
+                               std::string vitesse, std::string script, bool &in_progress) {
+    const Upload_command commande{link.Port_device(), vitesse, image.Hex, image.Uploader_folder};
     // Written before the question: it stays for the user to run by hand.
-    if (const std::string problem = Ecrit_script(script, commande); !problem.empty())
+    if (const std::string problem = Write_script(script, commande); !problem.empty())
         p.Messages.Append_line(Fill(Tr("Cannot write the uploader script: %1"), problem));
     Issue_upload upload;
     const std::string question = std::string(Tr(Question_upload)) + "\r\n";
-    const bool oui = co_await Ask_yes_no(p.Loop, p.Boxes, question); // awaited apart
-    if (!oui)
+    const bool yes = co_await Ask_yes_no(p.Loop, p.Boxes, question); // awaited apart
+    if (!yes)
         co_return upload;
     if (!link.Port().Is_open()) {
-        p.Boxes.Message_box(std::string(Tr(Message_mauvais_port)) + "\r\n");
-        upload.Resultat = Resultat_upload::Mauvais_port;
+        p.Boxes.Message_box(std::string(Tr(Message_wrong_port)) + "\r\n");
+        upload.Resultat = Upload_result::Wrong_port;
         co_return upload;
     }
-    En_cours_guard guard(en_cours);
-    link.connexion_off();
-    p.Messages.Append_line(Tr(Message_attente_upload));
+    In_progress_guard guard(in_progress);
+    link.Disconnect_link();
+    p.Messages.Append_line(Tr(Message_waiting_upload));
     p.Pointer.Show_busy();
     co_await p.Loop.Sleep(200); // the port is let go before avrdude takes it
     // Named, not a braced temporary in the co_await: GCC 12 frees those too early.
-    Commande avrdude{Programme_avrdude, Arguments_avrdude(commande), image.Dossier_uploader};
-    const Issue_commande issue =
-        co_await Execute_commande(p.Processes, p.Loop, std::move(avrdude), Delai_avrdude_ms,
+    Commande avrdude{Avrdude_program, Arguments_avrdude(commande), image.Uploader_folder};
+    const Command_outcome issue =
+        co_await Execute_commande(p.Processes, p.Loop, std::move(avrdude), Avrdude_timeout_ms,
                                   [&](std::string_view line) { p.Messages.Append_line(line); });
-    upload.Resultat = Rapporte(issue, p.Messages);
+    upload.Resultat = Report_outcome(issue, p.Messages);
 
     // The port opened again and the new Grbl detected.
-    upload.Detection = co_await link.Ouvre_et_detecte();
+    upload.Detection = co_await link.Open_and_detect();
     if (!upload.Detection) {
         p.Pointer.Show_default();
         p.Messages.Append_line(
             Fill(Tr("The port cannot be opened again: %1"), link.Port().Last_error()));
     }
-    p.Messages.Append_line(Tr(Message_apres_upload));
+    p.Messages.Append_line(Tr(Message_after_upload));
     co_return upload;
 }
 

@@ -29,35 +29,43 @@ struct Upload_platform {
 // The system's own texts of the upload, translated where they are said.
 // The question's box ends it with a line end.
 inline constexpr const char *Question_upload = Tr_noop("Really want to re-flash firmware ?");
-inline constexpr const char *Message_mauvais_port = Tr_noop("Bad port number");
-inline constexpr const char *Message_attente_upload = Tr_noop("Waiting for uploading is finished");
-inline constexpr const char *Message_upload_fini = Tr_noop("Upload finished");
-inline constexpr const char *Message_apres_upload =
+inline constexpr const char *Message_wrong_port = Tr_noop("Bad port number");
+inline constexpr const char *Message_waiting_upload = Tr_noop("Waiting for uploading is finished");
+inline constexpr const char *Message_upload_finished = Tr_noop("Upload finished");
+inline constexpr const char *Message_after_upload =
     Tr_noop("Select a midi file or enter a command");
 
 // A hung avrdude is killed after this long; a whole 32 KB image takes well under a minute.
-inline constexpr int Delai_avrdude_ms = 3 * 60 * 1000;
+inline constexpr int Avrdude_timeout_ms = 3 * 60 * 1000;
 
-enum class Resultat_upload { Refuse, Mauvais_port, Sans_avrdude, Non_lance, Delai, Echec, Termine };
+enum class Upload_result {
+    Refuse,
+    Wrong_port,
+    Without_avrdude,
+    Not_started,
+    Timeout,
+    Echec,
+    Termine
+};
 
 struct Issue_upload {
-    Resultat_upload Resultat = Resultat_upload::Refuse;
-    std::optional<Resultat_detection> Detection; // the Grbl detection after the upload
+    Upload_result Resultat = Upload_result::Refuse;
+    std::optional<Detection_result> Detection; // the Grbl detection after the upload
 };
 
 // The script's name in the program's working folder (Tamvik/Temp of the documents).
-inline constexpr const char *Nom_script = "avrdude.sh";
+inline constexpr const char *Script_name = "avrdude.sh";
 
 // "Upload failed (avrdude exit N)", or that it crashed.
-std::string Message_echec(const Exit_status &fin);
+std::string Message_failure(const Exit_status &fin);
 
 // The whole upload at `vitesse` onto the board behind the link's port: writes the script
 // at `script` first, asks, checks the port, closes the link, runs avrdude with its output
 // in the messages, reports the outcome, then opens the port again and detects Grbl.
-// `en_cours` is set while the link is down, so the window can grey what would interfere.
+// `in_progress` is set while the link is down, so the window can grey what would interfere.
 // Its waits return to the event loop. The window's upload entries (spawned on its loop)
 // and tamvik-cli upload.
 Task<Issue_upload> Flashe_grbl(Serial_link &link, Upload_platform platform, Image_firmware image,
-                               std::string vitesse, std::string script, bool &en_cours);
+                               std::string vitesse, std::string script, bool &in_progress);
 
 } // namespace tamvik

@@ -12,22 +12,22 @@
 namespace tamvik {
 
 // The image below a data folder, and the uploader folder that holds it.
-inline constexpr const char *Dossier_uploader_relatif = "Tamvik_uploader";
+inline constexpr const char *Relative_uploader_folder = "Tamvik_uploader";
 inline constexpr const char *Image_relative = "Tamvik_uploader/Binaire/Tamvik_grblUpload.hex";
 
 struct Image_firmware {
     std::string Hex;
-    std::string Dossier_uploader; // the upload runs in this folder
+    std::string Uploader_folder; // the upload runs in this folder
 };
 
 // The first data folder (Program_data_folders) that holds the image; nothing when none does.
-std::optional<Image_firmware> Cherche_image(const std::vector<std::string> &dossiers);
+std::optional<Image_firmware> Find_image(const std::vector<std::string> &dossiers);
 
 // A hex file named by the user: the upload runs in its folder.
-Image_firmware Image_choisie(const std::string &hex);
+Image_firmware Chosen_image(const std::string &hex);
 
 // Asks for a .hex file in the open dialog when no data folder holds the image; nothing
 // when the user cancels. The dialog is awaited on `loop`. The window's upload entries.
-Task<std::optional<Image_firmware>> Choisit_image(Wait_loop &loop, Dialogs &boites);
+Task<std::optional<Image_firmware>> Choose_image(Wait_loop &loop, Dialogs &boxes);
 
 } // namespace tamvik

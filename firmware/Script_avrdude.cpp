@@ -15,7 +15,7 @@ struct Argument {
     std::string Suffix = {};
 };
 
-std::vector<Argument> Ligne_avrdude(const Commande_upload &c) {
+std::vector<Argument> Avrdude_line(const Upload_command &c) {
     return {{"-v"},
             {"-pm328p"},
             {"-carduino"},
@@ -27,9 +27,9 @@ std::vector<Argument> Ligne_avrdude(const Commande_upload &c) {
 
 } // namespace
 
-std::vector<std::string> Arguments_avrdude(const Commande_upload &commande) {
+std::vector<std::string> Arguments_avrdude(const Upload_command &commande) {
     std::vector<std::string> arguments;
-    for (const Argument &a : Ligne_avrdude(commande))
+    for (const Argument &a : Avrdude_line(commande))
         arguments.push_back(a.Option + a.Path + a.Suffix);
     return arguments;
 }
@@ -41,19 +41,19 @@ std::string Quote_for_sh(const std::string &text) {
     return quoted + "'";
 }
 
-std::string Texte_script(const Commande_upload &commande) {
-    std::string line = Programme_avrdude;
-    for (const Argument &a : Ligne_avrdude(commande))
+std::string Script_text(const Upload_command &commande) {
+    std::string line = Avrdude_program;
+    for (const Argument &a : Avrdude_line(commande))
         line += " " + a.Option + (a.Path.empty() ? "" : Quote_for_sh(a.Path)) + a.Suffix;
     return "#!/bin/sh\n"
            "cd " +
-           Quote_for_sh(commande.Dossier_uploader) + " || exit 1\n" + line +
+           Quote_for_sh(commande.Uploader_folder) + " || exit 1\n" + line +
            "\n"
            "printf 'Press Enter to close. '; read -r answer\n";
 }
 
-std::string Ecrit_script(const std::string &path, const Commande_upload &commande) {
-    if (std::string problem = Write_file_atomically(path, Texte_script(commande)); !problem.empty())
+std::string Write_script(const std::string &path, const Upload_command &commande) {
+    if (std::string problem = Write_file_atomically(path, Script_text(commande)); !problem.empty())
         return problem;
     std::error_code ec;
     std::filesystem::permissions(path, std::filesystem::perms::owner_exec,

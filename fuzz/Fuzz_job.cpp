@@ -87,15 +87,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     piece.Longueur_nom = 8;
     piece.Nb_fichiers = 1;
     Generation_state generation;
-    generation.Parametres.Vitesse_carton = 30;
+    generation.Parameters.Vitesse_carton = 30;
     static const Gcode_file file;
     generation.Fichier_gcode = file.Path.string();
     Scale_record scale;
     Job_state job;
     std::string caption = "Punch";
-    Punch_job travail(job, link, Job_sources{piece, generation, record, scale, caption},
-                      Job_platform{clock, loop, messages, gauge, dialogs, store, locale},
-                      Job_hooks{});
+    Punch_job work(job, link, Job_sources{piece, generation, record, scale, caption},
+                   Job_platform{clock, loop, messages, gauge, dialogs, store, locale}, Job_hooks{});
 
     const auto &table = fuzz::Script_table();
     size_t next = 0;
@@ -142,10 +141,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     state.Connecte = true;
 
     // The job runs on the clock; the plug comes out between two of its timers.
-    std::optional<Fin_job> fin;
-    loop.Spawn([](Punch_job &job, std::optional<Fin_job> &out) -> Task<void> {
+    std::optional<Job_outcome> fin;
+    loop.Spawn([](Punch_job &job, std::optional<Job_outcome> &out) -> Task<void> {
         out = co_await job.Punch_button_Click();
-    }(travail, fin));
+    }(work, fin));
     const bool ended = clock.Run_until(
         [&] {
             if (std::exchange(unplug_due, false) && port.Is_open())
@@ -155,9 +154,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         Job_time_max_ms);
     if (!ended)
         std::abort(); // the job hangs
-    if (job.Job_actif || job.Punch_en_cours || job.Timer3.Enabled)
+    if (job.Job_actif || job.Punch_en_cours || job.Painting_timer.Enabled)
         std::abort(); // the job is over but its state says it runs
-    if (*fin == Fin_job::Termine && lines_sent != static_cast<int64_t>(job.Lignes.size()))
+    if (*fin == Job_outcome::Termine && lines_sent != static_cast<int64_t>(job.Lignes.size()))
         std::abort(); // said to have ended well with lines never sent
     return 0;
 }

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     tamvik::Event_list list;
     tamvik::Midi_conversion conversion("fuzz.mid", list);
     tamvik::Fake_progress gauge;
-    tamvik::Convertit_midi_octets(conversion, {data, size}, gauge);
+    tamvik::Convertit_midi_bytes(conversion, {data, size}, gauge);
     const std::vector<std::string> lines = tamvik::Event_lines_text(list);
     const bool ended = !lines.empty() && lines.back() == "ENDF 9999999";
     const bool ok = conversion.Code_erreur_midi == 0 ? ended && conversion.Erreur_midi.empty()

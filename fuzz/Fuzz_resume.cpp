@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     for (const char *separator : {".", ","}) {
         std::istringstream in(std::string(reinterpret_cast<const char *>(data), size));
         std::string error;
-        const auto resume = tamvik::Lit_lignes_reprise(in, "fuzzed.mid.rep", separator, error);
+        const auto resume = tamvik::Read_resume_lines(in, "fuzzed.mid.rep", separator, error);
         const bool ok = resume
                             ? error.empty() && !resume->Fichier_midi.empty() &&
                                   std::isfinite(resume->Reprise_temps) && resume->Reprise_temps >= 0

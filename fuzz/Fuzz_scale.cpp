@@ -34,14 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Def_standard(dialog, record, scale, messages);
     const Reglages before = record;
     dialog.Standard_Change("fuzzed");
-    const Lecture_standard read = Lit_standard_perso(folder, dialog, record, scale, messages, ",");
-    if (read.Code == Code_standard_perso::Lu) {
+    const Standard_playback read = Lit_standard_perso(folder, dialog, record, scale, messages, ",");
+    if (read.Code == Code_personal_standard::Lu) {
         if (!(std::isfinite(scale.Echelle_largeur) && scale.Echelle_largeur > 0))
             std::abort();
-        if (Lit_valeurs(record).nb_notes > Pistes_max || record.Standard != "fuzzed")
+        if (Read_values(record).nb_notes > Tracks_max || record.Standard != "fuzzed")
             std::abort();
         for (int note = -1; note < 130; ++note)
-            Track_of_note(scale, Lit_valeurs(record), note);
+            Track_of_note(scale, Read_values(record), note);
     } else if (read.Message.empty() || record.nb_notes != before.nb_notes ||
                record.Standard != Varnel_name || record.Vitcarton != before.Vitcarton) {
         std::abort();

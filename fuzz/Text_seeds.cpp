@@ -1,8 +1,8 @@
 // Writes the seed corpora of fuzz_scale and fuzz_resume into a folder: a few valid files
 // and the edge cases their readers meet (comments, commas, long counts, bad numbers).
 #ifndef TAMVIK_SEEDS_SCALE
-#include "opening/Empreinte_rouleau.h"
 #include "opening/Fichier_reprise.h"
+#include "opening/Roll_fingerprint.h"
 #endif
 
 #include <filesystem>
@@ -40,13 +40,13 @@ int main(int argc, char **argv) {
         std::ofstream(folder / name, std::ios::binary) << text;
 #ifndef TAMVIK_SEEDS_SCALE
     // A whole resume file of the present kind, its seal right, as the punch job writes it.
-    tamvik::Point_reprise point;
+    tamvik::Resume_point point;
     point.Trou = 5;
-    point.Nb_trous = 40;
+    point.Nb_holes = 40;
     point.Marque_fin = 9000;
-    point.Empreinte_midi = "120 0123456789abcdef";
-    point.Empreinte_trous = "fedcba9876543210";
-    for (std::string_view key : tamvik::Cles_empreinte())
+    point.Midi_fingerprint = "120 0123456789abcdef";
+    point.Holes_fingerprint = "fedcba9876543210";
+    for (std::string_view key : tamvik::Fingerprint_keys())
         point.Reglages.emplace_back(key, "6.3");
     const std::string problem = tamvik::Ecrit_reprise((folder / "sealed").string(), point, "7");
     if (!problem.empty())

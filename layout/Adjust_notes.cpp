@@ -20,7 +20,7 @@ struct On_track {
 // The notes on a track, by track then start then end (notes alike in all three keep their
 // order in `notes`); `notes` are sorted by start.
 std::vector<On_track> By_track(const std::vector<Note_record> &notes, const Scale_record &scale,
-                               const Reglages_valeurs &v) {
+                               const Reglages_values &v) {
     const std::vector<int16_t> track_of = Tracks_of_notes(scale, v, 1000);
     auto track = [&](int16_t key) -> int16_t {
         return key >= 0 && key < 1000 ? track_of[static_cast<std::size_t>(key)] : int16_t{-1};
@@ -134,22 +134,21 @@ std::vector<Note_record> Kept(const std::vector<Note_record> &notes,
 
 } // namespace
 
-double Min_hole_length_mm(const Reglages_valeurs &v) {
+double Min_hole_length_mm(const Reglages_values &v) {
     return v.Laser ? Min_hole_mm : std::max(Min_hole_mm, v.L_poincon);
 }
 
-double Cut_of(const std::vector<Hole_record> &holes, const Reglages_valeurs &v, double Vitcarton) {
+double Cut_of(const std::vector<Hole_record> &holes, const Reglages_values &v, double Vitcarton) {
     if (!v.Laser)
         return static_cast<double>(holes.size());
     double mm = 0;
     for (const Hole_record &h : holes)
-        mm += 2 * (Mm_sur_carton(h.Fin, Vitcarton) - Mm_sur_carton(h.Debut, Vitcarton)) +
-              2 * v.Ldecoupe;
+        mm += 2 * (Mm_on_roll(h.Fin, Vitcarton) - Mm_on_roll(h.Debut, Vitcarton)) + 2 * v.Ldecoupe;
     return mm;
 }
 
-std::vector<Note_record> Adjust_notes(std::vector<Note_record> notes, Touches_jouees &touches,
-                                      const Reglages_valeurs &v, const Scale_record &scale,
+std::vector<Note_record> Adjust_notes(std::vector<Note_record> notes, Played_keys &touches,
+                                      const Reglages_values &v, const Scale_record &scale,
                                       const Layout_parameters &parameters, bool Avec_ponts,
                                       Note_adjustment &f) {
     f = {};
@@ -170,8 +169,8 @@ std::vector<Note_record> Adjust_notes(std::vector<Note_record> notes, Touches_jo
         f.Cut_saved = Cut_of(before, v, v.Vitcarton) - Cut_of(after, v, v.Vitcarton);
     }
     if (v.Min_gap > 0 && v.Vitcarton > 0)
-        Keep_gaps(notes, order, gone, Ms_sur_carton(v.Min_gap, v.Vitcarton),
-                  Ms_sur_carton(Min_hole_length_mm(v), v.Vitcarton),
+        Keep_gaps(notes, order, gone, Ms_on_roll(v.Min_gap, v.Vitcarton),
+                  Ms_on_roll(Min_hole_length_mm(v), v.Vitcarton),
                   v.Laser ? 0.0 : parameters.Poincon_ms, f);
     if (!merged && f.Shortened == 0 && f.Repeats_merged == 0)
         return notes;
@@ -179,7 +178,7 @@ std::vector<Note_record> Adjust_notes(std::vector<Note_record> notes, Touches_jo
     // The playback plays the notes as the roll holds them: the notes on a track anew, the
     // others as they were.
     for (const On_track &o : order)
-        touches.Jouees[static_cast<std::size_t>(notes[o.Index].Note)] = true;
+        touches.Played[static_cast<std::size_t>(notes[o.Index].Note)] = true;
     return Kept(notes, gone);
 }
 

@@ -7,7 +7,7 @@
 #include "layout/Layout_parameters.h"
 #include "layout/Liste_play.h"
 #include "scales/Scales.h"
-#include "settings/Reglages_valeurs.h"
+#include "settings/Reglages_values.h"
 
 #include <cstdint>
 #include <vector>
@@ -33,20 +33,20 @@ struct Note_adjustment {
 };
 
 // The shortest hole (mm) a note is shortened to, for the machine of the settings.
-double Min_hole_length_mm(const Reglages_valeurs &valeurs);
+double Min_hole_length_mm(const Reglages_values &valeurs);
 
 // Applies the merge and the gap of the settings to the notes on a track (notes on no track
-// stay as read) of the sorted `notes` Liste_notes gives, returns them sorted, adds the keys
+// stay as read) of the sorted `notes` Notes_list gives, returns them sorted, adds the keys
 // of the notes on a track to the keys played when it changed any, and fills `figures`; the
 // cut saved is measured by laying out both with `parameters` and `Avec_ponts`. Called by
-// Genere_gcode and the roll export between Liste_notes and Place_trous.
-std::vector<Note_record> Adjust_notes(std::vector<Note_record> notes, Touches_jouees &touches,
-                                      const Reglages_valeurs &valeurs, const Scale_record &scale,
+// Genere_gcode and the roll export between Notes_list and Place_trous.
+std::vector<Note_record> Adjust_notes(std::vector<Note_record> notes, Played_keys &touches,
+                                      const Reglages_values &valeurs, const Scale_record &scale,
                                       const Layout_parameters &parameters, bool Avec_ponts,
                                       Note_adjustment &figures);
 
 // The laser cut length (mm, as the writer measures it) or the punch strikes of the holes.
-double Cut_of(const std::vector<Hole_record> &holes, const Reglages_valeurs &valeurs,
+double Cut_of(const std::vector<Hole_record> &holes, const Reglages_values &valeurs,
               double Vitcarton);
 
 } // namespace tamvik

@@ -8,20 +8,20 @@
 
 namespace tamvik {
 
-void Marque_debuts_bande(List_GC_Finale_t &order) {
+void Mark_band_starts(List_GC_Finale_t &order) {
     std::vector<int32_t> earliest_after(order.size() + 1, INT32_MAX);
     for (std::size_t k = order.size(); k-- > 0;)
         earliest_after[k] = std::min(earliest_after[k + 1], order[k].Debut);
     int32_t latest_end = 0;
     for (std::size_t k = 0; k < order.size(); ++k) {
-        order[k].Debut_bande = latest_end <= earliest_after[k];
+        order[k].Band_start = latest_end <= earliest_after[k];
         latest_end = std::max(latest_end, order[k].Fin);
     }
 }
 
-List_GC_Finale_t Ordonne_coupe(const std::vector<Hole_record> &holes, const Layout_parameters &p,
-                               const Reglages_valeurs &v, const Scale_record &scale,
-                               Progress_gauge *gauge, bool trial, Travel_figures &figures) {
+List_GC_Finale_t Order_cut(const std::vector<Hole_record> &holes, const Layout_parameters &p,
+                           const Reglages_values &v, const Scale_record &scale,
+                           Progress_gauge *gauge, bool trial, Travel_figures &figures) {
     List_GC_Finale_t bands = Optimise_trajet(holes, p, gauge);
     figures = {};
     if (!v.Shortest_order)
@@ -36,7 +36,7 @@ List_GC_Finale_t Ordonne_coupe(const std::vector<Hole_record> &holes, const Layo
         for (int t = static_cast<int>(track_x.size()); t <= h.Piste; ++t)
             track_x.push_back(Position_piste(t, p, v, scale));
         nodes.push_back({{track_x[static_cast<std::size_t>(h.Piste)],
-                          Mm_sur_carton(h.Debut, p.Vitesse_carton) + offset},
+                          Mm_on_roll(h.Debut, p.Vitesse_carton) + offset},
                          h.Debut,
                          k});
     }
@@ -55,7 +55,7 @@ List_GC_Finale_t Ordonne_coupe(const std::vector<Hole_record> &holes, const Layo
     order.reserve(nodes.size());
     for (const Order_node &n : nodes)
         order.push_back(bands[n.Index]);
-    Marque_debuts_bande(order);
+    Mark_band_starts(order);
     return order;
 }
 

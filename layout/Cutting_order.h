@@ -6,7 +6,7 @@
 #include "layout/Layout_parameters.h"
 #include "platform/Progress_gauge.h"
 #include "scales/Scales.h"
-#include "settings/Reglages_valeurs.h"
+#include "settings/Reglages_values.h"
 
 #include <vector>
 
@@ -23,13 +23,13 @@ struct Travel_figures {
 // The cutting order of the holes (by start time) for the order of the settings, with the
 // band-start flags; `figures` says what the order "shortest" saved. A trial of the width
 // search (`trial`) skips the bound. Called by Genere_gcode in place of Optimise_trajet.
-List_GC_Finale_t Ordonne_coupe(const std::vector<Hole_record> &holes,
-                               const Layout_parameters &parameters, const Reglages_valeurs &valeurs,
-                               const Scale_record &scale, Progress_gauge *gauge, bool trial,
-                               Travel_figures &figures);
+List_GC_Finale_t Order_cut(const std::vector<Hole_record> &holes,
+                           const Layout_parameters &parameters, const Reglages_values &valeurs,
+                           const Scale_record &scale, Progress_gauge *gauge, bool trial,
+                           Travel_figures &figures);
 
 // The band-start flags of a cutting order: "1" on a hole when every hole cut before it
 // ends at or before the start of every hole cut from it on.
-void Marque_debuts_bande(List_GC_Finale_t &order);
+void Mark_band_starts(List_GC_Finale_t &order);
 
 } // namespace tamvik

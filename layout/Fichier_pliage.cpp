@@ -3,14 +3,14 @@
 #include "common/Atomic_file.h"
 #include "common/Numbers.h"
 #include "common/Translation.h"
-#include "layout/Verifie_reglages.h"
+#include "layout/Check_settings.h"
 
 #include <cmath>
 #include <filesystem>
 
 namespace tamvik {
 
-double Champs_pliage::Valeur(const std::string &text) const {
+double Folding_fields::Valeur(const std::string &text) const {
     std::string dotted = text;
     if (Separateur_ != "." && !Separateur_.empty())
         for (std::size_t at = dotted.find(Separateur_); at != std::string::npos;
@@ -19,56 +19,56 @@ double Champs_pliage::Valeur(const std::string &text) const {
     return Leading_number(dotted);
 }
 
-void Champs_pliage::Set(std::string &field, const std::string &text,
-                        void (Champs_pliage::*rule)()) {
+void Folding_fields::Set(std::string &field, const std::string &text,
+                         void (Folding_fields::*rule)()) {
     if (field == text)
         return;
     field = text;
     (this->*rule)();
 }
 
-void Champs_pliage::Nb_rule() {
-    Set(Longueur_, Locale_number_text(Valeur(Dist_) * Valeur(Nb_), Separateur_),
-        &Champs_pliage::L_rule);
+void Folding_fields::Nb_rule() {
+    Set(Length_, Locale_number_text(Valeur(Dist_) * Valeur(Nb_), Separateur_),
+        &Folding_fields::L_rule);
 }
 
-void Champs_pliage::L_rule() {
+void Folding_fields::L_rule() {
     const double distance = Valeur(Dist_);
     if (!(distance > 0))
         return; // no number of folds without a distance: the count stays as it is
-    const double folds = Round_half_even(std::min(Valeur(Longueur_) / distance, Plis_max));
-    Set(Nb_, Coordinate_text(folds), &Champs_pliage::Nb_rule);
+    const double folds = Round_half_even(std::min(Valeur(Length_) / distance, Folds_max));
+    Set(Nb_, Coordinate_text(folds), &Folding_fields::Nb_rule);
 }
 
-void Champs_pliage::Form_Load(const std::string &longueur_pli) {
+void Folding_fields::Form_Load(const std::string &longueur_pli) {
     Dist_ = longueur_pli;
     Nb_ = "10";
-    Longueur_.clear();
+    Length_.clear();
     Nb_rule();
 }
 
-void Champs_pliage::Dist_plis_G_Change(const std::string &text) {
-    Set(Dist_, text, &Champs_pliage::L_rule);
+void Folding_fields::Dist_plis_G_Change(const std::string &text) {
+    Set(Dist_, text, &Folding_fields::L_rule);
 }
-void Champs_pliage::Nb_plis_G_Change(const std::string &text) {
-    Set(Nb_, text, &Champs_pliage::Nb_rule);
+void Folding_fields::Nb_plis_G_Change(const std::string &text) {
+    Set(Nb_, text, &Folding_fields::Nb_rule);
 }
-void Champs_pliage::L_carton_G_Change(const std::string &text) {
-    Set(Longueur_, text, &Champs_pliage::L_rule);
+void Folding_fields::L_carton_G_Change(const std::string &text) {
+    Set(Length_, text, &Folding_fields::L_rule);
 }
 
-std::string Refus_pliage(const Reglages &record, const std::string &decimal_separator) {
+std::string Folding_refusal(const Reglages &record, const std::string &decimal_separator) {
     if (!record.Is_laser())
         return std::string(Tr("Only available in laser mode")) + "\r\n";
-    if (Champs_pliage(decimal_separator).Valeur(record.longueur_pli) == 0)
+    if (Folding_fields(decimal_separator).Valeur(record.longueur_pli) == 0)
         return std::string(Tr("Define a fold length in the standard definition file")) + "\r\n";
     return "";
 }
 
-Pliage_result Genere_pliage(const Champs_pliage &champs, const Reglages &record,
-                            const Scale_record &scale, const std::string &Dossier_temp,
-                            Message_sink &messages) {
-    Pliage_result result;
+Folding_result Generate_folding(const Folding_fields &champs, const Reglages &record,
+                                const Scale_record &scale, const std::string &Temp_folder,
+                                Message_sink &messages) {
+    Folding_result result;
     auto refuse = [&](std::string message) {
         result.Message = std::move(message);
         messages.Append_line(result.Message);
@@ -85,23 +85,23 @@ Pliage_result Genere_pliage(const Champs_pliage &champs, const Reglages &record,
         return refuse(Fill(Tr("Folding file not generated: the folds distance \"%1\" must be a "
                               "number above 0, at most 100000 mm"),
                            champs.Dist_plis_G()));
-    if (!(N >= 0 && N <= Plis_max))
+    if (!(N >= 0 && N <= Folds_max))
         // TRANSLATORS: %1 is the text typed in the field
         return refuse(Fill(Tr("Folding file not generated: the number of folds \"%1\" must be a "
                               "number from 0 to %2"),
-                           champs.Nb_plis_G(), Coordinate_text(Plis_max)));
-    if (const auto refus = Verifie_reglages(record, scale))
+                           champs.Nb_plis_G(), Coordinate_text(Folds_max)));
+    if (const auto refus = Check_settings(record, scale))
         return refuse_for(refus->Message);
 
-    const Reglages_valeurs v = Lit_valeurs(record);
+    const Reglages_values v = Read_values(record);
     // The name and the texts come from the numbers read, so no typed text reaches the path.
     const std::string &sep = champs.Separateur();
     const std::string nb = Locale_number_text(N, sep), dist = Locale_number_text(D1, sep);
-    result.Chemin = Dossier_temp + "Pliage" + nb + "x" + dist + ".gcode";
+    result.Chemin = Temp_folder + "Pliage" + nb + "x" + dist + ".gcode";
     const std::string X0 = Coordinate_text(v.OrigineX);
     const double A0 = v.Talon - v.Ldecoupe / 2;
     const int T =
-        static_cast<int>(Round_half_even(std::max(0.0, std::min<double>(v.nb_notes, Pistes_max))));
+        static_cast<int>(Round_half_even(std::max(0.0, std::min<double>(v.nb_notes, Tracks_max))));
     auto A = [&](int t) { return A0 + t * v.Dist_notes; };
 
     std::string out = ";Gcode marking " + nb + " folds " + dist + " mm apart\r\n";
@@ -122,7 +122,7 @@ Pliage_result Genere_pliage(const Champs_pliage &champs, const Reglages &record,
     }
     out += "G0 M5 S0\r\n";
     std::error_code ignored;
-    std::filesystem::create_directories(Dossier_temp, ignored);
+    std::filesystem::create_directories(Temp_folder, ignored);
     if (const std::string failure = Write_file_atomically(result.Chemin, out); !failure.empty())
         return refuse_for(failure);
     // TRANSLATORS: the report of a folding file written, followed by its path

@@ -11,14 +11,14 @@
 namespace tamvik {
 
 // The most fold lines one file may mark: a roll far longer than any book.
-inline constexpr double Plis_max = 1000;
+inline constexpr double Folds_max = 1000;
 
 // The folding dialog's fields, kept consistent: the roll length is the fold distance times
 // the number of folds, and an entered length snaps to a whole number of folds. Each rule
 // runs when its field's text changes; a field set to the text it holds stops the chain.
-class Champs_pliage {
+class Folding_fields {
   public:
-    explicit Champs_pliage(std::string decimal_separator)
+    explicit Folding_fields(std::string decimal_separator)
         : Separateur_(std::move(decimal_separator)) {}
 
     // The dialog's start: the scale's fold length, 10 folds, their roll length.
@@ -29,25 +29,25 @@ class Champs_pliage {
 
     const std::string &Dist_plis_G() const { return Dist_; }
     const std::string &Nb_plis_G() const { return Nb_; }
-    const std::string &L_carton_G() const { return Longueur_; }
+    const std::string &L_carton_G() const { return Length_; }
     // A field's number, read with the user's decimal separator (or ".").
     double Valeur(const std::string &text) const;
     const std::string &Separateur() const { return Separateur_; }
 
   private:
-    void Set(std::string &field, const std::string &text, void (Champs_pliage::*rule)());
+    void Set(std::string &field, const std::string &text, void (Folding_fields::*rule)());
     void Nb_rule();
     void L_rule();
 
     std::string Separateur_;
-    std::string Dist_, Nb_, Longueur_;
+    std::string Dist_, Nb_, Length_;
 };
 
 // Refuses the dialog unless the machine is the laser and the scale has a fold length; the
 // message box text (ending in CR LF), or "" when the dialog may open. Called by the menu.
-std::string Refus_pliage(const Reglages &record, const std::string &decimal_separator);
+std::string Folding_refusal(const Reglages &record, const std::string &decimal_separator);
 
-struct Pliage_result {
+struct Folding_result {
     bool Ok = false;
     std::string Chemin;  // the file written
     std::string Message; // why nothing was written
@@ -55,8 +55,8 @@ struct Pliage_result {
 
 // Writes Pliage<folds>x<distance>.gcode into the working folder (ending with "/") from the
 // dialog's fields and the laser settings, and reports it. Called by the dialog's button.
-Pliage_result Genere_pliage(const Champs_pliage &champs, const Reglages &record,
-                            const Scale_record &scale, const std::string &Dossier_temp,
-                            Message_sink &messages);
+Folding_result Generate_folding(const Folding_fields &champs, const Reglages &record,
+                                const Scale_record &scale, const std::string &Temp_folder,
+                                Message_sink &messages);
 
 } // namespace tamvik

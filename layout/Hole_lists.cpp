@@ -28,7 +28,7 @@ std::string Text_of(const Hole_record &item) {
 }
 
 std::string Text_of(const Final_hole &item) {
-    return Three_fields(item.Debut, 7, item.Piste, 3, item.Fin) + (item.Debut_bande ? " 1" : " 0");
+    return Three_fields(item.Debut, 7, item.Piste, 3, item.Fin) + (item.Band_start ? " 1" : " 0");
 }
 
 } // namespace tamvik

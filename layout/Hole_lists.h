@@ -58,7 +58,7 @@ struct Hole_record {
 };
 
 // The order of "TTT SSSSSSS EEEEEEE" items: by track, then start, then end.
-inline bool Par_piste(const Hole_record &a, const Hole_record &b) {
+inline bool Per_track(const Hole_record &a, const Hole_record &b) {
     return std::tie(a.Piste, a.Debut, a.Fin) < std::tie(b.Piste, b.Debut, b.Fin);
 }
 

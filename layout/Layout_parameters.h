@@ -3,7 +3,7 @@
 #pragma once
 
 #include "scales/Scales.h"
-#include "settings/Reglages_valeurs.h"
+#include "settings/Reglages_values.h"
 
 #include <cstdint>
 #include <vector>
@@ -30,7 +30,7 @@ struct Final_hole {
     int32_t Debut = 0;
     int16_t Piste = 0;
     int32_t Fin = 0;
-    bool Debut_bande = false;
+    bool Band_start = false;
 };
 
 using List_GC_Finale_t = std::vector<Final_hole>;
@@ -38,16 +38,16 @@ using List_GC_Finale_t = std::vector<Final_hole>;
 // Derives the layout parameters, Origine_X and Vitesse_F from the settings; Fourchette_ms
 // too unless the width search sets it. A roll speed of 0 leaves every duration at 0.
 // Called by Genere_gcode at its first step.
-void Lit_parametres(const Reglages_valeurs &valeurs, bool Recherche_en_cours,
-                    Layout_parameters &parameters);
+void Read_parameters(const Reglages_values &valeurs, bool Recherche_en_cours,
+                     Layout_parameters &parameters);
 
 // Machine X (mm across the roll) of a track: the axis for the punch, the left edge of
 // the cut for the laser; the Kestrow scale spaces its four bass tracks wider.
 double Position_piste(int Piste, const Layout_parameters &parameters,
-                      const Reglages_valeurs &valeurs, const Scale_record &scale);
+                      const Reglages_values &valeurs, const Scale_record &scale);
 
 // Width of the laser cut across the roll on a track: the Kestrow bass tracks 0 to 3 are
 // cut BassesKW wide, every other track Ldecoupe. Used by the writer and the roll drawing.
-double Largeur_trou(int Piste, const Reglages_valeurs &valeurs, const Scale_record &scale);
+double Hole_width(int Piste, const Reglages_values &valeurs, const Scale_record &scale);
 
 } // namespace tamvik

@@ -11,9 +11,9 @@ namespace tamvik {
 Play_list::Play_list(std::vector<Play_event> events)
     : Events_(std::move(events)), Made_(true), Read_(true) {}
 
-void Play_list::Joue(std::vector<Note_record> notes, const Touches_jouees &touches) {
+void Play_list::Joue(std::vector<Note_record> notes, const Played_keys &touches) {
     Notes_ = std::move(notes);
-    Touches_ = touches;
+    Keys_ = touches;
     Made_ = false;
     if (Read_)
         Make();
@@ -36,7 +36,7 @@ bool Play_list::empty() const {
     if (Made_)
         return Events_.empty();
     return std::none_of(Notes_.begin(), Notes_.end(),
-                        [this](const Note_record &n) { return Touches_.Joue(n.Note); });
+                        [this](const Note_record &n) { return Keys_.Joue(n.Note); });
 }
 
 // The NOTE events come in the notes' order already, so only the NOOF events are sorted,
@@ -44,19 +44,19 @@ bool Play_list::empty() const {
 void Play_list::Make() const {
     std::size_t m = 0;
     for (const Note_record &n : Notes_)
-        m += Touches_.Joue(n.Note) ? 1 : 0;
+        m += Keys_.Joue(n.Note) ? 1 : 0;
     Events_.assign(2 * m, Play_event{});
     // The NOOF events, sorted, in the second half; the merge writes from the front and never
     // passes the next NOOF it reads.
     std::size_t off = m;
     for (const Note_record &n : Notes_)
-        if (Touches_.Joue(n.Note))
+        if (Keys_.Joue(n.Note))
             Events_[off++] = {n.Fin, n.Note, false};
     Sort_by_key(std::span<Play_event>(Events_).subspan(m));
     std::size_t out = 0;
     off = m;
     for (const Note_record &n : Notes_) {
-        if (!Touches_.Joue(n.Note))
+        if (!Keys_.Joue(n.Note))
             continue;
         const Play_event on{n.Debut, n.Note, true};
         while (off < 2 * m && Events_[off] < on)

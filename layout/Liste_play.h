@@ -13,11 +13,11 @@ namespace tamvik {
 
 // The keys whose notes the playback plays; a key beyond the three digits of a list item
 // is never played.
-struct Touches_jouees {
+struct Played_keys {
     static constexpr int Touches = 1000;
-    std::bitset<Touches> Jouees;
+    std::bitset<Touches> Played;
     bool Joue(int16_t note) const {
-        return note >= 0 && note < Touches && Jouees[static_cast<std::size_t>(note)];
+        return note >= 0 && note < Touches && Played[static_cast<std::size_t>(note)];
     }
 };
 
@@ -34,7 +34,7 @@ class Play_list {
     Play_list(std::vector<Play_event> events); // a list given whole, as a test plays one
 
     // The notes of a generation, sorted, and the keys played of them.
-    void Joue(std::vector<Note_record> notes, const Touches_jouees &touches);
+    void Joue(std::vector<Note_record> notes, const Played_keys &touches);
     void clear();
 
     const std::vector<Play_event> &Events() const;
@@ -51,7 +51,7 @@ class Play_list {
   private:
     void Make() const;
     std::vector<Note_record> Notes_;
-    Touches_jouees Touches_;
+    Played_keys Keys_;
     mutable std::vector<Play_event> Events_;
     mutable bool Made_ = false; // Events_ are those of Notes_
     mutable bool Read_ = false; // someone read the events: keep them made

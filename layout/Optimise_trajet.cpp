@@ -9,18 +9,16 @@ double distF(const Hole_record *a, const Hole_record *b, const Layout_parameters
     auto x = [&p](const Hole_record *h) {
         return (h ? h->Piste : 0) * p.Ecart_pistes + p.Axe_premiere_piste;
     };
-    auto y = [&p](const Hole_record *h) {
-        return Mm_sur_carton(h ? h->Debut : 0, p.Vitesse_carton);
-    };
+    auto y = [&p](const Hole_record *h) { return Mm_on_roll(h ? h->Debut : 0, p.Vitesse_carton); };
     const double dx = x(a) - x(b);
     const double dy = y(a) - y(b);
     return dx * dx + dy * dy;
 }
 
 void Ordonne_bande(const std::vector<Hole_record> &band, bool Depuis_le_haut,
-                   const Layout_parameters &p, bool debut_bande, List_GC_Finale_t &finale) {
+                   const Layout_parameters &p, bool debut_bande, List_GC_Finale_t &final) {
     auto add = [&](const Hole_record &h) {
-        finale.push_back({h.Debut, h.Piste, h.Fin, debut_bande});
+        final.push_back({h.Debut, h.Piste, h.Fin, debut_bande});
         debut_bande = false;
     };
     // Blocks of one track each, as [first, last) index ranges, taken lowest track first or,
@@ -66,8 +64,8 @@ void Ordonne_bande(const std::vector<Hole_record> &band, bool Depuis_le_haut,
 
 List_GC_Finale_t Optimise_trajet(const std::vector<Hole_record> &holes, const Layout_parameters &p,
                                  Progress_gauge *gauge) {
-    List_GC_Finale_t finale;
-    finale.reserve(holes.size());
+    List_GC_Finale_t final;
+    final.reserve(holes.size());
     std::vector<Hole_record> band;
     int64_t band_start = 0;
     int32_t previous_end = 0;
@@ -75,7 +73,7 @@ List_GC_Finale_t Optimise_trajet(const std::vector<Hole_record> &holes, const La
     auto close_band = [&] {
         // A lambda, not the function's address: the comparisons inline.
         std::sort(band.begin(), band.end(),
-                  [](const Hole_record &a, const Hole_record &b) { return Par_piste(a, b); });
+                  [](const Hole_record &a, const Hole_record &b) { return Per_track(a, b); });
         const int L = band.front().Piste;
         const int H = band.back().Piste;
         const int P = previous_track;
@@ -87,9 +85,9 @@ List_GC_Finale_t Optimise_trajet(const std::vector<Hole_record> &holes, const La
             latest = std::max(latest, h.Fin);
         }
         Ordonne_bande(band, !(std::abs(H - P) > std::abs(L - P)), p, earliest >= previous_end,
-                      finale);
+                      final);
         previous_end = latest;
-        previous_track = finale.back().Piste;
+        previous_track = final.back().Piste;
         band.clear();
     };
     for (std::size_t i = 0; i < holes.size(); ++i) {
@@ -104,7 +102,7 @@ List_GC_Finale_t Optimise_trajet(const std::vector<Hole_record> &holes, const La
     }
     if (!band.empty())
         close_band();
-    return finale;
+    return final;
 }
 
 } // namespace tamvik

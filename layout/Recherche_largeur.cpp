@@ -2,7 +2,7 @@
 
 #include "common/Numbers.h"
 #include "common/Translation.h"
-#include "layout/Verifie_reglages.h"
+#include "layout/Check_settings.h"
 #include "midi/Midi_events.h"
 
 #include <algorithm>
@@ -13,7 +13,7 @@ namespace tamvik {
 
 // The quarter-note duration in ms of the last tempo among the first 100 event lines (the
 // first four of the tempo line's seven digits), 0 without one.
-static double Noire_ms(const Event_list &Liste_tran) {
+static double Quarter_note_ms(const Event_list &Liste_tran) {
     double T = 0;
     std::size_t ligne = 0;
     for (const Midi_event &event : Liste_tran.Events) {
@@ -26,14 +26,14 @@ static double Noire_ms(const Event_list &Liste_tran) {
     return T;
 }
 
-Recherche_result Recherche_largeur(Generation_context &c, Form2 &dialog) {
+Search_result Recherche_largeur(Generation_context &c, Form2 &dialog) {
     Generation_state &s = c.State;
-    const Reglages_valeurs valeurs = Lit_valeurs(c.Record);
+    const Reglages_values valeurs = Read_values(c.Record);
     const double Vitcarton = valeurs.Vitcarton;
-    if (const auto refus = Verifie_reglages(c.Record, c.Scale, valeurs)) {
-        Recherche_result result{
-            refus->Code == Code_generation::Vitesse_nulle ? Code_recherche::Vitesse_nulle
-                                                          : Code_recherche::Reglage_hors_limites,
+    if (const auto refus = Check_settings(c.Record, c.Scale, valeurs)) {
+        Search_result result{
+            refus->Code == Code_generation::Zero_speed ? Code_search::Zero_speed
+                                                       : Code_search::Setting_out_of_range,
             // TRANSLATORS: %1 is the width in mm, %2 the setting that stops the search
             Fill(Tr("Optimizing width kept at %1: %2"), c.Record.Fourchette, refus->Message),
             Round_to_int64(valeurs.Fourchette)};
@@ -42,10 +42,10 @@ Recherche_result Recherche_largeur(Generation_context &c, Form2 &dialog) {
     }
     // The quarter note's length on the roll at the roll speed of the latest generation;
     // before any generation has read the settings, at the roll speed of the settings.
-    if (s.Parametres.Vitesse_carton == 0)
-        Lit_parametres(valeurs, true, s.Parametres);
+    if (s.Parameters.Vitesse_carton == 0)
+        Read_parameters(valeurs, true, s.Parameters);
     const int64_t W0 = static_cast<int64_t>(
-        std::floor(Mm_sur_carton(Noire_ms(c.Liste_tran), s.Parametres.Vitesse_carton)));
+        std::floor(Mm_on_roll(Quarter_note_ms(c.Liste_tran), s.Parameters.Vitesse_carton)));
     std::array<int64_t, 13> increments = {0, 15, -5, -4, -3, -2, -1, 1, 2, 3, 4, 5, 6};
     if (W0 > 40) {
         increments[1] = 20;
@@ -63,10 +63,9 @@ Recherche_result Recherche_largeur(Generation_context &c, Form2 &dialog) {
     bool base_moved = false;
     bool laid_out = false; // the first trial laid the holes out: the others reuse them
     for (int j = 1; j <= 13; ++j) {
-        s.Parametres.Fourchette_ms =
-            Round_to_int32(Ms_sur_carton(static_cast<double>(w), Vitcarton));
+        s.Parameters.Fourchette_ms = Round_to_int32(Ms_on_roll(static_cast<double>(w), Vitcarton));
         const Generation_result trial =
-            laid_out ? Essai_suivant(c, valeurs) : Genere_gcode(c, Mode_generation::Essai_largeur);
+            laid_out ? Next_trial(c, valeurs) : Genere_gcode(c, Mode_generation::Width_trial);
         laid_out = laid_out || (j == 1 && trial.Code == Code_generation::Ok);
         if (trial.Code == Code_generation::Ok && s.Distance_totale < best_distance) {
             best = w;
@@ -83,9 +82,9 @@ Recherche_result Recherche_largeur(Generation_context &c, Form2 &dialog) {
     const int64_t result = !kept || best < 20 ? W0 : best;
     const std::string text = Coordinate_text(static_cast<double>(result));
     // No re-ordering of the trial lists: the caller's full generation reads the new width.
-    dialog.Pose_fourchette(text);
+    dialog.Set_fourchette(text);
     s.Recherche_en_cours = false;
-    return {Code_recherche::Ok, "", result};
+    return {Code_search::Ok, "", result};
 }
 
 } // namespace tamvik

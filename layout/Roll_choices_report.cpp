@@ -2,7 +2,7 @@
 
 #include "common/Numbers.h"
 #include "common/Translation.h"
-#include "layout/Ecrit_gcode.h"
+#include "layout/Write_gcode.h"
 #include "midi/Event_lines.h"
 
 namespace tamvik {
@@ -19,7 +19,7 @@ std::string Metres(double mm, std::string_view sep) {
 
 } // namespace
 
-double Duree_trajet(const Reglages_valeurs &v, const Layout_parameters &p, double mm) {
+double Route_duration(const Reglages_values &v, const Layout_parameters &p, double mm) {
     if (v.Laser && v.duree_metre_laser != 999)
         return v.duree_metre_laser * mm;
     if (p.Vitesse_F == 0)
@@ -27,7 +27,7 @@ double Duree_trajet(const Reglages_valeurs &v, const Layout_parameters &p, doubl
     return mm / p.Vitesse_F * 60 * (v.Laser ? 1.0 : 1.5);
 }
 
-std::vector<std::string> Lignes_choix_roll(const Reglages_valeurs &v, const Layout_parameters &p,
+std::vector<std::string> Roll_choice_lines(const Reglages_values &v, const Layout_parameters &p,
                                            const Note_adjustment &a, const Travel_figures &t,
                                            std::string_view sep) {
     std::vector<std::string> lines;
@@ -75,7 +75,7 @@ std::vector<std::string> Lignes_choix_roll(const Reglages_valeurs &v, const Layo
                      "(spanning tree)"),
                   Metres(t.Shortest_mm, sep), Metres(t.Bands_mm, sep), Metres(t.Bound_mm, sep)));
         line(Fill(Tr("Estimated time saved by the order : %1"),
-                  Duree_hhmmss(Duree_trajet(v, p, t.Bands_mm - t.Shortest_mm))));
+                  Duration_hhmmss(Route_duration(v, p, t.Bands_mm - t.Shortest_mm))));
     }
     return lines;
 }

@@ -27,7 +27,7 @@ double Travel_mm(const std::vector<Order_node> &order);
 
 // Replaces a forward order (the bands order) by a forward order never longer than it: the
 // shorter of it improved and of a nearest-hole order improved, then kicked. The same holes
-// give the same order. Called by Ordonne_coupe.
+// give the same order. Called by Order_cut.
 void Shortest_order(std::vector<Order_node> &order, int32_t Fourchette_ms);
 
 } // namespace tamvik

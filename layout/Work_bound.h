@@ -2,8 +2,8 @@
 // settings are counted before anything is laid out, and a roll beyond the limit is refused.
 #pragma once
 
+#include "layout/Check_settings.h"
 #include "layout/Hole_lists.h"
-#include "layout/Verifie_reglages.h"
 
 #include <optional>
 #include <vector>
@@ -12,14 +12,14 @@ namespace tamvik {
 
 // The most hole records one generation lays out: a real roll, even a long piece on a fine
 // punch, has well under a million; this many take about 1.6 GB on the laser.
-inline constexpr double Trous_max = 10'000'000;
+inline constexpr double Holes_max = 10'000'000;
 
-// Refuses notes that make more hole records than Trous_max, naming the piece's length and
+// Refuses notes that make more hole records than Holes_max, naming the piece's length and
 // the settings that cut it so fine; none when the layout fits. Called by Genere_gcode (the
 // width search's trials too) before Place_trous.
-std::optional<Reglage_refuse> Verifie_travail(const std::vector<Note_record> &notes,
-                                              bool Avec_ponts, const Layout_parameters &parameters,
-                                              const Reglages_valeurs &valeurs,
-                                              const Scale_record &scale);
+std::optional<Setting_refused> Check_work(const std::vector<Note_record> &notes, bool Avec_ponts,
+                                          const Layout_parameters &parameters,
+                                          const Reglages_values &valeurs,
+                                          const Scale_record &scale);
 
 } // namespace tamvik

@@ -14,14 +14,14 @@ Console::Console(Serial_link &link, Reglages &reglages, Clock &clock, Wait_loop 
 
 bool Console::Console_key_press(int KeyAscii) {
     if (!Link_.Port().Is_open()) {
-        if (!std::exchange(State_.Non_connecte_dit, true))
-            Messages_.Append_line(Tr(Message_non_connecte));
+        if (!std::exchange(State_.Not_connected_said, true))
+            Messages_.Append_line(Tr(Message_not_connected));
         return false;
     }
     State_.Console_greyed = false;
     if (KeyAscii == 13) {
         Loop_.Spawn(
-            [](Console &console) -> Task<void> { co_await console.Entree_console(); }(*this));
+            [](Console &console) -> Task<void> { co_await console.Console_input(); }(*this));
         return false;
     }
     if (State_.Commande_envoyee) {
@@ -31,55 +31,55 @@ bool Console::Console_key_press(int KeyAscii) {
     return true;
 }
 
-Task<Resultat_envoi> Console::Entree_console() {
+Task<Send_result> Console::Console_input() {
     if (!Link_.Port().Is_open())
-        co_return Resultat_envoi::Port_ferme;
+        co_return Send_result::Port_closed;
     State_.Commande_envoyee = true;
     const bool annotate = State_.Console_text == "$$";
     size_t position = 1;
     const std::string command = State_.Console_text; // a nested command may change the field
     Messages_.Append_line(command);
     State_.Console_greyed = true;
-    if (Link_.Remise_en_cours()) { // the reset's banner first: Grbl drops what comes before
-        const Fin_reponse fin = co_await Link_.Attend_banniere();
-        if (fin == Fin_reponse::Coupure) {
-            Link_.Annonce_coupure(false);
-            co_return Resultat_envoi::Lien_coupe;
+    if (Link_.Reset_in_progress()) { // the reset's banner first: Grbl drops what comes before
+        const Reply_end fin = co_await Link_.Wait_for_banner();
+        if (fin == Reply_end::Outage) {
+            Link_.Announce_outage(false);
+            co_return Send_result::Link_cut;
         }
-        if (fin == Fin_reponse::Delai) {
-            Link_.Annonce_silence(false);
-            co_return Resultat_envoi::Delai_depasse;
+        if (fin == Reply_end::Timeout) {
+            Link_.Announce_silence(false);
+            co_return Send_result::Timeout_exceeded;
         }
     }
-    const int64_t ligne = Link_.Ecrit_ligne(command);
+    const int64_t ligne = Link_.Write_line(command);
     // Only the replies that belong to this command are shown under it; a '?' typed asks the
     // status, whose report answers no line: the first one after it is shown before the "ok".
     const bool statut = command.find('?') != std::string::npos;
-    bool rapport_montre = false;
+    bool report_shown = false;
     const int64_t rapports = State_.Reponses.Rapports;
-    const Fin_reponse fin = co_await Link_.Attend_reponse(ligne, [&](const Ligne_grbl &reply) {
-        if (statut && State_.Reponses.Rapports != rapports && !std::exchange(rapport_montre, true))
-            Messages_.Append(State_.Reponses.Dernier_rapport + "\r\n");
+    const Reply_end fin = co_await Link_.Wait_for_reply(ligne, [&](const Grbl_line &reply) {
+        if (statut && State_.Reponses.Rapports != rapports && !std::exchange(report_shown, true))
+            Messages_.Append(State_.Reponses.Last_report + "\r\n");
         const std::string text = reply.Texte + "\r\n";
-        Messages_.Append(annotate ? Annote_reponse(text, State_.Liste_commentaires_grbl, position)
+        Messages_.Append(annotate ? Annotate_reply(text, State_.Liste_commentaires_grbl, position)
                                   : text);
     });
     switch (fin) {
-    case Fin_reponse::Coupure:
-        Link_.Annonce_coupure(false);
-        co_return Resultat_envoi::Lien_coupe;
-    case Fin_reponse::Delai:
-        Link_.Annonce_silence(false);
-        co_return Resultat_envoi::Delai_depasse;
-    case Fin_reponse::Alarme:
-        co_return Resultat_envoi::Alarme; // the link said it as it came
-    case Fin_reponse::Rejetee:
-        co_return Resultat_envoi::Rejete;
-    case Fin_reponse::Remise_a_zero:
-    case Fin_reponse::Repondue:
+    case Reply_end::Outage:
+        Link_.Announce_outage(false);
+        co_return Send_result::Link_cut;
+    case Reply_end::Timeout:
+        Link_.Announce_silence(false);
+        co_return Send_result::Timeout_exceeded;
+    case Reply_end::Alarme:
+        co_return Send_result::Alarme; // the link said it as it came
+    case Reply_end::Rejected_reply:
+        co_return Send_result::Rejected;
+    case Reply_end::Soft_reset_byte:
+    case Reply_end::Repondue:
         break;
     }
-    co_return Resultat_envoi::Acquitte;
+    co_return Send_result::Acknowledged;
 }
 
 namespace {

@@ -9,7 +9,7 @@
 namespace tamvik {
 
 // Said in a message box by the punch job; the console says it once in the message list.
-inline constexpr const char *Message_non_connecte = Tr_noop("Machine not connected");
+inline constexpr const char *Message_not_connected = Tr_noop("Machine not connected");
 
 class Console {
   public:
@@ -17,13 +17,13 @@ class Console {
             Message_sink &messages);
 
     // A character typed into the console; true when the field should take it. Enter
-    // starts sending the field's text (Entree_console, spawned on the loop). While the
+    // starts sending the field's text (Console_input, spawned on the loop). While the
     // port is closed no key is taken and "Machine not connected" is said once, until the
     // link is up again. The main window's key press on Console_text.
     bool Console_key_press(int KeyAscii);
     // Enter in the console: sends Console_text and a CR, shows it, greys it, and shows the
     // replies (annotated for "$$") until Grbl's "ok" or "error:" line. Also tamvik-cli.
-    Task<Resultat_envoi> Entree_console();
+    Task<Send_result> Console_input();
     // The user edited the console's text into `edited` (typing, a paste, a cut): refused
     // while the port is closed; after a sent command only what the edit
     // brought in stays. Returns the text the field now holds. The main window's field edit.
@@ -35,13 +35,13 @@ class Console {
     // procedure spawned on the loop. Form1's key table.
     void Alt_key(int KeyCode);
     // True for the keys Alt_key acts on (the arrows, Z, P and L): the machine keys.
-    static bool Touche_machine(int KeyCode);
+    static bool Machine_key(int KeyCode);
     // The commands of one Alt key, in order, each after the reply to the one before.
-    Task<void> Commandes_touche(int KeyCode);
+    Task<void> Key_commands(int KeyCode);
 
   private:
-    Task<void> Tir_test();
-    Task<void> Bascule_laser();
+    Task<void> Test_shot();
+    Task<void> Toggle_laser();
 
     Serial_link &Link_;
     Link_state &State_;

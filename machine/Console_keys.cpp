@@ -4,43 +4,43 @@
 
 #include "common/Numbers.h"
 #include "machine/Jog.h"
-#include "settings/Reglages_valeurs.h"
+#include "settings/Reglages_values.h"
 
 #include <utility>
 
 namespace tamvik {
 
-Task<void> Console::Tir_test() {
-    std::string allume = Reglages_.Is_laser() ? "M03 S" + Laser_power_text(Reglages_) : "M03 S1000";
-    co_await Link_.Envoi_commande(std::move(allume));
+Task<void> Console::Test_shot() {
+    std::string light = Reglages_.Is_laser() ? "M03 S" + Laser_power_text(Reglages_) : "M03 S1000";
+    co_await Link_.Envoi_commande(std::move(light));
     co_await Link_.Envoi_commande("G1 F1000");
     co_await Loop_.Sleep(10);
     co_await Link_.Envoi_commande("G0 F1000 S0");
 }
 
-Task<void> Console::Bascule_laser() {
+Task<void> Console::Toggle_laser() {
     if (!Reglages_.Is_laser())
         co_return;
     // Switched at once: a second press while these commands go sends the opposite.
     State_.Laser_allume = !State_.Laser_allume;
     if (State_.Laser_allume) {
-        std::string allume = "M03 S" + Laser_power_text(Reglages_);
-        co_await Link_.Envoi_commande(std::move(allume));
+        std::string light = "M03 S" + Laser_power_text(Reglages_);
+        co_await Link_.Envoi_commande(std::move(light));
         co_await Link_.Envoi_commande("G1 F1000");
     } else {
         co_await Link_.Envoi_commande("G0 F1000 S0");
     }
 }
 
-bool Console::Touche_machine(int KeyCode) {
+bool Console::Machine_key(int KeyCode) {
     switch (KeyCode) {
-    case Touche_P:
-    case Touche_L:
-    case Touche_Z:
-    case Touche_gauche:
-    case Touche_haut:
-    case Touche_droite:
-    case Touche_bas:
+    case P_key:
+    case L_key:
+    case Z_key:
+    case Left_key:
+    case Up_key:
+    case Right_key:
+    case Down_key:
         return true;
     default:
         return false;
@@ -48,34 +48,34 @@ bool Console::Touche_machine(int KeyCode) {
 }
 
 void Console::Alt_key(int KeyCode) {
-    Loop_.Spawn(Commandes_touche(KeyCode));
+    Loop_.Spawn(Key_commands(KeyCode));
 }
 
-Task<void> Console::Commandes_touche(int KeyCode) {
-    if (KeyCode == Touche_P) {
-        co_await Tir_test();
+Task<void> Console::Key_commands(int KeyCode) {
+    if (KeyCode == P_key) {
+        co_await Test_shot();
         co_return;
     }
-    if (KeyCode == Touche_L) {
-        co_await Bascule_laser();
+    if (KeyCode == L_key) {
+        co_await Toggle_laser();
         co_return;
     }
-    const double speed = Round_to_int32(Lit_valeurs(Reglages_).Vitesse_machine());
+    const double speed = Round_to_int32(Read_values(Reglages_).Machine_speed());
     std::string commande;
     switch (KeyCode) {
-    case Touche_gauche:
+    case Left_key:
         commande = Jog_line('Y', -50, speed);
         break;
-    case Touche_haut:
+    case Up_key:
         commande = Jog_line('X', 50, speed);
         break;
-    case Touche_droite:
+    case Right_key:
         commande = Jog_line('Y', 50, speed);
         break;
-    case Touche_bas:
+    case Down_key:
         commande = Jog_line('X', -50, speed);
         break;
-    case Touche_Z:
+    case Z_key:
         commande = "$HX";
         break;
     default:

@@ -5,18 +5,18 @@
 
 namespace tamvik {
 
-bool Apprend_taux(Reglages &record, const Generation_state &state, double secondes,
-                  Settings_store &store) {
+bool Learn_rate(Reglages &record, const Generation_state &state, double secondes,
+                Settings_store &store) {
     const bool laser = record.Is_laser();
-    const double quantite = laser ? state.Distance_totale + state.Longueur_coupes : state.Nb_coups;
-    if (!(quantite > 0) || !(secondes > 0))
+    const double quantity = laser ? state.Distance_totale + state.Longueur_coupes : state.Nb_coups;
+    if (!(quantity > 0) || !(secondes > 0))
         return true; // nothing measured: the rate stays as it was
-    const double mesure = secondes / quantite;
-    Setting_value &champ = laser ? record.duree_metre_laser : record.duree_trou_poincon;
-    const double ancien = champ.Nombre();
+    const double measure = secondes / quantity;
+    Setting_value &field = laser ? record.duree_metre_laser : record.duree_trou_poincon;
+    const double old = field.Number_text();
     // Written with "." as the estimate reads it, whatever the user's locale.
-    champ = Coordinate_text(ancien == 999 ? mesure : (ancien + mesure) / 2);
-    store.Write(Settings_section, laser ? "duree_metre_laser" : "duree_trou_poincon", champ);
+    field = Coordinate_text(old == 999 ? measure : (old + measure) / 2);
+    store.Write(Settings_section, laser ? "duree_metre_laser" : "duree_trou_poincon", field);
     return store.Flush();
 }
 

@@ -12,7 +12,7 @@ namespace tamvik {
 // measured in `state`: the first measure replaces 999, later ones are averaged in. The
 // record takes the new text and the store keeps it at once; false when the store could not
 // keep it (the caller says so). Called at the end of a job.
-bool Apprend_taux(Reglages &record, const Generation_state &state, double secondes,
-                  Settings_store &store);
+bool Learn_rate(Reglages &record, const Generation_state &state, double secondes,
+                Settings_store &store);
 
 } // namespace tamvik

@@ -3,7 +3,7 @@
 #include "common/Numbers.h"
 #include "common/Stop_signal.h"
 #include "machine/Punch_job.h"
-#include "settings/Reglages_valeurs.h"
+#include "settings/Reglages_values.h"
 
 #include <cmath>
 #include <utility>
@@ -17,33 +17,33 @@ Fold_marks::Fold_marks(Job_state &job, Serial_link &link, const Reglages &record
     : J_(job), Link_(link), Record_(record), Generation_(generation),
       Caption_(punch_button_caption), Boites_(boxes), Messages_(messages), Locale_(locale) {}
 
-double Fold_marks::Longueur_pli() const {
+double Fold_marks::Fold_length() const {
     double value = 0;
     if (!Locale_number_value(Record_.longueur_pli, Locale_.Decimal_separator(), value))
-        value = Record_.longueur_pli.Nombre();
+        value = Record_.longueur_pli.Number_text();
     return value;
 }
 
-Fold_marks::Valeurs Fold_marks::Lit_valeurs() const {
+Fold_marks::Valeurs Fold_marks::Read_values() const {
     Valeurs v;
-    const double largeur = Generation_.Parametres.Largeur_coupe;
-    v.X_origine = Coordinate_text(Record_.OrigineX.Nombre());
-    v.Avance = Coordinate_text(Round_half_even(Record_.VitesseF.Nombre()));
+    const double largeur = Generation_.Parameters.Largeur_coupe;
+    v.X_origin = Coordinate_text(Record_.OrigineX.Number_text());
+    v.Avance = Coordinate_text(Round_half_even(Record_.VitesseF.Number_text()));
     v.Puissance = Laser_power_text(Record_);
-    v.Premier_bord = Record_.Talon.Nombre() - largeur / 2;
-    v.Ecart = Record_.Dist_notes.Nombre();
+    v.First_edge = Record_.Talon.Number_text() - largeur / 2;
+    v.Ecart = Record_.Dist_notes.Number_text();
     v.Largeur = largeur;
-    v.Pistes = static_cast<int>(Record_.nb_notes.Nombre());
-    v.Pli = Longueur_pli();
+    v.Pistes = static_cast<int>(Record_.nb_notes.Number_text());
+    v.Fold = Fold_length();
     return v;
 }
 
-void Fold_marks::Marque_plis_Click() {
-    if (Longueur_pli() == 0) {
-        Boites_.Message_box(std::string(Tr(Message_plis_non_definis)) + "\r\n");
+void Fold_marks::Mark_folds_Click() {
+    if (Fold_length() == 0) {
+        Boites_.Message_box(std::string(Tr(Message_folds_not_defined)) + "\r\n");
         return;
     }
-    Caption_ = Caption_plis;
+    Caption_ = Caption_folds;
     Generation_.Punch_button_enabled = true;
     Messages_.Append_line(Tr("Set the first fold under the laser ray and hit the Fold button"));
 }
@@ -52,33 +52,33 @@ void Fold_marks::Marque_plis_Click() {
 // alarm (soft limit, end of travel), a lost or silent link. A rejected command is only shown.
 Task<bool> Fold_marks::Envoie(std::string commande) {
     if (J_.Fin_demandee || Stop_signal() != 0) {
-        Fin_ = Fin_job::Annule;
+        End_ = Job_outcome::Cancelled;
         co_return false;
     }
-    const Resultat_envoi resultat = co_await Link_.Envoi_commande(commande);
+    const Send_result result = co_await Link_.Envoi_commande(commande);
     if (J_.Fin_demandee) { // the Stop's hold and reset ended the wait
-        Fin_ = Fin_job::Annule;
+        End_ = Job_outcome::Cancelled;
         co_return false;
     }
-    switch (resultat) {
-    case Resultat_envoi::Acquitte:
-    case Resultat_envoi::Rejete:
-    case Resultat_envoi::Port_ferme:
+    switch (result) {
+    case Send_result::Acknowledged:
+    case Send_result::Rejected:
+    case Send_result::Port_closed:
         co_return true;
-    case Resultat_envoi::Alarme:
-        Fin_ = Fin_job::Alarme;
+    case Send_result::Alarme:
+        End_ = Job_outcome::Alarme;
         co_return false;
-    case Resultat_envoi::Lien_coupe:
-        Fin_ = Fin_job::Lien_perdu;
+    case Send_result::Link_cut:
+        End_ = Job_outcome::Link_lost;
         co_return false;
-    case Resultat_envoi::Delai_depasse:
-        Fin_ = Fin_job::Sans_reponse;
+    case Send_result::Timeout_exceeded:
+        End_ = Job_outcome::Without_reply;
         co_return false;
     }
     co_return false;
 }
 
-Task<bool> Fold_marks::Envoie_tout(std::vector<std::string> commandes) {
+Task<bool> Fold_marks::Send_all(std::vector<std::string> commandes) {
     for (std::string &commande : commandes) {
         const bool suite = co_await Envoie(std::move(commande));
         if (!suite)
@@ -87,69 +87,69 @@ Task<bool> Fold_marks::Envoie_tout(std::vector<std::string> commandes) {
     co_return true;
 }
 
-Task<bool> Fold_marks::Ligne_de_pli(Valeurs v, bool gauche_a_droite) {
+Task<bool> Fold_marks::Fold_line(Valeurs v, bool left_to_right) {
     for (int k = 0; k < v.Pistes; ++k) {
-        const int j = gauche_a_droite ? k : v.Pistes - 1 - k;
-        const double debut = v.Premier_bord + j * v.Ecart, fin = debut + v.Largeur;
-        std::vector<std::string> trait{"G0 X" + Coordinate_text(gauche_a_droite ? debut : fin),
-                                       "G1 X" + Coordinate_text(gauche_a_droite ? fin : debut)};
-        const bool suite = co_await Envoie_tout(std::move(trait));
+        const int j = left_to_right ? k : v.Pistes - 1 - k;
+        const double debut = v.First_edge + j * v.Ecart, fin = debut + v.Largeur;
+        std::vector<std::string> line{"G0 X" + Coordinate_text(left_to_right ? debut : fin),
+                                      "G1 X" + Coordinate_text(left_to_right ? fin : debut)};
+        const bool suite = co_await Send_all(std::move(line));
         if (!suite)
             co_return false;
     }
     co_return true;
 }
 
-Task<Fin_job> Fold_marks::Termine(bool outil_eteint) {
+Task<Job_outcome> Fold_marks::Termine(bool tool_off) {
     // After a Stop, its own procedure switched the tool off.
-    if (outil_eteint)
+    if (tool_off)
         co_await Envoie("M5 S0");
-    else if (Fin_ != Fin_job::Annule)
+    else if (End_ != Job_outcome::Cancelled)
         Messages_.Append_line(Tr("Fold marks stopped"));
-    if (Fin_ == Fin_job::Termine && J_.Fin_demandee)
-        Fin_ = Fin_job::Annule;
+    if (End_ == Job_outcome::Termine && J_.Fin_demandee)
+        End_ = Job_outcome::Cancelled;
     Caption_ = Caption_punch;
-    co_return Fin_;
+    co_return End_;
 }
 
-Task<Fin_job> Fold_marks::Plis_direct() {
+Task<Job_outcome> Fold_marks::Plis_direct() {
     if (!Link_.State().Connecte) {
-        Boites_.Message_box(std::string(Tr(Message_pas_connecte_plis)) + "\r\n");
-        co_return Fin_job::Refuse;
+        Boites_.Message_box(std::string(Tr(Message_folds_not_connected)) + "\r\n");
+        co_return Job_outcome::Refuse;
     }
-    Fin_ = Fin_job::Termine;
-    Caption_ = Caption_plis;
+    End_ = Job_outcome::Termine;
+    Caption_ = Caption_folds;
     J_.Fin_demandee = false;
-    const Valeurs v = Lit_valeurs();
-    std::vector<std::string> debut{"$HX", "G92 X" + v.X_origine + " Y0", "M3 S" + v.Puissance,
+    const Valeurs v = Read_values();
+    std::vector<std::string> debut{"$HX", "G92 X" + v.X_origin + " Y0", "M3 S" + v.Puissance,
                                    "F" + v.Avance};
-    bool suite = co_await Envoie_tout(std::move(debut));
+    bool suite = co_await Send_all(std::move(debut));
     for (int k = 0; suite && !J_.Fin_demandee; ++k) {
         std::string pli =
-            "G0 Y" + Coordinate_text(k * v.Pli) + " X" + Coordinate_text(v.Premier_bord);
+            "G0 Y" + Coordinate_text(k * v.Fold) + " X" + Coordinate_text(v.First_edge);
         suite = co_await Envoie(std::move(pli));
         if (suite)
-            suite = co_await Ligne_de_pli(v, true);
+            suite = co_await Fold_line(v, true);
     }
     co_return co_await Termine(suite);
 }
 
-Task<Fin_job> Fold_marks::Plis_arriere() {
-    Fin_ = Fin_job::Termine;
-    Caption_ = Caption_plis;
+Task<Job_outcome> Fold_marks::Plis_arriere() {
+    End_ = Job_outcome::Termine;
+    Caption_ = Caption_folds;
     J_.Fin_demandee = false;
-    const Valeurs v = Lit_valeurs();
-    double Y = v.Pli + std::floor(J_.Y_atteint) + 20;
-    const double n = Round_half_even((Y - Generation_.Debut_premier_trou) / v.Pli + 3);
+    const Valeurs v = Read_values();
+    double Y = v.Fold + std::floor(J_.Y_atteint) + 20;
+    const double n = Round_half_even((Y - Generation_.Debut_premier_trou) / v.Fold + 3);
     std::vector<std::string> debut{"G0 Y" + Coordinate_text(Y), "M3 S" + v.Puissance,
                                    "F" + v.Avance};
-    bool suite = co_await Envoie_tout(std::move(debut));
+    bool suite = co_await Send_all(std::move(debut));
     // Fold lines left to right and right to left in turn, each one fold nearer the start.
-    for (int compte = 0; suite;) {
-        suite = co_await Ligne_de_pli(v, compte % 2 == 0);
-        if (!suite || ++compte >= n || J_.Fin_demandee)
+    for (int count = 0; suite;) {
+        suite = co_await Fold_line(v, count % 2 == 0);
+        if (!suite || ++count >= n || J_.Fin_demandee)
             break;
-        Y -= v.Pli;
+        Y -= v.Fold;
         std::string pli = "G0 Y" + Coordinate_text(Y);
         suite = co_await Envoie(std::move(pli));
     }

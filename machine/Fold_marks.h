@@ -17,7 +17,7 @@
 namespace tamvik {
 
 // The fold marks' box says what the console says without a link.
-inline constexpr const char *Message_pas_connecte_plis = Message_non_connecte;
+inline constexpr const char *Message_folds_not_connected = Message_not_connected;
 
 class Fold_marks {
   public:
@@ -27,25 +27,25 @@ class Fold_marks {
                Message_sink &messages, User_locale &locale);
 
     // Menu "Live folding dots": arms the Fold button, or says the fold length is not defined.
-    void Marque_plis_Click();
+    void Mark_folds_Click();
     // The Fold button: fold lines forwards from Y 0 until cancelled or stopped by an alarm.
-    Task<Fin_job> Plis_direct();
+    Task<Job_outcome> Plis_direct();
     // After a laser job: fold lines backwards from beyond Y_atteint, alternating directions.
-    Task<Fin_job> Plis_arriere();
+    Task<Job_outcome> Plis_arriere();
 
   private:
     struct Valeurs {
-        std::string X_origine, Puissance, Avance;
-        double Premier_bord = 0, Ecart = 0, Largeur = 0, Pli = 0;
+        std::string X_origin, Puissance, Avance;
+        double First_edge = 0, Ecart = 0, Largeur = 0, Fold = 0;
         int Pistes = 0;
     };
-    Valeurs Lit_valeurs() const;
-    double Longueur_pli() const;
+    Valeurs Read_values() const;
+    double Fold_length() const;
     Task<bool> Envoie(std::string commande);
     // The commands in order; false as soon as one ends the run.
-    Task<bool> Envoie_tout(std::vector<std::string> commandes);
-    Task<bool> Ligne_de_pli(Valeurs v, bool gauche_a_droite);
-    Task<Fin_job> Termine(bool outil_eteint);
+    Task<bool> Send_all(std::vector<std::string> commandes);
+    Task<bool> Fold_line(Valeurs v, bool left_to_right);
+    Task<Job_outcome> Termine(bool tool_off);
 
     Job_state &J_;
     Serial_link &Link_;
@@ -55,7 +55,7 @@ class Fold_marks {
     Dialogs &Boites_;
     Message_sink &Messages_;
     User_locale &Locale_;
-    Fin_job Fin_ = Fin_job::Termine;
+    Job_outcome End_ = Job_outcome::Termine;
 };
 
 } // namespace tamvik

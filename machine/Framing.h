@@ -13,12 +13,12 @@ namespace tamvik {
 // tool left off), the rectangle of its moves, the return to the origin. With `puissance` the
 // laser traces it at that S value at `avance` mm/min (laser mode keeps it off on the G0
 // moves); without, every move is a rapid with the tool off. Empty when the file has no move.
-std::vector<std::string> Lignes_cadrage(const std::vector<std::string> &lignes,
-                                        std::optional<int> puissance, double avance);
+std::vector<std::string> Framing_lines(const std::vector<std::string> &lignes,
+                                       std::optional<int> puissance, double avance);
 
 // Writes the framing of the G-code file `gcode` as the file `cadrage`, whole or not at all;
 // empty on success, else why.
-std::string Ecrit_cadrage(const std::string &gcode, const std::string &cadrage,
+std::string Write_framing(const std::string &gcode, const std::string &cadrage,
                           std::optional<int> puissance, double avance);
 
 } // namespace tamvik

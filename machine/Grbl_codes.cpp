@@ -70,7 +70,7 @@ constexpr std::array<std::string_view, 11> Alarmes = {
 };
 
 // What to do after each alarm, in the order of the table above.
-constexpr std::array<std::string_view, 11> Conseils_alarme = {
+constexpr std::array<std::string_view, 11> Alarm_advice = {
     "",
     // TRANSLATORS: what to do after an alarm, said after "To go on:"; $H homes, $X unlocks
     Tr_noop("free the limit switch, then home ($H) or unlock ($X)"),
@@ -86,16 +86,17 @@ constexpr std::array<std::string_view, 11> Conseils_alarme = {
     Tr_noop("check the second limit switch of the axis, then home again ($H)"),
 };
 
-static_assert(Conseils_alarme.size() == Alarmes.size(), "what to do after every alarm");
+static_assert(Alarm_advice.size() == Alarmes.size(), "what to do after every alarm");
 
 // The entry of `code` in the user's language; the entries are literals, so data() ends each.
-template <size_t N> std::string_view Sens(const std::array<std::string_view, N> &table, int code) {
+template <size_t N>
+std::string_view Meaning(const std::array<std::string_view, N> &table, int code) {
     if (code > 0 && static_cast<size_t>(code) < N && !table[static_cast<size_t>(code)].empty())
         return Tr(table[static_cast<size_t>(code)].data());
     return Tr("code unknown to Grbl 1.1");
 }
 
-int Code_apres(std::string_view line, std::string_view prefix) {
+int Code_after(std::string_view line, std::string_view prefix) {
     int code = 0;
     const char *first = line.data() + prefix.size();
     std::from_chars(first, line.data() + line.size(), code);
@@ -104,41 +105,41 @@ int Code_apres(std::string_view line, std::string_view prefix) {
 
 } // namespace
 
-std::string_view Sens_erreur_grbl(int code) {
-    return Sens(Erreurs, code);
+std::string_view Grbl_error_meaning(int code) {
+    return Meaning(Erreurs, code);
 }
-std::string_view Sens_alarme_grbl(int code) {
-    return Sens(Alarmes, code);
-}
-
-std::string Message_alarme(int code) {
-    return Fill(Tr("Machine alarm %1: %2"), std::to_string(code), Sens_alarme_grbl(code));
+std::string_view Grbl_alarm_meaning(int code) {
+    return Meaning(Alarmes, code);
 }
 
-std::string Message_alarme_conseil(int code) {
-    if (code <= 0 || static_cast<size_t>(code) >= Conseils_alarme.size())
-        return Message_alarme(code);
+std::string Message_alarm(int code) {
+    return Fill(Tr("Machine alarm %1: %2"), std::to_string(code), Grbl_alarm_meaning(code));
+}
+
+std::string Message_alarm_advice(int code) {
+    if (code <= 0 || static_cast<size_t>(code) >= Alarm_advice.size())
+        return Message_alarm(code);
     return Fill(Tr("Machine alarm %1: %2. To go on: %3"), std::to_string(code),
-                Sens_alarme_grbl(code), Tr(Conseils_alarme[static_cast<size_t>(code)].data()));
+                Grbl_alarm_meaning(code), Tr(Alarm_advice[static_cast<size_t>(code)].data()));
 }
 
-std::string Message_rejet(std::string_view line, int code) {
+std::string Message_rejection(std::string_view line, int code) {
     // TRANSLATORS: %1 is the G-code line Grbl refused, %2 its error code, %3 what it means
     return Fill(Tr("Grbl rejected %1 : error %2, %3"), line, std::to_string(code),
-                Sens_erreur_grbl(code));
+                Grbl_error_meaning(code));
 }
 
-Reponse_grbl_lue Lit_reponse(std::string_view line) {
+Reponse_grbl_read Read_reply(std::string_view line) {
     while (!line.empty() && (line.back() == ' ' || line.back() == '\r'))
         line.remove_suffix(1);
     if (line == "ok")
-        return {Genre_reponse::Ok, 0};
+        return {Reply_kind::Ok, 0};
     if (line.starts_with("error:"))
-        return {Genre_reponse::Erreur, Code_apres(line, "error:")};
+        return {Reply_kind::Erreur, Code_after(line, "error:")};
     if (line.starts_with("ALARM:"))
-        return {Genre_reponse::Alarme, Code_apres(line, "ALARM:")};
+        return {Reply_kind::Alarme, Code_after(line, "ALARM:")};
     if (line.starts_with("Grbl "))
-        return {Genre_reponse::Banniere, 0};
+        return {Reply_kind::Banniere, 0};
     return {};
 }
 

@@ -9,20 +9,20 @@ namespace tamvik {
 
 // The meaning of "error:N" in a few words, in the user's language; a neutral text for a code
 // Grbl 1.1 does not have.
-std::string_view Sens_erreur_grbl(int code);
+std::string_view Grbl_error_meaning(int code);
 // The meaning of "ALARM:N"; a neutral text for an unknown code.
-std::string_view Sens_alarme_grbl(int code);
+std::string_view Grbl_alarm_meaning(int code);
 
 // "Machine alarm N: meaning": what the job, the fold marks and the commands tell the user.
 // These messages are in the user's language; Grbl's own words stay as Grbl sends them.
-std::string Message_alarme(int code);
+std::string Message_alarm(int code);
 // The same with what to do next ("$X", "$H", the limit switches): said the moment it comes.
-std::string Message_alarme_conseil(int code);
+std::string Message_alarm_advice(int code);
 
 // "Grbl rejected LINE: error N, meaning": what the job and the commands say of a rejected line.
-std::string Message_rejet(std::string_view line, int code);
+std::string Message_rejection(std::string_view line, int code);
 
-enum class Genre_reponse {
+enum class Reply_kind {
     Ok,       // "ok": the line was taken
     Erreur,   // "error:N": the line was rejected; Grbl takes the next one
     Alarme,   // "ALARM:N": Grbl halted and rejects lines until unlocked
@@ -30,12 +30,12 @@ enum class Genre_reponse {
     Autre,    // status reports, messages, settings lines, anything else
 };
 
-struct Reponse_grbl_lue {
-    Genre_reponse Genre = Genre_reponse::Autre;
+struct Reponse_grbl_read {
+    Reply_kind Genre = Reply_kind::Autre;
     int Code = 0; // N of "error:N" or "ALARM:N"
 };
 
 // Reads one reply line (without its line end). Used by the link's reply count.
-Reponse_grbl_lue Lit_reponse(std::string_view line);
+Reponse_grbl_read Read_reply(std::string_view line);
 
 } // namespace tamvik

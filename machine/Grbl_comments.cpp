@@ -9,7 +9,7 @@ namespace tamvik {
 namespace {
 
 // Grbl 1.1's settings in the order "$$" lists them.
-constexpr auto Noms_reglages = std::to_array<const char *>({
+constexpr auto Settings_names = std::to_array<const char *>({
     // TRANSLATORS: the name of one of Grbl's settings, shown in brackets after its line of
     // the "$$" listing; 00000ZYX shows the bits of the axes
     Tr_noop("Step pulse time"),
@@ -52,12 +52,12 @@ constexpr auto Noms_reglages = std::to_array<const char *>({
 
 void Remplit_commentaires(std::vector<std::string> &Liste_commentaires_grbl) {
     Liste_commentaires_grbl.clear();
-    for (const char *nom : Noms_reglages)
+    for (const char *nom : Settings_names)
         Liste_commentaires_grbl.push_back(std::string(" (") + Tr(nom) + ")");
     Liste_commentaires_grbl.push_back(" "); // the closing "ok"
 }
 
-std::string Annote_reponse(std::string_view chunk,
+std::string Annotate_reply(std::string_view chunk,
                            const std::vector<std::string> &Liste_commentaires_grbl,
                            size_t &position) {
     std::string annotated;

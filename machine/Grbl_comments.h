@@ -15,7 +15,7 @@ void Remplit_commentaires(std::vector<std::string> &Liste_commentaires_grbl);
 
 // Copies the chunk and inserts, before each carriage return, the item at `position`
 // (1-based, then advanced); positions beyond the list insert nothing. The console.
-std::string Annote_reponse(std::string_view chunk,
+std::string Annotate_reply(std::string_view chunk,
                            const std::vector<std::string> &Liste_commentaires_grbl,
                            size_t &position);
 

@@ -6,7 +6,7 @@
 
 namespace tamvik {
 
-std::optional<double> Reglage_grbl(const std::string &reply, int n) {
+std::optional<double> Grbl_setting(const std::string &reply, int n) {
     const std::string key = "$" + std::to_string(n) + "=";
     for (size_t at = reply.find(key); at != std::string::npos; at = reply.find(key, at + 1))
         if (at == 0 || reply[at - 1] == '\n')
@@ -26,63 +26,63 @@ void Job_protocol::Start() {
 }
 
 int64_t Job_protocol::Send_line(const std::string &ligne) {
-    return Link_.Ecrit_ligne(ligne);
+    return Link_.Write_line(ligne);
 }
 
-Task<Fin_reponse> Job_protocol::Attend_ligne(int64_t numero) {
-    return Link_.Attend_reponse(
-        numero,
-        [this](const Ligne_grbl &reply) { Messages_.Append("  < " + reply.Texte + "\r\n"); }, true);
+Task<Reply_end> Job_protocol::Wait_for_line(int64_t numero) {
+    return Link_.Wait_for_reply(
+        numero, [this](const Grbl_line &reply) { Messages_.Append("  < " + reply.Texte + "\r\n"); },
+        true);
 }
 
-Task<Fin_reponse> Job_protocol::Remet_a_zero() {
-    Link_.Ecrit_remise_a_zero();
-    co_return co_await Link_.Attend_banniere();
+Task<Reply_end> Job_protocol::Send_soft_reset() {
+    Link_.Write_soft_reset();
+    co_return co_await Link_.Wait_for_banner();
 }
 
-Task<Fin_reponse> Job_protocol::Read_settings(std::string &reglages) {
-    const int64_t numero = Link_.Ecrit_ligne("$$");
-    co_return co_await Link_.Attend_reponse(
-        numero, [&reglages](const Ligne_grbl &reply) { reglages += reply.Texte + "\n"; });
+Task<Reply_end> Job_protocol::Read_settings(std::string &reglages) {
+    const int64_t numero = Link_.Write_line("$$");
+    co_return co_await Link_.Wait_for_reply(
+        numero, [&reglages](const Grbl_line &reply) { reglages += reply.Texte + "\n"; });
 }
 
 Task<void> Job_protocol::Hold() {
-    const int64_t numero = Link_.Ecrit_ligne("!");
-    co_await Link_.Attend_reponse(
-        numero, [this](const Ligne_grbl &reply) { Messages_.Append(reply.Texte + "\r\n"); });
-    co_await Attend_tenue(); // the reports of the hold tell what the machine finished
+    const int64_t numero = Link_.Write_line("!");
+    co_await Link_.Wait_for_reply(
+        numero, [this](const Grbl_line &reply) { Messages_.Append(reply.Texte + "\r\n"); });
+    co_await Wait_for_hold(); // the reports of the hold tell what the machine finished
 }
 
 void Job_protocol::Resume() {
-    Resume_line_ = Link_.Ecrit_ligne("~");
+    Resume_line_ = Link_.Write_line("~");
 }
 
 Task<void> Job_protocol::Await_resume() {
     if (const int64_t reprise = std::exchange(Resume_line_, 0);
         reprise > 0 && Link_.Port().Is_open())
-        co_await Link_.Attend_reponse(reprise);
+        co_await Link_.Wait_for_reply(reprise);
 }
 
-Task<bool> Job_protocol::Attend_tenue() {
-    const Compte_reponses &count = Link_.State().Reponses;
+Task<bool> Job_protocol::Wait_for_hold() {
+    const Reply_counts &count = Link_.State().Reponses;
     const int64_t rapports = count.Rapports;
-    Link_.Ecrit_temps_reel('?'); // at once: the hold's first report
-    co_return co_await Link_.Attend_condition(
+    Link_.Write_realtime('?'); // at once: the hold's first report
+    co_return co_await Link_.Wait_for_condition(
         [&] {
             return count.Rapports != rapports && (count.Etat == "Hold:0" || count.Etat == "Idle" ||
                                                   count.Etat.starts_with("Alarm"));
         },
-        Delai_tenue_ms);
+        Hold_timeout_ms);
 }
 
 void Job_protocol::Start_polling() {
     if (!std::exchange(Polling_, true))
-        Link_.Demande_sondage(true);
+        Link_.Ask_polling(true);
 }
 
 void Job_protocol::Stop_polling() {
     if (std::exchange(Polling_, false))
-        Link_.Demande_sondage(false);
+        Link_.Ask_polling(false);
 }
 
 } // namespace tamvik

@@ -17,10 +17,10 @@
 namespace tamvik {
 
 // How long a Stop waits for the machine to come to a hold before its reset.
-inline constexpr int Delai_tenue_ms = 5000;
+inline constexpr int Hold_timeout_ms = 5000;
 
 // The value of Grbl setting $n in the reply to "$$"; nothing when it is not listed.
-std::optional<double> Reglage_grbl(const std::string &reply, int n);
+std::optional<double> Grbl_setting(const std::string &reply, int n);
 
 class Job_protocol {
   public:
@@ -34,11 +34,11 @@ class Job_protocol {
     // Writes a line of the file; returns the line's number.
     int64_t Send_line(const std::string &ligne);
     // Waits for Grbl's reply to line `numero`, echoing its reply lines as "  < ...".
-    Task<Fin_reponse> Attend_ligne(int64_t numero);
+    Task<Reply_end> Wait_for_line(int64_t numero);
     // Ctrl-X, then the wait for Grbl's banner: the controller forgets every line it held.
-    Task<Fin_reponse> Remet_a_zero();
+    Task<Reply_end> Send_soft_reset();
     // Sends "$$" and gathers its reply in `reglages`.
-    Task<Fin_reponse> Read_settings(std::string &reglages);
+    Task<Reply_end> Read_settings(std::string &reglages);
     // The pause's hold: "!" as a line (its CR makes an empty line that Grbl answers), its
     // reply, then the hold's completion.
     Task<void> Hold();
@@ -46,8 +46,8 @@ class Job_protocol {
     void Resume();
     Task<void> Await_resume();
     // Waits for the reports until the hold is complete (or Grbl is idle or in alarm);
-    // false after Delai_tenue_ms.
-    Task<bool> Attend_tenue();
+    // false after Hold_timeout_ms.
+    Task<bool> Wait_for_hold();
     // The link asks Grbl's status for as long as the job runs, whatever the detection said.
     void Start_polling();
     void Stop_polling();

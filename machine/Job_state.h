@@ -11,18 +11,18 @@
 
 namespace tamvik {
 
-// Timer3, the painting of the last holes: a clock timer like the detection time-out.
-using Timer3_state = Detection_timer_state;
+// Painting_timer, the painting of the last holes: a clock timer like the detection time-out.
+using Painting_timer_state = Detection_timer_state;
 
 // How a job ended, for the caller (tamvik-cli turns it into its exit code).
-enum class Fin_job {
-    Refuse,       // not started: no link and no simulation, no piece, or no readable file
-    Termine,      // every line sent and answered
-    Annule,       // cancelled by the Stop button
-    Alarme,       // Grbl raised an alarm (or was reset) during the job
-    Lien_perdu,   // the port went away
-    Sans_reponse, // Grbl stopped answering
-    Sans_origine, // the homing line was refused or did not end: the head position is unknown
+enum class Job_outcome {
+    Refuse,         // not started: no link and no simulation, no piece, or no readable file
+    Termine,        // every line sent and answered
+    Cancelled,      // cancelled by the Stop button
+    Alarme,         // Grbl raised an alarm (or was reset) during the job
+    Link_lost,      // the port went away
+    Without_reply,  // Grbl stopped answering
+    Without_origin, // the homing line was refused or did not end: the head position is unknown
 };
 
 struct Job_state {
@@ -38,7 +38,7 @@ struct Job_state {
     bool Job_actif = false;       // the view's scrolling glides
     int32_t Index_fait = -1;      // the redraw paints items up to it in the done colour
     bool Reprise_trouvee = false; // the streaming has reached the resume hole
-    Timer3_state Timer3;
+    Painting_timer_state Painting_timer;
 
     int32_t Debut_job_ms = 0;
     double Duree_job = 0.0;        // whole seconds since the start
@@ -47,9 +47,9 @@ struct Job_state {
 
     std::vector<std::string> Lignes; // the job's own line buffer: the lines of the file
     int32_t Ligne_suivante = 0;      // index of the next line: the gauge's value
-    int32_t Lignes_rejetees = 0;     // lines Grbl answered with "error:N"
+    int32_t Lines_rejected = 0;      // lines Grbl answered with "error:N"
     bool Simulation = false;         // the mode the running job started in
-    Fin_job Fin = Fin_job::Refuse;
+    Job_outcome Fin = Job_outcome::Refuse;
 
     // What the window shows of the job's controls. Before any job the elapsed time is the
     // word "Time", kept in English as tamvik-cli reads it: the window translates it.

@@ -1,7 +1,7 @@
 #include "machine/Move_times.h"
 
+#include "machine/Job_lines.h"
 #include "machine/Job_protocol.h"
-#include "machine/Lignes_job.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,7 +12,7 @@ namespace tamvik {
 Axis_rates Rates_from_settings(const std::string &reply) {
     Axis_rates rates;
     for (int axis = 0; axis < 3; ++axis)
-        if (const auto rate = Reglage_grbl(reply, 110 + axis); rate && *rate > 0)
+        if (const auto rate = Grbl_setting(reply, 110 + axis); rate && *rate > 0)
             rates.Mm_per_min[axis] = *rate;
     return rates;
 }
@@ -40,15 +40,15 @@ std::vector<double> Move_seconds(const std::vector<std::string> &lines, const Ax
     bool rapid = true;
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string &line = lines[i];
-        if (const auto f = Valeur_axe(line, 'F'); f && *f > 0)
+        if (const auto f = Axis_value(line, 'F'); f && *f > 0)
             feed = *f;
-        const bool g92 = Est_origine(line);
+        const bool g92 = Is_origin(line);
         const int mode = Motion_mode(line);
         if (mode >= 0)
             rapid = mode == 0;
         double minutes = 0, squared = 0;
         for (int a = 0; a < 3; ++a) {
-            const auto value = Valeur_axe(line, Axes[a]);
+            const auto value = Axis_value(line, Axes[a]);
             if (!value)
                 continue;
             const double d = std::abs(*value - position[a]);

@@ -24,9 +24,9 @@
 
 namespace tamvik {
 
-inline constexpr const char *Message_plis_non_definis = Tr_noop("Folds length not defined");
+inline constexpr const char *Message_folds_not_defined = Tr_noop("Folds length not defined");
 // Why the job stopped after its homing line `ligne` was refused or did not end, and how to go on.
-std::string Message_sans_origine(const std::string &ligne);
+std::string Message_without_origin(const std::string &ligne);
 
 // Why a laser file is not sent to a Grbl whose laser mode is off.
 inline constexpr const char *Message_mode_laser =
@@ -39,7 +39,7 @@ inline constexpr const char *Message_mode_laser =
 // TRANSLATORS: the button that starts the punch job
 inline constexpr const char *Caption_punch = Tr_noop("Punch");
 // TRANSLATORS: the Punch button's caption while it starts the live fold marks
-inline constexpr const char *Caption_plis = Tr_noop("Fold");
+inline constexpr const char *Caption_folds = Tr_noop("Fold");
 
 // The services the job stands on besides the link.
 struct Job_platform {
@@ -54,12 +54,12 @@ struct Job_platform {
 
 // What the job asks of the window; an empty hook does nothing (tamvik-cli has no view).
 struct Job_hooks {
-    std::function<void()> Ouvre_midi_Click;      // opens the next roll (Fichier_suivant set)
-    std::function<void()> Debut_vue;             // strip state reset, scroll glide from 0
-    Paint_hole Peint_trou_fait;                  // a hole done
-    std::function<Task<Fin_job>()> Plis_direct;  // the live fold marks (caption "Fold")
-    std::function<Task<Fin_job>()> Plis_arriere; // backward fold cutting after a laser job
-    std::function<void()> Apres_ligne;           // after each line: show the progress
+    std::function<void()> Open_midi_Click;           // opens the next roll (Fichier_suivant set)
+    std::function<void()> View_start;                // strip state reset, scroll glide from 0
+    Paint_hole Paint_done_hole;                      // a hole done
+    std::function<Task<Job_outcome>()> Plis_direct;  // the live fold marks (caption "Fold")
+    std::function<Task<Job_outcome>()> Plis_arriere; // backward fold cutting after a laser job
+    std::function<void()> Apres_ligne;               // after each line: show the progress
 };
 
 // What the job reads and writes that others own.
@@ -82,15 +82,15 @@ class Punch_job {
     // The Punch button: the job with the caption "Punch", then the live fold marks when the
     // caption is "Fold". Refused while a job or the fold marks run (nor does the playback
     // then start). The window spawns it; tamvik-cli.
-    Task<Fin_job> Punch_button_Click();
+    Task<Job_outcome> Punch_button_Click();
     // One roll; returns when it is over. It works on its own copy of the file's lines, the
     // cutting order, the parameters, the settings and the piece taken here, whatever the
     // window changes meanwhile.
-    Task<Fin_job> Envoi_fichier();
+    Task<Job_outcome> Envoi_fichier();
     // Streams a G-code file as it is written (the folding file), with the job's reset, checks,
     // replies, pause, Stop and end; no roll, so nothing is painted and no resume file kept.
     // The folding dialog, tamvik-cli send FILE.gcode.
-    Task<Fin_job> Send_gcode_file(std::string path);
+    Task<Job_outcome> Send_gcode_file(std::string path);
     // The Pause button: holds at the next hole start, or resumes (cycle start). Waits for
     // nothing: the job's procedure awaits the replies.
     void Pause_button_Click();
@@ -100,56 +100,56 @@ class Punch_job {
     // window, tamvik-cli's Ctrl-C.
     void Stop_button_Click();
     // The "Simulate" menu: toggles simulation mode and its indicator colour.
-    void mode_simu_Click();
+    void Simulation_mode_Click();
     // True while a Punch click's job or fold marks run.
     bool Occupe() const { return Occupe_; }
     // True while a Stop holds, resets and switches the machine off.
-    bool Arret_en_cours() const { return Arret_en_cours_; }
+    bool Stop_in_progress() const { return Stop_in_progress_; }
     // True between two rolls of a batch: the cardboard advances, the next roll opens.
-    bool Entre_rouleaux() const { return Entre_rouleaux_; }
+    bool Between_rolls() const { return Between_rolls_; }
 
     Job_state &State() { return J_; }
 
   private:
-    void Prend_instantane();
+    void Take_snapshot();
     // The rolls of the click: each one sent in turn, the cardboard advanced between them.
-    Task<Fin_job> Clic();
-    Task<Fin_job> Envoie_lignes();
+    Task<Job_outcome> Click();
+    Task<Job_outcome> Envoie_lignes();
     // One line to the machine and its reply; true when the job was stopped by it.
-    Task<bool> Ligne_reelle(size_t i);
-    Task<void> Ligne_simulee(size_t i);
+    Task<bool> Real_line(size_t i);
+    Task<void> Line_simulated(size_t i);
     Task<bool> Fin_de_ligne(size_t i);
-    Task<void> Tient_pause();
+    Task<void> Hold_pause();
     // Asks Grbl's settings ($$) and its status; false when the job must stop (a laser file
     // on a Grbl whose laser mode is off, or no answer).
-    Task<bool> Verifie_grbl();
+    Task<bool> Check_grbl();
     // The port went away: said once, and the job stops.
-    void Lien_perdu();
+    void Link_lost();
     // The flags of a stop: streaming ends, the buttons go idle, "Punch cancelled".
-    void Demande_arret(bool par_utilisateur);
+    void Ask_stop(bool by_user);
     // The Stop of the machine: feed hold, its completion, soft reset, tool off.
-    Task<void> Arret_machine();
+    Task<void> Stop_machine();
     // M5 behind the moves still queued, on a real machine.
-    Task<void> Coupe_outil();
-    void Arret_force(Fin_job fin, const std::string &message);
+    Task<void> Tool_cut();
+    void Force_stop(Job_outcome fin, const std::string &message);
     // Every line answered: waits for Grbl to report itself idle; false when the job was
     // stopped meanwhile (alarm, silence, a lost link), already said.
-    Task<bool> Attend_repos();
+    Task<bool> Wait_for_idle();
     // The end of a roll whose every line was answered; sets Next_roll_follows_ when the next
     // roll of a batch follows, else asks about the folds.
-    Task<void> Fin_normale();
+    Task<void> Normal_end();
     // Advances the cardboard and opens the next roll of a batch; false when the batch stops.
     Task<bool> Rouleau_suivant();
-    void Boutons_au_repos();
+    void Buttons_at_rest();
     // A job stopped while Grbl reported overrides says them, for its resume.
-    void Dit_surcharges();
+    void Overloads_said();
     // The elapsed time and the time left shown every second while the job runs, whether or
     // not a reply comes.
-    void Arme_horloge();
+    void Arm_clock();
     // Waits while `flag` keeps `value`; false when the link went away meanwhile (the job
     // is then stopped).
-    Task<bool> Attente_tant_que(const bool &flag, bool value);
-    std::string Ligne_a_envoyer(const std::string &ligne);
+    Task<bool> Wait_while(const bool &flag, bool value);
+    std::string Line_to_send(const std::string &ligne);
 
     Job_state &J_;
     Serial_link &Link_;
@@ -165,17 +165,17 @@ class Punch_job {
     double Y_bas_ = 0, Y_haut_ = 0, Y_debut_ = 0;
     int32_t Oks_recus_ = 0;
     bool Saut_permis_ = false; // lines outside the marks may be skipped
-    int Z_poincon_ = -1;       // the side the punch stands on
-    bool Annule_par_utilisateur_ = false;
-    bool Occupe_ = false;                         // a Punch click's procedure runs
-    bool Envoi_en_cours_ = false;                 // the line loop runs: it handles a stop itself
-    bool Arret_attendu_ = false;                  // Stop was clicked while the line loop ran
-    bool Arret_en_cours_ = false;                 // the Stop's procedure runs
-    bool Next_roll_follows_ = false;              // the next roll of a batch follows this one
-    std::optional<std::string> Fichier_tel_quel_; // the file Send_gcode_file streams
-    bool Entre_rouleaux_ = false;                 // the batch goes on to its next roll
-    bool Horloge_armee_ = false;
-    Clock::Timer_id Horloge_id_ = 0;
+    int Z_punch_ = -1;         // the side the punch stands on
+    bool Cancelled_by_user_ = false;
+    bool Occupe_ = false;                   // a Punch click's procedure runs
+    bool Send_in_progress_ = false;         // the line loop runs: it handles a stop itself
+    bool Stop_expected_ = false;            // Stop was clicked while the line loop ran
+    bool Stop_in_progress_ = false;         // the Stop's procedure runs
+    bool Next_roll_follows_ = false;        // the next roll of a batch follows this one
+    std::optional<std::string> File_as_is_; // the file Send_gcode_file streams
+    bool Between_rolls_ = false;            // the batch goes on to its next roll
+    bool Clock_armed_ = false;
+    Clock::Timer_id Clock_id_ = 0;
 };
 
 } // namespace tamvik

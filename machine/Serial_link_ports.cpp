@@ -2,7 +2,7 @@
 // and boards plugged in or pulled out.
 #include "machine/Port_choice.h"
 #include "machine/Serial_link.h"
-#include "settings/Reglages_valeurs.h"
+#include "settings/Reglages_values.h"
 
 #include "common/Numbers.h"
 
@@ -12,7 +12,7 @@
 namespace tamvik {
 
 int Serial_link::Numero_port() const {
-    return Round_to_int32(Lit_valeurs(Reglages_).AdressePort);
+    return Round_to_int32(Read_values(Reglages_).AdressePort);
 }
 
 // A field that holds a path names that device; any other text names the port of the
@@ -33,29 +33,29 @@ std::string Serial_link::Port_device() const {
                                                : P_.Port.Device_path(Numero_port());
 }
 
-Task<std::optional<Resultat_detection>> Serial_link::Ouvre_et_detecte() {
+Task<std::optional<Detection_result>> Serial_link::Open_and_detect() {
     if (!Ouvre_port())
         co_return std::nullopt;
-    co_return co_await connexion_on();
+    co_return co_await Connect_link();
 }
 
 Task<void> Serial_link::AdressePort_Change() {
     if (!State_.Recherche_port) {
         if (P_.Port.Is_open())
             P_.Port.Close();
-        const std::optional<Resultat_detection> detection = co_await Ouvre_et_detecte();
+        const std::optional<Detection_result> detection = co_await Open_and_detect();
         if (!detection && !P_.Port.Is_open()) {
             // A missing port number is the search's usual answer; a device named by its
             // path that is missing is said, once, as a refusal is.
             const std::string error = P_.Port.Last_error();
             if (!Names_device(Reglages_.AdressePort) || P_.Port.Last_open_refused())
-                Annonce_refus();
-            else if (Erreurs_dites_.insert(error).second)
+                Announce_refusal();
+            else if (Errors_said_.insert(error).second)
                 P_.Messages.Append_line(Fill(Tr(Message_port_refuse), error));
         }
     }
     if (!P_.Port.Is_open())
-        connexion_off();
+        Disconnect_link();
 }
 
 namespace {
@@ -80,16 +80,16 @@ Task<void> Serial_link::Change_AdressePort(std::string text) {
     if (text == Reglages_.AdressePort)
         co_return;
     Reglages_.AdressePort = std::move(text);
-    Oublie_refus();
-    if (Detection_en_cours_) {
-        Champ_change_ = true; // the detection under way opens the new port when it ends
+    Forget_refusal();
+    if (Detection_in_progress_) {
+        Field_changed_ = true; // the detection under way opens the new port when it ends
         co_return;
     }
-    Busy_guard busy(Detection_en_cours_);
+    Busy_guard busy(Detection_in_progress_);
     do {
-        Champ_change_ = false;
+        Field_changed_ = false;
         co_await AdressePort_Change();
-    } while (Champ_change_);
+    } while (Field_changed_);
 }
 
 Task<void> Serial_link::Port_field_entered(std::string text) {
@@ -100,34 +100,34 @@ Task<void> Serial_link::Port_field_entered(std::string text) {
     }
     if (choice.Kind == Port_kind::Number)
         co_return co_await Change_AdressePort(choice.Text);
-    co_await P_.Loop.Until([this] { return !Detection_en_cours_; }); // a search ends first
+    co_await P_.Loop.Until([this] { return !Detection_in_progress_; }); // a search ends first
     if (choice.Text == Reglages_.AdressePort && P_.Port.Is_open())
         co_return;
-    Busy_guard busy(Detection_en_cours_);
-    Champ_change_ = false;
+    Busy_guard busy(Detection_in_progress_);
+    Field_changed_ = false;
     const bool was_open = P_.Port.Is_open();
     if (was_open)
         P_.Port.Close();
     if (P_.Port.Set_device_path(choice.Text) && P_.Port.Open()) {
         Reglages_.AdressePort = choice.Text;
-        co_await connexion_on();
+        co_await Connect_link();
     } else {
         P_.Messages.Append_line(Fill(Tr(Message_port_refuse), P_.Port.Last_error()));
         if (was_open) // the field's port, as it was
             co_await AdressePort_Change();
         else
-            connexion_off();
+            Disconnect_link();
     }
-    while (std::exchange(Champ_change_, false)) // the field changed meanwhile
+    while (std::exchange(Field_changed_, false)) // the field changed meanwhile
         co_await AdressePort_Change();
 }
 
 // The probe is the link's own port: opening it is the question whether the port exists,
 // and a port that opened stays open for the detection.
 Task<void> Serial_link::Search_ports() {
-    if (P_.Port.Is_open() || Detection_en_cours_)
+    if (P_.Port.Is_open() || Detection_in_progress_)
         co_return;
-    Busy_guard busy(Detection_en_cours_);
+    Busy_guard busy(Detection_in_progress_);
     const std::string avant = Reglages_.AdressePort; // kept when no port opens
     co_await Prend_port("32");
     State_.Recherche_port = true;
@@ -137,18 +137,18 @@ Task<void> Serial_link::Search_ports() {
             State_.Recherche_port = false; // port 32 opened by the field change above
         } else if (P_.Port.Set_port_number(Numero_port()) && P_.Port.Open()) {
             State_.Recherche_port = false;
-            co_await connexion_on();
-        } else if (Annonce_refus(); Numero_port() > 0) {
+            co_await Connect_link();
+        } else if (Announce_refusal(); Numero_port() > 0) {
             co_await Prend_port(Coordinate_text(Numero_port() - 1));
         } else {
             State_.Recherche_port = false;
-            connexion_off();
+            Disconnect_link();
             Reglages_.AdressePort = avant;
-            P_.Messages.Append_line(Tr(Message_aucune_machine));
+            P_.Messages.Append_line(Tr(Message_no_machine));
         }
         co_await P_.Loop.Sleep(0); // back to the loop between two ports: the window stays live
     }
-    Champ_change_ = false; // the search went through the field
+    Field_changed_ = false; // the search went through the field
     P_.Pointer.Show_default();
 }
 
@@ -162,35 +162,35 @@ static std::string Trailing_number(std::string_view name) {
 }
 
 Task<void> Serial_link::Device_arrival(Device_event event) {
-    if (event.Type != Type_port_serie || event.Identifier != 0)
+    if (event.Type != Serial_port_type || event.Identifier != 0)
         co_return;
     std::string number = Trailing_number(event.Name);
     if (number.empty())
         co_return;
     P_.Messages.Append_line(Tr(Message_arduino));
-    Oublie_refus(); // a board plugged in: its refusal is news
+    Forget_refusal(); // a board plugged in: its refusal is news
     P_.Pointer.Show_busy();
-    if (Detection_en_cours_) { // the board is opened once the detection under way ends
+    if (Detection_in_progress_) { // the board is opened once the detection under way ends
         if (number != Reglages_.AdressePort) {
             Reglages_.AdressePort = std::move(number);
-            Champ_change_ = true;
+            Field_changed_ = true;
         }
         co_return;
     }
-    Busy_guard busy(Detection_en_cours_);
-    Champ_change_ = false;
+    Busy_guard busy(Detection_in_progress_);
+    Field_changed_ = false;
     co_await Prend_port(std::move(number));
     if (!P_.Port.Is_open()) {
-        const std::optional<Resultat_detection> detection = co_await Ouvre_et_detecte();
+        const std::optional<Detection_result> detection = co_await Open_and_detect();
         if (!detection && !P_.Port.Is_open())
-            Annonce_refus(); // said once: the field change above may have said it
+            Announce_refusal(); // said once: the field change above may have said it
     }
-    while (std::exchange(Champ_change_, false)) // the field changed meanwhile
+    while (std::exchange(Field_changed_, false)) // the field changed meanwhile
         co_await AdressePort_Change();
 }
 
 void Serial_link::Device_removal(const Device_event &) {
-    connexion_off();
+    Disconnect_link();
 }
 
 void Serial_link::Listen_to(Device_notifier &notifier) {

@@ -14,8 +14,8 @@ static constexpr std::array<std::string_view, 12> Noms_notes = {"C",  "C#", "D",
 Event_line::Event_line(std::string_view mnemonic, int64_t ms, int64_t tick) {
     std::memcpy(Buf_, mnemonic.data(), mnemonic.size());
     Size_ = mnemonic.size();
-    Field(ms, static_cast<int>(Colonne_temps.Width));
-    Field(tick, static_cast<int>(Colonne_tick.Width));
+    Field(ms, static_cast<int>(Time_column.Width));
+    Field(tick, static_cast<int>(Tick_column.Width));
 }
 
 Event_line &Event_line::Field(int64_t value, int width) {
@@ -69,7 +69,7 @@ constexpr std::array<Line_shape, static_cast<size_t>(Event_kind::Endf) + 1> Shap
     {"SNGP", 0, 5}, {"SNGS", 1, 0}, {"FXXX", 0, 0},
     {"SEQN", 0, 5}, {"TEXT", 0, 0}, {"AUTH", 0, 0},
     {"TNAM", 0, 0}, {"INST", 0, 0}, {"LYRC", 0, 0},
-    {"MARK", 0, 0}, {"CUEP", 0, 0}, {"TEMP", 0, static_cast<int>(Largeur_tempo)},
+    {"MARK", 0, 0}, {"CUEP", 0, 0}, {"TEMP", 0, static_cast<int>(Tempo_width)},
     {"SMPT", 3, 0}, // and two more: see Append_event_lines
     {"TIME", 3, 5}, {"KEYS", 2, 0}, {"HEAD", 0, 0},
     {"ENDF", 0, 0},
@@ -85,32 +85,32 @@ void Append_event_lines(std::string &out, const Event_list &list, const Midi_eve
     const Line_shape &shape = Shapes[static_cast<size_t>(e.Kind)];
     switch (e.Kind) {
     case Event_kind::Note:
-        Event_line("NOTE", e.Temps_ms, e.Tick)
-            .Field(Canal_de(e))
-            .Field(Touche_de(e))
-            .Field(e.Valeur, Largeur_duree)
+        Event_line("NOTE", e.Time_ms, e.Tick)
+            .Field(Channel_of(e))
+            .Field(Key_of(e))
+            .Field(e.Valeur, Duration_width)
             .Field(e.Octets[2])
-            .Append_to(out, Note_name(Touche_de(e)));
+            .Append_to(out, Note_name(Key_of(e)));
         out += '\n';
-        Event_line("NOOF", Fin_de(e), e.Tick).Field(Canal_de(e)).Field(Touche_de(e)).Append_to(out);
+        Event_line("NOOF", End_of(e), e.Tick).Field(Channel_of(e)).Field(Key_of(e)).Append_to(out);
         break;
     case Event_kind::Status: {
         static constexpr char Hex[] = "0123456789ABCDEF";
         const char mnemonic[4] = {'F', Hex[e.Octets[0] & 0x0F], 'X', 'X'};
-        Event_line(std::string_view(mnemonic, 4), e.Temps_ms, e.Tick).Append_to(out);
+        Event_line(std::string_view(mnemonic, 4), e.Time_ms, e.Tick).Append_to(out);
         break;
     }
     case Event_kind::Head:
         out += "HEAD ##10000  ";
         Append_on_one_line(out, list.Texts[static_cast<size_t>(e.Valeur)]);
         out += ' ';
-        out += Fixed_digits(e.Temps_ms, static_cast<int>(Colonne_temps.Width));
+        out += Fixed_digits(e.Time_ms, static_cast<int>(Time_column.Width));
         break;
     case Event_kind::Endf:
         out += "ENDF 9999999";
         break;
     default: {
-        Event_line line(shape.Mnemonic, e.Temps_ms, e.Tick);
+        Event_line line(shape.Mnemonic, e.Time_ms, e.Tick);
         for (int i = 0; i < shape.Bytes; ++i)
             line.Field(e.Octets[static_cast<size_t>(i)]);
         if (e.Kind == Event_kind::Smpt)

@@ -20,18 +20,18 @@ struct Event_column {
     constexpr std::size_t After() const { return First + Width; }
 };
 
-inline constexpr Event_column Colonne_mnemonique{1, 4};
-inline constexpr Event_column Colonne_temps{Colonne_mnemonique.After() + 1, 7}; // 6-12
-inline constexpr Event_column Colonne_tick{Colonne_temps.After() + 1, 9};       // 14-22
+inline constexpr Event_column Mnemonic_column{1, 4};
+inline constexpr Event_column Time_column{Mnemonic_column.After() + 1, 7}; // 6-12
+inline constexpr Event_column Tick_column{Time_column.After() + 1, 9};     // 14-22
 // The fields after the tick: a blank and 5 digits each, the first at 24. NOTE's third
 // field is its duration, 7 digits; TEMP's one field the tempo, 7 digits.
-inline constexpr std::size_t Largeur_champ = 5;
-inline constexpr int Largeur_duree = 7;
-inline constexpr std::size_t Largeur_tempo = 7;
+inline constexpr std::size_t Field_width = 5;
+inline constexpr int Duration_width = 7;
+inline constexpr std::size_t Tempo_width = 7;
 
 // The largest values the time, tick and tempo fields hold: the converter refuses a piece
 // beyond them rather than write a number cut to its low-order digits.
-inline constexpr int64_t Temps_max_ms = 9'999'999; // 2 h 46 min 39.999 s
+inline constexpr int64_t Time_max_ms = 9'999'999; // 2 h 46 min 39.999 s
 inline constexpr int64_t Tick_max = 999'999'999;
 inline constexpr int64_t Tempo_max = 9'999'999;
 

@@ -35,14 +35,14 @@ enum class Event_kind : uint8_t {
     Smpt, // SMPTE offset: hours, minutes, seconds; Valeur frames × 256 + fractional frames
     Time, // time signature: numerator, denominator, clocks; Valeur the 32nds per quarter
     Keys, // key signature: sharps or flats as their raw byte, minor
-    Head, // the closing HEAD line: the piece's latest note end in Temps_ms, its name in Texts
+    Head, // the closing HEAD line: the piece's latest note end in Time_ms, its name in Texts
     Endf, // the closing ENDF line
 };
 
 // One event: 16 bytes, where its event line takes about sixty.
 struct Midi_event {
-    int32_t Temps_ms = 0; // the event's time; a note's start
-    int32_t Tick = 0;     // a note's tick is the one of its end, as its lines give it
+    int32_t Time_ms = 0; // the event's time; a note's start
+    int32_t Tick = 0;    // a note's tick is the one of its end, as its lines give it
     Event_kind Kind = Event_kind::Note;
     // The byte-sized fields in the order of the line: a note's channel 1 .. 16, key, velocity.
     std::array<uint8_t, 3> Octets{};
@@ -51,14 +51,14 @@ struct Midi_event {
 };
 
 // A note's fields by their names.
-inline int Canal_de(const Midi_event &note) {
+inline int Channel_of(const Midi_event &note) {
     return note.Octets[0];
 }
-inline int Touche_de(const Midi_event &note) {
+inline int Key_of(const Midi_event &note) {
     return note.Octets[1];
 }
-inline int32_t Fin_de(const Midi_event &note) {
-    return note.Temps_ms + note.Valeur;
+inline int32_t End_of(const Midi_event &note) {
+    return note.Time_ms + note.Valeur;
 }
 
 // The converted piece: the events in the order of their lines and the texts they name.

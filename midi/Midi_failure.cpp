@@ -59,7 +59,7 @@ Midi_failure Midi_error(Midi_code code, uint64_t location) {
     case Midi_code::Piece_too_long:
         message = Fill(Tr("Midifile not supported: an event lies after %1 ms (2:46:39), the "
                           "longest a piece can last."),
-                       std::to_string(Temps_max_ms)) +
+                       std::to_string(Time_max_ms)) +
                   Location_line(location);
         break;
     case Midi_code::Too_many_ticks:

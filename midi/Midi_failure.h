@@ -1,5 +1,5 @@
 // Why a conversion stopped: the code and message that end up in Code_erreur_midi and
-// Erreur_midi. Thrown inside the converter only; Convertit_midi_octets catches it.
+// Erreur_midi. Thrown inside the converter only; Convertit_midi_bytes catches it.
 #pragma once
 
 #include <cstdint>

@@ -21,7 +21,7 @@ struct Track_reader {
     // so no time or tick is ever cut to its low-order digits.
     int64_t Now_ms() const {
         const int64_t ms = Round_to_int64(Event_ms(S.Clock));
-        if (ms > Temps_max_ms)
+        if (ms > Time_max_ms)
             throw Midi_error(Midi_code::Piece_too_long, S.In.Location());
         if (S.Clock.Tick > Tick_max)
             throw Midi_error(Midi_code::Too_many_ticks, S.In.Location());
@@ -210,7 +210,7 @@ struct Track_reader {
         case 0x07: {
             auto text = in.Take(length);
             Write_text(static_cast<Event_kind>(static_cast<int>(Event_kind::Text) + type - 1),
-                       Texte_windows_1252(std::string_view(
+                       Windows_1252_text(std::string_view(
                            reinterpret_cast<const char *>(text.data()), text.size())));
             break;
         }

@@ -10,6 +10,6 @@ namespace tamvik {
 // The bytes as Windows-1252 characters in UTF-8; a byte the code page leaves unassigned
 // becomes the control character of the same number, as Windows does. Called by the
 // converter for the text events.
-std::string Texte_windows_1252(std::string_view bytes);
+std::string Windows_1252_text(std::string_view bytes);
 
 } // namespace tamvik

@@ -5,9 +5,9 @@
 #include "common/Numbers.h"
 #include "common/Text_lines.h"
 #include "common/Translation.h"
-#include "opening/Empreinte_rouleau.h"
-#include "opening/Place_reprise.h"
-#include "settings/Reglages_valeurs.h"
+#include "opening/Place_resume.h"
+#include "opening/Roll_fingerprint.h"
+#include "settings/Reglages_values.h"
 
 #include <algorithm>
 #include <charconv>
@@ -22,9 +22,9 @@ namespace tamvik {
 namespace {
 
 // The resume file before it sealed its lines: read as before, without the seal.
-constexpr const char *Entete_sans_sceau = "Tamvik resume file 2";
-constexpr std::uintmax_t Taille_max = 64 * 1024; // far beyond any resume file: another file
-constexpr int32_t Trous_max = 100000000;         // more holes than any roll has
+constexpr const char *Unsealed_header = "Tamvik resume file 2";
+constexpr std::uintmax_t Size_max = 64 * 1024; // far beyond any resume file: another file
+constexpr int32_t Holes_max = 100000000;       // more holes than any roll has
 
 // A whole number from 0 to `max`, in plain digits.
 bool Entier(std::string_view text, int32_t max, int32_t &value) {
@@ -40,7 +40,7 @@ bool Marque(std::string_view text, bool fin, double &value) {
         value = Marque_fin_unset;
         return true;
     }
-    return Nombre_reglage(text, value) && text.find(' ') == std::string_view::npos && value >= 0;
+    return Setting_number(text, value) && text.find(' ') == std::string_view::npos && value >= 0;
 }
 
 bool Hexadecimal(std::string_view text) {
@@ -50,7 +50,7 @@ bool Hexadecimal(std::string_view text) {
 }
 
 // The mark of a MIDI file: its size and hash, or "unreadable".
-bool Empreinte_midi_lisible(std::string_view text) {
+bool Readable_midi_fingerprint(std::string_view text) {
     const size_t blank = text.find(' ');
     return text == "unreadable" ||
            (blank != std::string_view::npos && blank > 0 &&
@@ -70,19 +70,18 @@ bool Apres(std::string_view line, std::string_view key, std::string_view &rest) 
 // the hole, the stretch and the marks of the piece and of the holes). The MIDI file's path
 // is left out (a user who moves the piece may write its new path: its bytes are vouched
 // for), and the settings, which are held against the settings of the roll made.
-constexpr size_t Lignes_scellees = 7;
+constexpr size_t Lines_sealed = 7;
 std::string Sceau(const std::vector<std::string> &lines) {
     Content_hash hash;
-    for (size_t i = 2; i < Lignes_scellees; ++i) {
+    for (size_t i = 2; i < Lines_sealed; ++i) {
         hash.Add(lines[i]);
         hash.Add("\n");
     }
     return hash.Text();
 }
 
-std::optional<Reprise_lue> Lit_ancienne(const std::vector<std::string> &lines,
-                                        const std::string &path, std::string_view decimal_separator,
-                                        std::string &error) {
+std::optional<Resume_read> Read_old(const std::vector<std::string> &lines, const std::string &path,
+                                    std::string_view decimal_separator, std::string &error) {
     if (lines.size() < 4) {
         error = Fill(Tr("The resume file %1 is incomplete (four lines expected)"), path);
         return std::nullopt;
@@ -91,7 +90,7 @@ std::optional<Reprise_lue> Lit_ancienne(const std::vector<std::string> &lines,
         error = Fill(Tr("The resume file %1 names no MIDI file on its first line"), path);
         return std::nullopt;
     }
-    Reprise_lue resume;
+    Resume_read resume;
     resume.Fichier_midi = lines[0];
     resume.Fourchette = lines[3];
     if (!Locale_number_value(lines[1], decimal_separator, resume.Reprise_temps) ||
@@ -106,8 +105,8 @@ std::optional<Reprise_lue> Lit_ancienne(const std::vector<std::string> &lines,
     return resume;
 }
 
-std::optional<Reprise_lue> Lit_nouvelle(const std::vector<std::string> &lines,
-                                        const std::string &path, bool scelle, std::string &error) {
+std::optional<Resume_read> Read_new(const std::vector<std::string> &lines, const std::string &path,
+                                    bool scelle, std::string &error) {
     auto damaged = [&](const std::string &why) {
         // TRANSLATORS: %2 is what is wrong, such as: its line 3 "Hole 2" names no hole of its roll
         error = Fill(Tr("The resume file %1 is damaged: %2; nothing was sent"), path, why);
@@ -119,49 +118,49 @@ std::optional<Reprise_lue> Lit_nouvelle(const std::vector<std::string> &lines,
         return damaged(Fill(why, std::to_string(i + 1), shown, value));
     };
     // Each key known and kept once, in as many lines as there are keys: none is missing.
-    const std::vector<std::string_view> &keys = Cles_empreinte();
+    const std::vector<std::string_view> &keys = Fingerprint_keys();
     const size_t first_setting = 7, end = lines.size() - (scelle ? 1 : 0);
     if (lines.size() < first_setting + keys.size() + (scelle ? 1 : 0))
         return damaged(Fill(Tr("it has %1 lines, fewer than a resume file has"),
                             std::to_string(lines.size())));
-    Reprise_lue resume;
-    Point_reprise &point = resume.Point;
+    Resume_read resume;
+    Resume_point &point = resume.Point;
     resume.Fichier_midi = lines[1];
     resume.Fourchette = lines[2];
     if (resume.Fichier_midi.empty())
         // TRANSLATORS: %1 is the number of a line of the resume file, %2 its text
         return line(1, Tr("its line %1 \"%2\" names no MIDI file"));
     double fourchette = 0;
-    if (!Nombre_reglage(resume.Fourchette, fourchette) || fourchette < 0)
+    if (!Setting_number(resume.Fourchette, fourchette) || fourchette < 0)
         return line(2, Tr("its line %1 \"%2\" is no optimising width"));
     std::string_view rest;
     const size_t of = lines[3].find(" of ");
     if (!Apres(lines[3], "Hole", rest) || of == std::string::npos ||
-        !Entier(std::string_view(lines[3]).substr(5, of - 5), Trous_max, point.Trou) ||
-        !Entier(std::string_view(lines[3]).substr(of + 4), Trous_max, point.Nb_trous) ||
-        point.Trou > point.Nb_trous)
+        !Entier(std::string_view(lines[3]).substr(5, of - 5), Holes_max, point.Trou) ||
+        !Entier(std::string_view(lines[3]).substr(of + 4), Holes_max, point.Nb_holes) ||
+        point.Trou > point.Nb_holes)
         return line(3, Tr("its line %1 \"%2\" names no hole of its roll"));
     const size_t blank = lines[4].find(' ', 8);
     if (!Apres(lines[4], "Stretch", rest) || blank == std::string::npos ||
         !Marque(std::string_view(lines[4]).substr(8, blank - 8), false, point.Marque_debut) ||
         !Marque(std::string_view(lines[4]).substr(blank + 1), true, point.Marque_fin))
         return line(4, Tr("its line %1 \"%2\" is no stretch of a piece"));
-    if (!Apres(lines[5], "Midi", rest) || !Empreinte_midi_lisible(rest))
+    if (!Apres(lines[5], "Midi", rest) || !Readable_midi_fingerprint(rest))
         return line(5, Tr("its line %1 \"%2\" is no mark of a MIDI file"));
-    point.Empreinte_midi = rest;
+    point.Midi_fingerprint = rest;
     if (!Apres(lines[6], "Holes", rest) || !Hexadecimal(rest))
         return line(6, Tr("its line %1 \"%2\" is no mark of the holes"));
-    point.Empreinte_trous = rest;
+    point.Holes_fingerprint = rest;
     for (size_t i = first_setting; i < end; ++i) {
         if (Apres(lines[i], "Overrides", rest)) { // the machine's at the stop, after the settings
             const size_t space = rest.find(' ');
             int32_t feed = 0, power = 0;
-            if (point.Surcharges || i + 1 != end || space == std::string_view::npos ||
+            if (point.Overloads || i + 1 != end || space == std::string_view::npos ||
                 !Entier(rest.substr(0, space), 200, feed) ||
                 !Entier(rest.substr(space + 1), 200, power) || feed < 10 || power < 10)
                 return line(i, Tr("its line %1 \"%2\" is no overrides of Grbl's (feed and power "
                                   "from 10 to 200 %), once, last"));
-            point.Surcharges = std::pair<int, int>(feed, power);
+            point.Overloads = std::pair<int, int>(feed, power);
             continue;
         }
         const size_t equal = lines[i].find('=');
@@ -184,25 +183,25 @@ std::optional<Reprise_lue> Lit_nouvelle(const std::vector<std::string> &lines,
 
 } // namespace
 
-bool Est_fichier_reprise(std::string_view path) {
+bool Is_resume_file(std::string_view path) {
     return path.size() >= 3 && path.substr(path.size() - 3) == "rep";
 }
 
-std::string Ecrit_reprise(const std::string &Fichier_midi, const Point_reprise &point,
+std::string Ecrit_reprise(const std::string &Fichier_midi, const Resume_point &point,
                           const std::string &Fourchette) {
     std::string text =
-        std::string(Entete_reprise) + "\r\n" + Fichier_midi + "\r\n" + Fourchette + "\r\n";
-    text += "Hole " + std::to_string(point.Trou) + " of " + std::to_string(point.Nb_trous) + "\r\n";
+        std::string(Resume_header) + "\r\n" + Fichier_midi + "\r\n" + Fourchette + "\r\n";
+    text += "Hole " + std::to_string(point.Trou) + " of " + std::to_string(point.Nb_holes) + "\r\n";
     text += "Stretch " + Coordinate_text(point.Marque_debut) + " " +
             (point.Marque_fin == Marque_fin_unset ? std::string("none")
                                                   : Coordinate_text(point.Marque_fin)) +
             "\r\n";
-    text += "Midi " + point.Empreinte_midi + "\r\nHoles " + point.Empreinte_trous + "\r\n";
+    text += "Midi " + point.Midi_fingerprint + "\r\nHoles " + point.Holes_fingerprint + "\r\n";
     for (const auto &[key, value] : point.Reglages)
         text += "Setting " + key + "=" + value + "\r\n";
-    if (point.Surcharges)
-        text += "Overrides " + std::to_string(point.Surcharges->first) + " " +
-                std::to_string(point.Surcharges->second) + "\r\n";
+    if (point.Overloads)
+        text += "Overrides " + std::to_string(point.Overloads->first) + " " +
+                std::to_string(point.Overloads->second) + "\r\n";
     std::vector<std::string> lines;
     std::istringstream written(text);
     for (std::string line; Read_text_line(written, line);)
@@ -210,10 +209,10 @@ std::string Ecrit_reprise(const std::string &Fichier_midi, const Point_reprise &
     text += "Check " + Sceau(lines) + "\r\n";
     // The first place that takes it; the files it supersedes go.
     std::string problems;
-    for (const std::string &place : Places_reprise(Fichier_midi)) {
+    for (const std::string &place : Resume_places(Fichier_midi)) {
         const std::string problem = Write_file_atomically(place, text);
         if (problem.empty()) {
-            Efface_reprises(Fichier_midi, place);
+            Clear_resumes(Fichier_midi, place);
             return {};
         }
         problems += (problems.empty() ? "" : "; ") + problem;
@@ -221,7 +220,7 @@ std::string Ecrit_reprise(const std::string &Fichier_midi, const Point_reprise &
     return Fill(Tr("The resume file could not be written: %1"), problems);
 }
 
-std::optional<Reprise_lue> Lit_reprise(const std::string &path, std::string_view decimal_separator,
+std::optional<Resume_read> Read_resume(const std::string &path, std::string_view decimal_separator,
                                        std::string &error) {
     std::ifstream in(path, std::ios::binary);
     std::error_code size_error;
@@ -229,36 +228,36 @@ std::optional<Reprise_lue> Lit_reprise(const std::string &path, std::string_view
         error = Fill(Tr("The resume file %1 cannot be opened"), path);
         return std::nullopt;
     }
-    if (std::filesystem::file_size(path, size_error) > Taille_max && !size_error) {
+    if (std::filesystem::file_size(path, size_error) > Size_max && !size_error) {
         error =
             Fill(Tr("The resume file %1 is too large to be a resume file; nothing was sent"), path);
         return std::nullopt;
     }
-    return Lit_lignes_reprise(in, path, decimal_separator, error);
+    return Read_resume_lines(in, path, decimal_separator, error);
 }
 
-std::optional<Reprise_lue> Lit_lignes_reprise(std::istream &in, const std::string &path,
-                                              std::string_view decimal_separator,
-                                              std::string &error) {
+std::optional<Resume_read> Read_resume_lines(std::istream &in, const std::string &path,
+                                             std::string_view decimal_separator,
+                                             std::string &error) {
     // A resume file has its seven lines, its settings, perhaps its overrides, and its seal:
     // one more line is too many.
-    const size_t most = 7 + Cles_empreinte().size() + 3;
+    const size_t most = 7 + Fingerprint_keys().size() + 3;
     std::vector<std::string> lines;
     for (std::string line; lines.size() < most && Read_text_line(in, line);)
         if (!line.empty() || lines.size() < 4) // blank lines after the first four end nothing
             lines.push_back(line);
-    if (lines.empty() || (lines[0] != Entete_reprise && lines[0] != Entete_sans_sceau))
-        return Lit_ancienne(lines, path, decimal_separator, error);
+    if (lines.empty() || (lines[0] != Resume_header && lines[0] != Unsealed_header))
+        return Read_old(lines, path, decimal_separator, error);
     if (lines.size() == most) {
         error = Fill(Tr("The resume file %1 is damaged: it has more lines than a resume file has; "
                         "nothing was sent"),
                      path);
         return std::nullopt;
     }
-    return Lit_nouvelle(lines, path, lines[0] == Entete_reprise, error);
+    return Read_new(lines, path, lines[0] == Resume_header, error);
 }
 
-std::string Avertissement_ancienne_reprise(const std::string &path) {
+std::string Old_resume_warning(const std::string &path) {
     return Fill(Tr("The resume file %1 was written by an earlier version: it keeps a time, not a "
                    "place in the cutting order, so holes of the interrupted band may be missed. "
                    "Check the roll after the resume, or punch the roll again from its MIDI file"),

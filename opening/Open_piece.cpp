@@ -26,9 +26,9 @@ Generation_context Open_piece::Context_for(const Piece_services &services) {
                               services.Messages,
                               services.Progress,
                               services.Locale,
-                              services.Dossier_gcode,
+                              services.Gcode_folder,
                               services.Redessine,
-                              services.Sortie_gcode,
+                              services.Gcode_output,
                               services.Sans_fichier};
 }
 

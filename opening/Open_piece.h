@@ -26,9 +26,9 @@ struct Piece_services {
     Message_sink &Messages;
     Progress_gauge &Progress;
     User_locale &Locale;
-    std::string Dossier_gcode;                      // ending with "/"
+    std::string Gcode_folder;                       // ending with "/"
     std::function<void(Mode_generation)> Redessine; // after every generation; may be empty
-    std::string Sortie_gcode; // the G-code file the user named; empty: the piece's in Dossier_gcode
+    std::string Gcode_output;  // the G-code file the user named; empty: the piece's in Gcode_folder
     bool Sans_fichier = false; // the roll and its report only, no G-code file
 };
 

@@ -28,7 +28,7 @@ Piece_result Prepare_piece(Generation_context &context, Event_list &Liste_tran, 
     Forget_previous_roll(context.State);
     Midi_conversion conversion(context.Piece.Fichier_midi, Liste_tran);
     if (octets)
-        Convertit_midi_octets(conversion, *octets, context.Progress);
+        Convertit_midi_bytes(conversion, *octets, context.Progress);
     else
         Convertit_midi(conversion, context.Progress, pointer);
     Piece_result result;
@@ -41,7 +41,7 @@ Piece_result Prepare_piece(Generation_context &context, Event_list &Liste_tran, 
         if (Piece_refused(conversion.Code_erreur_midi) || Liste_tran.Events.empty()) {
             Liste_tran.Clear();
             context.Piece.Longueur_nom = 0;
-            result.Generation.Code = Code_generation::Sans_piece;
+            result.Generation.Code = Code_generation::Without_piece;
             if (context.Redessine)
                 context.Redessine(Mode_generation::Complet); // the empty view
             return result;

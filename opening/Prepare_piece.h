@@ -25,7 +25,7 @@ struct Piece_result {
 // file still gives the roll of what was read: its error goes to the message list, and the
 // report ends by saying the roll holds only that part. A piece the converter refuses, or a
 // file of which nothing could be read, stops at its error, the report's last line: no piece
-// is open (Longueur_nom 0, Generation.Code Sans_piece), no width is searched or stored.
+// is open (Longueur_nom 0, Generation.Code Without_piece), no width is searched or stored.
 // `octets`, when given, are the file's bytes read elsewhere (standard input).
 Piece_result Prepare_piece(Generation_context &context, Event_list &Liste_tran, Form2 &dialog,
                            Mouse_pointer &pointer, const std::vector<uint8_t> *octets = nullptr);

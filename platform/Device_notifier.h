@@ -8,10 +8,10 @@
 namespace tamvik {
 
 // The device type of a serial port in a notification.
-inline constexpr int Type_port_serie = 3;
+inline constexpr int Serial_port_type = 3;
 
 struct Device_event {
-    int Type = 0;       // Type_port_serie for a serial port
+    int Type = 0;       // Serial_port_type for a serial port
     int Identifier = 0; // 0 for a serial port
     std::string Name;   // the device's name, such as "ttyACM0"
     long Data = 0;

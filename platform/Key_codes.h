@@ -5,10 +5,9 @@
 
 namespace tamvik {
 
-inline constexpr int Touche_fin = 35, Touche_debut = 36, Touche_suppr = 46;
-inline constexpr int Touche_gauche = 37, Touche_haut = 38, Touche_droite = 39, Touche_bas = 40,
-                     Touche_G = 71, Touche_H = 72, Touche_J = 74, Touche_L = 76, Touche_P = 80,
-                     Touche_Z = 90;
+inline constexpr int End_key = 35, Home_key = 36, Delete_key = 46;
+inline constexpr int Left_key = 37, Up_key = 38, Right_key = 39, Down_key = 40, G_key = 71,
+                     H_key = 72, J_key = 74, L_key = 76, P_key = 80, Z_key = 90;
 inline constexpr int Bit_shift = 1, Bit_ctrl = 2, Bit_alt = 4;
 
 } // namespace tamvik

@@ -49,7 +49,7 @@ constexpr Midi_parts Decode_short_message(uint32_t message) {
 
 // A message with the time, in ms from the start of a rendering, it is sent at.
 struct Timed_message {
-    int64_t Temps_ms = 0;
+    int64_t Time_ms = 0;
     uint32_t Message = 0;
 };
 

@@ -9,7 +9,7 @@
 namespace tamvik {
 
 // The receive notification's event code for "data received".
-inline constexpr int Evenement_reception = 2;
+inline constexpr int Reception_event = 2;
 
 // Line settings of the link: 115200 baud, no parity, 8 data bits, 1 stop bit, and the
 // three further options at 0: no hardware handshake, no XON/XOFF, no read-length limit.
@@ -52,7 +52,7 @@ class Serial_port {
     // True while received bytes wait unread.
     virtual bool Bytes_waiting() const = 0;
 
-    // Raised once for each arrival of new data (code Evenement_reception); bytes left
+    // Raised once for each arrival of new data (code Reception_event); bytes left
     // unread are not notified again, so the reader has to come back for them.
     std::function<void(int event_code)> On_receive;
     // Raised when the open port vanished (plug pulled); the port is closed by then.

@@ -4,12 +4,12 @@
 
 namespace tamvik {
 
-std::optional<std::string> Load_sortie_midi(Settings_store &store) {
-    return store.Read(Settings_section, Cle_sortie_midi, "");
+std::optional<std::string> Load_midi_output(Settings_store &store) {
+    return store.Read(Settings_section, Midi_output_key, "");
 }
 
-void Save_sortie_midi(Settings_store &store, const std::string &id) {
-    store.Write(Settings_section, Cle_sortie_midi, id);
+void Save_midi_output(Settings_store &store, const std::string &id) {
+    store.Write(Settings_section, Midi_output_key, id);
     store.Flush();
 }
 

@@ -9,11 +9,11 @@
 
 namespace tamvik {
 
-inline constexpr const char *Cle_sortie_midi = "Sortie_midi"; // "" = built-in synthesizer
+inline constexpr const char *Midi_output_key = "Sortie_midi"; // "" = built-in synthesizer
 
 // The stored choice, or nothing when it cannot be read. Start-up.
-std::optional<std::string> Load_sortie_midi(Settings_store &store);
+std::optional<std::string> Load_midi_output(Settings_store &store);
 // Stores the choice and makes it durable. Shutdown, after the other settings.
-void Save_sortie_midi(Settings_store &store, const std::string &id);
+void Save_midi_output(Settings_store &store, const std::string &id);
 
 } // namespace tamvik

@@ -38,15 +38,15 @@ void Stop_Note(Preview_context &ctx, int note) {
 }
 
 void Stop_all_Notes(Preview_context &ctx) {
-    for (int note = 0; note < Nombre_notes_midi; ++note)
+    for (int note = 0; note < Midi_note_count; ++note)
         Stop_Note(ctx, note);
 }
 
 void Program_Change(Preview_context &ctx, int programme, int canal) {
-    Send(ctx, Message_programme(programme, canal));
+    Send(ctx, Message_program(programme, canal));
 }
 
-void Ferme_midi(Preview_context &ctx) {
+void Close_midi(Preview_context &ctx) {
     ctx.Etat.Midi_retour = ctx.Sortie.Close().Code;
 }
 

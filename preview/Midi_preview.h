@@ -14,8 +14,8 @@
 
 namespace tamvik {
 
-inline constexpr double Zoom_lecture = 4.28; // the zoom a playback sets, and gives back at its end
-inline constexpr int Intervalle_timer2_ms = 2;
+inline constexpr double Playback_zoom = 4.28; // the zoom a playback sets, and gives back at its end
+inline constexpr int Playback_tick_ms = 2;
 
 // The preview's fields of the main window. While Timer2 runs the window shows the Stop
 // button enabled and the Punch button disabled.
@@ -30,10 +30,10 @@ struct Preview_state {
     bool Arret_lecture = false;  // stop requested by the Stop button
     bool Timer2_enabled = false; // the scrolling timer runs
     double Cible_defilement = 0; // scroll value that shows the event being played
-    double Temps_joue = 0;       // list time of the last item played, ms
-    int32_t Envoi_ms = 0;        // multimedia time it was sent
-    double Temps_suivant = 0;    // list time of the item awaited: the view goes no further
-    double Zoom_avant = 3;       // the zoom before the playback, given back at its end
+    double Played_time = 0;      // list time of the last item played, ms
+    int32_t Send_ms = 0;         // multimedia time it was sent
+    double Next_time = 0;        // list time of the item awaited: the view goes no further
+    double Zoom_in = 3;          // the zoom before the playback, given back at its end
     uint32_t Lectures = 0;       // playbacks begun: the scrolling timer of an earlier one stops
 };
 
@@ -42,14 +42,14 @@ struct Preview_context {
     Preview_state &Etat;
     Midi_output &Sortie;
     const std::vector<Play_event> &Liste_play;
-    const Layout_parameters &Parametres; // Vitesse_carton of the last generation
+    const Layout_parameters &Parameters; // Vitesse_carton of the last generation
     Roll_view_context &View;             // marks, zoom, scroll bar, clock, wait loop, messages
     bool &Lecture_en_cours;              // true while a playback runs
 };
 
 // Channel 0, velocity 127, program 79; closes and reopens the output, then selects the
 // program. A device that cannot be opened is said in the message list, with the reason.
-// Called by Play_morceau_Click.
+// Called by Play_piece_Click.
 void Init_Midi(Preview_context &ctx);
 
 // The short messages, each also kept in Midi_message. Called by the playback.
@@ -62,7 +62,7 @@ void Program_Change(Preview_context &ctx, int programme, int canal);
 // on the view's wait loop, with the scrolling timer, and returns; the playback waits out
 // each note on the multimedia clock and `fin` runs when it has ended. Nothing without a
 // piece; ignored while a playback runs. The objects the context names must outlive it.
-void Play_morceau_Click(Preview_context &ctx, std::function<void()> fin = {});
+void Play_piece_Click(Preview_context &ctx, std::function<void()> fin = {});
 
 // One tick of the scrolling timer: the view moves on to the place of the music now, the
 // last item played plus the multimedia time since, at most the item awaited; a view the
@@ -71,24 +71,24 @@ void Timer2_Timer(Preview_context &ctx);
 
 // The Stop button while Timer2 runs: closes the output at once and ends the playback from
 // the loop's next pass, also in the middle of a long note.
-void Arret_lecture_Click(Preview_context &ctx);
+void Stop_playback_Click(Preview_context &ctx);
 
 // Shutdown: closes the output.
-void Ferme_midi(Preview_context &ctx);
+void Close_midi(Preview_context &ctx);
 
 // The items a playback goes through: from the first at or after the start mark to the
-// one that reaches the end mark (included); Par_marque when that end mark stops it.
-struct Plage_lecture {
+// one that reaches the end mark (included); Per_mark when that end mark stops it.
+struct Playback_range {
     std::size_t Debut = 0, Fin = 0; // items [Debut, Fin) are played
-    bool Par_marque = false;
+    bool Per_mark = false;
 };
-Plage_lecture Plage(const std::vector<Play_event> &Liste_play, double Marque_debut,
-                    double Marque_fin);
+Playback_range Plage(const std::vector<Play_event> &Liste_play, double Marque_debut,
+                     double Marque_fin);
 
 // What a playback sends, timed from the first played event as the list's times give it:
 // the program change, the notes, and the 128 note offs when the end mark stops it.
 // tamvik-cli play renders it to a file.
-std::vector<Timed_message> Messages_lecture(const std::vector<Play_event> &Liste_play,
-                                            double Marque_debut, double Marque_fin);
+std::vector<Timed_message> Messages_playback(const std::vector<Play_event> &Liste_play,
+                                             double Marque_debut, double Marque_fin);
 
 } // namespace tamvik

@@ -6,15 +6,15 @@
 
 namespace tamvik {
 
-inline constexpr int Nombre_notes_midi = 128;
+inline constexpr int Midi_note_count = 128;
 
-constexpr uint32_t Message_note_on(int canal, int note, int velocite) {
-    return Short_message(0x90 + canal, note, velocite);
+constexpr uint32_t Message_note_on(int canal, int note, int velocity) {
+    return Short_message(0x90 + canal, note, velocity);
 }
 constexpr uint32_t Message_note_off(int canal, int note) {
     return Short_message(0x80 + canal, note, 0);
 }
-constexpr uint32_t Message_programme(int programme, int canal) {
+constexpr uint32_t Message_program(int programme, int canal) {
     return Short_message(0xC0 + canal, programme, 0);
 }
 

@@ -7,6 +7,6 @@
 namespace tamvik {
 
 inline constexpr Value_range Largeur_carton_range{10, 5000}; // roll width, mm
-inline constexpr Value_range Longueur_pli_range{0, 2000};    // fold length, mm; 0: no folds
+inline constexpr Value_range Fold_length_range{0, 2000};     // fold length, mm; 0: no folds
 
 } // namespace tamvik

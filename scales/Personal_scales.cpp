@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view Extension = ".txt";
-constexpr std::uintmax_t Taille_max = 64 * 1024; // bytes: a scale of 51 tracks takes 2 kB
+constexpr std::uintmax_t Size_max = 64 * 1024; // bytes: a scale of 51 tracks takes 2 kB
 
 bool Has_scale_extension(const std::string &file_name) {
     return file_name.size() > Extension.size() && Ends_with_ignoring_case(file_name, Extension);
@@ -30,7 +30,7 @@ std::string Scale_name(const std::string &file_name) {
 // The file of a scale: "name.txt", else the same name with the extension in another case;
 // empty when the folder has neither. Only an entry of the folder can match, so no name
 // leads out of it.
-fs::path Fichier_du_standard(const std::string &folder, const std::string &name) {
+fs::path Path_of_standard(const std::string &folder, const std::string &name) {
     fs::path found;
     bool other_case = false;
     std::error_code ec;
@@ -48,7 +48,7 @@ fs::path Fichier_du_standard(const std::string &folder, const std::string &name)
 }
 
 // The refusal, and the scale that stays applied when there is one.
-std::string Message_refus(const std::string &refusal, const Scale_record &scale) {
+std::string Message_refusal(const std::string &refusal, const Scale_record &scale) {
     if (scale.Standard_applique.empty())
         return refusal;
     // TRANSLATORS: %1 is why a scale file is refused, %2 the name of the scale applied before
@@ -56,8 +56,8 @@ std::string Message_refus(const std::string &refusal, const Scale_record &scale)
 }
 
 // The whole text of a scale file into `text`, or why it cannot be read: only a regular
-// file of at most Taille_max bytes (a pipe or a device would never end).
-std::string Lit_texte(const fs::path &path, bool exists, std::string &text) {
+// file of at most Size_max bytes (a pipe or a device would never end).
+std::string Read_text(const fs::path &path, bool exists, std::string &text) {
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
     if (!exists || !fs::exists(status))
@@ -65,9 +65,9 @@ std::string Lit_texte(const fs::path &path, bool exists, std::string &text) {
     if (!fs::is_regular_file(status))
         return Tr("it is not a regular file");
     const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec || size > Taille_max)
+    if (ec || size > Size_max)
         return Fill(Tr("it holds %1 bytes, more than the %2 a scale file may have"),
-                    std::to_string(size), std::to_string(Taille_max));
+                    std::to_string(size), std::to_string(Size_max));
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::strerror(errno);
@@ -84,10 +84,10 @@ int rang_commentaire(std::string_view line) {
     return static_cast<int>(at == std::string_view::npos ? line.size() : at);
 }
 
-std::vector<std::string> list_std_perso(const std::string &Dossier_instruments) {
+std::vector<std::string> list_std_perso(const std::string &Instruments_folder) {
     std::vector<std::string> names;
     std::error_code ec;
-    for (const fs::directory_entry &entry : fs::directory_iterator(Dossier_instruments, ec)) {
+    for (const fs::directory_entry &entry : fs::directory_iterator(Instruments_folder, ec)) {
         const std::string file_name = entry.path().filename().string();
         std::error_code ignored;
         if (Has_scale_extension(file_name) && entry.is_regular_file(ignored))
@@ -100,17 +100,17 @@ std::vector<std::string> list_std_perso(const std::string &Dossier_instruments) 
     return names;
 }
 
-Lecture_standard Lit_standard_perso(const std::string &Dossier_instruments, Form2 &dialog,
-                                    Reglages &record, Scale_record &scale, Message_sink &messages,
-                                    std::string_view decimal_separator) {
+Standard_playback Lit_standard_perso(const std::string &Instruments_folder, Form2 &dialog,
+                                     Reglages &record, Scale_record &scale, Message_sink &messages,
+                                     std::string_view decimal_separator) {
     const std::string name = dialog.Inputs().Standard;
-    fs::path path = Fichier_du_standard(Dossier_instruments, name);
+    fs::path path = Path_of_standard(Instruments_folder, name);
     const bool exists = !path.empty();
     if (!exists)
-        path = fs::path(Dossier_instruments) / (name + std::string(Extension));
-    Lecture_standard result;
-    auto refuse = [&](Code_standard_perso code, const std::string &refusal) {
-        result = {code, Message_refus(refusal, scale)};
+        path = fs::path(Instruments_folder) / (name + std::string(Extension));
+    Standard_playback result;
+    auto refuse = [&](Code_personal_standard code, const std::string &refusal) {
+        result = {code, Message_refusal(refusal, scale)};
         messages.Append_line(result.Message);
         // The dialog shows the scale that stays applied (none yet at start-up).
         if (!scale.Standard_applique.empty())
@@ -118,15 +118,15 @@ Lecture_standard Lit_standard_perso(const std::string &Dossier_instruments, Form
         return result;
     };
     std::string text;
-    if (const std::string why = Lit_texte(path, exists, text); !why.empty())
-        return refuse(Code_standard_perso::Introuvable,
+    if (const std::string why = Read_text(path, exists, text); !why.empty())
+        return refuse(Code_personal_standard::Introuvable,
                       Fill(Tr("The scale file %1 cannot be opened: %2"), path.string(), why));
-    const Fichier_standard read = Lit_fichier_standard(text);
+    const Standard_file read = Read_standard_file(text);
     if (read.Defaut) {
         // TRANSLATORS: %3 is what is wrong on line %2, such as: the roll speed (mm/s) is missing
         const char *damaged = Tr("The scale file %1 is damaged, line %2: %3");
         return refuse(
-            Code_standard_perso::Endommage,
+            Code_personal_standard::Damaged_file,
             Fill(damaged, path.string(), std::to_string(read.Defaut->Ligne), read.Defaut->Raison));
     }
     const Standard_lu &lu = read.Standard;
@@ -139,7 +139,7 @@ Lecture_standard Lit_standard_perso(const std::string &Dossier_instruments, Form
     Scale_record fresh;
     std::copy(lu.Notes.begin(), lu.Notes.end(), fresh.Notes_standard.begin());
     fresh.Largeur_carton = lu.Largeur_carton;
-    fresh.Echelle_largeur = Unites_largeur_vue / lu.Largeur_carton;
+    fresh.Echelle_largeur = View_width_units / lu.Largeur_carton;
     fresh.Standard_applique = name;
     scale = fresh;
     // TRANSLATORS: the organ scale just applied, by the name of its file
@@ -147,12 +147,12 @@ Lecture_standard Lit_standard_perso(const std::string &Dossier_instruments, Form
     return result;
 }
 
-Lecture_standard Applique_standard(const std::string &Dossier_instruments, Form2 &dialog,
-                                   Reglages &record, Scale_record &scale, Message_sink &messages,
-                                   std::string_view decimal_separator) {
+Standard_playback Applique_standard(const std::string &Instruments_folder, Form2 &dialog,
+                                    Reglages &record, Scale_record &scale, Message_sink &messages,
+                                    std::string_view decimal_separator) {
     if (Def_standard(dialog, record, scale, messages))
         return {};
-    return Lit_standard_perso(Dossier_instruments, dialog, record, scale, messages,
+    return Lit_standard_perso(Instruments_folder, dialog, record, scale, messages,
                               decimal_separator);
 }
 

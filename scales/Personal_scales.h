@@ -20,7 +20,7 @@ int rang_commentaire(std::string_view line);
 
 // The names of the scale files of the folder (".txt" in either case, the extension left
 // out), in alphabetical order. Called each time the settings dialog is created.
-std::vector<std::string> list_std_perso(const std::string &Dossier_instruments);
+std::vector<std::string> list_std_perso(const std::string &Instruments_folder);
 
 // The scale a scale file describes, every value checked.
 struct Standard_lu {
@@ -29,29 +29,29 @@ struct Standard_lu {
 };
 
 // Why a scale file makes no scale: the line at fault (1 the first) and what is wrong there.
-struct Defaut_standard {
+struct Standard_default {
     int Ligne = 0;
     std::string Raison;
 };
 
-struct Fichier_standard {
+struct Standard_file {
     Standard_lu Standard;
-    std::optional<Defaut_standard> Defaut; // set: the file is refused whole
+    std::optional<Standard_default> Defaut; // set: the file is refused whole
 };
 
 // Reads and checks the whole text of a scale file (a byte-order mark left out, CR LF, LF or
 // CR ending its lines alike): each value's form and range, the track count against the
 // notes listed, no note on two tracks. Used by Lit_standard_perso.
-Fichier_standard Lit_fichier_standard(std::string_view text);
+Standard_file Read_standard_file(std::string_view text);
 
-enum class Code_standard_perso {
-    Lu,          // applied
-    Introuvable, // no such file, no regular file, too large, or it cannot be read
-    Endommage,   // the file makes no scale: the message names the line and why
+enum class Code_personal_standard {
+    Lu,           // applied
+    Introuvable,  // no such file, no regular file, too large, or it cannot be read
+    Damaged_file, // the file makes no scale: the message names the line and why
 };
 
-struct Lecture_standard {
-    Code_standard_perso Code = Code_standard_perso::Lu;
+struct Standard_playback {
+    Code_personal_standard Code = Code_personal_standard::Lu;
     std::string Message; // the line also put in the message list
 };
 
@@ -60,14 +60,14 @@ struct Lecture_standard {
 // opened or is damaged is refused and the scale applied before stays applied; a file read
 // makes a new scale record, nothing kept of the scale before.
 // Called by Applique_standard.
-Lecture_standard Lit_standard_perso(const std::string &Dossier_instruments, Form2 &dialog,
-                                    Reglages &record, Scale_record &scale, Message_sink &messages,
-                                    std::string_view decimal_separator);
+Standard_playback Lit_standard_perso(const std::string &Instruments_folder, Form2 &dialog,
+                                     Reglages &record, Scale_record &scale, Message_sink &messages,
+                                     std::string_view decimal_separator);
 
 // Applies the scale named in the dialog: a built-in one, else the scale file of that name.
 // Called by the main window and tamvik-cli at start-up and when a scale is picked.
-Lecture_standard Applique_standard(const std::string &Dossier_instruments, Form2 &dialog,
-                                   Reglages &record, Scale_record &scale, Message_sink &messages,
-                                   std::string_view decimal_separator);
+Standard_playback Applique_standard(const std::string &Instruments_folder, Form2 &dialog,
+                                    Reglages &record, Scale_record &scale, Message_sink &messages,
+                                    std::string_view decimal_separator);
 
 } // namespace tamvik

@@ -49,17 +49,17 @@ bool Def_standard(Form2 &dialog, Reglages &record, Scale_record &scale, Message_
 double Roll_width(const Scale_record &scale) {
     if (!Find_built_in_scale(scale.Standard_applique) && scale.Largeur_carton > 0)
         return scale.Largeur_carton;
-    return scale.Echelle_largeur > 0 ? Unites_largeur_vue / scale.Echelle_largeur : 0.0;
+    return scale.Echelle_largeur > 0 ? View_width_units / scale.Echelle_largeur : 0.0;
 }
 
-int Track_count(const Scale_record &scale, const Reglages_valeurs &valeurs) {
+int Track_count(const Scale_record &scale, const Reglages_values &valeurs) {
     const int size = scale.Standard_KW ? static_cast<int>(scale.Notes_KW.size())
                                        : static_cast<int>(scale.Notes_standard.size());
     // A count that is no number (nan) gives no track.
     return valeurs.nb_notes > 0 ? static_cast<int>(std::min(valeurs.nb_notes, double(size))) : 0;
 }
 
-std::optional<int> Track_of_note(const Scale_record &scale, const Reglages_valeurs &valeurs,
+std::optional<int> Track_of_note(const Scale_record &scale, const Reglages_values &valeurs,
                                  int note) {
     const int16_t *table = scale.Standard_KW ? scale.Notes_KW.data() : scale.Notes_standard.data();
     const int tracks = Track_count(scale, valeurs);
@@ -69,7 +69,7 @@ std::optional<int> Track_of_note(const Scale_record &scale, const Reglages_valeu
     return std::nullopt;
 }
 
-std::vector<int16_t> Tracks_of_notes(const Scale_record &scale, const Reglages_valeurs &valeurs,
+std::vector<int16_t> Tracks_of_notes(const Scale_record &scale, const Reglages_values &valeurs,
                                      int count) {
     std::vector<int16_t> tracks(static_cast<std::size_t>(std::max(count, 0)), -1);
     const int16_t *table = scale.Standard_KW ? scale.Notes_KW.data() : scale.Notes_standard.data();

@@ -5,7 +5,7 @@
 #include "platform/Message_sink.h"
 #include "settings/Built_in_scales.h"
 #include "settings/Form2.h"
-#include "settings/Reglages_valeurs.h"
+#include "settings/Reglages_values.h"
 
 #include <array>
 #include <cstdint>
@@ -16,16 +16,16 @@
 namespace tamvik {
 
 // The most tracks a scale can have.
-inline constexpr int Pistes_max = 51;
+inline constexpr int Tracks_max = 51;
 
 // The roll view draws the roll's whole width across this many units: Echelle_largeur is
 // that number over the roll's width in mm.
-inline constexpr double Unites_largeur_vue = 382.0;
+inline constexpr double View_width_units = 382.0;
 
 // The scale data of the main window (the scale's name and dimensions are settings).
 struct Scale_record {
     bool Standard_KW = false;
-    std::array<int16_t, Pistes_max> Notes_standard{};
+    std::array<int16_t, Tracks_max> Notes_standard{};
     std::array<int16_t, 21> Notes_KW{};
     double Echelle_largeur = 0.0;
     double Largeur_carton = 0.0;
@@ -34,12 +34,12 @@ struct Scale_record {
 };
 
 // The roll's width in mm: a personal scale's from its file, a built-in scale's the one the
-// view draws (Unites_largeur_vue over Echelle_largeur); 0 while no scale gives one. Read by
+// view draws (View_width_units over Echelle_largeur); 0 while no scale gives one. Read by
 // the settings check (every hole on the roll) and the export.
 double Roll_width(const Scale_record &scale);
 
 // The number of tracks notes are put on: the track count setting, within the scale's table.
-int Track_count(const Scale_record &scale, const Reglages_valeurs &valeurs);
+int Track_count(const Scale_record &scale, const Reglages_values &valeurs);
 
 // Writes the 29 Varnel notes into Notes_standard 0..28.
 void Def_notes_Varnel(Scale_record &scale);
@@ -52,12 +52,12 @@ void Def_notes_KW(Scale_record &scale);
 bool Def_standard(Form2 &dialog, Reglages &record, Scale_record &scale, Message_sink &messages);
 
 // The first track, in track order, whose note equals `note`; none when no track plays it.
-std::optional<int> Track_of_note(const Scale_record &scale, const Reglages_valeurs &valeurs,
+std::optional<int> Track_of_note(const Scale_record &scale, const Reglages_values &valeurs,
                                  int note);
 
 // Track_of_note of every note from 0 to `count` - 1 (-1 for none), made in one pass over
 // the tracks: the lookup table of the layout's loops.
-std::vector<int16_t> Tracks_of_notes(const Scale_record &scale, const Reglages_valeurs &valeurs,
+std::vector<int16_t> Tracks_of_notes(const Scale_record &scale, const Reglages_values &valeurs,
                                      int count);
 
 } // namespace tamvik

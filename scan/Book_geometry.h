@@ -12,20 +12,20 @@
 namespace tamvik {
 
 struct Book_geometry {
-    cv::Matx33d Vers_carton; // image pixel -> (mm across from the border, mm along)
-    cv::Matx33d Vers_image;  // the inverse
-    double Rotation = 0;     // degrees between the book's edges and the image's columns (above
-                             // 0: the book leans right going down)
-    double Perspective = 0;  // how much narrower the book looks at the image's foot than at its
-                             // head, over its width at the head (0 for a flat scan)
-    double Largeur_px = 0;   // the cardboard's width in pixels half-way down
-    double Y_debut = 0, Y_fin = 0;     // mm along: the stretch the image shows whole across
-    std::optional<double> Debut_livre; // mm along of the book's first edge, when seen
+    cv::Matx33d To_roll;    // image pixel -> (mm across from the border, mm along)
+    cv::Matx33d To_image;   // the inverse
+    double Rotation = 0;    // degrees between the book's edges and the image's columns (above
+                            // 0: the book leans right going down)
+    double Perspective = 0; // how much narrower the book looks at the image's foot than at its
+                            // head, over its width at the head (0 for a flat scan)
+    double Width_px = 0;    // the cardboard's width in pixels half-way down
+    double Y_debut = 0, Y_end = 0;    // mm along: the stretch the image shows whole across
+    std::optional<double> Book_start; // mm along of the book's first edge, when seen
 
-    cv::Point2d Carton(cv::Point2d pixel) const { return Apply(Vers_carton, pixel); }
-    cv::Point2d Image(cv::Point2d mm) const { return Apply(Vers_image, mm); }
+    cv::Point2d Carton(cv::Point2d pixel) const { return Apply(To_roll, pixel); }
+    cv::Point2d Image(cv::Point2d mm) const { return Apply(To_image, mm); }
     // Millimetres a pixel spans, half-way down the image.
-    double Mm_par_pixel() const;
+    double Mm_per_pixel() const;
     static cv::Point2d Apply(const cv::Matx33d &h, cv::Point2d p) {
         const cv::Vec3d v = h * cv::Vec3d(p.x, p.y, 1);
         return {v[0] / v[2], v[1] / v[2]};
@@ -35,14 +35,13 @@ struct Book_geometry {
 // The geometry of an image whose cardboard is `largeur` mm wide between the edges found.
 Book_geometry Geometry_of(const Cardboard_edges &edges, cv::Size image, double largeur);
 
-// The same geometry with the book's millimetres scaled by `echelle` and moved by `decalage`
+// The same geometry with the book's millimetres scaled by `echelle` and moved by `offset`
 // across (the track fit's correction of the width the edges gave), and those along scaled by
 // `longueur` more (the bridges' correction of a photo's length along).
-void Corrige_geometrie(Book_geometry &geometry, double echelle, double decalage,
-                       double longueur = 1);
+void Correct_geometry(Book_geometry &geometry, double echelle, double offset, double longueur = 1);
 
 // The same geometry seen from the book's other side: the border `largeur` mm across from
 // where it was. For a book scanned face down.
-void Retourne_geometrie(Book_geometry &geometry, double largeur);
+void Turn_geometry(Book_geometry &geometry, double largeur);
 
 } // namespace tamvik

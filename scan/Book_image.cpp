@@ -17,13 +17,13 @@ namespace tamvik {
 namespace {
 
 // The small image is about this many pixels across: 0.3 mm a pixel on a 130 mm book.
-constexpr int Petite_largeur = 400;
+constexpr int Small_width = 400;
 // The light is measured in cells of this many small pixels (about 5 mm).
-constexpr int Cellule = 16;
+constexpr int Cell = 16;
 
 // The median of the pixels of `cell` that `carton` marks; -1 when fewer than a quarter of
 // them are marked.
-double Mediane_carton(const cv::Mat &cell, const cv::Mat &carton) {
+double Roll_median(const cv::Mat &cell, const cv::Mat &carton) {
     std::array<int, 256> histogram{};
     int count = 0;
     for (int y = 0; y < cell.rows; ++y) {
@@ -44,33 +44,31 @@ double Mediane_carton(const cv::Mat &cell, const cv::Mat &carton) {
 
 // The cardboard's level in each cell, cells with too little cardboard filled from their
 // neighbours, smoothed and spread over the small image.
-cv::Mat Carte_lumiere(const cv::Mat &petite, const cv::Mat &carton) {
-    const int gw = (petite.cols + Cellule - 1) / Cellule,
-              gh = (petite.rows + Cellule - 1) / Cellule;
-    cv::Mat grille(gh, gw, CV_32F);
+cv::Mat Light_map(const cv::Mat &petite, const cv::Mat &carton) {
+    const int gw = (petite.cols + Cell - 1) / Cell, gh = (petite.rows + Cell - 1) / Cell;
+    cv::Mat grid(gh, gw, CV_32F);
     for (int gy = 0; gy < gh; ++gy)
         for (int gx = 0; gx < gw; ++gx) {
-            const cv::Rect r(gx * Cellule, gy * Cellule,
-                             std::min(Cellule, petite.cols - gx * Cellule),
-                             std::min(Cellule, petite.rows - gy * Cellule));
-            grille.at<float>(gy, gx) = static_cast<float>(Mediane_carton(petite(r), carton(r)));
+            const cv::Rect r(gx * Cell, gy * Cell, std::min(Cell, petite.cols - gx * Cell),
+                             std::min(Cell, petite.rows - gy * Cell));
+            grid.at<float>(gy, gx) = static_cast<float>(Roll_median(petite(r), carton(r)));
         }
     // Each pass fills the empty cells next to a measured one with their neighbours' mean.
     for (bool empty = true; empty;) {
         empty = false;
-        cv::Mat next = grille.clone();
+        cv::Mat next = grid.clone();
         bool filled = false;
         for (int gy = 0; gy < gh; ++gy)
             for (int gx = 0; gx < gw; ++gx) {
-                if (grille.at<float>(gy, gx) >= 0)
+                if (grid.at<float>(gy, gx) >= 0)
                     continue;
                 double sum = 0;
                 int n = 0;
                 for (int dy = -1; dy <= 1; ++dy)
                     for (int dx = -1; dx <= 1; ++dx) {
                         const int y = gy + dy, x = gx + dx;
-                        if (y >= 0 && y < gh && x >= 0 && x < gw && grille.at<float>(y, x) >= 0) {
-                            sum += grille.at<float>(y, x);
+                        if (y >= 0 && y < gh && x >= 0 && x < gw && grid.at<float>(y, x) >= 0) {
+                            sum += grid.at<float>(y, x);
                             ++n;
                         }
                     }
@@ -81,23 +79,23 @@ cv::Mat Carte_lumiere(const cv::Mat &petite, const cv::Mat &carton) {
                     empty = true;
                 }
             }
-        grille = next;
+        grid = next;
         if (empty && !filled)
             return {}; // no cell holds cardboard
     }
-    cv::GaussianBlur(grille, grille, cv::Size(3, 3), 0);
+    cv::GaussianBlur(grid, grid, cv::Size(3, 3), 0);
     // In grey levels of a byte, as the image: a long book's light map weighs what its small
     // image does.
-    grille = cv::max(grille, 1.0f);
+    grid = cv::max(grid, 1.0f);
     cv::Mat niveaux, lumiere;
-    grille.convertTo(niveaux, CV_8U);
+    grid.convertTo(niveaux, CV_8U);
     cv::resize(niveaux, lumiere, petite.size(), 0, 0, cv::INTER_LINEAR);
     return lumiere;
 }
 
 } // namespace
 
-double Gris_a(const cv::Mat &gris, double x, double y) {
+double Grey_at(const cv::Mat &gris, double x, double y) {
     x = std::clamp(x, 0.0, gris.cols - 1.0);
     y = std::clamp(y, 0.0, gris.rows - 1.0);
     const int x0 = std::min(static_cast<int>(x), gris.cols - 2 < 0 ? 0 : gris.cols - 2);
@@ -108,44 +106,44 @@ double Gris_a(const cv::Mat &gris, double x, double y) {
     return (a[x0] * (1 - fx) + a[x1] * fx) * (1 - fy) + (b[x0] * (1 - fx) + b[x1] * fx) * fy;
 }
 
-double Book_image::Seuil(double x, double y) const {
-    const double sx = std::clamp(x / Reduction, 0.0, Lumiere.cols - 1.0);
-    const double sy = std::clamp(y / Reduction, 0.0, Lumiere.rows - 1.0);
-    return Lumiere.at<uint8_t>(static_cast<int>(sy), static_cast<int>(sx)) * (1 + Fond) / 2;
+double Book_image::Threshold(double x, double y) const {
+    const double sx = std::clamp(x / Reduction, 0.0, Light.cols - 1.0);
+    const double sy = std::clamp(y / Reduction, 0.0, Light.rows - 1.0);
+    return Light.at<uint8_t>(static_cast<int>(sy), static_cast<int>(sx)) * (1 + Fond) / 2;
 }
 
 std::optional<Book_image> Read_book_image(const std::string &path, std::string &message,
-                                          std::optional<cv::Point2d> sur_carton) {
+                                          std::optional<cv::Point2d> on_roll) {
     const std::optional<Image_size> size = Read_image_size(path, message);
     if (!size)
         return std::nullopt;
-    if (size->Largeur > Image_cote_max || size->Hauteur > Image_cote_max ||
+    if (size->Largeur > Image_side_max || size->Hauteur > Image_side_max ||
         size->Largeur * size->Hauteur > Image_pixels_max) {
         message = Fill(Tr("%1 is %2 x %3 pixels: more than a 600 dpi scan of a 10 m book (at "
                           "most %4 pixels a side and %5 million in all)"),
                        path, std::to_string(size->Largeur), std::to_string(size->Hauteur),
-                       std::to_string(Image_cote_max), std::to_string(Image_pixels_max / 1000000));
+                       std::to_string(Image_side_max), std::to_string(Image_pixels_max / 1000000));
         return std::nullopt;
     }
     Book_image image;
     image.Chemin = path;
     try {
-        image.Gris = cv::imread(path, cv::IMREAD_GRAYSCALE);
+        image.Grey = cv::imread(path, cv::IMREAD_GRAYSCALE);
     } catch (const cv::Exception &) {
-        image.Gris.release(); // a damaged file: said below
+        image.Grey.release(); // a damaged file: said below
     } catch (const std::bad_alloc &) {
         message = Fill(Tr("%1 is too large to decode in the memory there is"), path);
         return std::nullopt;
     }
-    if (image.Gris.empty() || image.Gris.cols < 8 || image.Gris.rows < 8) {
+    if (image.Grey.empty() || image.Grey.cols < 8 || image.Grey.rows < 8) {
         message = Fill(Tr("%1 cannot be decoded as an image"), path);
         return std::nullopt;
     }
-    image.Reduction = std::max(1, image.Gris.cols / Petite_largeur);
+    image.Reduction = std::max(1, image.Grey.cols / Small_width);
     cv::Mat petite;
-    cv::resize(image.Gris, petite,
-               cv::Size(std::max(1, image.Gris.cols / image.Reduction),
-                        std::max(1, image.Gris.rows / image.Reduction)),
+    cv::resize(image.Grey, petite,
+               cv::Size(std::max(1, image.Grey.cols / image.Reduction),
+                        std::max(1, image.Grey.rows / image.Reduction)),
                0, 0, cv::INTER_AREA);
     // Otsu's level splits cardboard from backing; the image's sides, beyond the book's
     // edges, are backing.
@@ -155,39 +153,39 @@ std::optional<Book_image> Read_book_image(const std::string &path, std::string &
     const double cotes = (cv::mean(petite.colRange(0, side) > seuil)[0] +
                           cv::mean(petite.colRange(petite.cols - side, petite.cols) > seuil)[0]) /
                          2;
-    bool carton_clair = cotes < 127;
-    if (sur_carton) { // the median of the 5 x 5 small pixels around it
+    bool light_roll = cotes < 127;
+    if (on_roll) { // the median of the 5 x 5 small pixels around it
         const int x =
-            std::clamp(static_cast<int>(sur_carton->x / image.Reduction), 2, petite.cols - 3);
+            std::clamp(static_cast<int>(on_roll->x / image.Reduction), 2, petite.cols - 3);
         const int y =
-            std::clamp(static_cast<int>(sur_carton->y / image.Reduction), 2, petite.rows - 3);
+            std::clamp(static_cast<int>(on_roll->y / image.Reduction), 2, petite.rows - 3);
         std::vector<uint8_t> around(petite(cv::Rect(x - 2, y - 2, 5, 5)).clone().reshape(1, 1));
         std::nth_element(around.begin(), around.begin() + 12, around.end());
-        carton_clair = around[12] > seuil;
+        light_roll = around[12] > seuil;
     }
     // Twice: the light measured on the cardboard, the image evened out and split again.
-    cv::Mat egale, carton = carton_clair ? petite > seuil : petite <= seuil;
+    cv::Mat equal, carton = light_roll ? petite > seuil : petite <= seuil;
     for (int pass = 0; pass < 2; ++pass) {
-        image.Lumiere = Carte_lumiere(petite, carton);
-        if (image.Lumiere.empty()) {
+        image.Light = Light_map(petite, carton);
+        if (image.Light.empty()) {
             message = Fill(Tr("%1 shows no cardboard"), path);
             return std::nullopt;
         }
-        cv::divide(petite, image.Lumiere, egale, Niveau_carton);
-        seuil = cv::threshold(egale, classes, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
-        carton = carton_clair ? egale > seuil : egale <= seuil;
+        cv::divide(petite, image.Light, equal, Roll_level);
+        seuil = cv::threshold(equal, classes, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
+        carton = light_roll ? equal > seuil : equal <= seuil;
     }
-    image.Petite = egale;
+    image.Small = equal;
     // The backing as the holes show it, between the cardboard's sides in each row: beside the
     // book it may lie in the book's shadow or in other light.
-    const cv::Mat fond = carton_clair ? egale <= seuil : egale > seuil;
+    const cv::Mat background = light_roll ? equal <= seuil : equal > seuil;
     double sum = 0;
     int64_t count = 0;
-    for (int y = 0; y < egale.rows; ++y) {
-        const uint8_t *c = carton.ptr<uint8_t>(y), *f = fond.ptr<uint8_t>(y),
-                      *v = egale.ptr<uint8_t>(y);
-        int first = 0, last = egale.cols - 1;
-        while (first < egale.cols && !c[first])
+    for (int y = 0; y < equal.rows; ++y) {
+        const uint8_t *c = carton.ptr<uint8_t>(y), *f = background.ptr<uint8_t>(y),
+                      *v = equal.ptr<uint8_t>(y);
+        int first = 0, last = equal.cols - 1;
+        while (first < equal.cols && !c[first])
             ++first;
         while (last > first && !c[last])
             --last;
@@ -197,13 +195,13 @@ std::optional<Book_image> Read_book_image(const std::string &path, std::string &
                 ++count;
             }
     }
-    if (count * 1000 < static_cast<int64_t>(egale.total())) { // hardly a hole: all the backing
-        sum = cv::sum(egale & fond)[0];
-        count = cv::countNonZero(fond);
+    if (count * 1000 < static_cast<int64_t>(equal.total())) { // hardly a hole: all the backing
+        sum = cv::sum(equal & background)[0];
+        count = cv::countNonZero(background);
     }
-    image.Fond = count > 0 ? sum / count / Niveau_carton : (carton_clair ? 0 : 2);
+    image.Fond = count > 0 ? sum / count / Roll_level : (light_roll ? 0 : 2);
     // Half-way, as at full resolution: Otsu's level may lie nearer the cardboard, where stains are.
-    image.Seuil_petite = Niveau_carton * (1 + image.Fond) / 2;
+    image.Small_threshold = Roll_level * (1 + image.Fond) / 2;
     if (std::abs(image.Fond - 1) < 0.15) {
         message = Fill(Tr("%1: the cardboard and the backing behind it look alike (no hole can "
                           "be told from the cardboard)"),

@@ -12,35 +12,35 @@ namespace tamvik {
 
 struct Book_image {
     std::string Chemin;
-    cv::Mat Gris;            // 8-bit grey, full resolution
-    int Reduction = 1;       // full pixels per pixel of the small image
-    cv::Mat Petite;          // the image reduced, its light evened out: cardboard at Niveau_carton
-    cv::Mat Lumiere;         // 8-bit, the small image's size: the cardboard's grey level there
-    double Fond = 0;         // the backing's level over the cardboard's (below 1: holes darker)
-    double Seuil_petite = 0; // the small image's level between cardboard and backing
-    bool Trous_sombres() const { return Fond < 1; }
+    cv::Mat Grey;               // 8-bit grey, full resolution
+    int Reduction = 1;          // full pixels per pixel of the small image
+    cv::Mat Small;              // the image reduced, its light evened out: cardboard at Roll_level
+    cv::Mat Light;              // 8-bit, the small image's size: the cardboard's grey level there
+    double Fond = 0;            // the backing's level over the cardboard's (below 1: holes darker)
+    double Small_threshold = 0; // the small image's level between cardboard and backing
+    bool Dark_holes() const { return Fond < 1; }
 
     // The grey level half-way between cardboard and backing at a full-resolution point.
-    double Seuil(double x, double y) const;
+    double Threshold(double x, double y) const;
     // Whether a grey level at that point is the backing seen through the cardboard.
-    bool Est_fond(double valeur, double x, double y) const {
-        return Trous_sombres() ? valeur < Seuil(x, y) : valeur > Seuil(x, y);
+    bool Is_background(double valeur, double x, double y) const {
+        return Dark_holes() ? valeur < Threshold(x, y) : valeur > Threshold(x, y);
     }
 };
 
 // The small image's cardboard level after evening out the light.
-inline constexpr double Niveau_carton = 128;
+inline constexpr double Roll_level = 128;
 
 // Decodes the image at `path` and measures its light; none, with the reason in `message`,
 // for a file that is missing, damaged, larger than the bound or shows no cardboard and
 // backing apart. The cardboard is told from the backing by the image's sides, which show
-// the backing, or by `sur_carton`, a pixel known to lie on the cardboard. Called by
+// the backing, or by `on_roll`, a pixel known to lie on the cardboard. Called by
 // Scan_book for each image.
 std::optional<Book_image> Read_book_image(const std::string &path, std::string &message,
-                                          std::optional<cv::Point2d> sur_carton = std::nullopt);
+                                          std::optional<cv::Point2d> on_roll = std::nullopt);
 
 // The grey level of the full-resolution image between pixels (bilinear); the nearest edge
 // pixel's beyond the image.
-double Gris_a(const cv::Mat &gris, double x, double y);
+double Grey_at(const cv::Mat &gris, double x, double y);
 
 } // namespace tamvik

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "scales/Scales.h"
-#include "settings/Reglages_valeurs.h"
+#include "settings/Reglages_values.h"
 
 #include <string>
 #include <vector>
@@ -12,22 +12,22 @@ namespace tamvik {
 
 struct Book_scale {
     std::string Nom;
-    double Largeur = 0;                // roll width, mm
-    double Vitcarton = 0;              // roll speed, mm/s
-    std::vector<double> Axes;          // mm from the roll border to each track's axis
-    std::vector<double> Largeurs_trou; // mm across of each track's holes
-    std::vector<int> Notes;            // MIDI note of each track
-    double Pont = 0;                   // mm of cardboard between two pieces of one note
-    double Pas_ponts = 0;              // mm of a piece before a bridge (the punch: a strike)
-    bool Poincon = false;              // holes punched in strikes, not cut by a laser
+    double Largeur = 0;              // roll width, mm
+    double Vitcarton = 0;            // roll speed, mm/s
+    std::vector<double> Axes;        // mm from the roll border to each track's axis
+    std::vector<double> Hole_widths; // mm across of each track's holes
+    std::vector<int> Notes;          // MIDI note of each track
+    double Bridge = 0;               // mm of cardboard between two pieces of one note
+    double Bridge_step = 0;          // mm of a piece before a bridge (the punch: a strike)
+    bool Poincon = false;            // holes punched in strikes, not cut by a laser
 };
 
 // The scale applied to `scale` and `valeurs` as the layout places it, under `name`. Called
 // by the scan command for the scale given and for each scale it tries.
-Book_scale Book_scale_of(const std::string &name, const Reglages_valeurs &valeurs,
+Book_scale Book_scale_of(const std::string &name, const Reglages_values &valeurs,
                          const Scale_record &scale);
 
 // The smallest distance between two neighbouring track axes (0 with fewer than two tracks).
-double Ecart_minimal(const Book_scale &scale);
+double Minimal_gap(const Book_scale &scale);
 
 } // namespace tamvik

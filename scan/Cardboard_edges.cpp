@@ -11,32 +11,32 @@ namespace tamvik {
 
 namespace {
 
-// Where the grey level crosses the cardboard's threshold on the segment from `dehors` (on
-// the backing) to `dedans` (on the cardboard), averaged over `epaisseur` pixels across the
+// Where the grey level crosses the cardboard's threshold on the segment from `outside` (on
+// the backing) to `dedans` (on the cardboard), averaged over `thickness` pixels across the
 // segment; none when it never does.
-std::optional<cv::Point2d> Crossing(const Book_image &image, cv::Point2d dehors, cv::Point2d dedans,
-                                    double epaisseur) {
-    const cv::Point2d d = dedans - dehors;
+std::optional<cv::Point2d> Crossing(const Book_image &image, cv::Point2d outside,
+                                    cv::Point2d dedans, double thickness) {
+    const cv::Point2d d = dedans - outside;
     const double length = std::hypot(d.x, d.y);
     if (length < 1)
         return std::nullopt;
     const cv::Point2d u = d / length, n(-u.y, u.x);
     const int steps = static_cast<int>(length * 2);
-    const int across = std::max(1, static_cast<int>(epaisseur));
+    const int across = std::max(1, static_cast<int>(thickness));
     double previous = 0;
     for (int i = 0; i <= steps; ++i) {
-        const cv::Point2d p = dehors + u * (i * 0.5);
+        const cv::Point2d p = outside + u * (i * 0.5);
         double sum = 0;
         for (int k = 0; k < across; ++k)
-            sum += Gris_a(image.Gris, p.x + n.x * (k - (across - 1) / 2.0),
-                          p.y + n.y * (k - (across - 1) / 2.0));
-        const double e = sum / across - image.Seuil(p.x, p.y);
-        const double carton = image.Trous_sombres() ? e : -e; // above 0 on the cardboard
+            sum += Grey_at(image.Grey, p.x + n.x * (k - (across - 1) / 2.0),
+                           p.y + n.y * (k - (across - 1) / 2.0));
+        const double e = sum / across - image.Threshold(p.x, p.y);
+        const double carton = image.Dark_holes() ? e : -e; // above 0 on the cardboard
         if (carton >= 0) {
             if (i == 0)
                 return std::nullopt; // already on the cardboard: no edge on this segment
             const double f = previous / (previous - carton);
-            return dehors + u * ((i - 1 + f) * 0.5);
+            return outside + u * ((i - 1 + f) * 0.5);
         }
         previous = carton;
     }
@@ -96,8 +96,8 @@ Edge_line Fit_line(const std::vector<cv::Point2d> &points, double tolerance, int
 
 // The small image's cardboard, specks of noise taken out.
 cv::Mat Cardboard_mask(const Book_image &image) {
-    cv::Mat carton = image.Trous_sombres() ? image.Petite > image.Seuil_petite
-                                           : image.Petite <= image.Seuil_petite;
+    cv::Mat carton = image.Dark_holes() ? image.Small > image.Small_threshold
+                                        : image.Small <= image.Small_threshold;
     cv::morphologyEx(carton, carton, cv::MORPH_OPEN, cv::Mat::ones(3, 3, CV_8U));
     return carton;
 }
@@ -119,14 +119,14 @@ Cardboard_edges Edges_from_corners(const std::array<cv::Point2d, 4> &c) {
     };
     Cardboard_edges edges;
     edges.Gauche = through(c[0], c[3]);
-    edges.Droit = through(c[1], c[2]);
+    edges.Right = through(c[1], c[2]);
     edges.Y_haut = std::min(c[0].y, c[1].y);
     edges.Y_bas = std::max(c[2].y, c[3].y);
     return edges;
 }
 
 void Find_book_ends(const Book_image &image, Cardboard_edges &edges) {
-    const cv::Mat &petite = image.Petite;
+    const cv::Mat &petite = image.Small;
     const cv::Mat carton = Cardboard_mask(image);
     const double r = image.Reduction;
     const double ym = (edges.Y_haut + edges.Y_bas) / 2;
@@ -134,7 +134,7 @@ void Find_book_ends(const Book_image &image, Cardboard_edges &edges) {
         return y >= 0 && y < petite.rows && carton.at<uint8_t>(y, c);
     };
     for (int k = 1; k < 16; ++k) {
-        const double x = edges.Gauche.X(ym) + (edges.Droit.X(ym) - edges.Gauche.X(ym)) * k / 16.0;
+        const double x = edges.Gauche.X(ym) + (edges.Right.X(ym) - edges.Gauche.X(ym)) * k / 16.0;
         const int c = std::clamp(static_cast<int>(x / r), 0, petite.cols - 1);
         for (const int step : {1, -1}) {
             int y = step > 0 ? 0 : petite.rows - 1;
@@ -148,18 +148,18 @@ void Find_book_ends(const Book_image &image, Cardboard_edges &edges) {
                 if (const auto p = Crossing(image, {x, (y - 2 * step + 0.5) * r},
                                             {x, (y + 2 * step + 0.5) * r}, r))
                     // Between the edges there: not where a turned book's edge crosses the column.
-                    if (p->x > edges.Gauche.X(p->y) + 2 * r && p->x < edges.Droit.X(p->y) - 2 * r)
+                    if (p->x > edges.Gauche.X(p->y) + 2 * r && p->x < edges.Right.X(p->y) - 2 * r)
                         (step > 0 ? edges.Debut : edges.Fin).push_back(*p);
         }
     }
 }
 
 std::optional<Cardboard_edges> Find_cardboard_edges(const Book_image &image, std::string &message) {
-    const cv::Mat &petite = image.Petite;
+    const cv::Mat &petite = image.Small;
     const cv::Mat carton = Cardboard_mask(image);
     const double r = image.Reduction;
     const int run_min = std::max(3, petite.cols / 50);
-    std::vector<cv::Point2d> gauche, droit;
+    std::vector<cv::Point2d> left, right;
     for (int y = 0; y < petite.rows; ++y) {
         const uint8_t *row = carton.ptr<uint8_t>(y);
         int first = -1, last = -1;
@@ -180,11 +180,11 @@ std::optional<Cardboard_edges> Find_cardboard_edges(const Book_image &image, std
         const auto g = Crossing(image, {(first - 2) * r, fy}, {(first + 2) * r, fy}, r);
         const auto d = Crossing(image, {(last + 2) * r, fy}, {(last - 2) * r, fy}, r);
         if (g && d) {
-            gauche.push_back(*g);
-            droit.push_back(*d);
+            left.push_back(*g);
+            right.push_back(*d);
         }
     }
-    if (gauche.size() < 10) {
+    if (left.size() < 10) {
         message = Edges_not_found(image);
         return std::nullopt;
     }
@@ -192,16 +192,16 @@ std::optional<Cardboard_edges> Find_cardboard_edges(const Book_image &image, std
     int kept_g = 0, kept_d = 0;
     // A pixel and a half, or a third of a small pixel: the noise of an edge found in a row.
     const double tolerance = std::max(1.5, 0.3 * r);
-    edges.Gauche = Fit_line(gauche, tolerance, kept_g);
-    edges.Droit = Fit_line(droit, tolerance, kept_d);
-    edges.Points = static_cast<int>(gauche.size());
-    edges.Arrachements = edges.Points * 2 - kept_g - kept_d;
+    edges.Gauche = Fit_line(left, tolerance, kept_g);
+    edges.Right = Fit_line(right, tolerance, kept_d);
+    edges.Points = static_cast<int>(left.size());
+    edges.Torn_rows = edges.Points * 2 - kept_g - kept_d;
     if (kept_g * 2 < edges.Points || kept_d * 2 < edges.Points) {
         message = Edges_not_found(image); // no straight edge in most rows
         return std::nullopt;
     }
-    edges.Y_haut = gauche.front().y;
-    edges.Y_bas = gauche.back().y;
+    edges.Y_haut = left.front().y;
+    edges.Y_bas = left.back().y;
     Find_book_ends(image, edges);
     return edges;
 }

@@ -17,10 +17,10 @@ struct Edge_line {
 };
 
 struct Cardboard_edges {
-    Edge_line Gauche, Droit;      // the roll border (track 0's side) and the other edge
+    Edge_line Gauche, Right;      // the roll border (track 0's side) and the other edge
     double Y_haut = 0, Y_bas = 0; // the rows between which both edges were found
     int Points = 0;               // rows whose edges made the lines
-    int Arrachements = 0;         // rows left out: the edge torn or hidden there
+    int Torn_rows = 0;            // rows left out: the edge torn or hidden there
     // Points on the book's first and last edges (across the cardboard), when the image
     // shows backing above or below it.
     std::vector<cv::Point2d> Debut, Fin;

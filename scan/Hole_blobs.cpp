@@ -9,7 +9,7 @@ namespace tamvik {
 
 namespace {
 
-constexpr double Bord_exclu = 1.5; // mm from the edges and ends; the first track lies further in
+constexpr double Excluded_edge = 1.5; // mm from the edges and ends; the first track lies further in
 // Rows of the small image labelled at a time, so a long book's labels stay small; a patch
 // across two strips counts as two, each still on its track.
 constexpr int Bande = 4096;
@@ -18,27 +18,27 @@ constexpr int Bande = 4096;
 
 std::vector<Hole_blob> Find_hole_blobs(const Book_image &image, const Book_geometry &g,
                                        double largeur) {
-    const cv::Mat &petite = image.Petite;
-    cv::Mat fond =
-        image.Trous_sombres() ? petite <= image.Seuil_petite : petite > image.Seuil_petite;
+    const cv::Mat &petite = image.Small;
+    cv::Mat background =
+        image.Dark_holes() ? petite <= image.Small_threshold : petite > image.Small_threshold;
     const double r = image.Reduction;
-    const double mm = g.Mm_par_pixel() * r; // mm a small pixel spans
+    const double mm = g.Mm_per_pixel() * r; // mm a small pixel spans
     // Only what lies on the cardboard, clear of its edges (a tear there is no hole).
-    for (int y = 0; y < fond.rows; ++y) {
-        uint8_t *row = fond.ptr<uint8_t>(y);
-        for (int x = 0; x < fond.cols; ++x) {
+    for (int y = 0; y < background.rows; ++y) {
+        uint8_t *row = background.ptr<uint8_t>(y);
+        for (int x = 0; x < background.cols; ++x) {
             const cv::Point2d p = g.Carton({(x + 0.5) * r, (y + 0.5) * r});
-            if (p.x < Bord_exclu || p.x > largeur - Bord_exclu || p.y < g.Y_debut + Bord_exclu ||
-                p.y > g.Y_fin - Bord_exclu)
+            if (p.x < Excluded_edge || p.x > largeur - Excluded_edge ||
+                p.y < g.Y_debut + Excluded_edge || p.y > g.Y_end - Excluded_edge)
                 row[x] = 0;
         }
     }
     std::vector<Hole_blob> blobs;
     cv::Mat labels, stats, centroids;
-    for (int top = 0; top < fond.rows; top += Bande) {
-        const int n =
-            cv::connectedComponentsWithStats(fond.rowRange(top, std::min(fond.rows, top + Bande)),
-                                             labels, stats, centroids, 8, CV_32S);
+    for (int top = 0; top < background.rows; top += Bande) {
+        const int n = cv::connectedComponentsWithStats(
+            background.rowRange(top, std::min(background.rows, top + Bande)), labels, stats,
+            centroids, 8, CV_32S);
         for (int i = 1; i < n; ++i) {
             if (stats.at<int>(i, cv::CC_STAT_AREA) * mm * mm < 0.5)
                 continue;

@@ -11,7 +11,7 @@ namespace tamvik {
 // A 600 dpi scan of a 10 m book is 236 221 pixels long; 850 million grey pixels (152 mm
 // across at 600 dpi: the book and the backing beside it) keep the decoded image and the
 // work on it under 1 GB (bench_scan: 896 MB at the peak for 800 million).
-inline constexpr int64_t Image_cote_max = 240000;
+inline constexpr int64_t Image_side_max = 240000;
 inline constexpr int64_t Image_pixels_max = 850000000;
 
 struct Image_size {

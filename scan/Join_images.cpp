@@ -23,9 +23,9 @@ struct Hole_end {
 std::vector<Hole_end> Ends(const Image_holes &image) {
     std::vector<Hole_end> ends;
     for (const Track_hole &h : image.Trous) {
-        if (!h.Coupe_debut)
+        if (!h.Start_cut)
             ends.push_back({h.Piste, true, h.Debut});
-        if (!h.Coupe_fin)
+        if (!h.End_cut)
             ends.push_back({h.Piste, false, h.Fin});
     }
     return ends;
@@ -40,9 +40,9 @@ bool Before(const Hole_end &a, const Hole_end &b) {
 // (a millimetre in from its borders), those the other shows too within half a millimetre.
 // `b` is in the order Before, so each end is looked up, not searched for.
 void Agreement(const std::vector<Hole_end> &a, const std::vector<Hole_end> &b, double lo, double hi,
-               double d, int &communs, double &part) {
+               double d, int &common, double &part) {
     size_t in_a = 0, in_b = 0;
-    communs = 0;
+    common = 0;
     for (const Hole_end &e : b)
         in_b += e.Y + d >= lo + 1 && e.Y + d <= hi - 1;
     for (const Hole_end &e : a) {
@@ -51,11 +51,10 @@ void Agreement(const std::vector<Hole_end> &a, const std::vector<Hole_end> &b, d
         ++in_a;
         const Hole_end from{e.Piste, e.Debut, e.Y - d - 0.5};
         const auto match = std::lower_bound(b.begin(), b.end(), from, Before);
-        communs += match != b.end() && match->Piste == e.Piste && match->Debut == e.Debut &&
-                   std::abs(match->Y + d - e.Y) <= 0.5;
+        common += match != b.end() && match->Piste == e.Piste && match->Debut == e.Debut &&
+                  std::abs(match->Y + d - e.Y) <= 0.5;
     }
-    part =
-        communs > 0 ? static_cast<double>(communs) / static_cast<double>(std::max(in_a, in_b)) : 0;
+    part = common > 0 ? static_cast<double>(common) / static_cast<double>(std::max(in_a, in_b)) : 0;
 }
 
 } // namespace
@@ -73,7 +72,7 @@ Placement Place_after(const Image_holes &a, const Image_holes &b) {
                 continue;
             const double d = ea.Y - eb.Y;
             // b starts after a starts and before a ends: they overlap.
-            if (b.Y_debut + d <= a.Y_debut || b.Y_debut + d >= a.Y_fin)
+            if (b.Y_debut + d <= a.Y_debut || b.Y_debut + d >= a.Y_end)
                 continue;
             shifts.push_back(d);
             ++votes[std::lround(std::floor(d / Case))];
@@ -83,13 +82,13 @@ Placement Place_after(const Image_holes &a, const Image_holes &b) {
     // Of the shifts that agree best, the one with the least overlap: a repeat can agree as
     // well over a longer stretch, and images overlap by a few centimetres.
     struct Candidate {
-        double Decalage, Part, Recouvrement;
-        int Communs;
+        double Decalage, Part, Overlap;
+        int Common;
     };
     std::vector<Candidate> candidates;
     for (const auto &[bin, count] : votes) {
         const auto next = votes.find(bin + 1);
-        if (count + (next != votes.end() ? next->second : 0) < Communs_min)
+        if (count + (next != votes.end() ? next->second : 0) < Common_min)
             continue;
         std::vector<double> chosen;
         for (double d : shifts)
@@ -97,37 +96,37 @@ Placement Place_after(const Image_holes &a, const Image_holes &b) {
                 chosen.push_back(d);
         std::nth_element(chosen.begin(), chosen.begin() + chosen.size() / 2, chosen.end());
         const double d = chosen[chosen.size() / 2];
-        const double lo = std::max(a.Y_debut, b.Y_debut + d), hi = std::min(a.Y_fin, b.Y_fin + d);
-        int communs = 0;
+        const double lo = std::max(a.Y_debut, b.Y_debut + d), hi = std::min(a.Y_end, b.Y_end + d);
+        int common = 0;
         double part = 0;
-        Agreement(ends_a, ends_b, lo, hi, d, communs, part);
-        if (communs >= Communs_min)
-            candidates.push_back({d, part, hi - lo, communs});
+        Agreement(ends_a, ends_b, lo, hi, d, common, part);
+        if (common >= Common_min)
+            candidates.push_back({d, part, hi - lo, common});
     }
     double best = 0;
     for (const Candidate &c : candidates)
         best = std::max(best, c.Part);
     const Candidate *chosen = nullptr;
     for (const Candidate &c : candidates)
-        if (c.Part >= best - 0.05 && (!chosen || c.Recouvrement < chosen->Recouvrement))
+        if (c.Part >= best - 0.05 && (!chosen || c.Overlap < chosen->Overlap))
             chosen = &c;
     if (chosen)
-        placement = {chosen->Decalage, chosen->Communs, chosen->Part >= Accord_min};
+        placement = {chosen->Decalage, chosen->Common, chosen->Part >= Accord_min};
     return placement;
 }
 
 std::vector<Track_hole> Join_images(const std::vector<Image_holes> &images,
-                                    const std::vector<double> &decalages) {
+                                    const std::vector<double> &offsets) {
     std::vector<Track_hole> all;
     const size_t n = images.size();
     for (size_t i = 0; i < n; ++i) {
-        const double d = decalages[i];
+        const double d = offsets[i];
         double lo = -std::numeric_limits<double>::infinity(),
                hi = std::numeric_limits<double>::infinity();
         if (i > 0)
-            lo = (images[i - 1].Y_fin + decalages[i - 1] + images[i].Y_debut + d) / 2;
+            lo = (images[i - 1].Y_end + offsets[i - 1] + images[i].Y_debut + d) / 2;
         if (i + 1 < n)
-            hi = (images[i].Y_fin + d + images[i + 1].Y_debut + decalages[i + 1]) / 2;
+            hi = (images[i].Y_end + d + images[i + 1].Y_debut + offsets[i + 1]) / 2;
         for (Track_hole h : images[i].Trous) {
             h.Debut += d;
             h.Fin += d;
@@ -135,11 +134,11 @@ std::vector<Track_hole> Join_images(const std::vector<Image_holes> &images,
                 continue;
             if (h.Debut < lo) {
                 h.Debut = lo;
-                h.Coupe_debut = true;
+                h.Start_cut = true;
             }
             if (h.Fin > hi) {
                 h.Fin = hi;
-                h.Coupe_fin = true;
+                h.End_cut = true;
             }
             all.push_back(h);
         }
@@ -152,10 +151,10 @@ std::vector<Track_hole> Join_images(const std::vector<Image_holes> &images,
         if (!joined.empty()) {
             Track_hole &last = joined.back();
             if (last.Piste == h.Piste && h.Debut - last.Fin < 0.3 &&
-                (last.Coupe_fin || h.Coupe_debut)) {
+                (last.End_cut || h.Start_cut)) {
                 last.Fin = std::max(last.Fin, h.Fin);
-                last.Coupe_fin = h.Coupe_fin;
-                last.Abime = last.Abime || h.Abime;
+                last.End_cut = h.End_cut;
+                last.Damaged = last.Damaged || h.Damaged;
                 continue;
             }
         }

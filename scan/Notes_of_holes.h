@@ -13,12 +13,12 @@ struct Scan_note {
     int Piste = 0;
     int Note = 0;              // the track's MIDI note
     double Debut = 0, Fin = 0; // mm along the book
-    bool Abime = false;        // a hole of it looks damaged
+    bool Damaged = false;      // a hole of it looks damaged
 };
 
 // A gap is a bridge when it is no longer than the scale's bridge and this much, after a piece
 // of a bridged note's length give or take this much.
-inline constexpr double Tolerance_pont = 0.6;
+inline constexpr double Bridge_tolerance = 0.6;
 
 // The holes (by track, then along) joined into notes, ordered by start then track.
 std::vector<Scan_note> Notes_of_holes(const std::vector<Track_hole> &holes,

@@ -22,7 +22,7 @@ constexpr double Perspective_photo = 0.01;
 // Of an image's patches (when it shows this many), the part that must lie on the tracks for
 // its edges to be believed.
 constexpr size_t Patches_min = 8;
-constexpr double Part_sur_piste_min = 0.5;
+constexpr double Part_on_track_min = 0.5;
 
 // Whether the patches lie on some candidate's tracks better mirrored across: more of them,
 // or as many but nearer the axes' places from the border (a scale's mirror image can fit its
@@ -62,12 +62,12 @@ Image_holes Read_along_tracks(Image_read &read, const Book_image &image, const B
     const double ratio = scale.Largeur / W0;
     const Track_fit own = Fit_tracks(read.Patches, W0, scale);
     const Track_fit &fit = own.Sur_piste >= 8 ? own : global;
-    Corrige_geometrie(read.Geometrie, ratio / fit.Echelle, -fit.Decalage / fit.Echelle);
+    Correct_geometry(read.Geometrie, ratio / fit.Echelle, -fit.Decalage / fit.Echelle);
     std::vector<Track_hole> found = Find_track_holes(image, read.Geometrie, scale);
     // The holes' centres, measured at full resolution, set the width across and so the
     // length along far finer than the patches could.
     const Track_fit fine = Fit_centres(found, scale);
-    Corrige_geometrie(read.Geometrie, 1 / fine.Echelle, -fine.Decalage / fine.Echelle);
+    Correct_geometry(read.Geometrie, 1 / fine.Echelle, -fine.Decalage / fine.Echelle);
     for (Track_hole &h : found) {
         h.Debut /= fine.Echelle;
         h.Fin /= fine.Echelle;
@@ -83,7 +83,7 @@ Image_holes Read_along_tracks(Image_read &read, const Book_image &image, const B
             h.Fin *= f;
         }
         const double longueur = 1 / Fit_bridges(found, scale).value_or(1);
-        Corrige_geometrie(read.Geometrie, 1, 0, longueur);
+        Correct_geometry(read.Geometrie, 1, 0, longueur);
         for (Track_hole &h : found) {
             h.Debut *= longueur;
             h.Fin *= longueur;
@@ -95,35 +95,35 @@ Image_holes Read_along_tracks(Image_read &read, const Book_image &image, const B
         b.Y = p.y;
     }
     report.Trous = static_cast<int>(found.size());
-    report.Dpi = 25.4 / read.Geometrie.Mm_par_pixel();
-    report.Largeur = read.Geometrie.Largeur_px * read.Geometrie.Mm_par_pixel();
-    return {std::move(found), read.Geometrie.Y_debut, read.Geometrie.Y_fin};
+    report.Dpi = 25.4 / read.Geometrie.Mm_per_pixel();
+    report.Largeur = read.Geometrie.Width_px * read.Geometrie.Mm_per_pixel();
+    return {std::move(found), read.Geometrie.Y_debut, read.Geometrie.Y_end};
 }
 
 // The patches further than this from every track's axis lie on no track.
-constexpr double Ecart_hors_piste = 1.0;
+constexpr double Off_track_gap = 1.0;
 
 // The patches on no track, each from the image that owns its stretch of the book (up to the
 // middle of its overlaps), at their place on the book.
 std::vector<Scan_mark> Off_track_patches(const std::vector<Image_read> &reads,
                                          const std::vector<Image_holes> &holes,
-                                         const std::vector<double> &decalages,
+                                         const std::vector<double> &offsets,
                                          const Book_scale &scale) {
     std::vector<Scan_mark> marks;
     const Track_fit identity;
     for (size_t k = 0; k < reads.size(); ++k) {
         const double lo =
-            k > 0 ? (holes[k - 1].Y_fin + decalages[k - 1] + holes[k].Y_debut + decalages[k]) / 2
+            k > 0 ? (holes[k - 1].Y_end + offsets[k - 1] + holes[k].Y_debut + offsets[k]) / 2
                   : -1e300;
         const double hi =
             k + 1 < reads.size()
-                ? (holes[k].Y_fin + decalages[k] + holes[k + 1].Y_debut + decalages[k + 1]) / 2
+                ? (holes[k].Y_end + offsets[k] + holes[k + 1].Y_debut + offsets[k + 1]) / 2
                 : 1e300;
         for (const Hole_blob &b : reads[k].Patches) {
-            const double y = b.Y + decalages[k];
-            double ecart = 0;
-            if (y >= lo && y < hi && Nearest_track(scale, identity, b.X, ecart) >= 0 &&
-                ecart > Ecart_hors_piste)
+            const double y = b.Y + offsets[k];
+            double gap = 0;
+            if (y >= lo && y < hi && Nearest_track(scale, identity, b.X, gap) >= 0 &&
+                gap > Off_track_gap)
                 marks.push_back({reads[k].Index, b.X, y, -1});
         }
     }
@@ -175,8 +175,8 @@ Scan_result Scan_book(const std::vector<std::string> &paths, std::span<const Boo
             result.Images.push_back(report);
             return;
         }
-        Image_read read{i, Geometry_of(*edges, image->Gris.size(), W0), {}};
-        if (!(read.Geometrie.Largeur_px >= 8) || !std::isfinite(read.Geometrie.Mm_par_pixel())) {
+        Image_read read{i, Geometry_of(*edges, image->Grey.size(), W0), {}};
+        if (!(read.Geometrie.Width_px >= 8) || !std::isfinite(read.Geometrie.Mm_per_pixel())) {
             report.Erreur =
                 Fill(corners_of(i) ? Tr("%1: the cardboard's edges set are no book's (too close "
                                         "together)")
@@ -190,16 +190,16 @@ Scan_result Scan_book(const std::vector<std::string> &paths, std::span<const Boo
         // A book scanned face down has its border on the other side: its patches fit the
         // tracks far better mirrored.
         if (Fits_mirrored(read.Patches, W0, candidates)) {
-            Retourne_geometrie(read.Geometrie, W0);
+            Turn_geometry(read.Geometrie, W0);
             for (Hole_blob &b : read.Patches)
                 b.X = W0 - b.X;
-            report.Retourne = true;
+            report.Turn = true;
         }
         // Patches that lie on no scale's tracks: the edges found are not the book's.
         double part = 0;
         for (const Book_scale &scale : candidates)
             part = std::max(part, Fit_tracks(read.Patches, W0, scale).Part());
-        if (read.Patches.size() >= Patches_min && part < Part_sur_piste_min) {
+        if (read.Patches.size() >= Patches_min && part < Part_on_track_min) {
             report.Erreur = Fill(Tr("%1: %2 % of the patches seen lie on the scale's tracks: the "
                                     "cardboard's edges are not where they were found (set the "
                                     "corners on them)"),
@@ -208,11 +208,11 @@ Scan_result Scan_book(const std::vector<std::string> &paths, std::span<const Boo
             return;
         }
         report.Lu = true;
-        report.Largeur_px = read.Geometrie.Largeur_px;
+        report.Width_px = read.Geometrie.Width_px;
         report.Rotation = read.Geometrie.Rotation;
         report.Perspective = read.Geometrie.Perspective;
-        report.Arrachements = edges->Arrachements;
-        report.Debut_livre = read.Geometrie.Debut_livre.has_value();
+        report.Torn_rows = edges->Torn_rows;
+        report.Book_start = read.Geometrie.Book_start.has_value();
         std::optional<Image_holes> own;
         if (candidates.size() == 1)
             own = Read_along_tracks(read, *image, candidates.front(),
@@ -243,8 +243,8 @@ Scan_result Scan_book(const std::vector<std::string> &paths, std::span<const Boo
     const Book_scale &scale = candidates[chosen];
     const Track_fit global = Fit_tracks(all_patches, W0, scale);
     result.Echelle = scale.Nom;
-    result.Echelle_trouvee = candidates.size() > 1;
-    result.Part_sur_piste = global.Part();
+    result.Scale_found = candidates.size() > 1;
+    result.Part_on_track = global.Part();
     result.Vitcarton = scale.Vitcarton;
     // With the scale found, each image decoded again to read its holes (one at a time, so
     // only one image's pixels are ever held).
@@ -262,33 +262,33 @@ Scan_result Scan_book(const std::vector<std::string> &paths, std::span<const Boo
         }
         // Changed since the first look, or failed: an image with no holes.
         report.Erreur = message;
-        holes.push_back({{}, reads[k].Geometrie.Y_debut, reads[k].Geometrie.Y_fin});
+        holes.push_back({{}, reads[k].Geometrie.Y_debut, reads[k].Geometrie.Y_end});
     }
     // The images end to end: the first from the book's first edge (or its own top), each
     // other one by the holes it shares with the one before.
-    std::vector<double> decalages(reads.size());
-    decalages[0] = -reads[0].Geometrie.Debut_livre.value_or(reads[0].Geometrie.Y_debut);
+    std::vector<double> offsets(reads.size());
+    offsets[0] = -reads[0].Geometrie.Book_start.value_or(reads[0].Geometrie.Y_debut);
     for (size_t k = 1; k < reads.size(); ++k) {
         const Placement p = Place_after(holes[k - 1], holes[k]);
         Scan_image_report &report = result.Images[reads[k].Index];
-        report.Communs = p.Communs;
+        report.Common = p.Common;
         report.Place = p.Trouve;
-        decalages[k] =
-            decalages[k - 1] + (p.Trouve ? p.Decalage : holes[k - 1].Y_fin - holes[k].Y_debut);
+        offsets[k] =
+            offsets[k - 1] + (p.Trouve ? p.Decalage : holes[k - 1].Y_end - holes[k].Y_debut);
     }
     for (size_t k = 0; k < reads.size(); ++k) {
         Scan_image_report &report = result.Images[reads[k].Index];
-        report.Debut = holes[k].Y_debut + decalages[k];
-        report.Fin = holes[k].Y_fin + decalages[k];
+        report.Debut = holes[k].Y_debut + offsets[k];
+        report.Fin = holes[k].Y_end + offsets[k];
     }
-    const std::vector<Track_hole> book = Join_images(holes, decalages);
+    const std::vector<Track_hole> book = Join_images(holes, offsets);
     result.Trous = static_cast<int>(book.size());
     result.Notes = Notes_of_holes(book, scale);
     for (const Track_hole &h : book)
-        if (h.Abime)
-            result.Abimes.push_back({0, h.Centre, h.Debut, h.Piste});
-    result.Hors_piste = Off_track_patches(reads, holes, decalages, scale);
-    for (Scan_mark &m : result.Abimes)
+        if (h.Damaged)
+            result.Damaged_holes.push_back({0, h.Centre, h.Debut, h.Piste});
+    result.Off_track = Off_track_patches(reads, holes, offsets, scale);
+    for (Scan_mark &m : result.Damaged_holes)
         for (size_t k = 0; k < reads.size(); ++k)
             if (m.Y >= result.Images[reads[k].Index].Debut)
                 m.Image = reads[k].Index;

@@ -18,17 +18,17 @@ struct Scan_image_report {
     std::string Chemin;
     bool Lu = false;
     std::string Erreur;        // why the image was left out, when it was
-    double Largeur_px = 0;     // the cardboard's width in pixels
+    double Width_px = 0;       // the cardboard's width in pixels
     double Largeur = 0;        // and in mm, once fitted to the tracks
     double Dpi = 0;            // the pixels an inch of cardboard spans, once fitted
     double Rotation = 0;       // degrees
     double Perspective = 0;    // how much narrower the cardboard looks at the foot (0: flat)
     double Debut = 0, Fin = 0; // mm of the book it shows whole
     int Trous = 0;             // holes found on its tracks
-    int Arrachements = 0;      // rows where an edge was torn or hidden
-    bool Debut_livre = false;  // it shows the book's first edge
-    bool Retourne = false;     // the book lies face down: its border on the image's right
-    int Communs = 0;           // hole ends shared with the image before
+    int Torn_rows = 0;         // rows where an edge was torn or hidden
+    bool Book_start = false;   // it shows the book's first edge
+    bool Turn = false;         // the book lies face down: its border on the image's right
+    int Common = 0;            // hole ends shared with the image before
     bool Place = true;         // false: it shared too few hole ends and follows end to end
 };
 
@@ -41,15 +41,15 @@ struct Scan_mark {
 
 struct Scan_result {
     bool Ok = false;
-    std::string Message;          // why nothing could be read
-    std::string Echelle;          // the scale the notes are on
-    bool Echelle_trouvee = false; // chosen among the candidates by the holes
-    double Part_sur_piste = 0;    // of the patches, on a track of that scale
+    std::string Message;      // why nothing could be read
+    std::string Echelle;      // the scale the notes are on
+    bool Scale_found = false; // chosen among the candidates by the holes
+    double Part_on_track = 0; // of the patches, on a track of that scale
     double Vitcarton = 0;
     std::vector<Scan_image_report> Images;
     int Trous = 0; // holes on the book, bridges apart
     std::vector<Scan_note> Notes;
-    std::vector<Scan_mark> Hors_piste, Abimes;
+    std::vector<Scan_mark> Off_track, Damaged_holes;
 };
 
 // Reads the images, in the order given, as overlapping stretches of one book. With one

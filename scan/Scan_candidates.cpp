@@ -16,21 +16,21 @@ struct Quiet_messages : Message_sink {
 
 } // namespace
 
-Scan_candidates Candidate_scales(const Reglages &record, const std::string &Dossier_instruments,
+Scan_candidates Candidate_scales(const Reglages &record, const std::string &Instruments_folder,
                                  const std::string &name, std::string_view decimal_separator) {
     Scan_candidates candidates;
     const std::vector<std::string> names =
-        name.empty() ? Scan_scale_names(Dossier_instruments) : std::vector<std::string>{name};
+        name.empty() ? Scan_scale_names(Instruments_folder) : std::vector<std::string>{name};
     for (const std::string &n : names) {
         Reglages copy = record;
         Form2 dialog(copy, {});
         Scale_record scale;
         Quiet_messages quiet;
         dialog.Standard_Change(n);
-        const Lecture_standard read =
-            Applique_standard(Dossier_instruments, dialog, copy, scale, quiet, decimal_separator);
-        if (read.Code == Code_standard_perso::Lu)
-            candidates.Scales.push_back(Book_scale_of(n, Lit_valeurs(copy), scale));
+        const Standard_playback read =
+            Applique_standard(Instruments_folder, dialog, copy, scale, quiet, decimal_separator);
+        if (read.Code == Code_personal_standard::Lu)
+            candidates.Scales.push_back(Book_scale_of(n, Read_values(copy), scale));
         else
             candidates.Refus.push_back(
                 Fill(Tr("the scale '%1' cannot be used: %2"), n, read.Message));

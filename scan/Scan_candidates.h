@@ -18,7 +18,7 @@ struct Scan_candidates {
 
 // The scale `name` (empty: all of them, built-in first) on the machine and dimensions of
 // `record`. Called by tamvik-cli scan.
-Scan_candidates Candidate_scales(const Reglages &record, const std::string &Dossier_instruments,
+Scan_candidates Candidate_scales(const Reglages &record, const std::string &Instruments_folder,
                                  const std::string &name, std::string_view decimal_separator);
 
 } // namespace tamvik

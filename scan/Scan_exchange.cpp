@@ -44,11 +44,11 @@ bool Word_number(std::string_view word, double &value) {
 
 } // namespace
 
-std::vector<std::string> Scan_scale_names(const std::string &Dossier_instruments) {
+std::vector<std::string> Scan_scale_names(const std::string &Instruments_folder) {
     std::vector<std::string> names;
     for (const Built_in_scale &scale : Built_in_scales())
         names.push_back(scale.Name);
-    for (const std::string &name : list_std_perso(Dossier_instruments))
+    for (const std::string &name : list_std_perso(Instruments_folder))
         if (!Find_built_in_scale(name))
             names.push_back(name);
     return names;
@@ -84,9 +84,9 @@ std::optional<Image_corners> Corners_of(std::string_view text) {
 std::string Scan_places_text(const Scan_places &places) {
     std::string text = "scale " + places.Echelle + "\n";
     for (const Scan_place &place : places.Places) {
-        text += place.Abime ? "damaged " : "off-track ";
+        text += place.Damaged ? "damaged " : "off-track ";
         text += Coordinate_text(place.Ms) + " " + Coordinate_text(place.X);
-        if (place.Abime)
+        if (place.Damaged)
             text += " " + std::to_string(place.Piste + 1);
         text += "\n";
     }
@@ -116,14 +116,14 @@ std::optional<Scan_places> Read_scan_places(std::string_view text, std::string &
         }
         Scan_place place;
         double track = 0;
-        place.Abime = !words.empty() && words[0] == "damaged";
-        const size_t count = place.Abime ? 4 : 3;
-        if (words.size() != count || (!place.Abime && words[0] != "off-track") ||
+        place.Damaged = !words.empty() && words[0] == "damaged";
+        const size_t count = place.Damaged ? 4 : 3;
+        if (words.size() != count || (!place.Damaged && words[0] != "off-track") ||
             !Word_number(words[1], place.Ms) || !Word_number(words[2], place.X) ||
-            (place.Abime && (!Word_number(words[3], track) || track < 1 || track > 1000 ||
-                             track != std::floor(track))))
+            (place.Damaged && (!Word_number(words[3], track) || track < 1 || track > 1000 ||
+                               track != std::floor(track))))
             return wrong();
-        if (place.Abime)
+        if (place.Damaged)
             place.Piste = static_cast<int>(track) - 1;
         places.Places.push_back(place);
     }

@@ -27,15 +27,15 @@ std::string Corners_text(const Image_corners &corners);
 std::optional<Image_corners> Corners_of(std::string_view text);
 
 // The names of every scale a book may be on, as the window lists them and --scale takes
-// them: the built-in ones, then the personal files of `Dossier_instruments`.
-std::vector<std::string> Scan_scale_names(const std::string &Dossier_instruments);
+// them: the built-in ones, then the personal files of `Instruments_folder`.
+std::vector<std::string> Scan_scale_names(const std::string &Instruments_folder);
 
 // A place on the book worth a look: a damaged hole or a patch of backing on no track.
 struct Scan_place {
-    bool Abime = false; // a damaged hole; else a patch on no track
-    double Ms = 0;      // its place along the book as a time of the MIDI file written
-    double X = 0;       // mm across the book from its border
-    int Piste = -1;     // the damaged hole's track (0 the first); -1 for a patch
+    bool Damaged = false; // a damaged hole; else a patch on no track
+    double Ms = 0;        // its place along the book as a time of the MIDI file written
+    double X = 0;         // mm across the book from its border
+    int Piste = -1;       // the damaged hole's track (0 the first); -1 for a patch
     friend bool operator==(const Scan_place &, const Scan_place &) = default;
 };
 

@@ -9,13 +9,13 @@
 
 namespace tamvik {
 
-double Longueur_temps(double Vitcarton) {
+double Time_length(double Vitcarton) {
     return std::max(10.0, 10 * std::round(Vitcarton / 2 / 10));
 }
 
 std::vector<uint8_t> Scan_midi_bytes(const std::vector<Scan_note> &notes, double Vitcarton,
                                      const std::string &nom) {
-    const double temps = Longueur_temps(Vitcarton);
+    const double temps = Time_length(Vitcarton);
     const auto tempo = static_cast<uint32_t>(
         std::clamp(Round_to_int64(temps / Vitcarton * 1e6), int64_t{1}, int64_t{0xFFFFFF}));
     struct Event {
@@ -25,7 +25,7 @@ std::vector<uint8_t> Scan_midi_bytes(const std::vector<Scan_note> &notes, double
     };
     std::vector<Event> events;
     auto tick = [&](double mm) {
-        return std::max<int64_t>(0, Round_to_int64(mm * Ticks_par_temps / temps));
+        return std::max<int64_t>(0, Round_to_int64(mm * Ticks_per_beat / temps));
     };
     for (const Scan_note &n : notes) {
         const int64_t on = tick(n.Debut), off = std::max(on + 1, tick(n.Fin));
@@ -57,7 +57,7 @@ std::vector<uint8_t> Scan_midi_bytes(const std::vector<Scan_note> &notes, double
     Put_variable_length(track, 0);
     track.insert(track.end(), {0xFF, 0x2F, 0x00});
     std::vector<uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 1};
-    Put_big_endian(file, Ticks_par_temps, 2);
+    Put_big_endian(file, Ticks_per_beat, 2);
     file.insert(file.end(), {'M', 'T', 'r', 'k'});
     Put_big_endian(file, static_cast<uint32_t>(track.size()), 4);
     file.insert(file.end(), track.begin(), track.end());
@@ -70,8 +70,8 @@ Scan_places Places_of(const Scan_result &result) {
         for (const Scan_mark &m : marks)
             places.Places.push_back({abime, m.Y * 1000 / result.Vitcarton, m.X, m.Piste});
     };
-    add(result.Abimes, true);
-    add(result.Hors_piste, false);
+    add(result.Damaged_holes, true);
+    add(result.Off_track, false);
     return places;
 }
 

@@ -11,11 +11,11 @@
 
 namespace tamvik {
 
-inline constexpr int Ticks_par_temps = 480;
+inline constexpr int Ticks_per_beat = 480;
 
 // The length of cardboard a beat takes: the multiple of 10 mm nearest half a second of
 // roll (30 mm at 60 mm/s, a tempo of 120), at least 10 mm.
-double Longueur_temps(double Vitcarton);
+double Time_length(double Vitcarton);
 
 // The file's bytes; the track is named `nom`. Notes before the book's start begin at 0.
 std::vector<uint8_t> Scan_midi_bytes(const std::vector<Scan_note> &notes, double Vitcarton,

@@ -30,28 +30,28 @@ std::string Image_line(const Scan_result &result, size_t i) {
         return Fill(Tr("Image %1 of %2, %3: left out: %4"), number, of, name, r.Erreur);
     std::string line = Fill(Tr("Image %1 of %2, %3: cardboard %4 mm wide (%5 pixels, %6 dpi), "
                                "turned %7 degrees"),
-                            number, of, name, Number(r.Largeur, 1), Number(r.Largeur_px, 0),
+                            number, of, name, Number(r.Largeur, 1), Number(r.Width_px, 0),
                             Number(r.Dpi, 0), Number(r.Rotation, 1));
     if (std::abs(r.Perspective) > 0.01)
         line += Fill(Tr(", seen at an angle (%1 % narrower at one end)"),
                      Number(std::abs(r.Perspective) * 100, 1));
     line += Fill(Tr("; the book from %1 to %2 mm, %3 holes"), Number(r.Debut, 1), Number(r.Fin, 1),
                  std::to_string(r.Trous));
-    if (r.Retourne)
+    if (r.Turn)
         line += Tr("; the book face down (its border on the right), read mirrored");
-    if (r.Debut_livre)
+    if (r.Book_start)
         line += Tr("; the book's start");
-    if (r.Arrachements > 0)
-        line += Fill(Tr("; edges torn or hidden in %1 rows"), std::to_string(r.Arrachements));
+    if (r.Torn_rows > 0)
+        line += Fill(Tr("; edges torn or hidden in %1 rows"), std::to_string(r.Torn_rows));
     if (!r.Erreur.empty())
         line += "; " + r.Erreur;
     if (i > 0 && r.Place)
         line += Fill(Tr("; joined to the image before by %1 hole ends they share"),
-                     std::to_string(r.Communs));
+                     std::to_string(r.Common));
     else if (i > 0)
         line += Fill(Tr("; it shares too few hole ends with the image before (%1): put after it "
                         "end to end"),
-                     std::to_string(r.Communs));
+                     std::to_string(r.Common));
     return line;
 }
 
@@ -59,7 +59,7 @@ std::string Image_line(const Scan_result &result, size_t i) {
 void Places(std::vector<std::string> &lines, const char *title,
             const std::vector<Scan_mark> &marks) {
     lines.push_back(Fill(title, std::to_string(marks.size())));
-    for (size_t i = 0; i < marks.size() && i < Places_listees; ++i) {
+    for (size_t i = 0; i < marks.size() && i < Places_listed; ++i) {
         const Scan_mark &m = marks[i];
         const std::string image = std::to_string(m.Image + 1);
         lines.push_back(
@@ -68,8 +68,8 @@ void Places(std::vector<std::string> &lines, const char *title,
                          : Fill(Tr("  at %1 mm along, %2 mm across (image %3)"), Number(m.Y, 1),
                                 Number(m.X, 1), image));
     }
-    if (marks.size() > Places_listees)
-        lines.push_back(Fill(Tr("  and %1 more"), std::to_string(marks.size() - Places_listees)));
+    if (marks.size() > Places_listed)
+        lines.push_back(Fill(Tr("  and %1 more"), std::to_string(marks.size() - Places_listed)));
 }
 
 } // namespace
@@ -82,16 +82,16 @@ std::vector<std::string> Scan_report_lines(const Scan_result &result) {
         lines.push_back(Fill(Tr("Nothing read: %1"), result.Message));
         return lines;
     }
-    const std::string part = Number(result.Part_sur_piste * 100, 1);
-    lines.push_back(result.Echelle_trouvee
+    const std::string part = Number(result.Part_on_track * 100, 1);
+    lines.push_back(result.Scale_found
                         ? Fill(Tr("Scale found: %1 (%2 % of the patches seen lie on its tracks)"),
                                result.Echelle, part)
                         : Fill(Tr("Scale given: %1 (%2 % of the patches seen lie on its tracks)"),
                                result.Echelle, part));
     lines.push_back(Fill(Tr("Holes found: %1; notes made: %2"), std::to_string(result.Trous),
                          std::to_string(result.Notes.size())));
-    Places(lines, Tr("Patches on no track: %1"), result.Hors_piste);
-    Places(lines, Tr("Damaged holes: %1"), result.Abimes);
+    Places(lines, Tr("Patches on no track: %1"), result.Off_track);
+    Places(lines, Tr("Damaged holes: %1"), result.Damaged_holes);
     return lines;
 }
 

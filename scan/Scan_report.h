@@ -10,7 +10,7 @@
 namespace tamvik {
 
 // Places listed one by one in the report; the rest are counted.
-inline constexpr size_t Places_listees = 20;
+inline constexpr size_t Places_listed = 20;
 
 std::vector<std::string> Scan_report_lines(const Scan_result &result);
 

@@ -6,13 +6,13 @@
 
 namespace tamvik {
 
-int Nearest_track(const Book_scale &scale, const Track_fit &fit, double x, double &ecart) {
+int Nearest_track(const Book_scale &scale, const Track_fit &fit, double x, double &gap) {
     int best = -1;
-    ecart = std::numeric_limits<double>::infinity();
+    gap = std::numeric_limits<double>::infinity();
     for (size_t t = 0; t < scale.Axes.size(); ++t) {
         const double d = std::abs(x - (fit.Decalage + fit.Echelle * scale.Axes[t]));
-        if (d < ecart) {
-            ecart = d;
+        if (d < gap) {
+            gap = d;
             best = static_cast<int>(t);
         }
     }
@@ -25,10 +25,9 @@ Track_fit Fit_tracks(const std::vector<Hole_blob> &blobs, double largeur, const 
     if (scale.Axes.empty() || !(largeur > 0))
         return fit;
     const double ratio = scale.Largeur / largeur;
-    const double ecart = Ecart_minimal(scale);
+    const double gap = Minimal_gap(scale);
     // Wide at first (a book shrinks, edges tear), then the fitted tolerance.
-    const double tolerances[] = {ecart > 0 ? std::min(0.4 * ecart, 2.0) : 2.0, 1.0,
-                                 Ecart_piste_max};
+    const double tolerances[] = {gap > 0 ? std::min(0.4 * gap, 2.0) : 2.0, 1.0, Track_gap_max};
     for (const double tolerance : tolerances) {
         double n = 0, sa = 0, sx = 0, saa = 0, sax = 0;
         fit.Sur_piste = 0;
@@ -59,7 +58,7 @@ Track_fit Fit_tracks(const std::vector<Hole_blob> &blobs, double largeur, const 
     fit.Sur_piste = 0;
     for (const Hole_blob &b : blobs) {
         double d = 0;
-        if (Nearest_track(scale, fit, b.X * ratio, d) >= 0 && d <= Ecart_piste_max)
+        if (Nearest_track(scale, fit, b.X * ratio, d) >= 0 && d <= Track_gap_max)
             ++fit.Sur_piste;
     }
     return fit;
@@ -69,7 +68,7 @@ Track_fit Fit_centres(const std::vector<Track_hole> &holes, const Book_scale &sc
     Track_fit fit;
     double n = 0, sa = 0, sx = 0, saa = 0, sax = 0;
     for (const Track_hole &h : holes) {
-        if (h.Abime)
+        if (h.Damaged)
             continue;
         const double a = scale.Axes[static_cast<size_t>(h.Piste)];
         n += 1;
@@ -91,14 +90,14 @@ Track_fit Fit_centres(const std::vector<Track_hole> &holes, const Book_scale &sc
 }
 
 std::optional<double> Fit_bridges(const std::vector<Track_hole> &holes, const Book_scale &scale) {
-    const double pas = scale.Pas_ponts + scale.Pont; // a piece and its bridge
-    if (!(scale.Pont > 0) || !(pas > 0))
+    const double pas = scale.Bridge_step + scale.Bridge; // a piece and its bridge
+    if (!(scale.Bridge > 0) || !(pas > 0))
         return std::nullopt;
     std::vector<double> ratios;
     for (size_t i = 1; i < holes.size(); ++i) {
         const Track_hole &a = holes[i - 1], &b = holes[i];
-        const double piece = (a.Fin - a.Debut) / scale.Pas_ponts,
-                     pont = (b.Debut - a.Fin) / scale.Pont;
+        const double piece = (a.Fin - a.Debut) / scale.Bridge_step,
+                     pont = (b.Debut - a.Fin) / scale.Bridge;
         // Within a sixth of their lengths: a photo is seldom further off.
         if (a.Piste == b.Piste && std::abs(piece - 1) < 0.17 && pont > 0.5 && pont < 1.5)
             ratios.push_back((b.Debut - a.Debut) / pas);
@@ -113,7 +112,7 @@ double Fit_across_tilt(const std::vector<Track_hole> &holes, const Book_scale &s
     double rq = 0, qq = 0;
     int n = 0;
     for (const Track_hole &h : holes) {
-        if (h.Abime)
+        if (h.Damaged)
             continue;
         const double X = scale.Axes[static_cast<size_t>(h.Piste)], q = X * (scale.Largeur - X);
         rq += (h.Centre - X) * q;
@@ -134,8 +133,8 @@ size_t Best_scale(const std::vector<Hole_blob> &blobs, double largeur,
     size_t chosen = 0;
     double widest = -1;
     for (size_t i = 0; i < candidates.size(); ++i)
-        if (parts[i] >= best - 0.02 && Ecart_minimal(candidates[i]) > widest) {
-            widest = Ecart_minimal(candidates[i]);
+        if (parts[i] >= best - 0.02 && Minimal_gap(candidates[i]) > widest) {
+            widest = Minimal_gap(candidates[i]);
             chosen = i;
         }
     return chosen;

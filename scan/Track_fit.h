@@ -13,7 +13,7 @@
 namespace tamvik {
 
 // A patch lies on a track when its centre is this close to the axis, once fitted.
-inline constexpr double Ecart_piste_max = 0.6;
+inline constexpr double Track_gap_max = 0.6;
 
 // Measured X = Decalage + Echelle * axis X, over the patches on a track.
 struct Track_fit {
@@ -49,6 +49,6 @@ size_t Best_scale(const std::vector<Hole_blob> &blobs, double largeur,
                   std::span<const Book_scale> candidates);
 
 // The track whose axis lies nearest `x` once fitted, and how far from it.
-int Nearest_track(const Book_scale &scale, const Track_fit &fit, double x, double &ecart);
+int Nearest_track(const Book_scale &scale, const Track_fit &fit, double x, double &gap);
 
 } // namespace tamvik

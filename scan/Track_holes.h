@@ -14,11 +14,11 @@ namespace tamvik {
 struct Track_hole {
     int Piste = 0;
     double Debut = 0, Fin = 0; // mm along the book
-    bool Coupe_debut = false;  // the hole runs on beyond the stretch the image shows
-    bool Coupe_fin = false;
-    double Largeur = 0; // mm across, measured half-way along
-    double Centre = 0;  // mm across of its middle
-    bool Abime = false; // not the track's width or not centred on its axis
+    bool Start_cut = false;    // the hole runs on beyond the stretch the image shows
+    bool End_cut = false;
+    double Largeur = 0;   // mm across, measured half-way along
+    double Centre = 0;    // mm across of its middle
+    bool Damaged = false; // not the track's width or not centred on its axis
 };
 
 // Every hole on the scale's tracks (the geometry already fitted to them) in the stretch the
@@ -27,6 +27,6 @@ std::vector<Track_hole> Find_track_holes(const Book_image &image, const Book_geo
                                          const Book_scale &scale);
 
 // A hole is damaged when its width or its centre is further than this from the track's.
-inline constexpr double Ecart_abime = 0.6;
+inline constexpr double Damaged_gap = 0.6;
 
 } // namespace tamvik

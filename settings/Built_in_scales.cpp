@@ -8,7 +8,7 @@ namespace tamvik {
 
 namespace {
 
-// Not in pitch order: track 0 is A2, above the basses of tracks 1 to 4; the last is G#3.
+// Not in pitch order: track 0 is A2, above the bass_notes of tracks 1 to 4; the last is G#3.
 constexpr int16_t Varnel_notes[] = {57, 48, 50, 53, 55, 60, 62, 64, 65, 66, 67, 69, 70, 71, 72,
                                     73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84, 86, 68};
 constexpr int16_t Kestrow_notes[] = {53, 58, 60, 62, 63, 64, 65, 67, 69, 70,

@@ -30,8 +30,8 @@ void Form2::Form_Load(const std::vector<std::string> &personal_scales) {
 
 bool Form2::Of_machine_shown(const Setting_row &setting) const {
     return setting.Change == Regle_change::Par_machine &&
-           setting.Chargement ==
-               (Is_laser() ? Chargement_cle::Machine_laser : Chargement_cle::Machine_poincon);
+           setting.Loading ==
+               (Is_laser() ? Key_loading::Machine_laser : Key_loading::Punch_machine);
 }
 
 void Form2::Change(Setting_value Reglages::*field, const std::string &text) {
@@ -88,7 +88,7 @@ void Form2::Change(const Setting_row &setting, const std::string &text) {
     Set_record(field, text, Hooks_.Roll_setting_changed);
 }
 
-void Form2::Pose_fourchette(const std::string &text) {
+void Form2::Set_fourchette(const std::string &text) {
     Inputs_.Fourchette = text;
     Record_.Fourchette = text;
 }

@@ -64,7 +64,7 @@ class Form2 {
 
     // Puts a width into the input and the record without re-ordering the loaded piece: the
     // width search's result and a resume file's width, whose callers generate next.
-    void Pose_fourchette(const std::string &text);
+    void Set_fourchette(const std::string &text);
     // A scale picked from the list: applied, even when it is the one already chosen.
     void Standard_Pick(const std::string &text);
 

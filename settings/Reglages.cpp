@@ -8,7 +8,7 @@ bool Type_machine_laser(std::string_view text) {
     return Same_ignoring_case(text, "Laser");
 }
 
-bool Type_machine_connu(std::string_view text) {
+bool Known_machine_type(std::string_view text) {
     return Same_ignoring_case(text, "Laser") || Same_ignoring_case(text, "Punch");
 }
 

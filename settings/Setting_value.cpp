@@ -8,7 +8,7 @@
 
 namespace tamvik {
 
-bool Nombre_reglage(std::string_view text, double &value) {
+bool Setting_number(std::string_view text, double &value) {
     const size_t first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos)
         return false;
@@ -39,7 +39,7 @@ Setting_value &Setting_value::operator=(std::string text) {
     Texte_ = std::move(text);
     Nombre_ = Leading_number(Texte_);
     double exact = 0;
-    Est_nombre_ = Nombre_reglage(Texte_, exact);
+    Est_nombre_ = Setting_number(Texte_, exact);
     return *this;
 }
 

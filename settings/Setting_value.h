@@ -13,7 +13,7 @@ namespace tamvik {
 // decimal number (a sign, digits and at most one "."), which `value` takes; "-0" is 0. False
 // for any other text ("abc", "nan", "4,2", "1e3", more digits than a double holds). Called
 // by the settings checks and the resume file's.
-bool Nombre_reglage(std::string_view text, double &value);
+bool Setting_number(std::string_view text, double &value);
 
 class Setting_value {
   public:
@@ -28,8 +28,8 @@ class Setting_value {
     operator const std::string &() const { return Texte_; }
     operator std::string_view() const { return Texte_; }
     // The leading decimal number of the text ("4,2" reads 4; a text without one reads 0).
-    double Nombre() const { return Nombre_; }
-    // The text is a plain decimal number (Nombre_reglage).
+    double Number_text() const { return Nombre_; }
+    // The text is a plain decimal number (Setting_number).
     bool Est_nombre() const { return Est_nombre_; }
 
     friend bool operator==(const Setting_value &a, const Setting_value &b) {

@@ -23,16 +23,16 @@ std::optional<long> Whole_number(const std::string &text) {
 }
 
 bool Shown_in_dialog(const Setting_row &setting, bool laser) {
-    return setting.Chargement == Chargement_cle::Regle ||
-           (setting.Chargement == Chargement_cle::Machine_laser && laser) ||
-           (setting.Chargement == Chargement_cle::Machine_poincon && !laser);
+    return setting.Loading == Key_loading::Regle ||
+           (setting.Loading == Key_loading::Machine_laser && laser) ||
+           (setting.Loading == Key_loading::Punch_machine && !laser);
 }
 
 void Load_key(Settings_store &store, const Setting_row &setting, Form2 &dialog, Reglages &record) {
     const auto value = Read(store, setting.Cle, setting.Defaut);
     if (!value)
         return; // unreadable: the field keeps its value
-    if (setting.Chargement == Chargement_cle::Case_a_cocher) {
+    if (setting.Loading == Key_loading::Checkbox) {
         if (auto n = Whole_number(*value))
             dialog.Change(setting, *n == 1 ? "1" : "0");
     } else if (Shown_in_dialog(setting, record.Is_laser())) {
@@ -57,20 +57,19 @@ std::optional<std::string> Load_port(Settings_store &store) {
     return Read(store, port.Cle, port.Defaut);
 }
 
-void Charge_reglages(Settings_store &store, Form2 &dialog, Reglages &record,
-                     const std::function<void()> &Applique_standard) {
+void Load_settings(Settings_store &store, Form2 &dialog, Reglages &record,
+                   const std::function<void()> &Applique_standard) {
     int last = 0;
     for (const Setting_row &setting : Settings_table())
-        last = std::max({last, Rang_chargement(setting, true), Rang_chargement(setting, false)});
+        last = std::max({last, Loading_rank(setting, true), Loading_rank(setting, false)});
     // The ranks of the speed and origin rows follow the machine type, which loads first.
     for (int rank = 1; rank <= last; ++rank) {
         bool dimensions_loaded = false;
         for (const Setting_row &setting : Settings_table()) {
-            if (setting.Chargement == Chargement_cle::Port ||
-                setting.Chargement == Chargement_cle::Aucun ||
-                Rang_chargement(setting, record.Is_laser()) != rank)
+            if (setting.Loading == Key_loading::Port || setting.Loading == Key_loading::Aucun ||
+                Loading_rank(setting, record.Is_laser()) != rank)
                 continue;
-            if (setting.Chargement != Chargement_cle::Dimensions) {
+            if (setting.Loading != Key_loading::Dimensions) {
                 Load_key(store, setting, dialog, record);
             } else if (!std::exchange(dimensions_loaded, true)) {
                 Applique_standard();
@@ -88,18 +87,18 @@ void Save_settings(Settings_store &store, const Reglages &record, const Form2 &d
     bool dimensions_saved = false;
     for (const Setting_row &setting : Settings_table()) {
         switch (setting.Sauvegarde) {
-        case Sauvegarde_cle::Aucune:
+        case Save_key::Aucune:
             break;
-        case Sauvegarde_cle::Champ:
+        case Save_key::Champ:
             write(setting.Cle, record.*setting.Champ);
             break;
-        case Sauvegarde_cle::Saisie:
+        case Save_key::Saisie:
             write(setting.Cle, dialog.Inputs().*setting.Saisie);
             break;
-        case Sauvegarde_cle::Entier:
-            write(setting.Cle, (record.*setting.Champ).Nombre() == 1 ? "1" : "0");
+        case Save_key::Entier:
+            write(setting.Cle, (record.*setting.Champ).Number_text() == 1 ? "1" : "0");
             break;
-        case Sauvegarde_cle::Dimensions: // all of them where the first one stands
+        case Save_key::Dimensions: // all of them where the first one stands
             if (!std::exchange(dimensions_saved, true))
                 for (const Scale_dimension &dimension :
                      Scale_of_stored_dimensions(Standard_KW).Dimensions)

@@ -20,8 +20,8 @@ std::optional<std::string> Load_port(Settings_store &store);
 // Loads every other key through the dialog's change rules (each unreadable key is
 // skipped), applies the stored scale with `Applique_standard` after the scale name, then
 // loads that scale's own dimensions and the job rates. Called at start-up.
-void Charge_reglages(Settings_store &store, Form2 &dialog, Reglages &record,
-                     const std::function<void()> &Applique_standard);
+void Load_settings(Settings_store &store, Form2 &dialog, Reglages &record,
+                   const std::function<void()> &Applique_standard);
 
 // Writes every setting in the saving order; Standard_KW picks the keys of the dimensions.
 // Called at shutdown.

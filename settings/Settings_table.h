@@ -6,7 +6,7 @@
 #pragma once
 
 #include "settings/Form2.h"
-#include "settings/Reglages_valeurs.h"
+#include "settings/Reglages_values.h"
 
 #include <array>
 #include <limits>
@@ -18,25 +18,25 @@ namespace tamvik {
 inline constexpr const char *Settings_section = "Startup";
 
 // The machine or scale a dialog row is shown for, a check made for, or a roll shaped by.
-enum class Pour { Aucun, Tous, Laser, Poincon, Kestrow };
-bool Vaut_pour(Pour pour, bool laser, bool kestrow);
+enum class For { Aucun, All, Laser, Poincon, Kestrow };
+bool Vaut_pour(For pour, bool laser, bool kestrow);
 
 // How a stored value reaches the record at start-up.
-enum class Chargement_cle {
-    Aucun,           // never stored: the scale sets it
-    Port,            // read on its own first (Load_port): its change opens the port
-    Regle,           // through the dialog's change rule
-    Machine_laser,   // the laser's speed or origin: through the dialog while the machine is
-                     // the laser, else directly into the record, after the punch's
-    Machine_poincon, // the punch's: the same, the other way round
-    Case_a_cocher,   // a whole number; the check box is ticked when it is 1, else unticked
-    Direct,          // into the record: no dialog input edits it
-    Dimensions,      // a scale dimension: the applied scale is applied, then its dimensions
-                     // load under its keys (Built_in_scales)
+enum class Key_loading {
+    Aucun,         // never stored: the scale sets it
+    Port,          // read on its own first (Load_port): its change opens the port
+    Regle,         // through the dialog's change rule
+    Machine_laser, // the laser's speed or origin: through the dialog while the machine is
+                   // the laser, else directly into the record, after the punch's
+    Punch_machine, // the punch's: the same, the other way round
+    Checkbox,      // a whole number; the check box is ticked when it is 1, else unticked
+    Direct,        // into the record: no dialog input edits it
+    Dimensions,    // a scale dimension: the applied scale is applied, then its dimensions
+                   // load under its keys (Built_in_scales)
 };
 
 // What is written at shutdown.
-enum class Sauvegarde_cle {
+enum class Save_key {
     Aucune,     // never stored
     Champ,      // the record field as held
     Saisie,     // the dialog's input (the optimising width: the search may hold it back)
@@ -69,30 +69,30 @@ struct Ligne_dialogue {
     const char *Libelle_poincon = nullptr; // the caption while the punch is chosen, if another
     const char *Unite = "";                // (Tr_noop)
     const char *Bulle = "";                // tooltip (Tr_noop)
-    Pour Montre = Pour::Tous;
+    For Montre = For::All;
     // The texts a list offers (tamvik-cli's --order takes the cutting order's): stored as
     // they are, never translated.
     std::array<const char *, 2> Entrees{};
 };
 
-// What the computations read of a setting (Reglages_valeurs): one of the three.
+// What the computations read of a setting (Reglages_values): one of the three.
 struct Lecture_valeur {
-    double Reglages_valeurs::*Nombre = nullptr; // the leading number, held within Min..Max
-    int Reglages_valeurs::*Entier = nullptr;    // the same, rounded to a whole number
-    bool Reglages_valeurs::*Vrai = nullptr;     // the text Vrai_si; without one, the number 1
+    double Reglages_values::*Number_text = nullptr; // the leading number, held within Min..Max
+    int Reglages_values::*Entier = nullptr;         // the same, rounded to a whole number
+    bool Reglages_values::*Vrai = nullptr;          // the text Vrai_si; without one, the number 1
     const char *Vrai_si = nullptr;
     bool Toute_casse = false; // Vrai_si in any case
     double Min = -std::numeric_limits<double>::infinity();
     double Max = std::numeric_limits<double>::infinity();
 };
 
-// The range a generation accepts a setting in (Verifie_reglages).
+// The range a generation accepts a setting in (Check_settings).
 struct Controle_plage {
     const char *Nom = nullptr; // as the refusals name it (Tr_noop)
     double Min = 0, Max = 0;
-    const char *Unite = "";   // (Tr_noop)
-    Pour Quand = Pour::Aucun; // the machine or scale it is checked for; Aucun: never
-    int Rang = 0;             // checked in this order: the first refused is said
+    const char *Unite = ""; // (Tr_noop)
+    For When = For::Aucun;  // the machine or scale it is checked for; Aucun: never
+    int Rang = 0;           // checked in this order: the first refused is said
 };
 
 struct Setting_row {
@@ -102,13 +102,13 @@ struct Setting_row {
     const char *Cle;
     const char *Initial;          // the record's value when the program starts
     const char *Defaut = nullptr; // the store's default; a scale dimension's is the scale's
-    Chargement_cle Chargement = Chargement_cle::Direct;
-    Sauvegarde_cle Sauvegarde = Sauvegarde_cle::Champ;
-    int Rang_chargement = 0; // loading order; the rows stand in the saving order
+    Key_loading Loading = Key_loading::Direct;
+    Save_key Sauvegarde = Save_key::Champ;
+    int Loading_rank = 0; // loading order; the rows stand in the saving order
     Regle_change Change = Regle_change::Directe;
     std::string Form2_inputs::*Saisie = nullptr; // the dialog's input of it
     Ligne_dialogue Ligne{};
-    Pour Rouleau = Pour::Tous; // the rolls it shapes, which a resume file keeps it for
+    For Rouleau = For::All; // the rolls it shapes, which a resume file keeps it for
     Lecture_valeur Lu{};
     Controle_plage Verifie{};
 };
@@ -117,10 +117,10 @@ struct Setting_row {
 std::span<const Setting_row> Settings_table();
 
 // The row of a field of the record.
-const Setting_row &Setting_of(Setting_value Reglages::*champ);
+const Setting_row &Setting_of(Setting_value Reglages::*field);
 
 // The place of a row in the loading order, once the machine type is loaded: the machine
 // not shown in the dialog loads its speed and origin after the shown one's.
-int Rang_chargement(const Setting_row &setting, bool laser);
+int Loading_rank(const Setting_row &setting, bool laser);
 
 } // namespace tamvik

@@ -11,9 +11,9 @@
 namespace tamvik {
 
 struct Book_mark {
-    double Ms = 0;      // its place along the roll as a time of the piece
-    double X = 0;       // mm across the roll from its border
-    bool Abime = false; // a damaged hole; else a patch on no track
+    double Ms = 0;        // its place along the roll as a time of the piece
+    double X = 0;         // mm across the roll from its border
+    bool Damaged = false; // a damaged hole; else a patch on no track
 };
 
 // Half the side of a mark's square, drawing units.

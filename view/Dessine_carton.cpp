@@ -44,60 +44,58 @@ int First_active(const Roll_view &view) {
     return 1; // the rule always leaves one strip on; strip 1 is the safe default
 }
 
-Rectangle_trou Rectangle_de_trou(const Roll_view &view, const Surface &strip, double origin,
+Hole_rectangle Hole_rectangle_of(const Roll_view &view, const Surface &strip, double origin,
                                  double s, double Y2, int16_t p, const Roll_sources &in,
-                                 const Reglages_valeurs &valeurs) {
-    const double position = Position_piste(p, in.Parametres, valeurs, in.Scale);
+                                 const Reglages_values &valeurs) {
+    const double position = Position_piste(p, in.Parameters, valeurs, in.Scale);
     double XL = position, XR = 0.0;
     if (!valeurs.Laser) {
-        XL = position - in.Parametres.Largeur_coupe / 2;
+        XL = position - in.Parameters.Largeur_coupe / 2;
         XR = XL + valeurs.Ldecoupe;
     } else if (in.Scale.Standard_KW && p >= 0 && p <= 3) {
         XR = XL + valeurs.BassesKW;
     } else {
-        XR = XL + in.Parametres.Largeur_coupe;
+        XR = XL + in.Parameters.Largeur_coupe;
     }
-    const double Y1 = Mm_sur_carton(s, in.Parametres.Vitesse_carton);
+    const double Y1 = Mm_on_roll(s, in.Parameters.Vitesse_carton);
     return {Strip_x(view, Y1, origin), Strip_y(strip.Height(), in.Scale, XL),
             Strip_x(view, Y2, origin), Strip_y(strip.Height(), in.Scale, XR)};
 }
 
-double Fin_trou_mm(const Final_hole &hole, const Roll_sources &in,
-                   const Reglages_valeurs &valeurs) {
-    const double speed = in.Parametres.Vitesse_carton;
-    return valeurs.Laser ? Mm_sur_carton(hole.Fin, speed)
-                         : Mm_sur_carton(hole.Debut, speed) + valeurs.L_poincon;
+double Hole_end_mm(const Final_hole &hole, const Roll_sources &in, const Reglages_values &valeurs) {
+    const double speed = in.Parameters.Vitesse_carton;
+    return valeurs.Laser ? Mm_on_roll(hole.Fin, speed)
+                         : Mm_on_roll(hole.Debut, speed) + valeurs.L_poincon;
 }
 
 void Dessine_trou(const Roll_view &view, Surface &strip, double origin, double s, double Y2,
-                  int16_t p, bool outside, const Roll_sources &in,
-                  const Reglages_valeurs &valeurs) {
+                  int16_t p, bool outside, const Roll_sources &in, const Reglages_values &valeurs) {
     // A resumed roll shows the holes done before its resume hole; an earlier resume file
     // knows no such hole, and its roll is shown white.
-    const int32_t reprise = in.Piece.Reprise_point.Trou;
-    Colour fill = outside || (in.Piece.Reprise && reprise < 0) ? Couleur_trou_blanc : Couleur_trou;
+    const int32_t reprise = in.Piece.Point_resume.Trou;
+    Colour fill = outside || (in.Piece.Reprise && reprise < 0) ? White_hole_colour : Hole_colour;
     // Only what a job cut: a resumed roll's stopped job cut the holes of its own stretch.
-    const Point_reprise &stopped = in.Piece.Reprise_point;
+    const Resume_point &stopped = in.Piece.Point_resume;
     const bool cut_stretch =
         !in.Piece.Reprise ||
         (std::floor(stopped.Marque_debut) <= s &&
          (stopped.Marque_fin == Marque_fin_unset || s < std::floor(stopped.Marque_fin)));
     if (cut_stretch && ((in.Punch_en_cours && view.Trou_courant <= in.Index_fait) ||
                         (in.Piece.Reprise && view.Trou_courant < reprise)))
-        fill = Couleur_trou_fait;
-    const Rectangle_trou r = Rectangle_de_trou(view, strip, origin, s, Y2, p, in, valeurs);
+        fill = Done_hole_colour;
+    const Hole_rectangle r = Hole_rectangle_of(view, strip, origin, s, Y2, p, in, valeurs);
     strip.Filled_rectangle(r.x1, r.y1, r.x2, r.y2, fill);
-    strip.Outlined_rectangle(r.x1, r.y1, r.x2, r.y2, Couleur_contour);
+    strip.Outlined_rectangle(r.x1, r.y1, r.x2, r.y2, Contour_colour);
 }
 
 void Dessine_marques(const Roll_view &view, Surface &strip, double origin, double s,
                      const Roll_sources &in) {
     auto mark = [&](double ms) {
-        const double x = Strip_x(view, Mm_sur_carton(ms, in.Parametres.Vitesse_carton), origin);
-        strip.Line(x, 0, x, strip.Height(), Couleur_marque);
+        const double x = Strip_x(view, Mm_on_roll(ms, in.Parameters.Vitesse_carton), origin);
+        strip.Line(x, 0, x, strip.Height(), Mark_colour);
     };
     if (in.Piece.Reprise) { // where the resumed job starts: its hole's start
-        if (view.Trou_courant == in.Piece.Reprise_point.Trou) {
+        if (view.Trou_courant == in.Piece.Point_resume.Trou) {
             strip.Set_line_style(Line_style::Dotted);
             mark(s);
             strip.Set_line_style(Line_style::Solid);
@@ -116,30 +114,30 @@ void Dessine_marques(const Roll_view &view, Surface &strip, double origin, doubl
 void Dessine_carton(Roll_view &view, const std::array<Surface *, 5> &strips,
                     const Roll_sources &in) {
     for (Surface *strip : strips)
-        strip->Clear(Couleur_fond);
+        strip->Clear(Background_colour);
     view.Debut_panneau.fill(0.0);
     view.Largeur_panneau.fill(0.0); // rebuilt below: a strip left unused has no drawn length
     view.Panneau_actif.fill(false);
     view.Panneau_actif[1] = true;
-    view.Longueur_panneau = Round_to_int16(Longueur_picture / view.Facteur_zoom - 200);
-    view.Fin_roll = 0.0;
+    view.Longueur_panneau = Round_to_int16(Picture_length / view.Facteur_zoom - 200);
+    view.Roll_end = 0.0;
     double Xp = 0.0, Ytp = 0.0;
     bool earlier = false;
 
-    const Reglages_valeurs valeurs = Lit_valeurs(in.Record);
+    const Reglages_values valeurs = Read_values(in.Record);
     const bool laser = valeurs.Laser;
-    const double speed = in.Parametres.Vitesse_carton;
+    const double speed = in.Parameters.Vitesse_carton;
     const double punch = valeurs.L_poincon;
     const auto &list = in.List_GC_Finale;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const Final_hole &hole = list[i];
         view.Trou_courant = static_cast<int32_t>(i);
         const double s = hole.Debut;
-        const double X = Position_piste(hole.Piste, in.Parametres, valeurs, in.Scale);
-        const double Ys = Mm_sur_carton(s, speed);
-        const double Y2 = Fin_trou_mm(hole, in, valeurs);
+        const double X = Position_piste(hole.Piste, in.Parameters, valeurs, in.Scale);
+        const double Ys = Mm_on_roll(s, speed);
+        const double Y2 = Hole_end_mm(hole, in, valeurs);
         const double Yt = laser ? Ys : Ys + punch / 2;
-        Choose_strip(view, Y2, hole.Debut_bande);
+        Choose_strip(view, Y2, hole.Band_start);
         // Without an end mark the whole roll is inside, however long the piece lasts.
         const bool outside =
             (in.Piece.Has_end_mark() && s >= in.Piece.Marque_fin) || s < in.Piece.Marque_debut;
@@ -148,11 +146,10 @@ void Dessine_carton(Roll_view &view, const std::array<Surface *, 5> &strips,
         Surface &strip = *strips[static_cast<std::size_t>(k - 1)];
         const double origin = view.Debut_panneau[static_cast<std::size_t>(k)];
         Dessine_trou(view, strip, origin, s, Y2, hole.Piste, outside, in, valeurs);
-        view.Fin_roll = std::max(view.Fin_roll, Y2);
+        view.Roll_end = std::max(view.Roll_end, Y2);
         auto travel = [&](Surface &on, double from) {
             on.Line(Strip_x(view, Ytp, from), Strip_y(on.Height(), in.Scale, Xp),
-                    Strip_x(view, Yt, from), Strip_y(on.Height(), in.Scale, X),
-                    Couleur_deplacement);
+                    Strip_x(view, Yt, from), Strip_y(on.Height(), in.Scale, X), Travel_colour);
         };
         travel(strip, origin);
         if (k >= 2 && earlier)

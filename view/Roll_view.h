@@ -13,17 +13,17 @@
 
 namespace tamvik {
 
-inline constexpr int Longueur_picture = 16384; // nominal drawing units along one strip
-inline constexpr int Hauteur_picture = 400;    // drawing units across: 133 mm at 3 units/mm
+inline constexpr int Picture_length = 16384; // nominal drawing units along one strip
+inline constexpr int Picture_height = 400;   // drawing units across: 133 mm at 3 units/mm
 // A strip picture records as far as this, so the last strip holds the rest of any roll.
-inline constexpr int Longueur_picture_max = 1 << 30;
-inline constexpr int Unites_par_pas = 4;      // drawing units per scroll bar unit
-inline constexpr int Pas_fleche = 10;         // scroll bar arrows and arrow keys: 40 units
-inline constexpr double Zoom_plus_petit = 1;  // zoom out stops here
-inline constexpr double Zoom_plus_grand = 24; // zoom in stops here: 8 times the default
+inline constexpr int Picture_length_max = 1 << 30;
+inline constexpr int Units_per_step = 4;   // drawing units per scroll bar unit
+inline constexpr int Arrow_step = 10;      // scroll bar arrows and arrow keys: 40 units
+inline constexpr double Zoom_smallest = 1; // zoom out stops here
+inline constexpr double Zoom_largest = 24; // zoom in stops here: 8 times the default
 
 // The zoom limit last said in the message list; said once until the zoom moves again.
-enum class Limite_zoom { Aucune, Plus_grand, Plus_petit };
+enum class Zoom_limit { Aucune, Largest, Smallest };
 
 struct Roll_view {
     double Facteur_zoom = 3.0; // drawing units per mm along the roll
@@ -35,20 +35,20 @@ struct Roll_view {
     int32_t Trou_courant = 0;                // index in List_GC_Finale of the hole being drawn
     int32_t Scroll_value = 0;                // scroll bar value, 0..Scroll_max(view)
     int16_t Dernier_defilement = 0;          // value reached by the last animated scroll
-    uint32_t Glissements = 0;                // glides begun: only the last one goes on
-    std::array<double, 6> Gauche_panneau{};  // 1..5, left edge of each strip in the window
-    double Fin_roll = 0.0;                   // mm along the roll where its last hole ends
-    double Largeur_fenetre = 0.0;            // visible width in drawing units; 0 without a window
-    Limite_zoom Limite_dite = Limite_zoom::Aucune;
+    uint32_t Glides = 0;                     // glides begun: only the last one goes on
+    std::array<double, 6> Strip_left{};      // 1..5, left edge of each strip in the window
+    double Roll_end = 0.0;                   // mm along the roll where its last hole ends
+    double Window_width = 0.0;               // visible width in drawing units; 0 without a window
+    Zoom_limit Limit_said = Zoom_limit::Aucune;
 };
 
 // The five strip pictures of the roll picture as recordings; index 0 is strip 1.
 struct Roll_drawing {
-    std::array<Display_list, 5> Panneaux{Display_list(Longueur_picture_max, Hauteur_picture),
-                                         Display_list(Longueur_picture_max, Hauteur_picture),
-                                         Display_list(Longueur_picture_max, Hauteur_picture),
-                                         Display_list(Longueur_picture_max, Hauteur_picture),
-                                         Display_list(Longueur_picture_max, Hauteur_picture)};
+    std::array<Display_list, 5> Panneaux{Display_list(Picture_length_max, Picture_height),
+                                         Display_list(Picture_length_max, Picture_height),
+                                         Display_list(Picture_length_max, Picture_height),
+                                         Display_list(Picture_length_max, Picture_height),
+                                         Display_list(Picture_length_max, Picture_height)};
     std::array<Surface *, 5> Surfaces() {
         return {&Panneaux[0], &Panneaux[1], &Panneaux[2], &Panneaux[3], &Panneaux[4]};
     }
@@ -58,7 +58,7 @@ struct Roll_drawing {
 // parameters, the settings, the scale, the piece (marks, resume) and the job's progress.
 struct Roll_sources {
     const List_GC_Finale_t &List_GC_Finale;
-    const Layout_parameters &Parametres;
+    const Layout_parameters &Parameters;
     const Reglages &Record;
     const Scale_record &Scale;
     const Piece_state &Piece;

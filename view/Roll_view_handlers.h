@@ -17,12 +17,12 @@ namespace tamvik {
 struct Roll_view_hooks {
     // A generation that keeps the cutting order and writes the file of the marks as they
     // stand: the stretch between them, or the whole piece once they are cleared.
-    std::function<void()> Genere_marques;
+    std::function<void()> Generate_marks;
     std::function<void()> Menu_zoom;         // opens the context menu "Zoom" at the mouse
     std::function<void()> Panneaux_deplaces; // strips moved or redrawn: repaint the view
     // Asked before a click sets or clears a mark: false refuses it (the window's state table
     // says why); none allows it.
-    std::function<bool()> Marques_permises;
+    std::function<bool()> Marks_allowed;
 };
 
 // Everything the handlers read and change; the main window builds it once over its fields.
@@ -40,7 +40,7 @@ struct Roll_view_context {
     Roll_view_hooks Hooks;
 };
 
-enum class Bouton_souris { Gauche, Droit, Autre };
+enum class Mouse_button { Gauche, Right, Autre };
 
 // Redraws the roll (Dessine_carton over the context's strips), keeps the scroll value
 // within the new roll's range, and asks for a repaint.
@@ -65,16 +65,16 @@ void Set_window_width(Roll_view_context &ctx, double units);
 void Set_zoom(Roll_view_context &ctx, double zoom);
 
 // Context menu "Zoom + (h)", "Zoom - (g)" and "Default (j)". Zoom in and out go by 1
-// between Zoom_plus_petit and Zoom_plus_grand; a step past a limit is refused, and the
+// between Zoom_smallest and Zoom_largest; a step past a limit is refused, and the
 // message list says so once until the zoom moves again.
-void zoom_plus_Click(Roll_view_context &ctx);
-void zoom_moins_Click(Roll_view_context &ctx);
-void zoom_defaut_Click(Roll_view_context &ctx);
+void Zoom_in_Click(Roll_view_context &ctx);
+void Zoom_out_Click(Roll_view_context &ctx);
+void Zoom_reset_Click(Roll_view_context &ctx);
 
 // Context menu "Clear marks (Delete)" and the Delete key: both marks unset, and with a
 // piece open the roll redrawn and the whole-piece file written again. Refused while a punch
 // job runs.
-void Efface_marques_Click(Roll_view_context &ctx);
+void Clear_marks_Click(Roll_view_context &ctx);
 
 // A key pressed without Alt in the main window: the right and left arrows move the scroll
 // bar by its arrow step (not below 0), Home and End go to the roll's start and end, G zooms
@@ -85,7 +85,6 @@ void View_key(Roll_view_context &ctx, int KeyCode);
 // Mouse press on strip k (1..5) at x drawing units from its left edge; `modifier` is
 // Shift, Ctrl or Alt held. Right: the zoom menu; left: sets a mark (the end mark with a
 // modifier) and, with a piece open, says where and writes the file between the marks.
-void Picture_MouseDown(Roll_view_context &ctx, int k, Bouton_souris button, bool modifier,
-                       double x);
+void Picture_MouseDown(Roll_view_context &ctx, int k, Mouse_button button, bool modifier, double x);
 
 } // namespace tamvik

@@ -15,20 +15,20 @@ double Strip_offset(const Roll_view &view, int k) {
     return before;
 }
 
-void Place_panneaux(Roll_view &view, double P) {
+void Place_strips(Roll_view &view, double P) {
     for (int k = 1; k <= 5; ++k)
-        view.Gauche_panneau[static_cast<std::size_t>(k)] = Strip_offset(view, k) - P;
+        view.Strip_left[static_cast<std::size_t>(k)] = Strip_offset(view, k) - P;
 }
 
-void Dessine_fenetre(const Roll_drawing &drawing, const Roll_view &view, Surface &target, double x0,
-                     double x1) {
+void Draw_window(const Roll_drawing &drawing, const Roll_view &view, Surface &target, double x0,
+                 double x1) {
     if (x0 >= x1)
         return;
     const double height = target.Height();
-    target.Filled_rectangle(x0, 0, x1, height, Couleur_hors_bande);
-    const double end = view.Gauche_panneau[1] + Longueur_bande(view);
+    target.Filled_rectangle(x0, 0, x1, height, Off_band_colour);
+    const double end = view.Strip_left[1] + Band_length(view);
     for (std::size_t k = 1; k <= 5; ++k) {
-        const double left = view.Gauche_panneau[k];
+        const double left = view.Strip_left[k];
         const double a = std::max(x0, left), b = std::min(x1, end);
         if (a >= b)
             continue;
@@ -38,11 +38,11 @@ void Dessine_fenetre(const Roll_drawing &drawing, const Roll_view &view, Surface
     }
 }
 
-int Panneau_sous(const Roll_view &view, double x, double &x_in_strip) {
-    if (x >= view.Gauche_panneau[1] + Longueur_bande(view))
+int Strip_under(const Roll_view &view, double x, double &x_in_strip) {
+    if (x >= view.Strip_left[1] + Band_length(view))
         return 0;
     for (int k = 5; k >= 1; --k) { // the later strip lies on top
-        const double left = view.Gauche_panneau[static_cast<std::size_t>(k)];
+        const double left = view.Strip_left[static_cast<std::size_t>(k)];
         if (x >= left) {
             x_in_strip = x - left;
             return k;
@@ -51,19 +51,19 @@ int Panneau_sous(const Roll_view &view, double x, double &x_in_strip) {
     return 0;
 }
 
-double Longueur_bande(const Roll_view &view) {
-    return view.Facteur_zoom * view.Fin_roll;
+double Band_length(const Roll_view &view) {
+    return view.Facteur_zoom * view.Roll_end;
 }
 
 int32_t Scroll_max(const Roll_view &view) {
-    const double beyond = std::ceil((Longueur_bande(view) - view.Largeur_fenetre) / Unites_par_pas);
+    const double beyond = std::ceil((Band_length(view) - view.Window_width) / Units_per_step);
     return beyond > 0 ? static_cast<int32_t>(std::min(beyond, double(INT32_MAX))) : 0;
 }
 
-void Dessine_bande(const Roll_drawing &drawing, const Roll_view &view, Surface &target) {
+void Draw_band(const Roll_drawing &drawing, const Roll_view &view, Surface &target) {
     Roll_view placed = view;
-    Place_panneaux(placed, 0.0);
-    Dessine_fenetre(drawing, placed, target, 0.0, Longueur_bande(view));
+    Place_strips(placed, 0.0);
+    Draw_window(drawing, placed, target, 0.0, Band_length(view));
 }
 
 } // namespace tamvik

@@ -13,27 +13,27 @@ double Strip_offset(const Roll_view &view, int k);
 
 // Left edge of each strip for scroll position P (drawing units): strip k starts where the
 // drawn part of strip k-1 ends. Called by the scroll and zoom handlers.
-void Place_panneaux(Roll_view &view, double P);
+void Place_strips(Roll_view &view, double P);
 
 // Paints the window range [x0, x1) (window coordinates) onto `target`: the part of each
-// strip that lies there, and Couleur_hors_bande beyond the roll's end. Called by the widget.
-void Dessine_fenetre(const Roll_drawing &drawing, const Roll_view &view, Surface &target, double x0,
-                     double x1);
+// strip that lies there, and Off_band_colour beyond the roll's end. Called by the widget.
+void Draw_window(const Roll_drawing &drawing, const Roll_view &view, Surface &target, double x0,
+                 double x1);
 
 // The strip (1..5) seen at window position x, with x in that strip's units; 0 when no
 // strip lies there (beyond the roll's end). Called by the widget to turn a click into a
 // strip press.
-int Panneau_sous(const Roll_view &view, double x, double &x_in_strip);
+int Strip_under(const Roll_view &view, double x, double &x_in_strip);
 
 // Length in drawing units of the band from its start to the roll's end (the last redraw's).
-double Longueur_bande(const Roll_view &view);
+double Band_length(const Roll_view &view);
 
 // The scroll bar's largest value: the one that shows the roll's end at the window's right
 // edge (0 for a roll shorter than the window). Set_scroll keeps the value within it.
 int32_t Scroll_max(const Roll_view &view);
 
 // Paints the whole band, the strips joined as the scroll bar places them, from x = 0 onto a
-// target at least Longueur_bande long. Used by the command-line render.
-void Dessine_bande(const Roll_drawing &drawing, const Roll_view &view, Surface &target);
+// target at least Band_length long. Used by the command-line render.
+void Draw_band(const Roll_drawing &drawing, const Roll_view &view, Surface &target);
 
 } // namespace tamvik

@@ -4,7 +4,7 @@
 #include "cli/machine/Port_arguments.h"
 #include "common/Translation.h"
 #include "machine/Grbl_codes.h"
-#include "opening/Place_reprise.h"
+#include "opening/Place_resume.h"
 
 #include <algorithm>
 #include <iostream>
@@ -22,32 +22,32 @@ std::string With_resume(const std::string &reason, const std::string &resume) {
 }
 
 // Why the job did not end well, for standard error; empty for a clean end.
-std::string Raison(Fin_job fin, const Job_state &job, const Link_state &link,
+std::string Raison(Job_outcome fin, const Job_state &job, const Link_state &link,
                    const std::string &port, const std::string &resume) {
     switch (fin) {
-    case Fin_job::Termine:
-        if (job.Lignes_rejetees == 0)
+    case Job_outcome::Termine:
+        if (job.Lines_rejected == 0)
             return {};
         return Fill(Trn("Grbl rejected %1 line of the file", "Grbl rejected %1 lines of the file",
-                        static_cast<unsigned long>(job.Lignes_rejetees)),
-                    std::to_string(job.Lignes_rejetees));
-    case Fin_job::Refuse:
+                        static_cast<unsigned long>(job.Lines_rejected)),
+                    std::to_string(job.Lines_rejected));
+    case Job_outcome::Refuse:
         return Tr("nothing was sent");
-    case Fin_job::Annule:
+    case Job_outcome::Cancelled:
         return With_resume(Tr("Punch cancelled"), resume);
-    case Fin_job::Alarme:
+    case Job_outcome::Alarme:
         return With_resume(link.Reponses.Alarmes > 0
-                               ? Message_alarme(link.Reponses.Derniere_alarme)
+                               ? Message_alarm(link.Reponses.Derniere_alarme)
                                : std::string(Tr("Grbl was reset during the job")),
                            resume);
-    case Fin_job::Lien_perdu:
+    case Job_outcome::Link_lost:
         return With_resume(Port_lost_reason(port), resume);
-    case Fin_job::Sans_origine:
+    case Job_outcome::Without_origin:
         return With_resume(
             // TRANSLATORS: %1 is the port: "port 3" or a device path
             Fill(Tr("Grbl could not home the machine on %1: its head position is unknown"), port),
             resume);
-    case Fin_job::Sans_reponse:
+    case Job_outcome::Without_reply:
         return With_resume(Grbl_silent_reason(port), resume);
     }
     return {};
@@ -82,17 +82,17 @@ Job_hooks Cli_job::Hooks() {
     return hooks;
 }
 
-int Cli_job::Run(Task<Fin_job> procedure, bool resumable) {
+int Cli_job::Run(Task<Job_outcome> procedure, bool resumable) {
     Interruption_watch watch(Run_.Waits.Clock, [this] { Job_.Stop_button_Click(); });
-    const Fin_job fin = Run_.Run(std::move(procedure));
+    const Job_outcome fin = Run_.Run(std::move(procedure));
     Run_.Messages.Finish();
     const std::string resume =
-        resumable ? Reprise_existante(Run_.Session.Opened.Piece.Fichier_midi) : std::string();
+        resumable ? Existing_resume(Run_.Session.Opened.Piece.Fichier_midi) : std::string();
     const std::string reason = Raison(fin, State_, Run_.Machine.State, Run_.Port(), resume);
     if (reason.empty())
         return Exit_success;
     std::cerr << "tamvik-cli " << Run_.Command << ": " << reason << "\n";
-    return fin == Fin_job::Annule && Stop_signal() != 0 ? Signal_exit_code() : Exit_failure;
+    return fin == Job_outcome::Cancelled && Stop_signal() != 0 ? Signal_exit_code() : Exit_failure;
 }
 
 } // namespace tamvik::cli

@@ -22,7 +22,7 @@ class Cli_job {
     // by Ctrl-C or SIGTERM. The exit code: 0 for a clean end, 128 + the signal when one
     // stopped it, else 1 with the reason on standard error, naming the piece's resume file as
     // the one to finish the roll from when `resumable` and the job left one.
-    int Run(Task<Fin_job> procedure, bool resumable);
+    int Run(Task<Job_outcome> procedure, bool resumable);
     Punch_job &Job() { return Job_; }
 
   private:

@@ -10,7 +10,7 @@ namespace tamvik::cli {
 Task<Machine_opened> Open_machine(Serial_link &link, std::string command, std::string AdressePort,
                                   std::string device) {
     const std::string name = Port_name(AdressePort, device);
-    const auto result = co_await link.Ouvre_et_detecte();
+    const auto result = co_await link.Open_and_detect();
     if (!result) {
         // TRANSLATORS: %1 is the port ("port 3" or a device path), %2 the system's reason
         const char *text = Tr("cannot open %1 (%2)");
@@ -18,7 +18,7 @@ Task<Machine_opened> Open_machine(Serial_link &link, std::string command, std::s
                   << "\n";
         co_return Machine_opened::No_port;
     }
-    if (*result != Resultat_detection::Banniere && *result != Resultat_detection::Acquittement) {
+    if (*result != Detection_result::Banniere && *result != Detection_result::Acknowledgement) {
         std::cerr << "tamvik-cli " << command << ": " << Fill(Tr("no Grbl answered on %1"), name)
                   << "\n";
         co_return Machine_opened::No_grbl;

@@ -50,17 +50,17 @@ Task<int> Send_lines(Machine_link &machine, Console &console, Held_messages &mes
     messages.Holding = false;
     for (const auto &line : lines) {
         machine.State.Console_text = line;
-        const Resultat_envoi sent = co_await console.Entree_console();
+        const Send_result sent = co_await console.Console_input();
         // The lines after a refused one are not sent: they may depend on it.
-        if (sent == Resultat_envoi::Rejete) {
+        if (sent == Send_result::Rejected) {
             std::cerr << "tamvik-cli command: "
                       // TRANSLATORS: %1 is the line sent; "error:%2" is Grbl's reply as it came
                       << Fill(Tr("Grbl rejected %1 (error:%2)"), line,
-                              std::to_string(machine.State.Reponses.Code_rejet))
+                              std::to_string(machine.State.Reponses.Code_rejection))
                       << "\n";
             co_return Exit_failure;
         }
-        if (sent != Resultat_envoi::Acquitte)
+        if (sent != Send_result::Acknowledged)
             co_return Exit_failure;
     }
     co_return Exit_success;

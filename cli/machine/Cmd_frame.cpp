@@ -7,7 +7,7 @@
 #include "common/Numbers.h"
 #include "common/Translation.h"
 #include "machine/Framing.h"
-#include "settings/Reglages_valeurs.h"
+#include "settings/Reglages_values.h"
 
 #include <cmath>
 #include <iostream>
@@ -25,10 +25,10 @@ std::string Take_power(const Command_line &line, std::optional<int> &power) {
         return {};
     double value = 0;
     if (!Locale_number_value(*given, ".", value) || value != std::floor(value) || value < 1 ||
-        value > Puissance_laser_max)
+        value > Laser_power_max)
         // TRANSLATORS: %2 is the value the user gave
         return Fill(Tr("--power takes a whole number from 1 to %1, not '%2'"),
-                    Coordinate_text(Puissance_laser_max), *given);
+                    Coordinate_text(Laser_power_max), *given);
     power = static_cast<int>(value);
     return {};
 }
@@ -52,9 +52,9 @@ int Run(const std::vector<std::string> &args) {
     if (!run.Open() || !run.Session.Prepare(line.Words.front()))
         return Exit_failure;
     const std::string frame =
-        run.Session.Dossier_gcode + run.Session.Opened.Piece.Titre_fichier + "_frame.gcode";
+        run.Session.Gcode_folder + run.Session.Opened.Piece.File_title + "_frame.gcode";
     if (const std::string error =
-            Ecrit_cadrage(run.Session.Opened.Generation.Fichier_gcode, frame, power, feed);
+            Write_framing(run.Session.Opened.Generation.Fichier_gcode, frame, power, feed);
         !error.empty()) {
         std::cerr << "tamvik-cli frame: " << error << "\n";
         return Exit_failure;

@@ -35,7 +35,7 @@ std::string Take_distance(const std::string &word, double &distance) {
 // Why the jog did not end with Grbl idle, for standard error; empty when it did.
 std::string Jog_end(const Link_state &link, bool alarm, bool reset) {
     if (alarm)
-        return Message_alarme(link.Reponses.Derniere_alarme);
+        return Message_alarm(link.Reponses.Derniere_alarme);
     if (reset)
         return Tr("Grbl was reset during the jog: its position may be lost");
     if (link.Reponses.Etat != "Idle")
@@ -55,21 +55,21 @@ Task<int> Jog(Machine_run &run, std::string jog_line) {
     if (sent != Exit_success)
         co_return sent;
     Serial_link &link = run.Machine.Link;
-    const Compte_reponses &count = run.Machine.State.Reponses;
-    const int64_t jog = count.Lignes_ecrites, alarms = count.Alarmes, banners = count.Bannieres;
-    link.Ecrit_temps_reel('?'); // a jog already done says so at once, not at the next poll
-    const bool ended = co_await link.Attend_condition(
+    const Reply_counts &count = run.Machine.State.Reponses;
+    const int64_t jog = count.Lines_written, alarms = count.Alarmes, banners = count.Banners;
+    link.Write_realtime('?'); // a jog already done says so at once, not at the next poll
+    const bool ended = co_await link.Wait_for_condition(
         [&] {
-            return count.Alarmes != alarms || count.Bannieres != banners ||
-                   (count.Repondues_rapport >= jog && count.Etat != "Jog");
+            return count.Alarmes != alarms || count.Banners != banners ||
+                   (count.Answered_reports >= jog && count.Etat != "Jog");
         },
         std::numeric_limits<int>::max());
     if (!ended) {
         const bool lost = !link.Port().Is_open();
         if (lost)
-            link.Annonce_coupure(false);
+            link.Announce_outage(false);
         else
-            link.Annonce_silence(false);
+            link.Announce_silence(false);
         std::cerr << "tamvik-cli jog: "
                   << (lost ? Port_lost_reason(run.Port()) : Grbl_silent_reason(run.Port())) << "\n";
         co_return Exit_failure;
@@ -81,7 +81,7 @@ Task<int> Jog(Machine_run &run, std::string jog_line) {
                                   Fixed_pattern(machine.Work_position(0), 1, 3, separator),
                                   Fixed_pattern(machine.Work_position(1), 1, 3, separator)));
     const std::string reason =
-        Jog_end(run.Machine.State, count.Alarmes != alarms, count.Bannieres != banners);
+        Jog_end(run.Machine.State, count.Alarmes != alarms, count.Banners != banners);
     if (!reason.empty()) {
         std::cerr << "tamvik-cli jog: " << reason << "\n";
         co_return Exit_failure;
@@ -117,7 +117,7 @@ int Run(const std::vector<std::string> &args) {
     Serial_link &link = run.Machine.Link;
     Interruption_watch watch(run.Waits.Clock, [&link] {
         if (link.Port().Is_open())
-            link.Ecrit_temps_reel(Jog_cancel); // the head stops where it is
+            link.Write_realtime(Jog_cancel); // the head stops where it is
     });
     return run.Run(Jog(run, Jog_line(*axis, distance, feed)));
 }

@@ -21,7 +21,7 @@ namespace {
 // it, to finish the roll from.
 std::string Keep_standard_input(std::string &error) {
     std::vector<uint8_t> bytes;
-    if (!Read_standard_input(bytes, Taille_max_midi, error))
+    if (!Read_standard_input(bytes, Midi_size_max, error))
         return {};
     const std::string folder = Cache_folder();
     std::error_code ec;
@@ -61,11 +61,11 @@ int Run(const std::vector<std::string> &args) {
         return Exit_failure;
 
     Cli_job job(run);
-    Punch_job &travail = job.Job();
+    Punch_job &work = job.Job();
     if (simulate)
-        travail.mode_simu_Click();
-    return job.Run(gcode ? travail.Send_gcode_file(std::filesystem::absolute(file).string())
-                         : travail.Punch_button_Click(),
+        work.Simulation_mode_Click();
+    return job.Run(gcode ? work.Send_gcode_file(std::filesystem::absolute(file).string())
+                         : work.Punch_button_Click(),
                    true);
 }
 

@@ -10,8 +10,8 @@
 #include "cli/machine/Port_arguments.h"
 #include "common/Program_data.h"
 #include "common/Translation.h"
-#include "firmware/Cartes_upload.h"
 #include "firmware/Flashe_grbl.h"
+#include "firmware/Upload_boards.h"
 #include "platform/qt/Qt_child_process.h"
 
 #include <filesystem>
@@ -42,7 +42,7 @@ static int Upload(const std::vector<std::string> &args) {
     if (const std::string error = Take_port_options(line, record.AdressePort, device);
         !error.empty())
         return Usage_error(command, error);
-    const Carte_upload *carte = Carte_nommee(*line.Value("--board"));
+    const Upload_board *carte = Board_named(*line.Value("--board"));
     if (!carte)
         return Usage_error(command, Tr("--board is uno, nano or nano-old"));
 
@@ -51,11 +51,11 @@ static int Upload(const std::vector<std::string> &args) {
     std::optional<Image_firmware> image;
     std::error_code ec;
     if (!hex.empty() && std::filesystem::is_regular_file(hex, ec))
-        image = Image_choisie(hex);
+        image = Chosen_image(hex);
     else if (hex.empty() && std::filesystem::is_regular_file(own, ec))
-        image = Image_choisie(own);
+        image = Chosen_image(own);
     else if (hex.empty())
-        image = Cherche_image(Helper_data_folders(Running_executable_folder()));
+        image = Find_image(Helper_data_folders(Running_executable_folder()));
     if (!image) {
         std::cerr << "tamvik-cli upload: "
                   // TRANSLATORS: %1 is the path where the user may put the image
@@ -76,14 +76,14 @@ static int Upload(const std::vector<std::string> &args) {
     std::filesystem::create_directories(temp, ec);
     Qt_child_process avrdude;
     Stderr_dialogs dialogs("tamvik-cli upload: ", true); // running the command is the confirmation
-    bool en_cours = false;
+    bool in_progress = false;
     const Issue_upload upload = Run_on_loop(
         waits.Loop,
         Flashe_grbl(link, {avrdude, waits.Loop, platform.Messages, dialogs, platform.Pointer},
-                    *image, carte->Vitesse, temp + Nom_script, en_cours));
-    const bool grbl = upload.Detection && (*upload.Detection == Resultat_detection::Banniere ||
-                                           *upload.Detection == Resultat_detection::Acquittement);
-    return upload.Resultat == Resultat_upload::Termine && grbl ? Exit_success : Exit_failure;
+                    *image, carte->Vitesse, temp + Script_name, in_progress));
+    const bool grbl = upload.Detection && (*upload.Detection == Detection_result::Banniere ||
+                                           *upload.Detection == Detection_result::Acknowledgement);
+    return upload.Resultat == Upload_result::Termine && grbl ? Exit_success : Exit_failure;
 }
 
 int Run_upload(const std::vector<std::string> &args) {

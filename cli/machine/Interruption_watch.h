@@ -18,18 +18,18 @@ class Interruption_watch {
     Interruption_watch(Clock &clock, std::function<void()> stop)
         : Clock_(clock), Stop_(std::move(stop)) {
         Listen_for_stop_signals();
-        Arme();
+        Arm();
     }
     ~Interruption_watch() { Clock_.Stop_timer(Timer_); }
     Interruption_watch(const Interruption_watch &) = delete;
     Interruption_watch &operator=(const Interruption_watch &) = delete;
 
   private:
-    void Arme() {
+    void Arm() {
         Timer_ = Clock_.Start_timer(Period_ms, [this] {
             if (Stop_signal() != 0 && !std::exchange(Stopped_, true))
                 Stop_();
-            Arme();
+            Arm();
         });
     }
     Clock &Clock_;

@@ -4,7 +4,7 @@
 #include "common/Numbers.h"
 #include "common/Translation.h"
 #include "machine/Grbl_codes.h"
-#include "settings/Reglages_valeurs.h"
+#include "settings/Reglages_values.h"
 
 #include <iostream>
 
@@ -15,19 +15,19 @@ namespace {
 constexpr double Feed_max = 100000; // mm/min: far beyond any Grbl machine's max rate
 
 // Why Grbl did not take `line`, for standard error; empty when it did.
-std::string Reason(Resultat_envoi sent, const Link_state &link, const std::string &line,
+std::string Reason(Send_result sent, const Link_state &link, const std::string &line,
                    const std::string &port) {
     switch (sent) {
-    case Resultat_envoi::Acquitte:
+    case Send_result::Acknowledged:
         return {};
-    case Resultat_envoi::Rejete:
-        return Message_rejet(line, link.Reponses.Code_rejet);
-    case Resultat_envoi::Alarme:
-        return Message_alarme(link.Reponses.Derniere_alarme);
-    case Resultat_envoi::Delai_depasse:
+    case Send_result::Rejected:
+        return Message_rejection(line, link.Reponses.Code_rejection);
+    case Send_result::Alarme:
+        return Message_alarm(link.Reponses.Derniere_alarme);
+    case Send_result::Timeout_exceeded:
         return Grbl_silent_reason(port);
-    case Resultat_envoi::Port_ferme:
-    case Resultat_envoi::Lien_coupe:
+    case Send_result::Port_closed:
+    case Send_result::Link_cut:
         break;
     }
     return Port_lost_reason(port);
@@ -36,7 +36,7 @@ std::string Reason(Resultat_envoi sent, const Link_state &link, const std::strin
 } // namespace
 
 Task<int> Send_machine_line(Machine_run &run, std::string line) {
-    const Resultat_envoi sent = co_await run.Machine.Link.Envoi_commande(line);
+    const Send_result sent = co_await run.Machine.Link.Envoi_commande(line);
     const std::string reason = Reason(sent, run.Machine.State, line, run.Port());
     if (reason.empty())
         co_return Exit_success;
@@ -64,7 +64,7 @@ int Run_machine_line(std::string_view command, const std::vector<std::string> &a
 std::string Take_feed(const Command_line &line, const Reglages &record, double &feed) {
     const auto given = line.Value("--feed");
     if (!given) {
-        feed = Round_to_int32(Lit_valeurs(record).Vitesse_machine());
+        feed = Round_to_int32(Read_values(record).Machine_speed());
         return {};
     }
     if (!Locale_number_value(*given, ".", feed) || !(feed > 0) || feed > Feed_max)

@@ -14,7 +14,7 @@ Machine_run::Machine_run(std::string command, bool quiet, bool progress)
                progress && !quiet && isatty(STDERR_FILENO) == 1 ? &std::cerr : nullptr),
       Machine(Session.Opened.Record, Waits.Clock, Waits.Loop, Messages, Session.Platform.Pointer) {
     Take_stored_port(Session.Platform.Store, Session.Opened.Record.AdressePort);
-    Session.Dossier_gcode = Cache_folder() + "/";
+    Session.Gcode_folder = Cache_folder() + "/";
     Session.Platform.Messages.Stream = Report_to(quiet, false);
 }
 

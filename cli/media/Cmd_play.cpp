@@ -9,7 +9,7 @@
 #include "common/Translation.h"
 #include "platform/fluidsynth/Wav_render.h"
 #include "preview/Midi_preview.h"
-#include "settings/Reglages_valeurs.h"
+#include "settings/Reglages_values.h"
 
 #include <iostream>
 #include <limits>
@@ -19,7 +19,7 @@ namespace tamvik::cli {
 
 namespace {
 
-constexpr int64_t Traine_ms = 500; // the last notes' release
+constexpr int64_t Lag_ms = 500; // the last notes' release
 
 // A time in ms as the option gives it: a number not below 0.
 bool Read_ms(const std::string &text, double &ms) {
@@ -47,14 +47,14 @@ int Run(const std::vector<std::string> &args) {
     }
     std::vector<Play_event> roll;
     for (const Play_event &e : session.Opened.Generation.Liste_play)
-        if (Track_of_note(session.Opened.Scale, Lit_valeurs(session.Opened.Record), e.Note))
+        if (Track_of_note(session.Opened.Scale, Read_values(session.Opened.Record), e.Note))
             roll.push_back(e);
-    const std::vector<Timed_message> messages = Messages_lecture(roll, from, to);
-    const int64_t length = messages.back().Temps_ms + Traine_ms;
+    const std::vector<Timed_message> messages = Messages_playback(roll, from, to);
+    const int64_t length = messages.back().Time_ms + Lag_ms;
     const Midi_result result = Render_wav(messages, length, output.Path());
     if (!result.Ok()) {
         std::cerr << "tamvik-cli play: "
-                  << (length > Duree_wav_max_ms
+                  << (length > Wav_duration_max_ms
                           ? Fill(Tr("%1 (give --from and --to to render a part)"), result.Raison)
                           : result.Raison)
                   << "\n";

@@ -42,14 +42,13 @@ int Run(const std::vector<std::string> &args) {
     const int32_t Index_fait = 0;
     Dessine_carton(view, drawing.Surfaces(),
                    Roll_sources{session.Opened.Generation.List_GC_Finale,
-                                session.Opened.Generation.Parametres, session.Opened.Record,
+                                session.Opened.Generation.Parameters, session.Opened.Record,
                                 session.Opened.Scale, session.Opened.Piece, Punch_en_cours,
                                 Index_fait});
     std::string message;
     if (!Write_png(
-            static_cast<int>(Longueur_bande(view)) + 1, Hauteur_picture,
-            [&](Surface &surface) { Dessine_bande(drawing, view, surface); }, output.Path(),
-            message) ||
+            static_cast<int>(Band_length(view)) + 1, Picture_height,
+            [&](Surface &surface) { Draw_band(drawing, view, surface); }, output.Path(), message) ||
         !output.Deliver()) {
         std::cerr << "tamvik-cli render: " << (message.empty() ? output.Error() : message) << "\n";
         return Exit_failure;

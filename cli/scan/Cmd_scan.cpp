@@ -53,7 +53,7 @@ int Run(const std::vector<std::string> &args) {
             return Usage_error(*Command_named("scan"), error);
     }
     const Scan_candidates candidates =
-        Candidate_scales(session.Opened.Record, session.Dossier_instruments, scale,
+        Candidate_scales(session.Opened.Record, session.Instruments_folder, scale,
                          session.Platform.Locale.Decimal_separator());
     for (const std::string &refus : candidates.Refus)
         Print_error("tamvik-cli: " + refus + "\n");

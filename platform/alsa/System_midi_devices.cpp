@@ -3,7 +3,7 @@
 namespace tamvik {
 
 std::vector<Midi_device> System_midi_devices::List() {
-    std::vector<Midi_device> all{{"", Tr(Nom_synthetiseur)}};
+    std::vector<Midi_device> all{{"", Tr(Synthesizer_name)}};
     for (Midi_device &port : Alsa_ports())
         all.push_back(std::move(port));
     return all;

@@ -11,7 +11,7 @@
 namespace tamvik {
 
 // Its name in the menu of MIDI outputs, marked for translation.
-inline constexpr const char *Nom_synthetiseur = Tr_noop("Built-in synthesizer");
+inline constexpr const char *Synthesizer_name = Tr_noop("Built-in synthesizer");
 
 class System_midi_devices : public Midi_devices {
   public:

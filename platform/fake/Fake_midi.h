@@ -24,23 +24,23 @@ struct Fake_midi_output : Midi_output, Midi_devices {
     std::vector<Record> Journal;
     std::string Refus;              // non-empty: every open fails with this reason
     std::vector<Midi_device> Ports; // listed after the built-in synthesizer
-    std::string Choisi;             // the device the last Output() call named
+    std::string Chosen;             // the device the last Output() call named
     bool Ouvert = false;
 
     Midi_result Open() override {
-        Journal.push_back({Clock_.Multimedia_ms(), Kind::Open, 0, Ouvert, Choisi});
+        Journal.push_back({Clock_.Multimedia_ms(), Kind::Open, 0, Ouvert, Chosen});
         if (!Refus.empty())
             return {1, Refus};
         Ouvert = true;
         return {};
     }
     Midi_result Close() override {
-        Journal.push_back({Clock_.Multimedia_ms(), Kind::Close, 0, Ouvert, Choisi});
+        Journal.push_back({Clock_.Multimedia_ms(), Kind::Close, 0, Ouvert, Chosen});
         Ouvert = false;
         return {};
     }
     void Send(uint32_t message) override {
-        Journal.push_back({Clock_.Multimedia_ms(), Kind::Message, message, Ouvert, Choisi});
+        Journal.push_back({Clock_.Multimedia_ms(), Kind::Message, message, Ouvert, Chosen});
     }
     std::vector<Midi_device> List() override {
         std::vector<Midi_device> all{{"", "Built-in synthesizer"}};
@@ -48,7 +48,7 @@ struct Fake_midi_output : Midi_output, Midi_devices {
         return all;
     }
     Midi_output &Output(const std::string &id) override {
-        Choisi = id;
+        Chosen = id;
         return *this;
     }
 

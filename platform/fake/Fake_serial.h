@@ -45,7 +45,7 @@ struct Fake_serial_port : Serial_port {
                 return; // sent before the port closed: lost with the link
             Input += bytes;
             if (On_receive)
-                On_receive(Evenement_reception);
+                On_receive(Reception_event);
         });
     }
     // The plug is pulled: the port closes itself and says so.
@@ -121,11 +121,11 @@ struct Fake_serial_port : Serial_port {
 };
 
 struct Fake_device_notifier : Device_notifier {
-    void Plug(const std::string &name, int type = Type_port_serie, int identifier = 0) {
+    void Plug(const std::string &name, int type = Serial_port_type, int identifier = 0) {
         if (On_arrival)
             On_arrival({type, identifier, name, 0});
     }
-    void Unplug(const std::string &name, int type = Type_port_serie, int identifier = 0) {
+    void Unplug(const std::string &name, int type = Serial_port_type, int identifier = 0) {
         if (On_removal)
             On_removal({type, identifier, name, 0});
     }

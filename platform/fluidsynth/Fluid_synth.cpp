@@ -59,7 +59,7 @@ std::unique_ptr<Fluid_synth> Fluid_synth::Create(const std::string &sound_font,
     std::unique_ptr<Fluid_synth> synth(new Fluid_synth());
     synth->Settings_ = new_fluid_settings();
     if (synth->Settings_) {
-        fluid_settings_setnum(synth->Settings_, "synth.sample-rate", Frequence_echantillons);
+        fluid_settings_setnum(synth->Settings_, "synth.sample-rate", Sample_rate);
         fluid_settings_setnum(synth->Settings_, "synth.gain", 0.5);
         synth->Synth_ = new_fluid_synth(synth->Settings_);
     }

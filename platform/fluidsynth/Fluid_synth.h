@@ -15,7 +15,7 @@ namespace tamvik {
 
 // Debian's General MIDI sound font (fluid-soundfont-gm or timgm6mb-soundfont).
 inline constexpr const char *Sound_font_gm = "/usr/share/sounds/sf2/default-GM.sf2";
-inline constexpr int Frequence_echantillons = 44100;
+inline constexpr int Sample_rate = 44100;
 
 class Fluid_synth {
   public:

@@ -30,10 +30,10 @@ void Qt_device_notifier::Poll() {
     const std::set<std::string> before = std::exchange(Present_, now);
     for (const auto &name : before)
         if (!now.count(name) && On_removal)
-            On_removal({Type_port_serie, 0, name, 0});
+            On_removal({Serial_port_type, 0, name, 0});
     for (const auto &name : now)
         if (!before.count(name) && On_arrival)
-            On_arrival({Type_port_serie, 0, name, 0});
+            On_arrival({Serial_port_type, 0, name, 0});
 }
 
 } // namespace tamvik

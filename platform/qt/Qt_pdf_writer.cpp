@@ -15,7 +15,7 @@ namespace tamvik {
 namespace {
 
 constexpr int Resolution_dpi = 1200;
-constexpr double Unites_par_mm = Resolution_dpi / 25.4;
+constexpr double Units_per_mm = Resolution_dpi / 25.4;
 
 // A page drawn in millimetres: the painter's own units are the writer's dots.
 class Pdf_page : public Page_surface {
@@ -24,7 +24,7 @@ class Pdf_page : public Page_surface {
 
     void Line(double x1, double y1, double x2, double y2, double width, Colour colour,
               Line_style style) override {
-        QPen pen(QColor(colour.Red, colour.Green, colour.Blue), width * Unites_par_mm,
+        QPen pen(QColor(colour.Red, colour.Green, colour.Blue), width * Units_per_mm,
                  style == Line_style::Dotted ? Qt::DashLine : Qt::SolidLine, Qt::FlatCap);
         Painter_.setPen(pen);
         Painter_.drawLine(Point(x1, y1), Point(x2, y2));
@@ -43,7 +43,7 @@ class Pdf_page : public Page_surface {
     }
 
   private:
-    static QPointF Point(double x, double y) { return {x * Unites_par_mm, y * Unites_par_mm}; }
+    static QPointF Point(double x, double y) { return {x * Units_per_mm, y * Units_per_mm}; }
     QPainter &Painter_;
 };
 

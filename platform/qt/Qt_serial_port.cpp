@@ -25,7 +25,7 @@ Qt_serial_port::Qt_serial_port() {
     Configure(Line_settings{});
     QObject::connect(&Port_, &QSerialPort::readyRead, [this] {
         if (On_receive)
-            On_receive(Evenement_reception);
+            On_receive(Reception_event);
     });
     QObject::connect(&Port_, &QSerialPort::errorOccurred,
                      [this](QSerialPort::SerialPortError error) { Error_occurred(error); });

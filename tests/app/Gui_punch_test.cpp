@@ -308,7 +308,7 @@ TEST(Punching_in_the_window, a_piece_named_at_start_is_drawn_while_the_board_is_
     window.Open_given_files({Write_short_piece("at_start.mid")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return Messages(window).contains("Ready to punch"); }, 1000))
         << Messages(window).toStdString();
-    EXPECT_FALSE(window.Form().Machine_demarree()); // the detection goes on beside it
+    EXPECT_FALSE(window.Form().Machine_started()); // the detection goes on beside it
     EXPECT_TRUE(window.findChild<QPushButton *>("Punch_button")->isEnabled());
     ASSERT_TRUE(test::Wait_for_the_board_steps(window));
     EXPECT_TRUE(window.Form().Link_status().Connecte);
@@ -328,10 +328,10 @@ struct Head_watch {
     const Grbl_status &Machine() const { return Window.Form().Link_status().Reponses.Machine; }
     QPointF Expected() const {
         const Roll_view &view = Window.Form().View();
-        const double scale = Roll.Roll_picture()->height() / double(Hauteur_picture);
-        const double x = view.Gauche_panneau[1] + view.Facteur_zoom * Machine().Work_position(1);
+        const double scale = Roll.Roll_picture()->height() / double(Picture_height);
+        const double x = view.Strip_left[1] + view.Facteur_zoom * Machine().Work_position(1);
         const double y =
-            Hauteur_picture - Window.Form().Scale().Echelle_largeur * Machine().Work_position(0);
+            Picture_height - Window.Form().Scale().Echelle_largeur * Machine().Work_position(0);
         return {x * scale, y * scale};
     }
     // The window shown as it is now: its mark, checked against the reported position.

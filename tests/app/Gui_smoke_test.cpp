@@ -96,9 +96,9 @@ TEST(Main_window, opens_the_demo_piece_through_the_file_dialog_and_is_ready_to_p
     QTimer::singleShot(300, [&] {
         held = !punch->isEnabled() && stop->isEnabled() && window.Form().Lecture_en_cours();
         Form1 &form = window.Form();
-        view_mm = form.View().Scroll_value * Unites_par_pas / form.View().Facteur_zoom;
+        view_mm = form.View().Scroll_value * Units_per_step / form.View().Facteur_zoom;
         music_mm = (form.Generation().Liste_play.front().Temps + double(playing.elapsed())) *
-                   form.Generation().Parametres.Vitesse_carton / 1000;
+                   form.Generation().Parameters.Vitesse_carton / 1000;
         QTest::mouseClick(stop, Qt::LeftButton);
     });
     playing.start();
@@ -296,7 +296,7 @@ TEST(Main_window, stays_alive_during_an_upload_with_the_busy_pointer_and_the_men
             if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible())
                 QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
         }
-        if (window.Form().Upload_en_cours()) {
+        if (window.Form().Upload_in_progress()) {
             ++upload_ticks; // avrdude, then the detection of the new Grbl
             busy_ticks += QApplication::overrideCursor() &&
                           QApplication::overrideCursor()->shape() == Qt::WaitCursor;

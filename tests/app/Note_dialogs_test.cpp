@@ -30,7 +30,7 @@ struct Note_dialogs : tamvik::testing::Form1_fixture {
         fs::create_directories(Home / "music");
         fs::copy_file(Demo, Home / "music/song.mid");
         Boxes.Open_answers.push_back({{(Home / "music/song.mid").string()}, "song.mid"});
-        Form.Ouvre_midi_Click();
+        Form.Open_midi_Click();
         ASSERT_TRUE(Form.Generation().Punch_button_enabled);
         Arrange::Forget_messages(Form);
     }
@@ -116,7 +116,7 @@ TEST_F(Note_dialogs, transpose_stores_the_choices_and_generates_the_piece_again)
     QTest::mouseClick(percussion, Qt::LeftButton);
     Click_ok(dialog, "Transpose_buttons");
     EXPECT_EQ(Form.Settings().Transposition, "-12");
-    EXPECT_EQ(Form.Settings().Sans_percussions, "1");
+    EXPECT_EQ(Form.Settings().Without_percussions, "1");
     EXPECT_TRUE(Said("Transposition : -12 semitones\r\nMIDI channel 10 (percussion) left out\r\n"));
     EXPECT_TRUE(Said("Ready to punch"));
 
@@ -127,7 +127,7 @@ TEST_F(Note_dialogs, transpose_stores_the_choices_and_generates_the_piece_again)
     EXPECT_EQ(Child<QSpinBox>(again, "Transposition")->value(), -12);
     Click_ok(again, "Transpose_buttons");
     EXPECT_FALSE(Said("Ready to punch"));
-    Form.quitter_Click();
+    Form.Quit_Click();
     EXPECT_EQ(Written("Transposition"), "-12");
     EXPECT_EQ(Written("Sans_percussions"), "1");
 }
@@ -165,7 +165,7 @@ TEST_F(Note_dialogs, the_roll_choices_merge_the_notes_the_playback_plays_and_ord
     EXPECT_DOUBLE_EQ(Child<QDoubleSpinBox>(again, "Min_gap")->value(), 1.5);
     EXPECT_EQ(Child<QComboBox>(again, "Cutting_order")->currentText(), "shortest");
     again.reject();
-    Form.quitter_Click();
+    Form.Quit_Click();
     EXPECT_EQ(Written("Merge_overlaps"), "1");
     EXPECT_EQ(Written("Min_gap"), "1.5");
     EXPECT_EQ(Written("Cutting_order"), "shortest");

@@ -20,7 +20,7 @@ namespace tamvik::test {
 
 // Lets the window run its start-up steps that talk to the board (they follow its showing).
 inline bool Wait_for_the_board_steps(Main_window &window) {
-    return QTest::qWaitFor([&] { return window.Form().Machine_demarree(); }, 30000);
+    return QTest::qWaitFor([&] { return window.Form().Machine_started(); }, 30000);
 }
 
 // Waits until every procedure a click or a key started (a command, a job, an upload) has

@@ -2,8 +2,8 @@
 // real files in a temporary HOME.
 #include "Form1_fixture.h"
 #include "common/Numbers.h"
-#include "opening/Empreinte_rouleau.h"
 #include "opening/Fichier_reprise.h"
+#include "opening/Roll_fingerprint.h"
 #include "view/Roll_colours.h"
 
 #include <filesystem>
@@ -30,7 +30,7 @@ struct Opening : tamvik::testing::Form1_fixture {
     }
     void Choose(std::vector<std::string> paths) {
         Boxes.Open_answers.push_back({paths, fs::path(paths.front()).filename().string()});
-        Form.Ouvre_midi_Click();
+        Form.Open_midi_Click();
     }
     bool Said(const std::string &text) const {
         return Form.Messages().Texte.find(text) != std::string::npos;
@@ -48,8 +48,8 @@ TEST_F(Opening, one_file_gives_its_gcode_file_a_report_and_the_punch_button) {
     EXPECT_EQ(Form.Piece().Nb_fichiers, 1);
     EXPECT_EQ(Form.Controls().Punched_file, song);
     EXPECT_EQ(Form.Piece().Longueur_nom, static_cast<int16_t>(song.size()));
-    EXPECT_TRUE(fs::exists(Form.Dossier_temp() + "song.mid.gcode"));
-    EXPECT_EQ(Form.Generation().Fichier_gcode, Form.Dossier_temp() + "song.mid.gcode");
+    EXPECT_TRUE(fs::exists(Form.Temp_folder() + "song.mid.gcode"));
+    EXPECT_EQ(Form.Generation().Fichier_gcode, Form.Temp_folder() + "song.mid.gcode");
     EXPECT_TRUE(Form.Generation().Punch_button_enabled);
     EXPECT_LT(Position_of("Gcode generation for laser perforator\r\n"),
               Position_of("Midi file de-assembling\r\n"));
@@ -61,7 +61,7 @@ TEST_F(Opening, one_file_gives_its_gcode_file_a_report_and_the_punch_button) {
 
 TEST_F(Opening, the_dialog_opens_in_the_documents_folder_then_where_the_last_piece_was) {
     Choose({Copy_demo("song.mid")});
-    Form.Ouvre_midi_Click(); // cancelled
+    Form.Open_midi_Click(); // cancelled
     EXPECT_EQ(Boxes.Open_folders,
               (std::vector<std::string>{Form.Dossier_documents(), Music.string()}));
 }
@@ -81,11 +81,11 @@ TEST_F(Opening, several_files_ask_the_distance_once_and_each_roll_is_named_after
     // The next roll of the batch opens without a dialog, into its own file.
     Arrange::Opened(Form).Piece.Fichier_suivant = true;
     Arrange::Opened(Form).Piece.Index_fichier = 1;
-    Form.Ouvre_midi_Click();
+    Form.Open_midi_Click();
     EXPECT_EQ(Boxes.Open_filters.size(), 1u);
     EXPECT_EQ(Form.Piece().Fichier_midi, rolls[1]);
-    EXPECT_EQ(Form.Generation().Fichier_gcode, Form.Dossier_temp() + "b.mid.gcode");
-    EXPECT_TRUE(fs::exists(Form.Dossier_temp() + "b.mid.gcode"));
+    EXPECT_EQ(Form.Generation().Fichier_gcode, Form.Temp_folder() + "b.mid.gcode");
+    EXPECT_TRUE(fs::exists(Form.Temp_folder() + "b.mid.gcode"));
 }
 
 TEST_F(Opening, the_distance_answer_reads_its_leading_number_and_refuses_what_does_not_fit) {
@@ -104,8 +104,8 @@ TEST_F(Opening, the_distance_answer_reads_its_leading_number_and_refuses_what_do
 }
 
 // A resume file of the earlier kind: four lines in the user's locale.
-static void Ecrit_ancienne_reprise(const std::string &midi, double temps, double X,
-                                   const std::string &width, const std::string &separator) {
+static void Write_old_resume(const std::string &midi, double temps, double X,
+                             const std::string &width, const std::string &separator) {
     std::ofstream(midi + ".rep", std::ios::binary) << midi << "\r\n"
                                                    << Locale_number_text(temps, separator) << "\r\n"
                                                    << Locale_number_text(X, separator) << "\r\n"
@@ -114,12 +114,12 @@ static void Ecrit_ancienne_reprise(const std::string &midi, double temps, double
 
 TEST_F(Opening, an_earlier_resume_file_reopens_its_whole_piece_without_a_search_and_warns) {
     const std::string song = Copy_demo("song.mid");
-    Ecrit_ancienne_reprise(song, 5000, 40.5, "33", Locale.Separator);
+    Write_old_resume(song, 5000, 40.5, "33", Locale.Separator);
     Choose({song + ".rep"});
     EXPECT_TRUE(Form.Piece().Reprise);
     EXPECT_EQ(Form.Piece().Fichier_midi, song);
-    EXPECT_DOUBLE_EQ(Form.Piece().Reprise_point.Temps, 5000);
-    EXPECT_EQ(Form.Piece().Reprise_point.Trou, -1);
+    EXPECT_DOUBLE_EQ(Form.Piece().Point_resume.Temps, 5000);
+    EXPECT_EQ(Form.Piece().Point_resume.Trou, -1);
     EXPECT_DOUBLE_EQ(Form.Piece().Reprise_X, 40.5);
     EXPECT_EQ(Form.Settings().Fourchette, "33");
     EXPECT_EQ(Form.Dialogue().Inputs().Fourchette, "33");
@@ -127,21 +127,21 @@ TEST_F(Opening, an_earlier_resume_file_reopens_its_whole_piece_without_a_search_
     EXPECT_DOUBLE_EQ(Form.Piece().Marque_debut, 0);
     EXPECT_TRUE(Said("holes of the interrupted band may be missed"));
     EXPECT_FALSE(Said("Seeking for best optimizing width"));
-    EXPECT_TRUE(fs::exists(Form.Dossier_temp() + "song.mid.gcode"));
+    EXPECT_TRUE(fs::exists(Form.Temp_folder() + "song.mid.gcode"));
 }
 
 TEST_F(Opening, a_resume_file_shows_its_roll_with_the_holes_done_before_its_resume_hole) {
     const std::string song = Copy_demo("song.mid");
     Choose({song});
-    Point_reprise point =
-        Empreinte_rouleau(Form.Settings(), Form.Scale(), Form.Generation(), Form.Piece());
+    Resume_point point =
+        Roll_fingerprint(Form.Settings(), Form.Scale(), Form.Generation(), Form.Piece());
     point.Trou = 6;
     ASSERT_EQ(Ecrit_reprise(song, point, Form.Settings().Fourchette), "");
     Arrange::Forget_messages(Form);
     Choose({song + ".rep"});
     EXPECT_TRUE(Form.Piece().Reprise);
-    EXPECT_EQ(Form.Piece().Reprise_point.Trou, 6);
-    EXPECT_EQ(Form.Piece().Reprise_point.Reglages, point.Reglages);
+    EXPECT_EQ(Form.Piece().Point_resume.Trou, 6);
+    EXPECT_EQ(Form.Piece().Point_resume.Reglages, point.Reglages);
     EXPECT_FALSE(Said("earlier version"));
     EXPECT_TRUE(Said("Ready to punch"));
     EXPECT_DOUBLE_EQ(Form.Piece().Marque_debut, 0);
@@ -150,7 +150,7 @@ TEST_F(Opening, a_resume_file_shows_its_roll_with_the_holes_done_before_its_resu
     for (const Display_list &strip : Form.Drawing().Panneaux)
         for (const Primitive &item : strip.Items())
             done +=
-                item.Kind == Primitive_kind::Filled_rectangle && item.Couleur == Couleur_trou_fait;
+                item.Kind == Primitive_kind::Filled_rectangle && item.Couleur == Done_hole_colour;
     EXPECT_EQ(done, 6u);
 }
 
@@ -159,7 +159,7 @@ TEST_F(Opening, a_resume_file_opened_over_a_loaded_piece_generates_only_its_own_
     const std::string second = Copy_demo("second.mid");
     Choose({first});
     ASSERT_NE(Form.Settings().Fourchette, "45"); // the resume file brings a width change
-    Ecrit_ancienne_reprise(second, 5000, 40.5, "45", Locale.Separator);
+    Write_old_resume(second, 5000, 40.5, "45", Locale.Separator);
     Arrange::Forget_messages(Form);
     Choose({second + ".rep"});
     // One report, the resumed piece's own; the piece loaded before gets no file of its own.
@@ -168,10 +168,10 @@ TEST_F(Opening, a_resume_file_opened_over_a_loaded_piece_generates_only_its_own_
     ASSERT_NE(first_report, std::string::npos);
     EXPECT_EQ(said.find("Ready to punch", first_report + 1), std::string::npos) << said;
     EXPECT_EQ(said.find("Travel optimizing"), said.rfind("Travel optimizing")) << said;
-    EXPECT_FALSE(fs::exists(Form.Dossier_temp() + "first.mid_between marks.gcode"));
-    EXPECT_TRUE(fs::exists(Form.Dossier_temp() + "second.mid.gcode"));
+    EXPECT_FALSE(fs::exists(Form.Temp_folder() + "first.mid_between marks.gcode"));
+    EXPECT_TRUE(fs::exists(Form.Temp_folder() + "second.mid.gcode"));
     EXPECT_EQ(Form.Settings().Fourchette, "45");
-    EXPECT_EQ(Form.Generation().Parametres.Fourchette_ms, Round_to_int32(45 * 1000.0 / 60));
+    EXPECT_EQ(Form.Generation().Parameters.Fourchette_ms, Round_to_int32(45 * 1000.0 / 60));
 }
 
 TEST_F(Opening, an_upper_case_rep_file_is_converted_as_midi_and_its_fault_reported) {
@@ -208,7 +208,7 @@ TEST_F(Opening, a_resume_point_outside_the_piece_is_refused_and_nothing_is_punch
     };
     for (const auto &c : cases) {
         Arrange::Forget_messages(Form);
-        Ecrit_ancienne_reprise(song, c.Temps, 40.5, "33", Locale.Separator);
+        Write_old_resume(song, c.Temps, 40.5, "33", Locale.Separator);
         Choose({song + ".rep"});
         EXPECT_TRUE(Said(c.Says)) << c.Temps << ": " << Form.Messages().Texte;
         EXPECT_FALSE(Said("Ready to punch")) << c.Temps;
@@ -217,8 +217,8 @@ TEST_F(Opening, a_resume_point_outside_the_piece_is_refused_and_nothing_is_punch
         EXPECT_EQ(Form.Generation().Punch_button_enabled, !c.Converted) << c.Temps;
         // A refused resume file leaves the piece as it was; a refused generation leaves no roll.
         EXPECT_EQ(Form.Generation().List_GC_Finale.size(), c.Converted ? 0u : holes) << c.Temps;
-        EXPECT_EQ(Form.View().Fin_roll > 0, !c.Converted) << c.Temps; // nothing stays drawn
-        EXPECT_FALSE(fs::exists(Form.Dossier_temp() + "song.mid_between marks.gcode")) << c.Temps;
+        EXPECT_EQ(Form.View().Roll_end > 0, !c.Converted) << c.Temps; // nothing stays drawn
+        EXPECT_FALSE(fs::exists(Form.Temp_folder() + "song.mid_between marks.gcode")) << c.Temps;
         Choose({song}); // back to the plain piece
     }
 }
@@ -229,7 +229,7 @@ TEST_F(Opening, cancelling_the_dialog_clears_the_marks_and_keeps_the_piece) {
     const auto lines = Form.Events();
     Arrange::Opened(Form).Piece.Marque_debut = 1000;
     Arrange::Opened(Form).Piece.Marque_fin = 2000;
-    Form.Ouvre_midi_Click(); // no answer queued: cancelled
+    Form.Open_midi_Click(); // no answer queued: cancelled
     EXPECT_EQ(Form.Piece().Marque_debut, 0);
     EXPECT_EQ(Form.Piece().Marque_fin, Marque_fin_unset);
     EXPECT_EQ(Form.Piece().Fichier_midi, song);
@@ -292,12 +292,12 @@ TEST_F(Opening, a_file_without_a_note_leaves_nothing_to_punch) {
             EXPECT_EQ(Form.Piece().Longueur_nom, 0); // no piece is open
         }
         Arrange::Opened(Form).Record.Fourchette = width;
-        EXPECT_EQ(Form.View().Fin_roll, 0.0); // the previous roll is not drawn any more
+        EXPECT_EQ(Form.View().Roll_end, 0.0); // the previous roll is not drawn any more
         EXPECT_FALSE(Said("Ready to punch"));
         EXPECT_FALSE(Said("Roll length"));
         EXPECT_FALSE(Form.Generation().Punch_button_enabled);
         EXPECT_EQ(Form.Generation().Fichier_gcode, "");
         EXPECT_TRUE(Form.Generation().List_GC_Finale.empty());
-        EXPECT_FALSE(fs::exists(Form.Dossier_temp() + c.Name + ".gcode"));
+        EXPECT_FALSE(fs::exists(Form.Temp_folder() + c.Name + ".gcode"));
     }
 }

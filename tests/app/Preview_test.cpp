@@ -16,7 +16,7 @@ struct Preview : Form1_fixture {
         Form.Form_Load();
         Open_piece &opened = Arrange::Opened(Form);
         opened.Piece.Longueur_nom = 5;
-        opened.Generation.Parametres.Vitesse_carton = 60;
+        opened.Generation.Parameters.Vitesse_carton = 60;
         opened.Generation.Liste_play = std::move(list);
     }
     // Runs the window's loop on the fake clock until the playback has ended.
@@ -34,14 +34,14 @@ TEST_F(Preview, the_key_p_plays_the_piece_and_the_stop_button_ends_it) {
         Form.Stop_button_Click();
     });
     const int32_t start = Clock.Now;
-    Form.Form_KeyDown(Touche_P, 0, false);
+    Form.Form_KeyDown(P_key, 0, false);
     EXPECT_EQ(Clock.Now, start); // the key returns at once, the playback runs on the loop
     EXPECT_TRUE(Form.Lecture_en_cours());
     ASSERT_TRUE(Until_the_end());
     EXPECT_EQ(Clock.Now - start, 20); // not the 30 s of the note
     const auto heard = Midi.Heard();
     ASSERT_EQ(heard.size(), 2u);
-    EXPECT_EQ(heard[0].Message, Message_programme(79, 0));
+    EXPECT_EQ(heard[0].Message, Message_program(79, 0));
     EXPECT_EQ(heard[1].Message, Message_note_on(0, 60, 127));
     EXPECT_FALSE(Midi.Ouvert);
     EXPECT_EQ(shown, 1);                    // the window is told the playback ended
@@ -56,13 +56,13 @@ TEST_F(Preview, an_open_or_another_play_during_a_playback_runs_outside_it) {
     std::vector<bool> nested;
     Clock.Start_timer(100, [&] {
         nested.push_back(in_key);
-        Form.Ouvre_midi_Click(); // refused while the piece plays: the piece stays
+        Form.Open_midi_Click(); // refused while the piece plays: the piece stays
     });
     Clock.Start_timer(700, [&] {
         nested.push_back(in_key);
-        Form.Form_KeyDown(Touche_P, 0, false);
+        Form.Form_KeyDown(P_key, 0, false);
     });
-    Form.Form_KeyDown(Touche_P, 0, false);
+    Form.Form_KeyDown(P_key, 0, false);
     in_key = false;
     ASSERT_TRUE(Until_the_end());
     EXPECT_EQ(nested, (std::vector<bool>{false, false}));
@@ -79,10 +79,10 @@ TEST_F(Preview,
     Form.Form_Load();
     const std::string demo = std::string(TAMVIK_SOURCE_DIR) + "/examples/frere-jacques.mid";
     Boxes.Open_answers.push_back({{demo}, "frere-jacques.mid"});
-    Form.Ouvre_midi_Click();
+    Form.Open_midi_Click();
     const std::vector<Play_event> &list = Form.Generation().Liste_play;
     ASSERT_GT(list.size(), 100u);
-    const double speed = Form.Generation().Parametres.Vitesse_carton; // mm/s
+    const double speed = Form.Generation().Parameters.Vitesse_carton; // mm/s
     const double zoom = Form.View().Facteur_zoom;
     struct Sample {
         double Music_ms; // list time of the music heard now
@@ -95,51 +95,51 @@ TEST_F(Preview,
         if (!Form.Lecture_en_cours())
             return;
         samples.push_back({list.front().Temps + double(Clock.Elapsed - start),
-                           Form.View().Scroll_value, Longueur_bande(Form.View())});
+                           Form.View().Scroll_value, Band_length(Form.View())});
         Clock.Start_timer(50, sample);
     };
     Clock.Start_timer(50, sample);
-    Form.Form_KeyDown(Touche_P, 0, false);
+    Form.Form_KeyDown(P_key, 0, false);
     ASSERT_TRUE(Until_the_end());
     const double music_ms = list.back().Temps - list.front().Temps;
     EXPECT_EQ(Clock.Elapsed - start, int64_t(music_ms)); // the notes kept their times
     ASSERT_GT(samples.size(), size_t(music_ms / 50) - 2);
     // Within 2 % of the music, or the scroll unit the view moves by and one 2 ms tick.
-    const double mm_per_unit = Unites_par_pas / Zoom_lecture;
-    const double one_step = mm_per_unit + Intervalle_timer2_ms * speed / 1000;
+    const double mm_per_unit = Units_per_step / Playback_zoom;
+    const double one_step = mm_per_unit + Playback_tick_ms * speed / 1000;
     for (const Sample &p : samples) {
         const double music_mm = p.Music_ms * speed / 1000;
         EXPECT_NEAR(p.View * mm_per_unit, music_mm, std::max(0.02 * music_mm, one_step))
             << p.Music_ms;
-        EXPECT_LE(p.View * Unites_par_pas, p.Band) << p.Music_ms; // the left edge is on the roll
+        EXPECT_LE(p.View * Units_per_step, p.Band) << p.Music_ms; // the left edge is on the roll
     }
     EXPECT_EQ(Form.View().Facteur_zoom, zoom);
 }
 
 TEST_F(Preview, the_chosen_output_is_kept_in_the_store_and_closed_at_shutdown) {
-    Stored(Cle_sortie_midi, "USB MIDI:Port 1");
+    Stored(Midi_output_key, "USB MIDI:Port 1");
     Piece_with({{0, 60, true}, {500, 60, false}});
     EXPECT_EQ(Form.Sortie_midi(), "USB MIDI:Port 1");
-    Form.Play_morceau_Click();
+    Form.Play_piece_Click();
     ASSERT_TRUE(Until_the_end());
-    EXPECT_EQ(Midi.Choisi, "USB MIDI:Port 1");
+    EXPECT_EQ(Midi.Chosen, "USB MIDI:Port 1");
     EXPECT_TRUE(Midi.Ouvert); // the list simply ended: the output stays open
-    Form.Choisit_sortie_midi("");
+    Form.Choose_midi_output("");
     EXPECT_FALSE(Midi.Ouvert); // the previous output is closed when another is chosen
-    Form.Play_morceau_Click();
+    Form.Play_piece_Click();
     ASSERT_TRUE(Until_the_end());
-    EXPECT_EQ(Midi.Choisi, "");
+    EXPECT_EQ(Midi.Chosen, "");
     EXPECT_TRUE(Midi.Ouvert);
-    Form.quitter_Click();
+    Form.Quit_Click();
     EXPECT_FALSE(Midi.Ouvert);
-    EXPECT_EQ(Written(Cle_sortie_midi), "");
+    EXPECT_EQ(Written(Midi_output_key), "");
 }
 
 TEST_F(Preview, quitting_during_a_playback_ends_it_at_once) {
     Piece_with({{0, 60, true}, {60000, 60, false}});
-    Clock.Start_timer(10, [&] { Form.quitter_Click(); });
+    Clock.Start_timer(10, [&] { Form.Quit_Click(); });
     const int32_t start = Clock.Now;
-    Form.Play_morceau_Click();
+    Form.Play_piece_Click();
     ASSERT_TRUE(Until_the_end());
     EXPECT_EQ(Clock.Now - start, 10);
     EXPECT_FALSE(Midi.Ouvert);

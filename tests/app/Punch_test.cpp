@@ -36,7 +36,7 @@ struct Punching : tamvik::testing::Form1_fixture {
         fs::copy_file(fs::path(TAMVIK_SOURCE_DIR) / "examples/frere-jacques.mid",
                       music / "song.mid");
         Boxes.Open_answers.push_back({{(music / "song.mid").string()}, "song.mid"});
-        Form.Ouvre_midi_Click();
+        Form.Open_midi_Click();
         ASSERT_TRUE(Form.Generation().Punch_button_enabled);
     }
     // `During` looks at the window every millisecond, from the event loop.
@@ -52,7 +52,7 @@ struct Punching : tamvik::testing::Form1_fixture {
         for (const Display_list &strip : Form.Drawing().Panneaux)
             for (const Primitive &p : strip.Items())
                 count +=
-                    p.Kind == Primitive_kind::Filled_rectangle && p.Couleur == Couleur_trou_fait;
+                    p.Kind == Primitive_kind::Filled_rectangle && p.Couleur == Done_hole_colour;
         return count;
     }
 };
@@ -69,7 +69,7 @@ TEST_F(Punching, the_demo_roll_is_painted_as_it_goes_and_a_redraw_keeps_the_done
             after_redraw = Done_fills();
         }
     };
-    EXPECT_EQ(Run(Arrange::Punch(Form).Punch_button_Click()), Fin_job::Termine);
+    EXPECT_EQ(Run(Arrange::Punch(Form).Punch_button_Click()), Job_outcome::Termine);
     EXPECT_EQ(after_redraw, static_cast<size_t>(fait + 1));
     EXPECT_GE(Done_fills(), Form.Generation().List_GC_Finale.size());
     EXPECT_GT(Form.View().Scroll_value, 0); // the view followed the holes
@@ -88,7 +88,7 @@ TEST_F(Punching, the_event_lines_survive_a_job_so_a_setting_change_regenerates_t
     Arrange::Punch(Form).Stop_button_Click(); // after a normal end, Stop gives Punch back
     EXPECT_TRUE(Clock.Run_until([&] { return Form.Loop().Running() == 0; }, 60000)); // its tool-off
     Lines = 0;
-    EXPECT_EQ(Run(Arrange::Punch(Form).Punch_button_Click()), Fin_job::Termine);
+    EXPECT_EQ(Run(Arrange::Punch(Form).Punch_button_Click()), Job_outcome::Termine);
     EXPECT_GT(Lines, static_cast<int>(holes));
 }
 
@@ -100,7 +100,7 @@ TEST_F(Punching, a_resume_file_shows_done_only_what_its_job_cut_and_a_machine_ch
     ASSERT_GT(holes.size(), 40u);
     // The start mark a third into the roll, as a click on it sets it.
     Arrange::Opened(Form).Piece.Marque_debut = holes[holes.size() / 3].Debut;
-    Form.View_context().Hooks.Genere_marques();
+    Form.View_context().Hooks.Generate_marks();
     During = [&] {
         if (Form.Job().Trous_envoyes >= 8 && Form.Job().Job_actif)
             Arrange::Punch(Form).Stop_button_Click();
@@ -111,11 +111,11 @@ TEST_F(Punching, a_resume_file_shows_done_only_what_its_job_cut_and_a_machine_ch
     const std::string song = Form.Piece().Fichier_midi;
     ASSERT_TRUE(fs::exists(song + ".rep"));
     Boxes.Open_answers.push_back({{song + ".rep"}, "song.mid.rep"});
-    Form.Ouvre_midi_Click();
+    Form.Open_midi_Click();
     ASSERT_TRUE(Form.Piece().Reprise);
-    const double start = std::floor(Form.Piece().Reprise_point.Marque_debut);
+    const double start = std::floor(Form.Piece().Point_resume.Marque_debut);
     size_t done_before_stretch = 0;
-    for (size_t i = 0; i < static_cast<size_t>(Form.Piece().Reprise_point.Trou); ++i)
+    for (size_t i = 0; i < static_cast<size_t>(Form.Piece().Point_resume.Trou); ++i)
         done_before_stretch += holes[i].Debut < start;
     ASSERT_GT(done_before_stretch, 0u) << "holes of the cutting order before the stretch";
     const size_t done = Done_fills();

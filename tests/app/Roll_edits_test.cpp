@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int Delai = Idle_generation::Delai_ms;
+constexpr int Timeout = Idle_generation::Delai_ms;
 
 struct Roll_edits : tamvik::testing::Form1_fixture {
     std::string Gcode_path;
@@ -25,7 +25,7 @@ struct Roll_edits : tamvik::testing::Form1_fixture {
         fs::copy_file(fs::path(TAMVIK_SOURCE_DIR) / "examples/frere-jacques.mid",
                       Home / "music/song.mid");
         Boxes.Open_answers.push_back({{(Home / "music/song.mid").string()}, "song.mid"});
-        Form.Ouvre_midi_Click();
+        Form.Open_midi_Click();
         ASSERT_TRUE(Form.Generation().Punch_button_enabled);
         Gcode_path = Form.Generation().Fichier_gcode;
         Arrange::Forget_messages(Form);
@@ -59,11 +59,11 @@ TEST_F(Roll_edits, keys_closer_than_the_pause_give_one_generation_after_the_last
     const struct {
         int Gap_ms;          // between "-" and "5"
         int Alone_generated; // generations of "-" on its own (refused: no number)
-    } cases[] = {{0, 0}, {1, 0}, {12, 0}, {Delai - 1, 0}, {Delai, 1}, {2000, 1}};
+    } cases[] = {{0, 0}, {1, 0}, {12, 0}, {Timeout - 1, 0}, {Timeout, 1}, {2000, 1}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Gap_ms);
         Form.Dialogue().Lgponts_Change("1.5");
-        Clock.Advance(Delai);
+        Clock.Advance(Timeout);
         ASSERT_TRUE(Form.Generation().Punch_button_enabled);
         const std::string good = Gcode();
         Arrange::Forget_messages(Form);
@@ -79,7 +79,7 @@ TEST_F(Roll_edits, keys_closer_than_the_pause_give_one_generation_after_the_last
         const std::string before_five = Gcode();
         Form.Dialogue().Lgponts_Change("-5");
         EXPECT_TRUE(Stale());
-        Clock.Advance(Delai - 1);
+        Clock.Advance(Timeout - 1);
         EXPECT_EQ(Count(Bridges_refused), 0);
         Clock.Advance(1);
         EXPECT_EQ(Count(Bridges_refused), 1);
@@ -90,7 +90,7 @@ TEST_F(Roll_edits, keys_closer_than_the_pause_give_one_generation_after_the_last
         if (c.Alone_generated == 0) {
             EXPECT_EQ(Gcode(), good);
         }
-        Clock.Advance(10 * Delai);
+        Clock.Advance(10 * Timeout);
         EXPECT_EQ(Count(Bridges_refused), 1); // nothing more runs by itself
     }
 }
@@ -100,25 +100,25 @@ TEST_F(Roll_edits, a_generation_asked_meanwhile_also_does_what_the_pending_edits
     // A width alone re-orders the holes; a bridge change with it lays them out again.
     Form.Dialogue().Fourchette_Change("12");
     Form.Dialogue().Lgponts_Change("4");
-    Clock.Advance(Delai);
+    Clock.Advance(Timeout);
     EXPECT_EQ(Count("Ready to punch"), 1);
     EXPECT_NE(Form.Generation().List_GC_Ycroissant, holes);
-    EXPECT_EQ(Form.Generation().Parametres.Fourchette_ms, Round_to_int32(12 * 1000.0 / 60));
+    EXPECT_EQ(Form.Generation().Parameters.Fourchette_ms, Round_to_int32(12 * 1000.0 / 60));
 
     // A mark click writes the file between marks at once; it also lays out the bridges typed.
     const auto four_mm = Form.Generation().List_GC_Ycroissant;
     Form.Dialogue().Lgponts_Change("1.5");
-    Form.Genere_gcode(Mode_generation::Garde_ordre);
+    Form.Genere_gcode(Mode_generation::Keep_order);
     EXPECT_EQ(Form.Generation().List_GC_Ycroissant, holes);
     EXPECT_NE(four_mm, holes);
     EXPECT_TRUE(Form.Generation().Punch_button_enabled);
-    Clock.Advance(10 * Delai);
+    Clock.Advance(10 * Timeout);
     EXPECT_EQ(Count("Ready to punch"), 2);
 }
 
 TEST_F(Roll_edits, a_scale_picked_gives_a_roll_on_its_own_tracks) {
-    fs::create_directories(Form.Dossier_instruments());
-    std::ofstream(fs::path(Form.Dossier_instruments()) / "Orgue 26.txt", std::ios::binary)
+    fs::create_directories(Form.Instruments_folder());
+    std::ofstream(fs::path(Form.Instruments_folder()) / "Orgue 26.txt", std::ios::binary)
         << "50\r\n100\r\n5\r\n4\r\n120\r\n 2\r\n60\r\n62\r\n";
     for (const char *scale : {"Kestrow 20", "Orgue 26", "Varnel 27-29"}) {
         SCOPED_TRACE(scale);
@@ -126,7 +126,7 @@ TEST_F(Roll_edits, a_scale_picked_gives_a_roll_on_its_own_tracks) {
         Arrange::Forget_messages(Form);
         Form.Dialogue().Standard_Pick(scale);
         EXPECT_TRUE(Stale());
-        Clock.Advance(Delai);
+        Clock.Advance(Timeout);
         EXPECT_EQ(Count("Ready to punch"), 1) << Form.Messages().Texte;
         EXPECT_EQ(Form.Generation().Fichier_gcode, Gcode_path);
         EXPECT_NE(Gcode(), before);
@@ -141,10 +141,10 @@ TEST_F(Roll_edits, while_a_job_or_a_playback_holds_the_roll_edits_wait_for_its_e
         Arrange::Forget_messages(Form);
         *holder = true;
         Form.Dialogue().Vitcarton_Change(std::to_string(speed));
-        Clock.Advance(Delai);
+        Clock.Advance(Timeout);
         Form.Dialogue().Talon_Change("7");
-        Form.Applique_choix_notes(Choix_notes{.Transposition = 2});
-        Clock.Advance(20 * Delai);
+        Form.Apply_notes_choice(Notes_choice{.Transposition = 2});
+        Clock.Advance(20 * Timeout);
         EXPECT_EQ(Count("Ready to punch"), 0);
         EXPECT_TRUE(Stale());
         EXPECT_EQ(Count("Settings changed while a punch job or a playback runs: the roll will be "
@@ -152,12 +152,12 @@ TEST_F(Roll_edits, while_a_job_or_a_playback_holds_the_roll_edits_wait_for_its_e
                   1);
         EXPECT_EQ(Count("applies to the next roll generated (a job or a playback runs)"), 1);
         *holder = false;
-        Clock.Advance(Delai);
+        Clock.Advance(Timeout);
         EXPECT_EQ(Count("Ready to punch"), 1);
         EXPECT_EQ(Count("Transposition : +2 semitones"), 1);
         EXPECT_TRUE(Form.Generation().Punch_button_enabled);
-        EXPECT_EQ(Form.Generation().Parametres.Vitesse_carton, speed);
-        Form.Applique_choix_notes(Choix_notes{});
+        EXPECT_EQ(Form.Generation().Parameters.Vitesse_carton, speed);
+        Form.Apply_notes_choice(Notes_choice{});
         ++speed;
     }
 }
@@ -182,13 +182,13 @@ TEST_F(Without_a_piece, an_impossible_value_is_refused_once_typing_pauses) {
         SCOPED_TRACE(c.Typed);
         Arrange::Forget_messages(Form);
         (dialog.*c.Rule)(c.Typed);
-        Clock.Advance(Delai - 1);
+        Clock.Advance(Timeout - 1);
         EXPECT_EQ(Form.Messages().Texte, "");
         Clock.Advance(1);
         EXPECT_EQ(Form.Messages().Texte,
                   std::string(c.Says) + "; no roll can be generated with it\r\n");
         (dialog.*c.Rule)(c.Good);
-        Clock.Advance(Delai);
+        Clock.Advance(Timeout);
         EXPECT_EQ(Form.Messages().Texte,
                   std::string(c.Says) + "; no roll can be generated with it\r\n");
         EXPECT_FALSE(Form.Generation().Punch_button_enabled);

@@ -151,8 +151,8 @@ TEST_F(Scan_window, reads_a_book_beside_the_working_window_and_marks_its_damaged
     rig.Load_file(Demo);
     Roll_geometry roll = rig.Book();
     const double y = roll.Longueur - 60;
-    roll.Trous_coupes.push_back({28.8, y, 30.0, y + 6});       // between tracks 5 and 6
-    roll.Trous_coupes.push_back({47.4, y + 20, 49.2, y + 30}); // track 11, 1.8 mm of 3
+    roll.Cut_holes.push_back({28.8, y, 30.0, y + 6});       // between tracks 5 and 6
+    roll.Cut_holes.push_back({47.4, y + 20, 49.2, y + 30}); // track 11, 1.8 mm of 3
     const QString image = QString::fromStdString(
         test::Write_pieces(test::Render_book(roll, {300, false, 0}), 1, 0, 300,
                            Folder.path().toStdString(), "book", "png")[0]);
@@ -203,16 +203,16 @@ TEST_F(Scan_window, reads_a_book_beside_the_working_window_and_marks_its_damaged
     const std::vector<QPointF> marks = roll_view->Book_mark_points();
     ASSERT_EQ(marks.size(), 2u); // the damaged hole, then the patch
     const Roll_view &view = Window->Form().View();
-    const double scale = picture->height() / double(Hauteur_picture);
-    const double x = view.Gauche_panneau[1] + reported->Y * view.Facteur_zoom,
-                 across = Hauteur_picture - Window->Form().Scale().Echelle_largeur * reported->X;
+    const double scale = picture->height() / double(Picture_height);
+    const double x = view.Strip_left[1] + reported->Y * view.Facteur_zoom,
+                 across = Picture_height - Window->Form().Scale().Echelle_largeur * reported->X;
     EXPECT_NEAR(marks[0].x(), x * scale, view.Facteur_zoom * 0.1 * scale);
     EXPECT_NEAR(marks[0].y(), across * scale, 3 * 0.1 * scale);
     const QImage shown = picture->grab().toImage();
     ASSERT_LT(marks[0].x(), shown.width());
     EXPECT_TRUE(Colour_near(shown, marks[0] + QPointF(Demi_cote_marque_livre * scale, 0),
                             Couleur_trou_abime));
-    EXPECT_TRUE(Colour_near(shown, marks[0] + QPointF(3 * scale, 0), Couleur_trou));
+    EXPECT_TRUE(Colour_near(shown, marks[0] + QPointF(3 * scale, 0), Hole_colour));
     EXPECT_TRUE(Colour_near(shown, marks[1] + QPointF(Demi_cote_marque_livre * scale, 0),
                             Couleur_hors_piste));
 }

@@ -45,7 +45,7 @@ TEST_F(Startup, the_programs_folders_are_created_when_missing) {
     EXPECT_EQ(Form.Dossier_documents(), (Home / "Documents").string());
     EXPECT_TRUE(std::filesystem::is_directory(Home / "Documents/Tamvik/Temp"));
     EXPECT_TRUE(std::filesystem::is_directory(Home / "Documents/Tamvik/Instruments"));
-    EXPECT_EQ(Form.Dossier_temp(), (Home / "Documents/Tamvik/Temp/").string());
+    EXPECT_EQ(Form.Temp_folder(), (Home / "Documents/Tamvik/Temp/").string());
     EXPECT_EQ(Form.Dossier_programme(), "/opt/tamvik/");
 }
 
@@ -66,7 +66,7 @@ TEST_F(Startup, stored_values_pass_the_dialog_rules_and_are_written_back_as_held
     EXPECT_EQ(Form.Settings().Laser_power, "1000");
     EXPECT_EQ(Form.Settings().Laser_mode, "M4");
     EXPECT_EQ(Form.Dialogue().Inputs().Laser_mode, "M4");
-    Form.quitter_Click();
+    Form.Quit_Click();
     EXPECT_EQ(Written("Laser_mode"), "M4");
     EXPECT_EQ(Written("Laser_power"), "1000");
     EXPECT_EQ(Written("Dist_notes"), "4,2");
@@ -91,7 +91,7 @@ TEST_F(Startup, switching_from_kestrow_to_varnel_saves_the_plain_keys_only) {
     Stored("TalonKW", "11");
     Form.Form_Load();
     Form.Dialogue().Standard_Pick("Varnel 27-29");
-    Form.quitter_Click();
+    Form.Quit_Click();
     EXPECT_EQ(Written("Standard"), "Varnel 27-29");
     EXPECT_EQ(Written("Talon"), "6.3");
     EXPECT_EQ(Written("TalonKW"), "11");
@@ -102,7 +102,7 @@ TEST_F(Startup, switching_from_kestrow_to_varnel_saves_the_plain_keys_only) {
 TEST_F(Startup, shutdown_writes_every_key_in_order_once_and_ends_the_other_copies) {
     Port.Existing = {3};
     Form.Form_Load();
-    Form.quitter_Click();
+    Form.Quit_Click();
     Form.Form_QueryUnload(); // closing the window after Quit does not save twice
     std::vector<std::string> keys;
     for (const auto &[key, value] : Store.Writes)
@@ -156,7 +156,7 @@ TEST_F(Startup, garbage_in_the_store_still_starts_with_a_scale_and_the_other_set
     EXPECT_EQ(Form.Settings().Standard, "Lost scale");
     EXPECT_EQ(Form.Messages().Texte.find("Standard"), std::string::npos);
     // No scale could be applied: said, naming the file, and the name stays for the next start.
-    EXPECT_NE(Form.Messages().Texte.find("The scale file " + Form.Dossier_instruments() +
+    EXPECT_NE(Form.Messages().Texte.find("The scale file " + Form.Instruments_folder() +
                                          "/Lost scale.txt cannot be opened: no such file\r\n"),
               std::string::npos);
     EXPECT_TRUE(Form.Demarrage_fini());
@@ -193,8 +193,8 @@ TEST_F(Startup, opens_the_stored_port_and_searches_from_32_when_it_does_not_open
     Port.Peer = [this](const std::string &) { Port.Send("ok\r\n"); };
     Form.Form_Load();
     EXPECT_TRUE(Port.Open_attempts.empty()); // the board is asked once the window is shown
-    EXPECT_TRUE(Run(Form.Demarrage_machine()));
-    EXPECT_TRUE(Form.Machine_demarree());
+    EXPECT_TRUE(Run(Form.Machine_startup()));
+    EXPECT_TRUE(Form.Machine_started());
     EXPECT_FALSE(Pointer.Busy);
     ASSERT_FALSE(Port.Open_attempts.empty());
     EXPECT_EQ(Port.Open_attempts.front(), 7);

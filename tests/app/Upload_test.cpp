@@ -10,7 +10,7 @@ using Upload = tamvik::testing::Form1_fixture;
 
 TEST_F(Upload, without_an_image_the_user_picks_a_hex_file_or_is_told_where_it_belongs) {
     Form.Lit_dossier_documents();
-    Form.Prog_carte_Click(Cartes_upload[0]);
+    Form.Upload_firmware_Click(Upload_boards[0]);
     EXPECT_EQ(Boxes.Open_filters.size(), 1u);
     EXPECT_EQ(Form.Messages().Texte,
               "No firmware image chosen; the Grbl 1.1 image belongs in "
@@ -18,8 +18,8 @@ TEST_F(Upload, without_an_image_the_user_picks_a_hex_file_or_is_told_where_it_be
     EXPECT_TRUE(Boxes.Boxes.empty()); // not even the question
 
     Boxes.Open_answers = {{{"/media/usb stick/grbl.hex"}, "grbl.hex"}};
-    Form.Prog_carte_Click(Cartes_upload[2]); // the old Nano; answered No
-    std::ifstream script(Form.Dossier_temp() + "avrdude.sh");
+    Form.Upload_firmware_Click(Upload_boards[2]); // the old Nano; answered No
+    std::ifstream script(Form.Temp_folder() + "avrdude.sh");
     std::stringstream text;
     text << script.rdbuf();
     EXPECT_NE(text.str().find("cd '/media/usb stick' || exit 1\n"), std::string::npos);
@@ -45,13 +45,13 @@ TEST_F(Upload, a_board_plugged_in_during_the_upload_does_not_open_the_port) {
         plugged = Process.Running();
         Notifier.Plug("ttyACM5");
         EXPECT_FALSE(Port.Is_open());
-        EXPECT_TRUE(Form.Upload_en_cours());
+        EXPECT_TRUE(Form.Upload_in_progress());
     });
-    Form.Prog_carte_Click(Cartes_upload[0], [&] { ended = true; });
-    EXPECT_TRUE(Form.Upload_en_cours()); // the click returned, the upload goes on from the loop
+    Form.Upload_firmware_Click(Upload_boards[0], [&] { ended = true; });
+    EXPECT_TRUE(Form.Upload_in_progress()); // the click returned, the upload goes on from the loop
     ASSERT_TRUE(Clock.Run_until([&] { return ended; }, 60000));
     EXPECT_TRUE(plugged);
-    EXPECT_FALSE(Form.Upload_en_cours());
+    EXPECT_FALSE(Form.Upload_in_progress());
     EXPECT_NE(Form.Messages().Texte.find("Upload finished\r\n"), std::string::npos);
     EXPECT_EQ(Port.Open_attempts.back(), 3); // the port of the upload, opened again
     Notifier.Plug("ttyACM5");                // afterwards arrivals are heard again
@@ -68,10 +68,10 @@ TEST_F(Upload, other_commands_during_the_upload_run_from_the_loop_between_its_st
     Clock.Start_timer(500, [&] {
         EXPECT_TRUE(Process.Running());
         Form.Open_maker_page();
-        Form.Prog_carte_Click(Cartes_upload[1]);
+        Form.Upload_firmware_Click(Upload_boards[1]);
     });
     bool ended = false;
-    Form.Prog_carte_Click(Cartes_upload[0], [&] { ended = true; });
+    Form.Upload_firmware_Click(Upload_boards[0], [&] { ended = true; });
     ASSERT_TRUE(Clock.Run_until([&] { return ended; }, 60000));
     EXPECT_TRUE(Form.Messages().Texte.starts_with(
         "Waiting for uploading is finished\r\n"

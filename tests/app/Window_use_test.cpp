@@ -241,7 +241,7 @@ TEST_F(Shown_window, home_end_and_the_zoom_keys_keep_the_view_on_the_roll) {
     const double window_units = picture->width() * 400.0 / picture->height();
     // The roll's end at the window's right edge, within one bar step.
     const auto end_at_right_edge = [&] {
-        const double end = form.View().Facteur_zoom * form.View().Fin_roll - 4.0 * scroll->value();
+        const double end = form.View().Facteur_zoom * form.View().Roll_end - 4.0 * scroll->value();
         return end <= window_units && end > window_units - 4;
     };
     for (int press = 0; press < 24; ++press) {
@@ -282,7 +282,7 @@ TEST_F(Shown_window, a_36_m_roll_is_shown_whole_and_zooms_in_on_the_part_shown) 
     midi.close();
     Open_and_leave_the_focus_in(Window, piece, Console);
     Form1 &form = Window.Form();
-    EXPECT_GT(form.View().Fin_roll, 35000);
+    EXPECT_GT(form.View().Roll_end, 35000);
     EXPECT_FALSE(Messages().contains("past its end"));
     auto *picture = Window.findChild<QWidget *>("Roll_picture");
     auto *scroll = Window.findChild<QScrollBar *>("Scroll_bar");
@@ -307,11 +307,11 @@ TEST(Window_start, the_window_appears_first_then_the_board_is_asked_with_the_bus
     Main_window window(&terminator);
     window.Start();
     EXPECT_TRUE(window.isVisible());
-    EXPECT_FALSE(window.Form().Machine_demarree());
+    EXPECT_FALSE(window.Form().Machine_started());
     bool busy_while_asking = false;
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, [&] {
-        if (!window.Form().Machine_demarree() && QApplication::overrideCursor())
+        if (!window.Form().Machine_started() && QApplication::overrideCursor())
             busy_while_asking |= QApplication::overrideCursor()->shape() == Qt::WaitCursor;
     });
     look.start(20);

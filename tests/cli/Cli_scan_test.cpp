@@ -55,9 +55,9 @@ TEST_F(Cli_scan, lists_the_damaged_holes_and_patches_on_no_track_for_the_window)
     test::Scan_rig rig;
     rig.Load_file(TAMVIK_SOURCE_DIR "/examples/frere-jacques.mid");
     Roll_geometry roll = rig.Book();
-    const double y = roll.Longueur - 60;                       // after the last note
-    roll.Trous_coupes.push_back({28.8, y, 30.0, y + 6});       // between tracks 5 and 6
-    roll.Trous_coupes.push_back({47.4, y + 20, 49.2, y + 30}); // track 11, 1.8 mm of 3
+    const double y = roll.Longueur - 60;                    // after the last note
+    roll.Cut_holes.push_back({28.8, y, 30.0, y + 6});       // between tracks 5 and 6
+    roll.Cut_holes.push_back({47.4, y + 20, 49.2, y + 30}); // track 11, 1.8 mm of 3
     const std::vector<std::string> image =
         test::Write_pieces(test::Render_book(roll, {300, false, 0}), 1, 0, 300,
                            Home.path().toStdString(), "book", "png");

@@ -5,7 +5,7 @@
 
 using namespace tamvik;
 
-TEST(Sans_temps_reel, accents_drop_and_every_other_real_time_byte_becomes_an_underscore) {
+TEST(Without_realtime, accents_drop_and_every_other_real_time_byte_becomes_an_underscore) {
     const struct {
         std::string in, out;
     } cases[] = {
@@ -19,9 +19,9 @@ TEST(Sans_temps_reel, accents_drop_and_every_other_real_time_byte_becomes_an_und
          "G0 X13.2 Y60 ;(plain) #$%&*+,-./:<=>@[]^_`{|}"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(Sans_temps_reel(c.in), c.out) << c.in;
+        EXPECT_EQ(Without_realtime(c.in), c.out) << c.in;
     for (int b = 0; b < 256; ++b)
-        EXPECT_EQ(Est_octet_temps_reel(static_cast<unsigned char>(b)),
+        EXPECT_EQ(Is_realtime_byte(static_cast<unsigned char>(b)),
                   b == '!' || b == '~' || b == '?' || b == 0x18 || b >= 0x80)
             << b;
 }

@@ -69,13 +69,13 @@ TEST(Waits, until_is_resumed_by_the_notify_after_which_its_condition_holds_or_by
     struct Case {
         int Set_at_ms; // when a handler sets the flag and notifies; -1 never
         int Timeout_ms;
-        bool Met;
+        bool Put;
         int64_t Resumed_at_ms;
     };
     for (const Case c : {Case{0, 100, true, 0}, Case{40, 100, true, 40}, Case{-1, 100, false, 100},
                          Case{150, 100, false, 100}, Case{500, -1, true, 500}}) {
         Waits_rig rig;
-        bool flag = false, result = !c.Met;
+        bool flag = false, result = !c.Put;
         int64_t resumed_at = -1;
         auto waiter = [&]() -> Task<void> {
             result = co_await rig.W.Until([&] { return flag; }, c.Timeout_ms);
@@ -90,7 +90,7 @@ TEST(Waits, until_is_resumed_by_the_notify_after_which_its_condition_holds_or_by
             flag = true;
         rig.W.Spawn(waiter());
         rig.Clock.Advance(1000);
-        EXPECT_EQ(result, c.Met) << c.Set_at_ms;
+        EXPECT_EQ(result, c.Put) << c.Set_at_ms;
         EXPECT_EQ(resumed_at, c.Resumed_at_ms) << c.Set_at_ms;
     }
 }

@@ -30,7 +30,7 @@ struct Demo_rig : Layout_harness {
     explicit Demo_rig(const char *machine = "Laser") {
         Scale.Echelle_largeur = 3.0;
         Record.Type_machine = machine;
-        Piece.Titre_fichier = "frere-jacques.mid";
+        Piece.File_title = "frere-jacques.mid";
         Midi_conversion conversion(std::string(TAMVIK_SOURCE_DIR) + "/examples/frere-jacques.mid",
                                    Liste_tran);
         Fake_pointer pointer;
@@ -107,11 +107,11 @@ double Line_centre(const QImage &image, double expected, int y) {
 // A printed hole well inside the stretch that page `page` alone shows, with nothing else
 // drawn near its ends: no other hole of its track, no fold line.
 const Rectangle_mm *Clear_hole(const Roll_geometry &roll, const Page_layout &layout, size_t page) {
-    const double from = layout.Debuts[page] + Recouvrement_pages + 5;
-    const double to = layout.Debuts[page] + layout.Longueur_utile - Recouvrement_pages - 5;
-    for (const Rectangle_mm &r : roll.Trous_entiers) {
+    const double from = layout.Debuts[page] + Pages_overlap + 5;
+    const double to = layout.Debuts[page] + layout.Useful_length - Pages_overlap - 5;
+    for (const Rectangle_mm &r : roll.Whole_holes) {
         bool clear = r.Y1 >= from && r.Y2 <= to;
-        for (const Rectangle_mm &o : roll.Trous_entiers)
+        for (const Rectangle_mm &o : roll.Whole_holes)
             clear = clear && (&o == &r || o.X1 != r.X1 || o.Y2 < r.Y1 - 2 || o.Y1 > r.Y2 + 2);
         for (double fold : roll.Plis)
             clear = clear && (fold < r.Y1 - 2 || fold > r.Y2 + 2);
@@ -128,7 +128,7 @@ TEST(Printed_roll, the_demo_holes_lie_at_their_millimetres_on_their_page_at_true
     const Roll_geometry roll = Roll_geometry_of(h.Sources());
     for (const char *paper : {"A4", "Letter"}) {
         std::string message;
-        const Page_layout layout = *Decoupe_pages(roll, *Find_paper(paper), message);
+        const Page_layout layout = *Page_cuts(roll, *Find_paper(paper), message);
         const std::string pdf = h.File("roll.pdf");
         Qt_pdf_writer writer;
         const Export_result result =
@@ -147,10 +147,10 @@ TEST(Printed_roll, the_demo_holes_lie_at_their_millimetres_on_their_page_at_true
             ASSERT_NE(hole, nullptr) << "page " << page;
             const QImage image = Page_image(pdf, static_cast<int>(page), h.File("page"));
             ASSERT_FALSE(image.isNull());
-            EXPECT_NEAR(image.width(), Px(layout.Largeur_page), 1.0);
+            EXPECT_NEAR(image.width(), Px(layout.Page_width), 1.0);
             const double x1 = Px(layout.Gauche + hole->X1), x2 = Px(layout.Gauche + hole->X2);
-            const double y1 = Px(layout.Haut + hole->Y1 - layout.Debuts[page]);
-            const double y2 = Px(layout.Haut + hole->Y2 - layout.Debuts[page]);
+            const double y1 = Px(layout.Top + hole->Y1 - layout.Debuts[page]);
+            const double y2 = Px(layout.Top + hole->Y2 - layout.Debuts[page]);
             const int row = static_cast<int>((y1 + y2) / 2);
             const auto across =
                 Dark_run(image, static_cast<int>(x1) - 6, static_cast<int>(x2) + 6, row, true);

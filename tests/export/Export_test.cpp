@@ -47,15 +47,15 @@ TEST(Roll_geometry_of, whole_notes_for_print_and_the_machine_s_holes_for_cutting
     EXPECT_NEAR(g.Axes[0], 6.3, 1e-9);
     EXPECT_NEAR(g.Axes[28], 6.3 + 28 * 4.2, 1e-9);
     EXPECT_NEAR(g.Largeur, 382.0 / 3, 1e-9); // the width the roll view shows
-    ASSERT_EQ(g.Trous_entiers.size(), 2u);
-    Expect_rectangle(g.Trous_entiers[0], 13.2, 0, 16.2, 60);
-    Expect_rectangle(g.Trous_entiers[1], 4.8, 300, 7.8, 312);
+    ASSERT_EQ(g.Whole_holes.size(), 2u);
+    Expect_rectangle(g.Whole_holes[0], 13.2, 0, 16.2, 60);
+    Expect_rectangle(g.Whole_holes[1], 4.8, 300, 7.8, 312);
     // The cutting order's records with the writer's coordinates, bridges included.
-    ASSERT_EQ(g.Trous_coupes.size(), laser.State.List_GC_Finale.size());
-    ASSERT_EQ(g.Trous_coupes.size(), 5u);
-    for (size_t i = 0; i < g.Trous_coupes.size(); ++i) {
+    ASSERT_EQ(g.Cut_holes.size(), laser.State.List_GC_Finale.size());
+    ASSERT_EQ(g.Cut_holes.size(), 5u);
+    for (size_t i = 0; i < g.Cut_holes.size(); ++i) {
         const Final_hole &h = laser.State.List_GC_Finale[i];
-        Expect_rectangle(g.Trous_coupes[i], h.Piste == 2 ? 13.2 : 4.8, h.Debut * 0.06,
+        Expect_rectangle(g.Cut_holes[i], h.Piste == 2 ? 13.2 : 4.8, h.Debut * 0.06,
                          h.Piste == 2 ? 16.2 : 7.8, h.Fin * 0.06);
     }
     // 312 mm and the end margin make three folds of 160 mm: lines at 160 and 320.
@@ -67,10 +67,10 @@ TEST(Roll_geometry_of, whole_notes_for_print_and_the_machine_s_holes_for_cutting
     punch.Record.longueur_pli = "0"; // a roll without folds ends after its margin
     punch.Note(1000, 1020, 50);
     const Roll_geometry p = punch.Geometry();
-    Expect_rectangle(p.Trous_entiers[0], 13.2, 60, 16.2, 61.2);
-    ASSERT_EQ(p.Trous_coupes.size(), 1u);
-    Expect_rectangle(p.Trous_coupes[0], 13.2, 60, 16.2, 63);
-    EXPECT_NEAR(p.Longueur, 63 + Marge_fin_roll, 1e-9);
+    Expect_rectangle(p.Whole_holes[0], 13.2, 60, 16.2, 61.2);
+    ASSERT_EQ(p.Cut_holes.size(), 1u);
+    Expect_rectangle(p.Cut_holes[0], 13.2, 60, 16.2, 63);
+    EXPECT_NEAR(p.Longueur, 63 + Roll_end_margin, 1e-9);
     EXPECT_TRUE(p.Plis.empty());
 }
 
@@ -88,14 +88,14 @@ TEST(Roll_geometry_of, the_kestrow_bass_tracks_are_cut_and_printed_wide_around_t
     h.Note(0, 200, 60); // track 2, a bass track too: axis 10 + 2 x 9 = 28
     h.Note(0, 200, 63); // track 4: axis 10 + 3 x 9 + 6 = 43, cut 4 wide
     const Roll_geometry g = h.Geometry();
-    Expect_rectangle(g.Trous_entiers[0], 7.5, 0, 12.5, 12);
-    Expect_rectangle(g.Trous_entiers[1], 25.5, 0, 30.5, 12);
-    Expect_rectangle(g.Trous_entiers[2], 41, 0, 45, 12);
+    Expect_rectangle(g.Whole_holes[0], 7.5, 0, 12.5, 12);
+    Expect_rectangle(g.Whole_holes[1], 25.5, 0, 30.5, 12);
+    Expect_rectangle(g.Whole_holes[2], 41, 0, 45, 12);
     EXPECT_NEAR(g.Axes[0], 10, 1e-9);
     EXPECT_NEAR(g.Axes[4], 10 + 3 * 9 + 6, 1e-9);
 }
 
-TEST(Decoupe_pages, the_page_count_follows_the_roll_length_and_the_roll_fits_across) {
+TEST(Page_cuts, the_page_count_follows_the_roll_length_and_the_roll_fits_across) {
     // A4 portrait holds 297 - 2 x 10 - 12 - 10 = 255 mm of roll, each next page 245 more.
     const struct {
         const char *paper;
@@ -110,39 +110,37 @@ TEST(Decoupe_pages, the_page_count_follows_the_roll_length_and_the_roll_fits_acr
     };
     for (const auto &c : cases) {
         std::string message;
-        const auto layout =
-            Decoupe_pages(Plain_roll(c.width, c.length), *Find_paper(c.paper), message);
+        const auto layout = Page_cuts(Plain_roll(c.width, c.length), *Find_paper(c.paper), message);
         ASSERT_TRUE(layout) << message;
         EXPECT_EQ(layout->Debuts.size(), c.pages) << c.paper << " " << c.length;
-        EXPECT_EQ(layout->Largeur_page > layout->Hauteur_page, c.landscape) << c.width;
+        EXPECT_EQ(layout->Page_width > layout->Page_height, c.landscape) << c.width;
         // Every millimetre of roll is on a page, and consecutive pages share the overlap.
-        const double utile = layout->Longueur_utile;
-        EXPECT_GE(layout->Debuts.back() + utile, c.length);
+        const double useful = layout->Useful_length;
+        EXPECT_GE(layout->Debuts.back() + useful, c.length);
         for (size_t k = 1; k < layout->Debuts.size(); ++k)
-            EXPECT_NEAR(layout->Debuts[k - 1] + utile - layout->Debuts[k], Recouvrement_pages,
-                        1e-9);
-        EXPECT_NEAR(layout->Gauche * 2 + c.width, layout->Largeur_page, 1e-9); // centred
+            EXPECT_NEAR(layout->Debuts[k - 1] + useful - layout->Debuts[k], Pages_overlap, 1e-9);
+        EXPECT_NEAR(layout->Gauche * 2 + c.width, layout->Page_width, 1e-9); // centred
     }
     std::string message;
-    EXPECT_FALSE(Decoupe_pages(Plain_roll(300, 100), *Find_paper("a4"), message));
+    EXPECT_FALSE(Page_cuts(Plain_roll(300, 100), *Find_paper("a4"), message));
     EXPECT_EQ(message, "The roll is 300 mm wide: it does not fit across a A4 page");
-    EXPECT_FALSE(Decoupe_pages(Plain_roll(127, 0), *Find_paper("a4"), message));
+    EXPECT_FALSE(Page_cuts(Plain_roll(127, 0), *Find_paper("a4"), message));
     EXPECT_EQ(Find_paper("a3"), nullptr);
 }
 
-TEST(Dessine_page, each_page_shows_its_stretch_of_holes_folds_marks_title_and_number) {
+TEST(Draw_page, each_page_shows_its_stretch_of_holes_folds_marks_title_and_number) {
     Roll_geometry roll = Plain_roll(127, 400);
     roll.Axes = {6.3, 10.5};
-    roll.Trous_entiers = {{4.8, 10, 7.8, 20}, {9, 240, 12, 260}}; // the second crosses pages
+    roll.Whole_holes = {{4.8, 10, 7.8, 20}, {9, 240, 12, 260}}; // the second crosses pages
     roll.Plis = {160, 320};
     std::string message;
-    const Page_layout layout = *Decoupe_pages(roll, *Find_paper("a4"), message);
+    const Page_layout layout = *Page_cuts(roll, *Find_paper("a4"), message);
     ASSERT_EQ(layout.Debuts.size(), 2u);
     Fake_page_writer writer;
     for (int page = 0; page < 2; ++page)
-        Dessine_page(roll, layout, page, writer.Pages.emplace_back());
+        Draw_page(roll, layout, page, writer.Pages.emplace_back());
     const Fake_page_surface &first = writer.Pages[0], &second = writer.Pages[1];
-    const double x0 = layout.Gauche, y0 = layout.Haut;
+    const double x0 = layout.Gauche, y0 = layout.Top;
 
     EXPECT_EQ(first.Texts[0].Text, "piece.mid    Page 1 of 2");
     EXPECT_EQ(second.Texts[0].Text, "piece.mid    Page 2 of 2");
@@ -177,7 +175,7 @@ TEST(Dessine_page, each_page_shows_its_stretch_of_holes_folds_marks_title_and_nu
 TEST(Svg_roll, writes_the_cut_holes_the_outline_and_the_folds_on_layers_in_millimetres) {
     Roll_geometry roll = Plain_roll(127.5, 480);
     roll.Titre = "A&B <\"rounds\">\x01\xff.mid";
-    roll.Trous_coupes = {{13.2, 0, 16.2, 15}, {13.2, 16.5, 16.2, 31.5}};
+    roll.Cut_holes = {{13.2, 0, 16.2, 15}, {13.2, 16.5, 16.2, 31.5}};
     roll.Plis = {160, 320};
     const std::string svg = Svg_roll(roll);
     EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
@@ -229,13 +227,13 @@ TEST(Export_roll, refuses_what_it_cannot_write_and_says_why) {
 
     Export_rig off_scale; // every note off the scale: nothing to print or cut
     off_scale.Note(0, 200, 85);
-    ASSERT_EQ(off_scale.Generate().Code, Code_generation::Sans_note);
+    ASSERT_EQ(off_scale.Generate().Code, Code_generation::Without_note);
     EXPECT_EQ(Export_roll(off_scale.Sources(), {Format_export::Svg, "A4", folder + "/r.svg"}, pages)
                   .Message,
               "Roll not exported: the roll has no hole on any track");
     // A generation that could not lay out keeps the holes of the one before
     off_scale.Record.Type_machine = "Punch";
-    off_scale.State.Parametres.Vitesse_carton = 0;
+    off_scale.State.Parameters.Vitesse_carton = 0;
     off_scale.State.List_GC_Finale = h.State.List_GC_Finale;
     EXPECT_EQ(Export_roll(off_scale.Sources(), {Format_export::Svg, "A4", folder + "/r.svg"}, pages)
                   .Message,
@@ -267,7 +265,7 @@ TEST(Export_roll, a_roll_beyond_the_export_limits_is_refused_before_anything_is_
     Export_rig dense; // the holes of a cutting order past the limit, and just at it
     dense.Note(0, 200, 57);
     ASSERT_EQ(dense.Generate().Code, Code_generation::Ok);
-    dense.State.List_GC_Finale.assign(Trous_export_max + 1, dense.State.List_GC_Finale.front());
+    dense.State.List_GC_Finale.assign(Export_holes_max + 1, dense.State.List_GC_Finale.front());
     for (const Format_export format : {Format_export::Pdf, Format_export::Svg})
         EXPECT_EQ(Export_roll(dense.Sources(), {format, "A4", folder + "/dense"}, pages).Message,
                   "Roll not exported: the roll has 1000001 holes; an export holds at most 1000000");

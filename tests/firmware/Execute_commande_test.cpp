@@ -17,9 +17,9 @@ struct Execute_rig {
     std::vector<std::pair<int64_t, std::string>> Shown; // each line with its time
     ~Execute_rig() { Loop.Cancel_all(); }
 
-    Task<Issue_commande> Execute(int delai_ms = 10000) {
+    Task<Command_outcome> Execute(int timeout_ms = 10000) {
         return Execute_commande(
-            Child, Loop, {"avrdude", {"-v"}, "/opt/up"}, delai_ms,
+            Child, Loop, {"avrdude", {"-v"}, "/opt/up"}, timeout_ms,
             [this](std::string_view line) { Shown.emplace_back(Clock.Elapsed, line); });
     }
 };
@@ -37,8 +37,8 @@ TEST(Execute_commande, lines_are_shown_as_their_output_arrives_and_the_exit_code
                              {10, "one"}, {50, "two"}, {80, "three"}}));
     EXPECT_EQ(rig.Clock.Elapsed, 80);
     EXPECT_EQ(issue->Fin.Code, 4);
-    EXPECT_FALSE(issue->Reussi());
-    EXPECT_EQ(issue->Dernieres_lignes, (std::deque<std::string>{"one", "two", "three"}));
+    EXPECT_FALSE(issue->Succeeded());
+    EXPECT_EQ(issue->Last_lines, (std::deque<std::string>{"one", "two", "three"}));
     EXPECT_EQ(rig.Child.Program, "avrdude");
     EXPECT_EQ(rig.Child.Folder, "/opt/up");
 }
@@ -62,8 +62,8 @@ TEST(Execute_commande,
         rig.Child.Dies_after_kill_ms = c.Dies_after_kill_ms;
         const auto issue = Run_task(rig.Clock, rig.Loop, rig.Execute(1000));
         ASSERT_TRUE(issue);
-        EXPECT_TRUE(issue->Delai_depasse);
-        EXPECT_FALSE(issue->Reussi());
+        EXPECT_TRUE(issue->Timeout_exceeded);
+        EXPECT_FALSE(issue->Succeeded());
         EXPECT_EQ(rig.Child.Kills, 1);
         EXPECT_EQ(rig.Clock.Elapsed, c.Returns_at);
         EXPECT_EQ(rig.Shown, (std::vector<std::pair<int64_t, std::string>>{
@@ -76,7 +76,7 @@ TEST(Execute_commande, a_missing_program_is_told_without_waiting) {
     rig.Child.Installed = false;
     const auto issue = Run_task(rig.Clock, rig.Loop, rig.Execute());
     ASSERT_TRUE(issue);
-    EXPECT_EQ(issue->Lancement, Start_result::Not_found);
+    EXPECT_EQ(issue->Launch, Start_result::Not_found);
     EXPECT_EQ(issue->Erreur, "No such program");
     EXPECT_EQ(rig.Clock.Elapsed, 0);
     EXPECT_FALSE(rig.Child.On_output || rig.Child.On_finished);

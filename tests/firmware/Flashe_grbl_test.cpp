@@ -1,7 +1,7 @@
 // The upload's steps over the fake link and child process: the question, the port check,
 // the message order of a good upload, and each way avrdude can fail.
 #include "Upload_rig.h"
-#include "firmware/Cartes_upload.h"
+#include "firmware/Upload_boards.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ TEST(Flashe_grbl, the_script_of_each_board_is_written_before_the_question) {
         Upload_rig rig;
         rig.Connect();
         const Indicator_colour shown = rig.State.Link_indicator;
-        EXPECT_EQ(rig.Flashe(Carte_nommee(c.Board)->Vitesse).Resultat, Resultat_upload::Refuse);
+        EXPECT_EQ(rig.Flashe(Board_named(c.Board)->Vitesse).Resultat, Upload_result::Refuse);
         EXPECT_EQ(Read(rig.Script), "#!/bin/sh\n"
                                     "cd '/opt/tamvik/Tamvik_uploader' || exit 1\n" +
                                         c.Line +
@@ -55,7 +55,7 @@ TEST(Flashe_grbl, the_script_of_each_board_is_written_before_the_question) {
 TEST(Flashe_grbl, a_closed_port_is_a_bad_port_number) {
     Upload_rig rig;
     rig.Dialogs.Yes_no_answers = {true};
-    EXPECT_EQ(rig.Flashe().Resultat, Resultat_upload::Mauvais_port);
+    EXPECT_EQ(rig.Flashe().Resultat, Upload_result::Wrong_port);
     EXPECT_EQ(rig.Dialogs.Boxes, (std::vector<std::string>{std::string(Question_upload) + "\r\n",
                                                            "Bad port number\r\n"}));
     EXPECT_EQ(rig.Avrdude.Starts, 0);
@@ -77,8 +77,8 @@ TEST(Flashe_grbl, a_good_upload_shows_avrdude_as_it_comes_then_the_new_banner) {
     std::function<void()> window_tick = [&] {
         if (rig.Avrdude.Running()) {
             ++ticks_while_running;
-            EXPECT_TRUE(rig.En_cours && rig.Pointer.Busy && !rig.Port.Is_open());
-            EXPECT_EQ(rig.State.Link_indicator, Rouge_vif);
+            EXPECT_TRUE(rig.In_progress && rig.Pointer.Busy && !rig.Port.Is_open());
+            EXPECT_EQ(rig.State.Link_indicator, Bright_red);
         }
         rig.Clock.Start_timer(10, window_tick);
     };
@@ -86,8 +86,8 @@ TEST(Flashe_grbl, a_good_upload_shows_avrdude_as_it_comes_then_the_new_banner) {
     const int32_t asked_ms = rig.Clock.Now;
 
     const Issue_upload upload = rig.Flashe();
-    EXPECT_EQ(upload.Resultat, Resultat_upload::Termine);
-    EXPECT_EQ(upload.Detection, Resultat_detection::Banniere);
+    EXPECT_EQ(upload.Resultat, Upload_result::Termine);
+    EXPECT_EQ(upload.Detection, Detection_result::Banniere);
     EXPECT_EQ(rig.Messages.Text, "Waiting for uploading is finished\r\n"
                                  "avrdude: Version 7.1\r\n"
                                  "avrdude: writing 515 bytes flash ...\r\n"
@@ -100,13 +100,13 @@ TEST(Flashe_grbl, a_good_upload_shows_avrdude_as_it_comes_then_the_new_banner) {
     EXPECT_EQ(rig.Avrdude.Arguments,
               (std::vector<std::string>{"-v", "-pm328p", "-carduino", "-P/dev/ttyACM3", "-b115200",
                                         "-D", "-Uflash:w:" + rig.Image.Hex + ":i"}));
-    EXPECT_EQ(rig.Avrdude.Folder, rig.Image.Dossier_uploader);
+    EXPECT_EQ(rig.Avrdude.Folder, rig.Image.Uploader_folder);
     EXPECT_GE(rig.Avrdude.Started_at - asked_ms, 200); // the port is let go before avrdude takes it
     EXPECT_GT(ticks_while_running, 50);                // the window's loop ran all along
-    EXPECT_FALSE(rig.En_cours);
+    EXPECT_FALSE(rig.In_progress);
     EXPECT_FALSE(rig.Pointer.Busy);
     EXPECT_TRUE(rig.State.Connecte);
-    EXPECT_EQ(rig.State.Link_indicator, Vert_vif);
+    EXPECT_EQ(rig.State.Link_indicator, Bright_green);
 }
 
 TEST(Flashe_grbl, a_failed_missing_or_hung_avrdude_is_reported_and_the_port_opened_again) {
@@ -114,7 +114,7 @@ TEST(Flashe_grbl, a_failed_missing_or_hung_avrdude_is_reported_and_the_port_open
     const struct {
         const char *Name;
         std::function<void(Fake_child_process &)> Avrdude;
-        Resultat_upload Result;
+        Upload_result Result;
         std::string Report;
     } cases[] = {
         {"exit 1",
@@ -124,7 +124,7 @@ TEST(Flashe_grbl, a_failed_missing_or_hung_avrdude_is_reported_and_the_port_open
                              "\navrdude done.  Thank you.\n\n"}};
              a.Ends_with = {false, 1};
          },
-         Resultat_upload::Echec,
+         Upload_result::Echec,
          "avrdude: Version 7.1\r\nline 2\r\nline 3\r\n"
          "avrdude stk500_getsync() warning: attempt 10 of 10: not in sync\r\n"
          "avrdude done.  Thank you.\r\n"
@@ -136,12 +136,12 @@ TEST(Flashe_grbl, a_failed_missing_or_hung_avrdude_is_reported_and_the_port_open
          [](Fake_child_process &a) {
              a.Ends_with = {true, 0};
          },
-         Resultat_upload::Echec, "Upload failed (avrdude crashed)\r\n"},
+         Upload_result::Echec, "Upload failed (avrdude crashed)\r\n"},
         {"not installed", [](Fake_child_process &a) { a.Installed = false; },
-         Resultat_upload::Sans_avrdude,
+         Upload_result::Without_avrdude,
          "avrdude was not found: install the Debian package avrdude (sudo apt install "
          "avrdude)\r\n"},
-        {"hung", [](Fake_child_process &a) { a.Runs_ms = -1; }, Resultat_upload::Delai,
+        {"hung", [](Fake_child_process &a) { a.Runs_ms = -1; }, Upload_result::Timeout,
          "Upload failed: avrdude did not finish within 3 minutes and was stopped\r\n"},
     };
     for (const auto &c : cases) {
@@ -153,15 +153,15 @@ TEST(Flashe_grbl, a_failed_missing_or_hung_avrdude_is_reported_and_the_port_open
         const int32_t start = rig.Clock.Now;
         const Issue_upload upload = rig.Flashe();
         EXPECT_EQ(upload.Resultat, c.Result);
-        EXPECT_EQ(upload.Detection, Resultat_detection::Banniere);
+        EXPECT_EQ(upload.Detection, Detection_result::Banniere);
         EXPECT_EQ(rig.Messages.Text,
                   "Waiting for uploading is finished\r\n" + c.Report +
                       "Grbl 1.1f ['$' for help]\r\nSelect a midi file or enter a command\r\n");
-        EXPECT_EQ(rig.Avrdude.Killed, c.Result == Resultat_upload::Delai);
-        if (c.Result == Resultat_upload::Delai) {
-            EXPECT_LT(rig.Clock.Now - start, Delai_avrdude_ms + 10000);
+        EXPECT_EQ(rig.Avrdude.Killed, c.Result == Upload_result::Timeout);
+        if (c.Result == Upload_result::Timeout) {
+            EXPECT_LT(rig.Clock.Now - start, Avrdude_timeout_ms + 10000);
         }
-        EXPECT_FALSE(rig.En_cours);
+        EXPECT_FALSE(rig.In_progress);
         EXPECT_TRUE(rig.State.Connecte);
     }
 }
@@ -176,14 +176,14 @@ TEST(Flashe_grbl, a_port_that_does_not_open_again_is_said) {
                                             "The port cannot be opened again: No such port\r\n"
                                             "Select a midi file or enter a command\r\n"));
     EXPECT_FALSE(rig.Pointer.Busy);
-    EXPECT_EQ(rig.State.Link_indicator, Rouge_vif);
+    EXPECT_EQ(rig.State.Link_indicator, Bright_red);
 }
 
 TEST(Flashe_grbl, a_script_that_cannot_be_written_is_said_and_the_upload_still_asks) {
     Upload_rig rig;
     rig.Connect();
-    rig.Script = (rig.Folder.Path() / "missing" / Nom_script).string();
-    EXPECT_EQ(rig.Flashe().Resultat, Resultat_upload::Refuse);
+    rig.Script = (rig.Folder.Path() / "missing" / Script_name).string();
+    EXPECT_EQ(rig.Flashe().Resultat, Upload_result::Refuse);
     EXPECT_TRUE(rig.Messages.Text.starts_with("Cannot write the uploader script: The file " +
                                               rig.Script + " could not be written"))
         << rig.Messages.Text;

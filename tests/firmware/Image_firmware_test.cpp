@@ -8,29 +8,29 @@
 
 using namespace tamvik;
 
-TEST(Cherche_image, the_first_data_folder_holding_the_image_wins) {
+TEST(Find_image, the_first_data_folder_holding_the_image_wins) {
     test::Temporary_folder program, installed, empty;
     for (auto *folder : {&program, &installed}) {
         std::filesystem::create_directories(folder->Path() / "Tamvik_uploader/Binaire");
         folder->Write(std::string(Image_relative), {':'});
     }
-    const auto found = Cherche_image(
+    const auto found = Find_image(
         {empty.Path().string(), installed.Path().string() + "/", program.Path().string()});
     ASSERT_TRUE(found);
     EXPECT_EQ(found->Hex, (installed.Path() / Image_relative).string());
-    EXPECT_EQ(found->Dossier_uploader, (installed.Path() / "Tamvik_uploader").string());
-    EXPECT_FALSE(Cherche_image({empty.Path().string()}));
+    EXPECT_EQ(found->Uploader_folder, (installed.Path() / "Tamvik_uploader").string());
+    EXPECT_FALSE(Find_image({empty.Path().string()}));
 }
 
-TEST(Choisit_image, the_dialog_offers_hex_files_and_a_cancel_gives_nothing) {
+TEST(Choose_image, the_dialog_offers_hex_files_and_a_cancel_gives_nothing) {
     Fake_dialogs dialogs;
     Fake_clock clock;
     Wait_loop loop{clock};
     dialogs.Open_answers = {{{"/home/joe/grbl files/grbl.hex"}, "grbl.hex"}};
-    const auto chosen = *Run_task(clock, loop, Choisit_image(loop, dialogs));
+    const auto chosen = *Run_task(clock, loop, Choose_image(loop, dialogs));
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->Hex, "/home/joe/grbl files/grbl.hex");
-    EXPECT_EQ(chosen->Dossier_uploader, "/home/joe/grbl files");
+    EXPECT_EQ(chosen->Uploader_folder, "/home/joe/grbl files");
     EXPECT_EQ(dialogs.Open_filters.at(0).at(0).Patterns, std::vector<std::string>{"*.hex"});
-    EXPECT_FALSE(*Run_task(clock, loop, Choisit_image(loop, dialogs)));
+    EXPECT_FALSE(*Run_task(clock, loop, Choose_image(loop, dialogs)));
 }

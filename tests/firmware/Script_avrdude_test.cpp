@@ -64,8 +64,8 @@ TEST(Script_avrdude, a_path_with_blanks_and_quotes_stays_one_argument) {
     test::Temporary_folder folder;
     const std::filesystem::path uploader = folder.Path() / "Joe's \"organ\" $HOME `x` files";
     std::filesystem::create_directories(uploader);
-    const Commande_upload commande{"/dev/pts/9 x", "57600", (uploader / "grbl 1.1'h.hex").string(),
-                                   uploader.string()};
+    const Upload_command commande{"/dev/pts/9 x", "57600", (uploader / "grbl 1.1'h.hex").string(),
+                                  uploader.string()};
 
     const std::vector<std::string> arguments = Arguments_avrdude(commande);
     ASSERT_EQ(arguments.size(), 7u);
@@ -73,7 +73,7 @@ TEST(Script_avrdude, a_path_with_blanks_and_quotes_stays_one_argument) {
     EXPECT_EQ(arguments[6], "-Uflash:w:" + commande.Image + ":i");
 
     const std::string script = (folder.Path() / "avrdude.sh").string();
-    ASSERT_EQ(Ecrit_script(script, commande), "");
+    ASSERT_EQ(Write_script(script, commande), "");
     EXPECT_TRUE((std::filesystem::status(script).permissions() &
                  std::filesystem::perms::owner_exec) != std::filesystem::perms::none);
     std::vector<std::string> expected{uploader.string()};
@@ -82,7 +82,7 @@ TEST(Script_avrdude, a_path_with_blanks_and_quotes_stays_one_argument) {
 }
 
 TEST(Script_avrdude, an_unwritable_script_is_a_failure) {
-    EXPECT_NE(Ecrit_script("/nonexistent-folder/avrdude.sh", {"/dev/ttyACM0", "115200", "a", "b"})
+    EXPECT_NE(Write_script("/nonexistent-folder/avrdude.sh", {"/dev/ttyACM0", "115200", "a", "b"})
                   .find("/nonexistent-folder/avrdude.sh"),
               std::string::npos);
 }

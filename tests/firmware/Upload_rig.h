@@ -20,8 +20,8 @@ struct Upload_rig : Link_rig {
     test::Temporary_folder Folder;
     Image_firmware Image{"/opt/tamvik/Tamvik_uploader/Binaire/Tamvik_grblUpload.hex",
                          "/opt/tamvik/Tamvik_uploader"};
-    bool En_cours = false;
-    std::string Script = (Folder.Path() / Nom_script).string();
+    bool In_progress = false;
+    std::string Script = (Folder.Path() / Script_name).string();
     std::string Board_banner;
     size_t Opens_seen = 1;
 
@@ -44,7 +44,7 @@ struct Upload_rig : Link_rig {
     Issue_upload Flashe(const char *vitesse = "115200") {
         return Run_task(Clock, Loop,
                         Flashe_grbl(Link, {Avrdude, Loop, Messages, Dialogs, Pointer}, Image,
-                                    vitesse, Script, En_cours))
+                                    vitesse, Script, In_progress))
             .value();
     }
 };

@@ -90,7 +90,7 @@ TEST_P(Adjust_cases, leave_the_holes_and_the_counts_of_the_case) {
         holes.push_back({r.Debut, r.Piste, r.Fin});
     EXPECT_EQ(holes.size(), c.Holes.size());
     EXPECT_TRUE(holes == c.Holes);
-    const Note_adjustment &a = h.State.Ajustement;
+    const Note_adjustment &a = h.State.Adjustment;
     EXPECT_EQ(std::tie(a.Overlapping, a.Runs, a.Shortened, a.Repeats_merged),
               std::tie(c.Overlapping, c.Runs, c.Shortened, c.Repeats_merged));
     // The playback plays the holes' notes: a NOTE at each start, a NOOF at each end.
@@ -145,8 +145,8 @@ TEST(Adjust_notes, on_the_punch_no_strike_leaves_a_sliver_with_the_gap_on) {
         for (const Hole_record &r : h.State.List_GC_Ycroissant)
             holes.push_back({r.Debut, r.Piste, r.Fin});
         EXPECT_TRUE(holes == c.Holes) << c.Name;
-        EXPECT_EQ(h.State.Ajustement.Shortened, c.Shortened) << c.Name;
-        EXPECT_EQ(h.State.Ajustement.Repeats_merged, c.Repeats_merged) << c.Name;
+        EXPECT_EQ(h.State.Adjustment.Shortened, c.Shortened) << c.Name;
+        EXPECT_EQ(h.State.Adjustment.Repeats_merged, c.Repeats_merged) << c.Name;
         EXPECT_EQ(test::Gcode_slivers(h.File_text(), 3, 1.2).size(),
                   Leading_number(c.Gap) > 0 ? 0u : 1u)
             << c.Name;
@@ -176,7 +176,7 @@ TEST(Adjust_notes, the_report_says_what_the_merge_saved_or_that_it_exists) {
     ASSERT_EQ(on.Generate().Code, Code_generation::Ok);
     // Bridges of 1.5 mm every 15 mm: 0-1000 and 500-1500 ms are 4 + 4 pieces, 0-1500 six.
     EXPECT_EQ(on.State.List_GC_Ycroissant.size(), 6u);
-    EXPECT_GT(on.State.Ajustement.Cut_saved, 0);
+    EXPECT_GT(on.State.Adjustment.Cut_saved, 0);
     EXPECT_NE(on.Messages.Text.find("   - Overlapping notes merged : 2 notes into 1, "),
               std::string::npos);
     EXPECT_NE(on.Messages.Text.find(" m less cutting\r\n"), std::string::npos);
@@ -226,7 +226,7 @@ TEST(Adjust_notes, real_pieces_keep_the_gap_everywhere_with_the_choices_on) {
             const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
             Layout_harness h;
             Midi_conversion conversion(file.filename().string(), h.Liste_tran);
-            Convertit_midi_octets(conversion, bytes, h.Progress);
+            Convertit_midi_bytes(conversion, bytes, h.Progress);
             h.Record.Type_machine = machine;
             h.Record.Merge_overlaps = "1";
             h.Record.Min_gap = "1.2";

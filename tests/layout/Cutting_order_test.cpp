@@ -70,10 +70,10 @@ TEST(Travel_bound, equals_the_tree_over_every_pair) {
 TEST(Cutting_order, flags_mark_where_everything_cut_before_lies_behind) {
     List_GC_Finale_t order = {{0, 1, 100, false},   {50, 2, 120, false},  {120, 1, 200, false},
                               {300, 3, 400, false}, {250, 1, 260, false}, {400, 2, 500, false}};
-    Marque_debuts_bande(order);
+    Mark_band_starts(order);
     std::vector<bool> flags;
     for (const Final_hole &h : order)
-        flags.push_back(h.Debut_bande);
+        flags.push_back(h.Band_start);
     EXPECT_EQ(flags, (std::vector<bool>{true, false, true, true, false, true}));
 }
 
@@ -86,11 +86,11 @@ TEST(Cutting_order, shortest_is_forward_and_within_its_bound_on_a_long_piece) {
     shape.Minutes = 4;
     shape.Tracks = 8;
     Midi_conversion conversion("long.mid", h.Liste_tran);
-    Convertit_midi_octets(conversion, bench::Long_piece(shape), h.Progress);
+    Convertit_midi_bytes(conversion, bench::Long_piece(shape), h.Progress);
     h.Record.Fourchette = "30";
     h.Record.Cutting_order = "shortest";
     ASSERT_EQ(h.Generate().Code, Code_generation::Ok);
-    const Travel_figures &t = h.State.Trajet;
+    const Travel_figures &t = h.State.Route;
     ASSERT_TRUE(t.Shortest);
     EXPECT_LE(t.Shortest_mm, t.Bands_mm);
     EXPECT_GE(t.Shortest_mm, t.Bound_mm);
@@ -101,7 +101,7 @@ TEST(Cutting_order, shortest_is_forward_and_within_its_bound_on_a_long_piece) {
     std::vector<Order_node> starts;
     for (const Final_hole &f : h.State.List_GC_Finale)
         starts.push_back({{}, f.Debut, 0});
-    EXPECT_TRUE(Cuts_forward(starts, h.State.Parametres.Fourchette_ms));
+    EXPECT_TRUE(Cuts_forward(starts, h.State.Parameters.Fourchette_ms));
     // Every hole once: the same holes as the bands cut.
     std::vector<Hole_record> cut;
     for (const Final_hole &f : h.State.List_GC_Finale)
@@ -132,21 +132,21 @@ TEST(Cutting_order, shortest_on_real_pieces_is_forward_and_within_its_bound) {
         const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
         Layout_harness h;
         Midi_conversion conversion(file.filename().string(), h.Liste_tran);
-        Convertit_midi_octets(conversion, bytes, h.Progress);
+        Convertit_midi_bytes(conversion, bytes, h.Progress);
         h.Record.Cutting_order = "shortest";
         Form2 dialog{h.Record,
                      Form2_hooks{{}, {}, {}, [&h] { return h.State.Recherche_en_cours; }}};
         dialog.Form_Load({});
-        if (Recherche_largeur(h.Context, dialog).Code != Code_recherche::Ok ||
+        if (Recherche_largeur(h.Context, dialog).Code != Code_search::Ok ||
             h.Generate().Code != Code_generation::Ok)
             continue;
-        const Travel_figures first = h.State.Trajet;
+        const Travel_figures first = h.State.Route;
         EXPECT_LE(first.Shortest_mm, first.Bands_mm);
         EXPECT_GE(first.Shortest_mm, first.Bound_mm);
         std::vector<Order_node> starts;
         for (const Final_hole &f : h.State.List_GC_Finale)
             starts.push_back({{}, f.Debut, 0});
-        EXPECT_TRUE(Cuts_forward(starts, h.State.Parametres.Fourchette_ms));
+        EXPECT_TRUE(Cuts_forward(starts, h.State.Parameters.Fourchette_ms));
         travel += first.Shortest_mm;
         bound += first.Bound_mm;
     }

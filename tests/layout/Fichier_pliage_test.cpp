@@ -17,7 +17,7 @@ struct Field_values {
     std::string Dist, Nb, L;
 };
 
-Field_values Of(const Champs_pliage &f) {
+Field_values Of(const Folding_fields &f) {
     return {f.Dist_plis_G(), f.Nb_plis_G(), f.L_carton_G()};
 }
 
@@ -36,7 +36,7 @@ struct Pliage : ::testing::Test {
     Reglages record; // Varnel dimensions: Talon 6.3, Ldecoupe 3, Dist_notes 4.2, 29 tracks
     Scale_record scale;
     Fake_messages messages;
-    Champs_pliage fields{"."};
+    Folding_fields fields{"."};
 
     ~Pliage() override { fs::remove_all(Temp); }
     std::string Folder() const { return Temp.string() + "/"; }
@@ -44,7 +44,7 @@ struct Pliage : ::testing::Test {
     std::vector<std::string> Generate_lines(const char *folds) {
         fields.Form_Load("160");
         fields.Nb_plis_G_Change(folds);
-        const Pliage_result result = Genere_pliage(fields, record, scale, Folder(), messages);
+        const Folding_result result = Generate_folding(fields, record, scale, Folder(), messages);
         EXPECT_TRUE(result.Ok) << result.Message;
         std::ifstream file(result.Chemin, std::ios::binary);
         std::stringstream text;
@@ -65,42 +65,42 @@ struct Pliage : ::testing::Test {
 TEST_F(Pliage, the_three_fields_follow_each_other_and_a_length_snaps_to_whole_folds) {
     const struct {
         const char *What;
-        std::function<void(Champs_pliage &)> Edit;
+        std::function<void(Folding_fields &)> Edit;
         Field_values After;
     } cases[] = {
-        {"opened", [](Champs_pliage &) {}, {"160", "10", "1600"}},
+        {"opened", [](Folding_fields &) {}, {"160", "10", "1600"}},
         {"length 2400",
-         [](Champs_pliage &f) { f.L_carton_G_Change("2400"); },
+         [](Folding_fields &f) { f.L_carton_G_Change("2400"); },
          {"160", "15", "2400"}},
         {"length 2480: 15.5 folds round to 16",
-         [](Champs_pliage &f) { f.L_carton_G_Change("2480"); },
+         [](Folding_fields &f) { f.L_carton_G_Change("2480"); },
          {"160", "16", "2560"}},
         {"length 2320: 14.5 folds round to 14",
-         [](Champs_pliage &f) { f.L_carton_G_Change("2320"); },
+         [](Folding_fields &f) { f.L_carton_G_Change("2320"); },
          {"160", "14", "2240"}},
         {"distance 200: the length stays",
-         [](Champs_pliage &f) { f.Dist_plis_G_Change("200"); },
+         [](Folding_fields &f) { f.Dist_plis_G_Change("200"); },
          {"200", "8", "1600"}},
-        {"3 folds", [](Champs_pliage &f) { f.Nb_plis_G_Change("3"); }, {"160", "3", "480"}},
-        {"0 folds", [](Champs_pliage &f) { f.Nb_plis_G_Change("0"); }, {"160", "0", "0"}},
+        {"3 folds", [](Folding_fields &f) { f.Nb_plis_G_Change("3"); }, {"160", "3", "480"}},
+        {"0 folds", [](Folding_fields &f) { f.Nb_plis_G_Change("0"); }, {"160", "0", "0"}},
         {"distance 0: the count stays",
-         [](Champs_pliage &f) { f.Dist_plis_G_Change("0"); },
+         [](Folding_fields &f) { f.Dist_plis_G_Change("0"); },
          {"0", "10", "1600"}},
         {"distance emptied, then a count",
-         [](Champs_pliage &f) {
+         [](Folding_fields &f) {
              f.Dist_plis_G_Change("");
              f.Nb_plis_G_Change("4");
          },
          {"", "4", "0"}},
         {"a huge length",
-         [](Champs_pliage &f) { f.L_carton_G_Change("1e300"); },
+         [](Folding_fields &f) { f.L_carton_G_Change("1e300"); },
          {"160", "1000", "160000"}},
         {"a typed count past any roll",
-         [](Champs_pliage &f) { f.Nb_plis_G_Change("1e9"); },
+         [](Folding_fields &f) { f.Nb_plis_G_Change("1e9"); },
          {"160", "1000", "160000"}},
     };
     for (const auto &c : cases) {
-        Champs_pliage f(".");
+        Folding_fields f(".");
         f.Form_Load("160");
         c.Edit(f);
         EXPECT_EQ(Of(f), c.After) << c.What;
@@ -108,7 +108,7 @@ TEST_F(Pliage, the_three_fields_follow_each_other_and_a_length_snaps_to_whole_fo
 }
 
 TEST_F(Pliage, a_comma_locale_reads_and_writes_its_own_separator) {
-    Champs_pliage f(",");
+    Folding_fields f(",");
     f.Form_Load("150,5");
     EXPECT_EQ(Of(f), (Field_values{"150,5", "10", "1505"}));
     f.L_carton_G_Change("752,5");
@@ -165,27 +165,27 @@ TEST_F(Pliage, the_homing_header_follows_the_setting) {
 TEST_F(Pliage, what_cannot_make_a_folding_file_is_refused_with_a_message) {
     const struct {
         const char *What;
-        std::function<void(Champs_pliage &, Reglages &)> Spoil;
+        std::function<void(Folding_fields &, Reglages &)> Spoil;
         const char *Says;
     } cases[] = {
-        {"distance 0", [](Champs_pliage &f, Reglages &) { f.Dist_plis_G_Change("0"); },
+        {"distance 0", [](Folding_fields &f, Reglages &) { f.Dist_plis_G_Change("0"); },
          "the folds distance \"0\" must be"},
-        {"distance empty", [](Champs_pliage &f, Reglages &) { f.Dist_plis_G_Change(""); },
+        {"distance empty", [](Folding_fields &f, Reglages &) { f.Dist_plis_G_Change(""); },
          "the folds distance \"\" must be"},
-        {"a negative count", [](Champs_pliage &f, Reglages &) { f.Nb_plis_G_Change("-2"); },
+        {"a negative count", [](Folding_fields &f, Reglages &) { f.Nb_plis_G_Change("-2"); },
          "the number of folds \"-2\" must be"},
-        {"a laser feed of 0", [](Champs_pliage &, Reglages &r) { r.VitesseF = "0"; },
+        {"a laser feed of 0", [](Folding_fields &, Reglages &r) { r.VitesseF = "0"; },
          "(VitesseF) is \"0\""},
-        {"dashes over each other", [](Champs_pliage &, Reglages &r) { r.Ldecoupe = "5"; },
+        {"dashes over each other", [](Folding_fields &, Reglages &r) { r.Ldecoupe = "5"; },
          "The holes of tracks 1 and 2 would overlap"},
     };
     for (const auto &c : cases) {
         messages.Text.clear();
-        Champs_pliage f(".");
+        Folding_fields f(".");
         f.Form_Load("160");
         Reglages r;
         c.Spoil(f, r);
-        const Pliage_result result = Genere_pliage(f, r, scale, Folder(), messages);
+        const Folding_result result = Generate_folding(f, r, scale, Folder(), messages);
         EXPECT_FALSE(result.Ok) << c.What;
         EXPECT_NE(result.Message.find(c.Says), std::string::npos)
             << c.What << ": " << result.Message;
@@ -205,7 +205,7 @@ TEST_F(Pliage, the_extreme_settings_write_no_line_longer_than_grbl_holds) {
     record.Ldecoupe = "49.9999999999999";
     fields.Form_Load("99999.9999999999");
     fields.Nb_plis_G_Change("3");
-    std::ifstream file(Genere_pliage(fields, record, scale, Folder(), messages).Chemin,
+    std::ifstream file(Generate_folding(fields, record, scale, Folder(), messages).Chemin,
                        std::ios::binary);
     std::vector<std::string> lines;
     for (std::string line; std::getline(file, line);)
@@ -217,11 +217,11 @@ TEST_F(Pliage, the_extreme_settings_write_no_line_longer_than_grbl_holds) {
 }
 
 TEST_F(Pliage, the_dialog_opens_only_on_the_laser_with_a_fold_length) {
-    EXPECT_EQ(Refus_pliage(record, "."), "");
+    EXPECT_EQ(Folding_refusal(record, "."), "");
     record.longueur_pli = "0";
-    EXPECT_EQ(Refus_pliage(record, "."),
+    EXPECT_EQ(Folding_refusal(record, "."),
               "Define a fold length in the standard definition file\r\n");
     record.longueur_pli = "160";
     record.Type_machine = "Punch";
-    EXPECT_EQ(Refus_pliage(record, "."), "Only available in laser mode\r\n");
+    EXPECT_EQ(Folding_refusal(record, "."), "Only available in laser mode\r\n");
 }

@@ -35,7 +35,7 @@ struct Layout_harness : Open_piece {
               Messages, Progress, Locale, (Root / "Tamvik" / "Temp").string() + "/", {}, {}})) {
         std::filesystem::remove_all(Root);
         Def_notes_Varnel(Scale);
-        Piece.Titre_fichier = "piece.mid";
+        Piece.File_title = "piece.mid";
         Piece.Longueur_nom = 9;
     }
     ~Layout_harness() {

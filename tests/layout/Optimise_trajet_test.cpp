@@ -7,22 +7,22 @@ namespace {
 
 Layout_parameters Varnel_laser(int32_t Fourchette_ms) {
     Layout_parameters p;
-    Lit_parametres(Lit_valeurs(Reglages{}), false, p);
+    Read_parameters(Read_values(Reglages{}), false, p);
     p.Fourchette_ms = Fourchette_ms;
     return p;
 }
 
 // The tracks of a cutting order, and the flags as a string of "1" and "0".
-std::vector<int> Tracks(const List_GC_Finale_t &finale) {
+std::vector<int> Tracks(const List_GC_Finale_t &final) {
     std::vector<int> tracks;
-    for (const Final_hole &h : finale)
+    for (const Final_hole &h : final)
         tracks.push_back(h.Piste);
     return tracks;
 }
-std::string Flags(const List_GC_Finale_t &finale) {
+std::string Flags(const List_GC_Finale_t &final) {
     std::string flags;
-    for (const Final_hole &h : finale)
-        flags += h.Debut_bande ? '1' : '0';
+    for (const Final_hole &h : final)
+        flags += h.Band_start ? '1' : '0';
     return flags;
 }
 
@@ -43,11 +43,11 @@ TEST(Optimise_trajet, sweeps_each_band_from_the_end_nearer_to_where_the_last_one
         const std::vector<Hole_record> holes = {{0, 20, 10},
                                                 {1000, static_cast<int16_t>(c.low), 1010},
                                                 {1000, static_cast<int16_t>(c.high), 1010}};
-        const List_GC_Finale_t finale = Optimise_trajet(holes, Varnel_laser(100), nullptr);
+        const List_GC_Finale_t final = Optimise_trajet(holes, Varnel_laser(100), nullptr);
         std::vector<int> expected = {20};
         expected.insert(expected.end(), c.second_band.begin(), c.second_band.end());
-        EXPECT_EQ(Tracks(finale), expected) << c.low << ".." << c.high;
-        EXPECT_EQ(Flags(finale), "110");
+        EXPECT_EQ(Tracks(final), expected) << c.low << ".." << c.high;
+        EXPECT_EQ(Flags(final), "110");
     }
 }
 
@@ -57,9 +57,9 @@ TEST(Optimise_trajet, cuts_a_track_backward_when_its_last_hole_is_nearer) {
     const std::vector<Hole_record> holes = {{50, 6, 60},    {100, 5, 110}, {400, 5, 410},
                                             {900, 5, 910},  {950, 4, 960}, {1000, 6, 1010},
                                             {1200, 7, 1210}};
-    const List_GC_Finale_t finale = Optimise_trajet(holes, Varnel_laser(5000), nullptr);
+    const List_GC_Finale_t final = Optimise_trajet(holes, Varnel_laser(5000), nullptr);
     std::vector<std::string> texts;
-    for (const Final_hole &h : finale)
+    for (const Final_hole &h : final)
         texts.push_back(Text_of(h));
     EXPECT_EQ(texts, (std::vector<std::string>{"0000950 004 0000960 1", "0000900 005 0000910 0",
                                                "0000400 005 0000410 0", "0000100 005 0000110 0",
@@ -87,10 +87,10 @@ TEST(Optimise_trajet, flags_a_band_start_only_when_the_band_before_lies_behind_i
         {"one track", 1000, {{0, 9, 5}, {0, 9, 7}, {300, 9, 310}}, {9, 9, 9}, "100"},
     };
     for (const auto &c : cases) {
-        const List_GC_Finale_t finale =
+        const List_GC_Finale_t final =
             Optimise_trajet(c.holes, Varnel_laser(c.Fourchette_ms), nullptr);
-        EXPECT_EQ(Tracks(finale), c.tracks) << c.name;
-        EXPECT_EQ(Flags(finale), c.flags) << c.name;
+        EXPECT_EQ(Tracks(final), c.tracks) << c.name;
+        EXPECT_EQ(Flags(final), c.flags) << c.name;
     }
     EXPECT_TRUE(Optimise_trajet({}, Varnel_laser(100), nullptr).empty());
 }

@@ -16,10 +16,10 @@ struct Search_harness : Layout_harness {
     Search_harness() : Layout_harness(Form2_hooks{{}, [this] { ++Fourchette_changes; }, {}, {}}) {
         Dialog.Form_Load({});
         Context.Redessine = [this](Mode_generation mode) {
-            if (mode != Mode_generation::Essai_largeur)
+            if (mode != Mode_generation::Width_trial)
                 return;
-            const int w = static_cast<int>(std::lround(State.Parametres.Fourchette_ms *
-                                                       State.Parametres.Vitesse_carton / 1000));
+            const int w = static_cast<int>(std::lround(State.Parameters.Fourchette_ms *
+                                                       State.Parameters.Vitesse_carton / 1000));
             Candidates.push_back(w);
             if (Distance)
                 State.Distance_totale = Distance(w);
@@ -53,10 +53,10 @@ TEST(Recherche_largeur, keeps_the_width_of_the_shortest_travel_around_the_quarte
         h.Tempo(c.tempo);
         h.Note(1000, 1200, 50);
         h.Note(1100, 1300, 60);
-        const Recherche_result result = Recherche_largeur(h.Context, h.Dialog);
-        EXPECT_EQ(result.Code, Code_recherche::Ok) << c.name;
+        const Search_result result = Recherche_largeur(h.Context, h.Dialog);
+        EXPECT_EQ(result.Code, Code_search::Ok) << c.name;
         ASSERT_EQ(h.Candidates.size(), 13u) << c.name;
-        EXPECT_EQ(h.Candidates.front(), Mm_sur_carton(c.tempo / 1000, 60)) << c.name;
+        EXPECT_EQ(h.Candidates.front(), Mm_on_roll(c.tempo / 1000, 60)) << c.name;
         EXPECT_EQ(result.Largeur, c.result) << c.name;
         const std::string text = std::to_string(c.result);
         EXPECT_EQ(h.Record.Fourchette, text) << c.name;
@@ -64,12 +64,12 @@ TEST(Recherche_largeur, keeps_the_width_of_the_shortest_travel_around_the_quarte
         // Written in search mode: no regeneration was started, no file, no report.
         EXPECT_EQ(h.Fourchette_changes, 0) << c.name;
         EXPECT_FALSE(h.State.Recherche_en_cours);
-        EXPECT_FALSE(std::filesystem::exists(h.Context.Dossier_gcode)) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(h.Context.Gcode_folder)) << c.name;
         EXPECT_EQ(h.Messages.Text, "Seeking for best optimizing width \r\n") << c.name;
         EXPECT_EQ(h.Progress.Value, 13);
         // The full generation that follows reads the new width.
         ASSERT_EQ(h.Generate().Code, Code_generation::Ok);
-        EXPECT_EQ(h.State.Parametres.Fourchette_ms, Round_to_int32(c.result * 1000.0 / 60));
+        EXPECT_EQ(h.State.Parameters.Fourchette_ms, Round_to_int32(c.result * 1000.0 / 60));
     }
 }
 
@@ -79,7 +79,7 @@ TEST(Recherche_largeur, on_a_small_piece_the_kept_width_travels_no_more_than_the
     const int keys[] = {57, 86, 60, 84, 48, 81, 62, 79};
     for (int k = 0; k < 40; ++k)
         h.Note(170 * k, 170 * k + 120, keys[k % 8]);
-    const Recherche_result result = Recherche_largeur(h.Context, h.Dialog);
+    const Search_result result = Recherche_largeur(h.Context, h.Dialog);
     ASSERT_EQ(h.Generate().Code, Code_generation::Ok);
     const double kept = h.State.Distance_totale;
     h.Dialog.Fourchette_Change("30");
@@ -111,8 +111,8 @@ TEST(Recherche_largeur, a_roll_speed_of_zero_keeps_the_current_width) {
     h.Record.Vitcarton = "0";
     h.Tempo(500000);
     h.Note(1000, 1200, 50);
-    const Recherche_result result = Recherche_largeur(h.Context, h.Dialog);
-    EXPECT_EQ(result.Code, Code_recherche::Vitesse_nulle);
+    const Search_result result = Recherche_largeur(h.Context, h.Dialog);
+    EXPECT_EQ(result.Code, Code_search::Zero_speed);
     EXPECT_EQ(h.Record.Fourchette, "7");
     EXPECT_TRUE(h.Candidates.empty());
     EXPECT_FALSE(h.State.Recherche_en_cours);

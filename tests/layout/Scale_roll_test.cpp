@@ -28,7 +28,7 @@ struct Scale_roll : ::testing::Test {
         for (const char *line : lines)
             file << line << "\r\n";
     }
-    Code_standard_perso Pick(const std::string &name) {
+    Code_personal_standard Pick(const std::string &name) {
         h.Dialog.Standard_Change(name);
         return Applique_standard(folder.Path().string(), h.Dialog, h.Record, h.Scale, h.Messages,
                                  ".")
@@ -37,7 +37,7 @@ struct Scale_roll : ::testing::Test {
     // The holes of each track of the roll generated now.
     std::vector<int> Holes_by_track() {
         EXPECT_EQ(h.Generate().Code, Code_generation::Ok) << h.Messages.Text;
-        std::vector<int> count(Pistes_max, 0);
+        std::vector<int> count(Tracks_max, 0);
         for (const Hole_record &r : h.State.List_GC_Ycroissant)
             ++count[static_cast<std::size_t>(r.Piste)];
         return count;
@@ -50,12 +50,12 @@ TEST_F(Scale_roll, the_same_file_makes_the_same_roll_whatever_scale_came_before)
     std::vector<std::vector<int>> rolls;
     std::vector<std::string> files;
     for (const char *before : {Varnel_name, "other three", Kestrow_name}) {
-        ASSERT_EQ(Pick(before), Code_standard_perso::Lu) << before;
-        ASSERT_EQ(Pick("three"), Code_standard_perso::Lu) << before;
+        ASSERT_EQ(Pick(before), Code_personal_standard::Lu) << before;
+        ASSERT_EQ(Pick("three"), Code_personal_standard::Lu) << before;
         rolls.push_back(Holes_by_track());
         files.push_back(h.File_text());
     }
-    std::vector<int> three(Pistes_max, 0);
+    std::vector<int> three(Tracks_max, 0);
     three[0] = three[1] = three[2] = 100;
     EXPECT_EQ(rolls[0], three);
     EXPECT_EQ(rolls[1], three);
@@ -69,11 +69,11 @@ TEST_F(Scale_roll, the_same_file_makes_the_same_roll_whatever_scale_came_before)
 // roll of the scale before as it was.
 TEST_F(Scale_roll, a_file_that_lists_fewer_tracks_than_it_declares_leaves_the_roll_before) {
     for (const char *before : {Varnel_name, "other three"}) {
-        ASSERT_EQ(Pick(before), Code_standard_perso::Lu) << before;
+        ASSERT_EQ(Pick(before), Code_personal_standard::Lu) << before;
         const std::vector<int> roll = Holes_by_track();
         const std::string file = h.File_text();
         h.Messages.Text.clear();
-        EXPECT_EQ(Pick("two of three"), Code_standard_perso::Endommage) << before;
+        EXPECT_EQ(Pick("two of three"), Code_personal_standard::Damaged_file) << before;
         EXPECT_NE(h.Messages.Text.find(
                       "two of three.txt is damaged, line 9: the file ends after 2 of the 3 "
                       "notes the track count (line 6) declares; the scale " +

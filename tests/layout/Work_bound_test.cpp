@@ -9,12 +9,12 @@ using namespace tamvik;
 
 namespace {
 
-constexpr int Duree_longue = 9'000'000; // 2.5 hours in ms
+constexpr int Long_duration = 9'000'000; // 2.5 hours in ms
 
 // 35 notes held 2.5 hours, one on each key from 48 up (the 315-byte piece).
-void Notes_longues(Layout_harness &h) {
+void Long_notes(Layout_harness &h) {
     for (int k = 0; k < 35; ++k)
-        h.Note(0, Duree_longue, 48 + k);
+        h.Note(0, Long_duration, 48 + k);
 }
 
 } // namespace
@@ -43,11 +43,11 @@ TEST(Work_bound, settings_that_cut_a_long_piece_too_fine_are_refused_before_the_
         h.Record.Dist_ponts = c.Dist_ponts;
         h.State.Punch_button_enabled = true;
         h.State.List_GC_Finale = {{0, 1, 10, true}}; // a previous piece's roll
-        Notes_longues(h);
+        Long_notes(h);
         const auto start = std::chrono::steady_clock::now();
         const Generation_result result = h.Generate();
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.machine;
-        EXPECT_EQ(result.Code, Code_generation::Travail_trop_grand) << c.machine;
+        EXPECT_EQ(result.Code, Code_generation::Work_too_large) << c.machine;
         EXPECT_NE(result.Message.find("more than the 10000000 a generation lays out: 35 notes over "
                                       "02:30:00 with " +
                                       c.reglages + "; no G-code generated"),
@@ -57,7 +57,7 @@ TEST(Work_bound, settings_that_cut_a_long_piece_too_fine_are_refused_before_the_
         EXPECT_FALSE(h.State.Punch_button_enabled);
         EXPECT_TRUE(h.State.Fichier_gcode.empty());
         EXPECT_TRUE(h.State.List_GC_Finale.empty());
-        EXPECT_FALSE(std::filesystem::exists(h.Context.Dossier_gcode));
+        EXPECT_FALSE(std::filesystem::exists(h.Context.Gcode_folder));
     }
 }
 
@@ -68,12 +68,12 @@ TEST(Work_bound, the_width_search_shares_the_bound) {
     h.Record.Type_machine = "Punch";
     h.Record.Vitcarton = "1000";
     h.Record.L_poincon = "0.1";
-    Notes_longues(h);
+    Long_notes(h);
     Form2 dialog{h.Record, Form2_hooks{{}, {}, {}, [&h] { return h.State.Recherche_en_cours; }}};
     dialog.Form_Load({});
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(Recherche_largeur(h.Context, dialog).Code, Code_recherche::Ok);
-    EXPECT_EQ(h.Generate().Code, Code_generation::Travail_trop_grand);
+    EXPECT_EQ(Recherche_largeur(h.Context, dialog).Code, Code_search::Ok);
+    EXPECT_EQ(h.Generate().Code, Code_generation::Work_too_large);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
@@ -94,16 +94,16 @@ TEST(Work_bound, the_count_before_the_layout_matches_the_layout) {
         h.Record.L_poincon = c.L_poincon;
         h.Record.Lgponts = c.Lgponts;
         h.Record.Dist_ponts = c.Dist_ponts;
-        const int durees[] = {1, 20, 49, 50, 51, 250, 251, 999, 1000, 4321, 60000};
+        const int durations[] = {1, 20, 49, 50, 51, 250, 251, 999, 1000, 4321, 60000};
         for (int k = 0; k < 11; ++k)
-            h.Note(1000 * k, 1000 * k + durees[k], 50 + k % 3);
+            h.Note(1000 * k, 1000 * k + durations[k], 50 + k % 3);
         h.Note(0, 500, 200); // on no track: no hole
         ASSERT_EQ(h.Generate().Code, Code_generation::Ok) << c.machine;
-        const Reglages_valeurs v = Lit_valeurs(h.Record);
-        Touches_jouees play;
-        const auto notes = Liste_notes(h.Liste_tran, All_lines, play, v);
+        const Reglages_values v = Read_values(h.Record);
+        Played_keys play;
+        const auto notes = Notes_list(h.Liste_tran, All_lines, play, v);
         const double count =
-            Compte_trous(notes, !(v.Laser && v.Lgponts == 0), h.State.Parametres, v, h.Scale);
+            Count_holes(notes, !(v.Laser && v.Lgponts == 0), h.State.Parameters, v, h.Scale);
         const double laid_out = static_cast<double>(h.State.List_GC_Ycroissant.size());
         EXPECT_LE(std::abs(count - laid_out), 11)
             << c.machine << " " << c.Vitcarton << " " << c.Lgponts;

@@ -14,7 +14,7 @@ namespace {
 std::string Typed(Grbl_job_rig &rig, Console &console, const std::string &command) {
     const size_t from = rig.Messages.Text.size();
     rig.State.Console_text = command;
-    rig.Run(console.Entree_console());
+    rig.Run(console.Console_input());
     return rig.Messages.Text.substr(from);
 }
 

@@ -39,7 +39,7 @@ TEST(Console, dollar_dollar_is_shown_annotated_line_by_line) {
         rig.Port.Send(listing.substr(20), 300);
     };
     rig.State.Console_text = "$$";
-    EXPECT_EQ(rig.Run(rig.Console_grbl.Entree_console()), Resultat_envoi::Acquitte);
+    EXPECT_EQ(rig.Run(rig.Console_grbl.Console_input()), Send_result::Acknowledged);
     const std::string &shown = rig.Messages.Text;
     EXPECT_TRUE(shown.starts_with("$$\r\n$0=1 (Step pulse time)\r\n$1=1 (Step idle delay)\r\n"));
     EXPECT_NE(shown.find("$132=1 (Z-axis max. travel)\r\n"), std::string::npos);
@@ -54,7 +54,7 @@ TEST(Console, replies_are_shown_unchanged_and_the_wait_ends_on_an_error_line) {
     rig.Connect();
     rig.Answer_lines("error:20\r\n");
     rig.State.Console_text = "G5";
-    EXPECT_EQ(rig.Run(rig.Console_grbl.Entree_console()), Resultat_envoi::Rejete);
+    EXPECT_EQ(rig.Run(rig.Console_grbl.Console_input()), Send_result::Rejected);
     EXPECT_EQ(rig.Messages.Text, "G5\r\nerror:20\r\n");
 }
 
@@ -129,7 +129,7 @@ TEST(Console, a_closed_port_takes_no_key_and_says_so_once_until_the_link_was_up)
     // A board came and went: the next key is told again.
     rig.Open_port();
     rig.Port.Send("\r\nGrbl 1.1h ['$' for help]\r\n", 10);
-    rig.Run(rig.Link.connexion_on());
+    rig.Run(rig.Link.Connect_link());
     rig.Port.Pull_plug();
     rig.Messages.Text.clear();
     rig.Type("G");
@@ -141,9 +141,9 @@ TEST(Console, a_plug_pulled_while_waiting_ends_the_wait) {
     rig.Connect();
     rig.At(3, [&] { rig.Port.Pull_plug(); });
     rig.State.Console_text = "$H";
-    EXPECT_EQ(rig.Run(rig.Console_grbl.Entree_console()), Resultat_envoi::Lien_coupe);
+    EXPECT_EQ(rig.Run(rig.Console_grbl.Console_input()), Send_result::Link_cut);
     EXPECT_EQ(rig.Messages.Text, "$H\r\nConnection to the machine lost\r\n");
-    EXPECT_EQ(rig.State.Link_indicator, Rouge_vif);
+    EXPECT_EQ(rig.State.Link_indicator, Bright_red);
 }
 
 TEST(Alt_key, sends_jogs_homing_and_the_test_shot) {
@@ -153,14 +153,14 @@ TEST(Alt_key, sends_jogs_homing_and_the_test_shot) {
         std::vector<std::string> Sent;
     };
     const Case cases[] = {
-        {Touche_haut, "Laser", {"$J=G91X50F955\r"}},
-        {Touche_bas, "Laser", {"$J=G91X-50F955\r"}},
-        {Touche_gauche, "Laser", {"$J=G91Y-50F955\r"}},
-        {Touche_droite, "Punch", {"$J=G91Y50F1200\r"}},
-        {Touche_Z, "Laser", {"$HX\r"}},
-        {Touche_P, "Laser", {"M03 S800\r", "G1 F1000\r", "G0 F1000 S0\r"}},
-        {Touche_P, "Punch", {"M03 S1000\r", "G1 F1000\r", "G0 F1000 S0\r"}},
-        {Touche_G, "Laser", {}},
+        {Up_key, "Laser", {"$J=G91X50F955\r"}},
+        {Down_key, "Laser", {"$J=G91X-50F955\r"}},
+        {Left_key, "Laser", {"$J=G91Y-50F955\r"}},
+        {Right_key, "Punch", {"$J=G91Y50F1200\r"}},
+        {Z_key, "Laser", {"$HX\r"}},
+        {P_key, "Laser", {"M03 S800\r", "G1 F1000\r", "G0 F1000 S0\r"}},
+        {P_key, "Punch", {"M03 S1000\r", "G1 F1000\r", "G0 F1000 S0\r"}},
+        {G_key, "Laser", {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Key);
@@ -185,9 +185,9 @@ TEST(Alt_key, l_toggles_the_laser_and_does_nothing_on_the_punch) {
         rig.Answer_lines("ok\r\n");
         rig.Record.Type_machine = machine;
         rig.Record.Laser_power = "1000";
-        rig.Console_grbl.Alt_key(Touche_L);
+        rig.Console_grbl.Alt_key(L_key);
         EXPECT_TRUE(rig.Settle());
-        rig.Console_grbl.Alt_key(Touche_L);
+        rig.Console_grbl.Alt_key(L_key);
         EXPECT_TRUE(rig.Settle());
         const std::vector<std::string> laser_on_off{"M03 S1000\r", "G1 F1000\r", "G0 F1000 S0\r"};
         EXPECT_EQ(rig.Port.Writes,
@@ -202,7 +202,7 @@ TEST(Console, an_alarm_ends_the_wait_at_once_with_its_meaning) {
     rig.Answer_lines("ALARM:9\r\n");
     rig.State.Console_text = "$H";
     const int32_t start = rig.Clock.Now;
-    EXPECT_EQ(rig.Run(rig.Console_grbl.Entree_console()), Resultat_envoi::Alarme);
+    EXPECT_EQ(rig.Run(rig.Console_grbl.Console_input()), Send_result::Alarme);
     EXPECT_LT(rig.Clock.Now - start, 1000);
     EXPECT_EQ(rig.Messages.Text,
               "$H\r\nMachine alarm 9: homing fail: no limit switch found within the search "

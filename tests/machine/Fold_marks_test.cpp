@@ -11,7 +11,7 @@ namespace {
 
 struct Fold_rig : Job_rig {
     Fold_marks Folds{Job, Link, Layout.Record, Layout.State, Caption, Dialogs, Messages, Locale};
-    Fold_rig() { Layout.State.Parametres.Largeur_coupe = 3; } // first edge 6.3 - 1.5 = 4.8
+    Fold_rig() { Layout.State.Parameters.Largeur_coupe = 3; } // first edge 6.3 - 1.5 = 4.8
     ~Fold_rig() { Loop.Cancel_all(); }
 
     // Indexes in Received of the lines beginning with "G0 Y".
@@ -39,7 +39,7 @@ std::vector<std::string> Dashes(bool left_to_right) {
 
 TEST(Fold_marks, live_marks_run_forwards_fold_line_after_fold_line) {
     Fold_rig rig;
-    rig.Folds.Marque_plis_Click();
+    rig.Folds.Mark_folds_Click();
     EXPECT_EQ(rig.Caption, "Fold");
     EXPECT_TRUE(rig.Layout.State.Punch_button_enabled);
     EXPECT_TRUE(rig.Shown("Set the first fold under the laser ray and hit the Fold button\r\n"));
@@ -47,7 +47,7 @@ TEST(Fold_marks, live_marks_run_forwards_fold_line_after_fold_line) {
         if (rig.Fold_starts().size() == 3 && !rig.Job.Fin_demandee)
             rig.Punch.Stop_button_Click();
     });
-    EXPECT_EQ(rig.Run(rig.Folds.Plis_direct()), Fin_job::Annule);
+    EXPECT_EQ(rig.Run(rig.Folds.Plis_direct()), Job_outcome::Cancelled);
     ASSERT_GT(rig.Received.size(), 4u + 1 + 58);
     const std::vector<std::string> head(rig.Received.begin(), rig.Received.begin() + 4);
     EXPECT_EQ(head, (std::vector<std::string>{"$HX", "G92 X15 Y0", "M3 S1000", "F955"}));
@@ -76,7 +76,7 @@ TEST(Fold_marks, a_stop_at_any_line_holds_resets_and_switches_the_laser_off) {
                 }
             });
             EXPECT_EQ(rig.Run(backwards ? rig.Folds.Plis_arriere() : rig.Folds.Plis_direct()),
-                      Fin_job::Annule);
+                      Job_outcome::Cancelled);
             EXPECT_TRUE(rig.Settle());
             ASSERT_GT(sent_at_stop, 0u);
             EXPECT_EQ(
@@ -94,12 +94,12 @@ TEST(Fold_marks, a_stop_at_any_line_holds_resets_and_switches_the_laser_off) {
 TEST(Fold_marks, refused_without_a_fold_length_or_a_link) {
     Fold_rig rig;
     rig.Layout.Record.longueur_pli = "0";
-    rig.Folds.Marque_plis_Click();
+    rig.Folds.Mark_folds_Click();
     EXPECT_EQ(rig.Caption, "Punch");
     rig.Layout.Record.longueur_pli = "160";
     rig.Caption = "Fold";
     rig.State.Connecte = false;
-    EXPECT_EQ(rig.Run(rig.Folds.Plis_direct()), Fin_job::Refuse);
+    EXPECT_EQ(rig.Run(rig.Folds.Plis_direct()), Job_outcome::Refuse);
     EXPECT_EQ(rig.Dialogs.Boxes, (std::vector<std::string>{"Folds length not defined\r\n",
                                                            "Machine not connected\r\n"}));
     EXPECT_TRUE(rig.Port.Writes.empty());
@@ -124,11 +124,11 @@ TEST(Fold_marks, an_alarm_or_the_link_ends_a_run_at_once) {
                 return fault == Fault::Alarm ? "ALARM:2\r\n" : "";
             };
             const int32_t start = rig.Clock.Now;
-            const std::optional<Fin_job> end =
+            const std::optional<Job_outcome> end =
                 rig.Run(backwards ? rig.Folds.Plis_arriere() : rig.Folds.Plis_direct());
-            EXPECT_EQ(end, fault == Fault::Alarm  ? Fin_job::Alarme
-                           : fault == Fault::Plug ? Fin_job::Lien_perdu
-                                                  : Fin_job::Sans_reponse);
+            EXPECT_EQ(end, fault == Fault::Alarm  ? Job_outcome::Alarme
+                           : fault == Fault::Plug ? Job_outcome::Link_lost
+                                                  : Job_outcome::Without_reply);
             EXPECT_TRUE(rig.Received.back().starts_with("G1 X")) << rig.Received.back();
             EXPECT_TRUE(rig.Shown("Fold marks stopped"));
             EXPECT_EQ(rig.Caption, "Punch");
@@ -140,7 +140,7 @@ TEST(Fold_marks, backward_cutting_starts_beyond_the_furthest_point_and_alternate
     Fold_rig rig;
     rig.Job.Y_atteint = 1234.7;
     rig.Layout.State.Debut_premier_trou = 60;
-    EXPECT_EQ(rig.Run(rig.Folds.Plis_arriere()), Fin_job::Termine);
+    EXPECT_EQ(rig.Run(rig.Folds.Plis_arriere()), Job_outcome::Termine);
     // n = (1414 - 60) / 160 + 3 = 11.46, so 11 fold lines.
     const std::vector<size_t> starts = rig.Fold_starts();
     ASSERT_EQ(starts.size(), 11u);

@@ -5,7 +5,7 @@
 
 #include "../layout/Layout_harness.h"
 #include "Link_rig.h"
-#include "machine/Lignes_job.h"
+#include "machine/Job_lines.h"
 #include "machine/Punch_job.h"
 #include "tools/fake-grbl/Grbl_machine.h"
 
@@ -123,7 +123,7 @@ struct Grbl_job_rig : Link_rig {
         }
         ASSERT_EQ(Layout.Generate().Code, Code_generation::Ok);
     }
-    std::optional<Fin_job> Run_job() { return Run(Punch.Punch_button_Click(), 600'000); }
+    std::optional<Job_outcome> Run_job() { return Run(Punch.Punch_button_Click(), 600'000); }
 };
 
 } // namespace tamvik

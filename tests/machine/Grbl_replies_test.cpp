@@ -1,56 +1,56 @@
 // Grbl's replies read line by line and counted against the lines written, and the values
 // the job reads from a G-code line.
-#include "machine/Compte_reponses.h"
 #include "machine/Grbl_codes.h"
-#include "machine/Lignes_job.h"
+#include "machine/Job_lines.h"
+#include "machine/Reply_counts.h"
 
 #include <gtest/gtest.h>
 
 using namespace tamvik;
 
-TEST(Compte_reponses, counts_ok_and_error_lines_across_chunks_and_ignores_the_rest) {
-    Compte_reponses count;
+TEST(Reply_counts, counts_ok_and_error_lines_across_chunks_and_ignores_the_rest) {
+    Reply_counts count;
     count.Ecrite();
     count.Ecrite();
     count.Ecrite();
     count.Lit("o");
-    EXPECT_EQ(count.Repondues, 0); // part of a line answers nothing yet
+    EXPECT_EQ(count.Answered_count, 0); // part of a line answers nothing yet
     count.Lit("k\r\n[MSG:Caution: Unlocked]\r\n<Idle|MPos:0,0,0>\r\nerr");
-    EXPECT_EQ(count.Repondues, 1);
+    EXPECT_EQ(count.Answered_count, 1);
     count.Lit("or:20\r\nok\r\nok\r\n"); // the last "ok" answers no line: the lone CR probe
-    EXPECT_EQ(count.Repondues, 3);
-    EXPECT_EQ(count.Ligne_rejetee, 2);
-    EXPECT_EQ(count.Code_rejet, 20);
+    EXPECT_EQ(count.Answered_count, 3);
+    EXPECT_EQ(count.Line_rejected, 2);
+    EXPECT_EQ(count.Code_rejection, 20);
     count.Ecrite();
     count.Lit("ALARM:1\r\n");
     EXPECT_EQ(count.Alarmes, 1);
     EXPECT_EQ(count.Derniere_alarme, 1);
-    EXPECT_EQ(count.Repondues, 3);
+    EXPECT_EQ(count.Answered_count, 3);
     count.Lit("\r\nGrbl 1.1h ['$' for help]\r\n"); // a reset forgets the line in flight
-    EXPECT_EQ(count.Bannieres, 1);
-    EXPECT_EQ(count.Repondues, 4);
+    EXPECT_EQ(count.Banners, 1);
+    EXPECT_EQ(count.Answered_count, 4);
     count.Lit(std::string(5000, 'x')); // noise without a line end is dropped, not kept
-    EXPECT_TRUE(count.Reste.empty());
+    EXPECT_TRUE(count.Rest.empty());
 }
 
 TEST(Grbl_codes, every_code_has_a_meaning_and_unknown_ones_say_so) {
     for (int code = 1; code <= 38; ++code) {
         if (code != 18 && code != 19) {
-            EXPECT_NE(Sens_erreur_grbl(code), "code unknown to Grbl 1.1") << code;
+            EXPECT_NE(Grbl_error_meaning(code), "code unknown to Grbl 1.1") << code;
         }
     }
     for (int code = 1; code <= 10; ++code)
-        EXPECT_NE(Sens_alarme_grbl(code), "code unknown to Grbl 1.1") << code;
+        EXPECT_NE(Grbl_alarm_meaning(code), "code unknown to Grbl 1.1") << code;
     for (int code : {0, 18, 39, -1})
-        EXPECT_EQ(Sens_erreur_grbl(code), "code unknown to Grbl 1.1");
-    EXPECT_EQ(Message_alarme(9),
+        EXPECT_EQ(Grbl_error_meaning(code), "code unknown to Grbl 1.1");
+    EXPECT_EQ(Message_alarm(9),
               "Machine alarm 9: homing fail: no limit switch found within the search distance");
-    EXPECT_EQ(Lit_reponse("error:9").Code, 9);
-    EXPECT_EQ(Lit_reponse("ALARM:3\r").Genre, Genre_reponse::Alarme);
-    EXPECT_EQ(Lit_reponse("okay").Genre, Genre_reponse::Autre);
+    EXPECT_EQ(Read_reply("error:9").Code, 9);
+    EXPECT_EQ(Read_reply("ALARM:3\r").Genre, Reply_kind::Alarme);
+    EXPECT_EQ(Read_reply("okay").Genre, Reply_kind::Autre);
 }
 
-TEST(Lignes_job, values_after_x_and_y_and_the_kinds_of_line) {
+TEST(Job_lines, values_after_x_and_y_and_the_kinds_of_line) {
     const struct {
         const char *line;
         double x, y;
@@ -65,9 +65,9 @@ TEST(Lignes_job, values_after_x_and_y_and_the_kinds_of_line) {
         {"G0 Yabc", 0, 0, true, false},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(Valeur_axe(c.line, 'X').value_or(0), c.x) << c.line;
+        EXPECT_EQ(Axis_value(c.line, 'X').value_or(0), c.x) << c.line;
         EXPECT_EQ(Valeur_Y(c.line), c.y) << c.line;
-        EXPECT_EQ(Est_debut_trou(c.line), c.hole) << c.line;
-        EXPECT_EQ(Est_arret_outil(c.line), c.tool_off) << c.line;
+        EXPECT_EQ(Is_hole_start(c.line), c.hole) << c.line;
+        EXPECT_EQ(Is_tool_off(c.line), c.tool_off) << c.line;
     }
 }

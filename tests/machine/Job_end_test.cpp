@@ -42,7 +42,7 @@ TEST(Job_end, the_last_moves_of_a_slow_feed_are_waited_for_and_the_roll_ends_whe
             elapsed_shown.insert(rig.Job.Elapsed_time);
         });
         const int64_t start = rig.Clock.Elapsed;
-        EXPECT_EQ(rig.Run(rig.Punch.Punch_button_Click(), 3'600'000), Fin_job::Termine)
+        EXPECT_EQ(rig.Run(rig.Punch.Punch_button_Click(), 3'600'000), Job_outcome::Termine)
             << rig.Messages.Text;
         // The tool-off line went out long before the roll ended: far more than a minute.
         EXPECT_GT(rig.Clock.Elapsed - last_line_at, 60'000);
@@ -85,7 +85,7 @@ TEST(Job_end, the_time_left_follows_the_moves_the_machine_still_has_to_make) {
                              std::stoi(hms.substr(6, 2));
             }
         });
-        EXPECT_EQ(rig.Run(rig.Punch.Punch_button_Click(), 3'600'000), Fin_job::Termine);
+        EXPECT_EQ(rig.Run(rig.Punch.Punch_button_Click(), 3'600'000), Job_outcome::Termine);
         ASSERT_GE(left_at, 0);
         const double left_real = (rig.Clock.Elapsed - left_at) / 1000.0;
         EXPECT_GT(left_real, 60);
@@ -121,7 +121,7 @@ TEST(Job_end, a_stop_at_any_time_of_a_slow_job_resumes_from_a_hole_the_machine_d
             if (lines_at_stop > 0 && finished_at_stop < 0 && rig.Resets > 1)
                 finished_at_stop = rig.Grbl->Lines_finished(); // what ran before the reset
         });
-        EXPECT_EQ(rig.Run(rig.Punch.Punch_button_Click(), 3'600'000), Fin_job::Annule);
+        EXPECT_EQ(rig.Run(rig.Punch.Punch_button_Click(), 3'600'000), Job_outcome::Cancelled);
         EXPECT_TRUE(rig.Settle());
         ASSERT_GT(lines_at_stop, 0u);
         EXPECT_EQ(std::vector<std::string>(rig.Lines.begin() + static_cast<long>(lines_at_stop),
@@ -129,15 +129,15 @@ TEST(Job_end, a_stop_at_any_time_of_a_slow_job_resumes_from_a_hole_the_machine_d
                   std::vector<std::string>{"M5"});
         EXPECT_EQ(rig.Alarms, 0) << "the hold came before the reset";
         std::string error;
-        const auto resume = Lit_reprise(rig.Layout.Piece.Fichier_midi + ".rep", ".", error);
+        const auto resume = Read_resume(rig.Layout.Piece.Fichier_midi + ".rep", ".", error);
         ASSERT_TRUE(resume) << error;
         // The first hole not carried out whole before the reset; the board's first line was "$$".
         std::vector<std::string> file;
-        Lit_fichier_gcode(rig.Layout.State.Fichier_gcode, file);
+        Read_gcode_file(rig.Layout.State.Fichier_gcode, file);
         int holes = 0, unfinished = -1;
         for (size_t i = 0; i < file.size() && unfinished < 0; ++i) {
-            const bool next_starts = i + 1 >= file.size() || Est_debut_trou(file[i + 1]);
-            if (Est_debut_trou(file[i]))
+            const bool next_starts = i + 1 >= file.size() || Is_hole_start(file[i + 1]);
+            if (Is_hole_start(file[i]))
                 ++holes;
             if (holes > 0 && next_starts && static_cast<long>(i) + 1 >= finished_at_stop)
                 unfinished = holes - 1;

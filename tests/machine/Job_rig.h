@@ -5,7 +5,7 @@
 
 #include "../layout/Layout_harness.h"
 #include "Link_rig.h"
-#include "machine/Lignes_job.h"
+#include "machine/Job_lines.h"
 #include "machine/Punch_job.h"
 
 #include <fstream>
@@ -129,7 +129,7 @@ struct Job_rig : Link_rig {
     }
     std::vector<std::string> File_lines() const {
         std::vector<std::string> lines;
-        Lit_fichier_gcode(Layout.State.Fichier_gcode, lines);
+        Read_gcode_file(Layout.State.Fichier_gcode, lines);
         return lines;
     }
     std::string Resume_text() const {
@@ -146,8 +146,8 @@ struct Job_rig : Link_rig {
         return Messages.Text.find(text) != std::string::npos;
     }
     // The whole job, as the Punch button starts it, run to its end.
-    std::optional<Fin_job> Punch_click() { return Run(Punch.Punch_button_Click()); }
-    std::optional<Fin_job> Send() { return Run(Punch.Envoi_fichier()); }
+    std::optional<Job_outcome> Punch_click() { return Run(Punch.Punch_button_Click()); }
+    std::optional<Job_outcome> Send() { return Run(Punch.Envoi_fichier()); }
 };
 
 } // namespace tamvik

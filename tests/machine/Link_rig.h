@@ -63,7 +63,7 @@ struct Link_rig {
     void Connect(int number = 3) {
         Open_port(number);
         State.Connecte = true;
-        State.Link_indicator = Vert_vif;
+        State.Link_indicator = Bright_green;
     }
 
   private:

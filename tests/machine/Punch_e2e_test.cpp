@@ -31,15 +31,15 @@ TEST(Punch_e2e, a_short_piece_is_streamed_to_the_end_one_line_at_a_time) {
     ASSERT_TRUE(rig.Connect());
     ASSERT_TRUE(rig.Open(Short_piece(rig)));
 
-    EXPECT_EQ(rig.Run(rig.Punch.Punch_button_Click()), Fin_job::Termine);
+    EXPECT_EQ(rig.Run(rig.Punch.Punch_button_Click()), Job_outcome::Termine);
     std::vector<std::string> file;
-    ASSERT_TRUE(Lit_fichier_gcode(rig.State.Fichier_gcode, file));
+    ASSERT_TRUE(Read_gcode_file(rig.State.Fichier_gcode, file));
     for (std::string &line : file)
-        if (Est_origine(line))
+        if (Is_origin(line))
             line = "G92 X15 Y0 Z-1"; // the job sends the origin without its comment
     EXPECT_EQ(rig.Received(), file);
     EXPECT_EQ(rig.Port.In_flight_max, 1);
-    EXPECT_EQ(rig.Job.Lignes_rejetees, 0);
+    EXPECT_EQ(rig.Job.Lines_rejected, 0);
     EXPECT_TRUE(rig.Messages.Text.ends_with("\r\nEnd of punch\r\n"));
     EXPECT_EQ(rig.Log_entries("* 0x18").size(), 1u); // the one reset before the first line
 }
@@ -64,7 +64,7 @@ TEST(Punch_e2e, a_cancel_during_a_pause_resets_grbl_out_of_the_hold_then_switche
         }
     });
     buttons.start(1);
-    EXPECT_EQ(rig.Run(rig.Punch.Punch_button_Click()), Fin_job::Annule);
+    EXPECT_EQ(rig.Run(rig.Punch.Punch_button_Click()), Job_outcome::Cancelled);
     ASSERT_TRUE(stopped);
     EXPECT_NE(rig.Messages.Text.find("M5 < ok\r\n"), std::string::npos) << rig.Messages.Text;
     EXPECT_EQ(rig.Messages.Text.find("No answer from Grbl"), std::string::npos);
@@ -98,7 +98,7 @@ TEST(Punch_e2e, stop_holds_the_moving_machine_resets_it_without_an_alarm_and_it_
         }
     });
     user.start(1);
-    EXPECT_EQ(rig.Run(rig.Punch.Punch_button_Click()), Fin_job::Annule);
+    EXPECT_EQ(rig.Run(rig.Punch.Punch_button_Click()), Job_outcome::Cancelled);
     user.stop();
     ASSERT_GE(lines_at_stop, 0);
     ASSERT_TRUE(rig.Run([](test::Qt_job_rig &r) -> Task<void> { // the Stop's procedure
@@ -118,7 +118,7 @@ TEST(Punch_e2e, stop_holds_the_moving_machine_resets_it_without_an_alarm_and_it_
 
     const int64_t reports = rig.Link_st.Reponses.Rapports;
     ASSERT_TRUE(rig.Run([](test::Qt_job_rig &r, int64_t before) -> Task<void> {
-        co_await r.Link.Attend_condition(
+        co_await r.Link.Wait_for_condition(
             [&r, before] { return r.Link_st.Reponses.Rapports != before; }, 5000);
     }(rig, reports))); // the link's own status polling
     EXPECT_EQ(rig.Link_st.Reponses.Etat, "Idle");
@@ -142,7 +142,7 @@ TEST(Punch_e2e, a_roll_stopped_in_motion_is_resumed_from_its_resume_file_from_th
             }
         });
         user.start(1);
-        EXPECT_EQ(rig.Run(rig.Punch.Punch_button_Click()), Fin_job::Annule);
+        EXPECT_EQ(rig.Run(rig.Punch.Punch_button_Click()), Job_outcome::Cancelled);
         user.stop();
         ASSERT_TRUE(rig.Run([](test::Qt_job_rig &r) -> Task<void> { // the Stop's procedure
             co_await r.Loop.Until([&r] { return !r.Punch.Occupe() && r.Loop.Running() == 1; },
@@ -150,7 +150,7 @@ TEST(Punch_e2e, a_roll_stopped_in_motion_is_resumed_from_its_resume_file_from_th
         }(rig)));
         resume = rig.Piece.Fichier_midi + ".rep";
         std::string error;
-        const auto read = Lit_reprise(resume, ".", error);
+        const auto read = Read_resume(resume, ".", error);
         ASSERT_TRUE(read) << error;
         EXPECT_GE(read->Point.Trou, 0);
         EXPECT_LT(read->Point.Trou, started_at_stop) << "the hole under way at most";
@@ -158,15 +158,15 @@ TEST(Punch_e2e, a_roll_stopped_in_motion_is_resumed_from_its_resume_file_from_th
         test::Qt_job_rig again(FAKE_GRBL_PATH, {"--motion", "200"});
         ASSERT_TRUE(again.Connect());
         ASSERT_TRUE(again.Open(resume));
-        EXPECT_EQ(again.Run(again.Punch.Punch_button_Click()), Fin_job::Termine);
+        EXPECT_EQ(again.Run(again.Punch.Punch_button_Click()), Job_outcome::Termine);
         std::vector<std::string> file;
-        ASSERT_TRUE(Lit_fichier_gcode(again.State.Fichier_gcode, file));
+        ASSERT_TRUE(Read_gcode_file(again.State.Fichier_gcode, file));
         std::vector<std::string> holes, sent;
         for (const std::string &line : file)
-            if (Est_debut_trou(line))
+            if (Is_hole_start(line))
                 holes.push_back(line);
         for (const std::string &line : again.Received())
-            if (Est_debut_trou(line))
+            if (Is_hole_start(line))
                 sent.push_back(line);
         EXPECT_EQ(sent, std::vector<std::string>(holes.begin() + read->Point.Trou, holes.end()));
         EXPECT_FALSE(std::filesystem::exists(resume)) << "the roll is finished";

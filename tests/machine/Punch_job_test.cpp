@@ -3,8 +3,8 @@
 #include "Job_rig.h"
 #include "common/Numbers.h"
 #include "machine/Move_times.h"
-#include "opening/Empreinte_rouleau.h"
 #include "opening/Fichier_reprise.h"
+#include "opening/Roll_fingerprint.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ TEST(Punch_job,
         Job_rig rig;
         rig.Layout.Record.Type_machine = machine;
         rig.Piece_of(12);
-        EXPECT_EQ(rig.Punch_click(), Fin_job::Termine) << machine;
+        EXPECT_EQ(rig.Punch_click(), Job_outcome::Termine) << machine;
         EXPECT_EQ(rig.Resets, 1);
         EXPECT_EQ(rig.Received, As_sent(rig.File_lines(), "G92 X15 Y0 Z-1")) << machine;
         EXPECT_EQ(rig.Max_in_flight, 1);
@@ -61,8 +61,8 @@ TEST(Punch_job,
 
 TEST(Punch_job, between_marks_sets_the_origin_at_the_stretch_and_skips_after_four_replies) {
     Job_rig rig;
-    rig.Layout.State.Parametres.Vitesse_carton = 60;
-    rig.Layout.State.Parametres.Origine_X = 15;
+    rig.Layout.State.Parameters.Vitesse_carton = 60;
+    rig.Layout.State.Parameters.Origine_X = 15;
     rig.Layout.Piece.Marque_debut = 2500; // 150 mm
     rig.Layout.Piece.Marque_fin = 5000;   // 300 mm
     rig.Use_file({";Laser gcode of the file : piece.mid", "$HX ;X origin search",
@@ -84,12 +84,12 @@ std::vector<std::string> Resumed_lines(const std::vector<std::string> &file, siz
     bool in_holes = false;
     std::string y;
     for (const std::string &line : file) {
-        if (Est_debut_trou(line)) {
+        if (Is_hole_start(line)) {
             in_holes = true;
             if (hole++ == k)
                 y = Coordinate_text(Valeur_Y(line));
         }
-        if (!in_holes || hole > k || Est_arret_outil(line))
+        if (!in_holes || hole > k || Is_tool_off(line))
             sent.push_back(line);
     }
     for (std::string &line : sent)
@@ -116,10 +116,10 @@ TEST(Punch_job, a_resume_sends_its_header_then_every_hole_from_its_place_in_the_
     ASSERT_LT(k + 1, order.size()) << "the roll has one band only";
     Piece_state &piece = rig.Layout.Piece;
     piece.Reprise = true;
-    piece.Reprise_point =
-        Empreinte_rouleau(rig.Layout.Record, rig.Layout.Scale, rig.Layout.State, piece);
-    piece.Reprise_point.Trou = static_cast<int32_t>(k);
-    EXPECT_EQ(rig.Send(), Fin_job::Termine);
+    piece.Point_resume =
+        Roll_fingerprint(rig.Layout.Record, rig.Layout.Scale, rig.Layout.State, piece);
+    piece.Point_resume.Trou = static_cast<int32_t>(k);
+    EXPECT_EQ(rig.Send(), Job_outcome::Termine);
     EXPECT_EQ(rig.Received, Resumed_lines(rig.File_lines(), k));
     std::vector<int32_t> rest(order.size() - k);
     std::iota(rest.begin(), rest.end(), static_cast<int32_t>(k));
@@ -133,10 +133,10 @@ TEST(Punch_job, a_resume_sends_its_header_then_every_hole_from_its_place_in_the_
     bare.Layout.Record.Gen_entete = "0";
     bare.Piece_of(12);
     bare.Layout.Piece.Reprise = true;
-    bare.Layout.Piece.Reprise_point = Empreinte_rouleau(bare.Layout.Record, bare.Layout.Scale,
-                                                        bare.Layout.State, bare.Layout.Piece);
-    bare.Layout.Piece.Reprise_point.Trou = 4;
-    EXPECT_EQ(bare.Send(), Fin_job::Termine);
+    bare.Layout.Piece.Point_resume = Roll_fingerprint(bare.Layout.Record, bare.Layout.Scale,
+                                                      bare.Layout.State, bare.Layout.Piece);
+    bare.Layout.Piece.Point_resume.Trou = 4;
+    EXPECT_EQ(bare.Send(), Job_outcome::Termine);
     EXPECT_TRUE(bare.Shown("the head must stand where the stopped job left it"));
 }
 
@@ -147,18 +147,18 @@ TEST(Punch_job, an_earlier_resume_file_finds_its_hole_by_time_and_x_and_resumes_
     const size_t k = order.size() / 2;
     Piece_state &piece = rig.Layout.Piece;
     piece.Reprise = true;
-    piece.Reprise_point.Temps = order[k].Debut;
-    piece.Reprise_X = Position_piste(order[k].Piste, rig.Layout.State.Parametres,
-                                     Lit_valeurs(rig.Layout.Record), rig.Layout.Scale);
-    EXPECT_EQ(rig.Send(), Fin_job::Termine);
+    piece.Point_resume.Temps = order[k].Debut;
+    piece.Reprise_X = Position_piste(order[k].Piste, rig.Layout.State.Parameters,
+                                     Read_values(rig.Layout.Record), rig.Layout.Scale);
+    EXPECT_EQ(rig.Send(), Job_outcome::Termine);
     EXPECT_EQ(rig.Received, Resumed_lines(rig.File_lines(), k));
     // A time that starts no hole on that track: refused, nothing sent.
     Job_rig other;
     other.Piece_of(24);
     other.Layout.Piece.Reprise = true;
-    other.Layout.Piece.Reprise_point.Temps = order[k].Debut + 1;
+    other.Layout.Piece.Point_resume.Temps = order[k].Debut + 1;
     other.Layout.Piece.Reprise_X = piece.Reprise_X;
-    EXPECT_EQ(other.Send(), Fin_job::Refuse);
+    EXPECT_EQ(other.Send(), Job_outcome::Refuse);
     EXPECT_TRUE(other.Received.empty());
     EXPECT_EQ(other.Resets, 0);
     EXPECT_TRUE(other.Shown("that is not in the roll"));
@@ -179,7 +179,7 @@ TEST(Punch_job, a_resume_on_another_roll_is_refused_saying_what_changed_and_send
         {"piece",
          [](Job_rig &rig) { std::ofstream(rig.Layout.Piece.Fichier_midi, std::ios::app) << "x"; },
          "the MIDI file is not the one"},
-        {"hole beyond the roll", [](Job_rig &rig) { rig.Layout.Piece.Reprise_point.Trou = 10000; },
+        {"hole beyond the roll", [](Job_rig &rig) { rig.Layout.Piece.Point_resume.Trou = 10000; },
          "is not in the roll, which has"},
         {"stretch", [](Job_rig &rig) { rig.Layout.Piece.Marque_fin = 3000; },
          "the stretch between the marks"},
@@ -191,13 +191,13 @@ TEST(Punch_job, a_resume_on_another_roll_is_refused_saying_what_changed_and_send
         rig.Piece_of(12);
         Piece_state &piece = rig.Layout.Piece;
         piece.Reprise = true;
-        piece.Reprise_point =
-            Empreinte_rouleau(rig.Layout.Record, rig.Layout.Scale, rig.Layout.State, piece);
-        piece.Reprise_point.Trou = 3;
+        piece.Point_resume =
+            Roll_fingerprint(rig.Layout.Record, rig.Layout.Scale, rig.Layout.State, piece);
+        piece.Point_resume.Trou = 3;
         c.Make(rig);
         ASSERT_EQ(rig.Layout.Generate().Code,
                   Code_generation::Ok); // as the window does after an edit
-        EXPECT_EQ(rig.Send(), Fin_job::Refuse) << c.Change;
+        EXPECT_EQ(rig.Send(), Job_outcome::Refuse) << c.Change;
         EXPECT_TRUE(rig.Shown(c.Says)) << c.Change << ": " << rig.Messages.Text;
         EXPECT_TRUE(rig.Shown("Nothing was sent")) << c.Change;
         EXPECT_TRUE(rig.Received.empty()) << c.Change;
@@ -230,7 +230,7 @@ TEST(Punch_job, a_pause_in_the_middle_of_a_laser_hole_holds_after_the_next_hole_
             rig.Punch.Pause_button_Click();
         }
     });
-    EXPECT_EQ(rig.Send(), Fin_job::Termine);
+    EXPECT_EQ(rig.Send(), Job_outcome::Termine);
     ASSERT_TRUE(resumed);
     // The rest of the hole, the next hole start, then the feed hold.
     const auto pause = std::find(rig.Received.begin(), rig.Received.end(), "!");
@@ -276,7 +276,7 @@ TEST(Punch_job, cancel_during_a_pause_resets_grbl_out_of_the_hold_then_switches_
             EXPECT_EQ(rig.Received.size(), at_stop) << "the click itself sends and awaits nothing";
         }
     });
-    EXPECT_EQ(rig.Send(), Fin_job::Annule);
+    EXPECT_EQ(rig.Send(), Job_outcome::Cancelled);
     ASSERT_GT(at_stop, 0u);
     EXPECT_EQ(rig.Resets, 2) << "the job's own reset, then the cancel's";
     EXPECT_EQ(resets_at_m5, 2) << "M5 goes after the reset";
@@ -296,7 +296,7 @@ TEST(Punch_job, cancel_during_a_pause_resets_grbl_out_of_the_hold_then_switches_
 
 TEST(Punch_job, a_line_100_mm_past_the_end_mark_ends_the_job_through_the_cancel) {
     Job_rig rig;
-    rig.Layout.State.Parametres.Vitesse_carton = 60;
+    rig.Layout.State.Parameters.Vitesse_carton = 60;
     rig.Layout.Piece.Marque_fin = 5000; // 300 mm
     rig.Use_file({";Laser gcode", "M3 S1000", "G0 X13.2 Y100", "G1 X16.2 F955", "G0 X13.2 Y250",
                   "G1 X16.2 F955", "G0 X13.2 Y401", "G1 X16.2 F955", "G0 X13.2 Y402", "G0 M5 S0"});
@@ -313,8 +313,8 @@ TEST(Punch_job, simulation_shows_the_lines_at_50_ms_and_writes_and_learns_nothin
     rig.Piece_of(3);
     rig.Port.Close();
     rig.State.Connecte = false;
-    rig.Punch.mode_simu_Click();
-    EXPECT_EQ(rig.State.Link_indicator, Jaune_vif);
+    rig.Punch.Simulation_mode_Click();
+    EXPECT_EQ(rig.State.Link_indicator, Bright_yellow);
     std::vector<int32_t> shown_at;
     size_t shown = 0;
     rig.After_line = [&] {
@@ -326,7 +326,7 @@ TEST(Punch_job, simulation_shows_the_lines_at_50_ms_and_writes_and_learns_nothin
             shown_at.push_back(rig.Clock.Now);
         }
     };
-    EXPECT_EQ(rig.Send(), Fin_job::Termine);
+    EXPECT_EQ(rig.Send(), Job_outcome::Termine);
     EXPECT_TRUE(rig.Port.Writes.empty());
     EXPECT_TRUE(rig.Dialogs.Boxes.empty()) << "a simulation cut no folds to ask about";
     EXPECT_TRUE(rig.Shown(">  G0 M5 S0\r\n"));
@@ -335,8 +335,8 @@ TEST(Punch_job, simulation_shows_the_lines_at_50_ms_and_writes_and_learns_nothin
         EXPECT_GE(shown_at[k] - shown_at[k - 1], 50);
     EXPECT_EQ(rig.Layout.Record.duree_metre_laser, "999");
     EXPECT_TRUE(rig.Store.Writes.empty());
-    rig.Punch.mode_simu_Click();
-    EXPECT_EQ(rig.State.Link_indicator, Rouge_vif);
+    rig.Punch.Simulation_mode_Click();
+    EXPECT_EQ(rig.State.Link_indicator, Bright_red);
 }
 
 TEST(Punch_job, the_first_measure_replaces_999_and_the_next_is_averaged_in) {
@@ -406,7 +406,7 @@ TEST(Punch_job, a_batch_of_three_jogs_between_rolls_and_asks_for_the_folds_after
         opened.push_back(rig.Layout.Piece.Index_fichier);
         rig.Layout.State.Punch_button_enabled = true;
     };
-    EXPECT_EQ(rig.Punch_click(), Fin_job::Termine);
+    EXPECT_EQ(rig.Punch_click(), Job_outcome::Termine);
     EXPECT_EQ(opened, (std::vector<int16_t>{1, 2}));
     EXPECT_EQ(rig.Resets, 3);
     EXPECT_EQ(std::count(rig.Received.begin(), rig.Received.end(), "$J=G91Y300F955"), 2);
@@ -425,18 +425,18 @@ TEST(Punch_job, a_stop_between_two_rolls_of_a_batch_ends_it) {
     rig.Ouvre_midi = [&] { ++opened; };
     bool between = false;
     rig.Watch([&] {
-        if (!between && rig.Punch.Entre_rouleaux()) {
+        if (!between && rig.Punch.Between_rolls()) {
             between = true;
             EXPECT_TRUE(rig.Punch.Occupe());
             rig.Punch.Stop_button_Click();
         }
     });
-    EXPECT_EQ(rig.Punch_click(), Fin_job::Annule);
+    EXPECT_EQ(rig.Punch_click(), Job_outcome::Cancelled);
     EXPECT_TRUE(rig.Settle());
     EXPECT_TRUE(between);
     EXPECT_EQ(opened, 0);
     EXPECT_FALSE(rig.Layout.Piece.Fichier_suivant);
-    EXPECT_FALSE(rig.Punch.Entre_rouleaux());
+    EXPECT_FALSE(rig.Punch.Between_rolls());
 }
 
 // Grbl's replies that are not "ok": the job goes on past a rejected line, and stops at
@@ -445,16 +445,16 @@ TEST(Punch_job, errors_alarms_pulled_plugs_and_silence) {
     enum class Fault { Error, Alarm, Plug, Silence };
     struct Case {
         Fault What;
-        Fin_job End;
+        Job_outcome End;
         const char *Message;
     };
     for (const Case &c : {
-             Case{Fault::Error, Fin_job::Termine, "Grbl rejected 1 line of the file"},
-             Case{Fault::Alarm, Fin_job::Alarme,
+             Case{Fault::Error, Job_outcome::Termine, "Grbl rejected 1 line of the file"},
+             Case{Fault::Alarm, Job_outcome::Alarme,
                   "Machine alarm 2: the move goes beyond the machine travel (soft limit)"},
-             Case{Fault::Plug, Fin_job::Lien_perdu, "Connection to the machine lost"},
+             Case{Fault::Plug, Job_outcome::Link_lost, "Connection to the machine lost"},
              Case{
-                 Fault::Silence, Fin_job::Sans_reponse,
+                 Fault::Silence, Job_outcome::Without_reply,
                  "Grbl stopped answering: nothing came from it for 5 s while its status was asked"},
          }) {
         Job_rig rig;
@@ -490,7 +490,7 @@ TEST(Punch_job, errors_alarms_pulled_plugs_and_silence) {
             EXPECT_TRUE(rig.Shown("Grbl rejected " + fault_at +
                                   " : error 20, unsupported or invalid G-code command\r\n"));
             EXPECT_EQ(rig.Received.size(), file.size());
-            EXPECT_EQ(rig.Job.Lignes_rejetees, 1);
+            EXPECT_EQ(rig.Job.Lines_rejected, 1);
             continue;
         }
         EXPECT_EQ(rig.Received.back(), fault_at); // nothing after the fault
@@ -516,7 +516,7 @@ TEST(Punch_job, a_job_with_fewer_holes_than_the_painting_lag_still_ends) {
         rig.Piece_of(notes);
         const size_t strikes = rig.Layout.State.List_GC_Finale.size();
         ASSERT_LE(strikes, 7u);
-        EXPECT_EQ(rig.Send(), Fin_job::Termine) << notes;
+        EXPECT_EQ(rig.Send(), Job_outcome::Termine) << notes;
         EXPECT_EQ(rig.Painted.size(), strikes);
         EXPECT_TRUE(rig.Shown("End of punch"));
     }
@@ -540,11 +540,11 @@ TEST(Punch_job, refuses_without_a_link_or_a_piece) {
     Job_rig rig;
     rig.Piece_of(2);
     rig.State.Connecte = false;
-    EXPECT_EQ(rig.Send(), Fin_job::Refuse);
+    EXPECT_EQ(rig.Send(), Job_outcome::Refuse);
     EXPECT_EQ(rig.Dialogs.Boxes, (std::vector<std::string>{"Machine not connected\r\n"}));
     rig.State.Connecte = true;
     rig.Layout.Piece.Longueur_nom = 0;
-    EXPECT_EQ(rig.Send(), Fin_job::Refuse);
+    EXPECT_EQ(rig.Send(), Job_outcome::Refuse);
     EXPECT_TRUE(rig.Port.Writes.empty());
 }
 
@@ -573,15 +573,15 @@ TEST(Punch_job, changes_in_the_window_during_a_job_change_nothing_it_sends_paint
                 auto &list = rig.Layout.State.List_GC_Finale;
                 std::reverse(list.begin(), list.end());
                 list.resize(list.size() / 2);
-                rig.Layout.State.Parametres.Origine_X = 99;
-                rig.Layout.State.Parametres.Vitesse_carton = 7;
+                rig.Layout.State.Parameters.Origine_X = 99;
+                rig.Layout.State.Parameters.Vitesse_carton = 7;
                 rig.Layout.Record.Type_machine = "Punch";
                 rig.Layout.Record.Fourchette = "77";
                 rig.Layout.Record.OrigineX = "44";
                 rig.Layout.Piece.Fichier_midi += ".other";
                 rig.Layout.Piece.Marque_debut = 900;
             });
-        EXPECT_EQ(rig.Send(), Fin_job::Alarme);
+        EXPECT_EQ(rig.Send(), Job_outcome::Alarme);
         rig.Layout.Piece.Fichier_midi = piece; // the resume file goes next to the job's piece
         return Outcome{rig.Received, rig.Painted, rig.Resume_text()};
     };
@@ -596,25 +596,25 @@ TEST(Punch_job, changes_in_the_window_during_a_job_change_nothing_it_sends_paint
 TEST(Punch_job, a_punch_click_while_a_job_runs_is_refused_and_changes_nothing) {
     Job_rig rig;
     rig.Piece_of(6);
-    std::optional<Fin_job> second;
+    std::optional<Job_outcome> second;
     size_t sent_then = 0;
     rig.Watch([&] {
         if (second || rig.Received.size() < 5)
             return;
         sent_then = rig.Received.size();
-        rig.Loop.Spawn([](Punch_job &job, std::optional<Fin_job> &out) -> Task<void> {
+        rig.Loop.Spawn([](Punch_job &job, std::optional<Job_outcome> &out) -> Task<void> {
             out = co_await job.Punch_button_Click();
         }(rig.Punch, second));
-        EXPECT_EQ(second, Fin_job::Refuse) << "refused at once";
+        EXPECT_EQ(second, Job_outcome::Refuse) << "refused at once";
         EXPECT_EQ(rig.Received.size(), sent_then);
     });
-    EXPECT_EQ(rig.Punch_click(), Fin_job::Termine);
-    EXPECT_EQ(second, Fin_job::Refuse);
+    EXPECT_EQ(rig.Punch_click(), Job_outcome::Termine);
+    EXPECT_EQ(second, Job_outcome::Refuse);
     EXPECT_EQ(rig.Resets, 1);
     EXPECT_EQ(rig.Received, As_sent(rig.File_lines(), "G92 X15 Y0 Z-1"));
     // Once it is over, the button works again.
     rig.Received.clear();
-    EXPECT_EQ(rig.Punch_click(), Fin_job::Termine);
+    EXPECT_EQ(rig.Punch_click(), Job_outcome::Termine);
     EXPECT_EQ(rig.Received, As_sent(rig.File_lines(), "G92 X15 Y0 Z-1"));
 }
 
@@ -624,20 +624,20 @@ TEST(Punch_job, a_stop_click_during_a_commands_wait_runs_from_the_loop_not_insid
     Job_rig rig;
     rig.Delay_ms = 500;
     bool inside_the_start = true, stop_ran = false;
-    std::optional<Resultat_envoi> homing;
+    std::optional<Send_result> homing;
     rig.At(10, [&] {
         EXPECT_FALSE(inside_the_start);
         EXPECT_FALSE(homing.has_value()) << "the command still waits";
         rig.Punch.Stop_button_Click();
         stop_ran = true;
     });
-    rig.Loop.Spawn([](Serial_link &link, std::optional<Resultat_envoi> &out) -> Task<void> {
+    rig.Loop.Spawn([](Serial_link &link, std::optional<Send_result> &out) -> Task<void> {
         out = co_await link.Envoi_commande("$HX");
     }(rig.Link, homing));
     inside_the_start = false;
     EXPECT_FALSE(stop_ran);
     EXPECT_TRUE(rig.Settle());
-    EXPECT_EQ(homing, Resultat_envoi::Acquitte);
+    EXPECT_EQ(homing, Send_result::Acknowledged);
     EXPECT_EQ(rig.Received, (std::vector<std::string>{"$HX", "M5"}));
     EXPECT_TRUE(rig.Shown("\r\nPunch cancelled\r\n"));
 }
@@ -666,7 +666,7 @@ TEST(Punch_job, a_stop_anywhere_holds_the_machine_resets_it_and_sends_no_line_af
                 rig.Punch.Stop_button_Click();
                 EXPECT_TRUE(rig.Shown("\r\nPunch cancelled\r\n")) << "said at the click";
             });
-            EXPECT_EQ(rig.Punch_click(), Fin_job::Annule);
+            EXPECT_EQ(rig.Punch_click(), Job_outcome::Cancelled);
             ASSERT_GT(sent_at_stop, 0u);
             EXPECT_EQ(
                 std::vector<std::string>(rig.Received.begin() + static_cast<long>(sent_at_stop),
@@ -688,12 +688,12 @@ TEST(Punch_job, a_stop_anywhere_holds_the_machine_resets_it_and_sends_no_line_af
 TEST(Punch_job, nothing_reaches_the_machine_after_a_simulated_job_nor_when_it_is_stopped) {
     Job_rig rig;
     rig.Piece_of(4);
-    rig.Punch.mode_simu_Click();
+    rig.Punch.Simulation_mode_Click();
     rig.Watch([&] {
         if (!rig.Job.Fin_demandee && rig.Shown("G0 X"))
             rig.Punch.Stop_button_Click();
     });
-    EXPECT_EQ(rig.Punch_click(), Fin_job::Annule);
+    EXPECT_EQ(rig.Punch_click(), Job_outcome::Cancelled);
     rig.Punch.Stop_button_Click(); // once more, after the job
     EXPECT_TRUE(rig.Settle());
     EXPECT_TRUE(rig.Port.Writes.empty());
@@ -710,7 +710,7 @@ TEST(Punch_job, a_refused_or_endless_homing_stops_the_job_before_any_move) {
         rig.Reply = [reply](const std::string &line) -> std::string {
             return line.starts_with("$H") ? reply : "ok\r\n";
         };
-        EXPECT_EQ(rig.Punch_click(), Fin_job::Sans_origine);
+        EXPECT_EQ(rig.Punch_click(), Job_outcome::Without_origin);
         if (*reply) {
             EXPECT_EQ(rig.Received.back(), "M5") << "the tool off, nothing else";
             EXPECT_EQ(rig.Received[rig.Received.size() - 2], "$HX ;X origin search");
@@ -740,7 +740,7 @@ TEST(Punch_job, a_gcode_file_replaced_since_it_was_written_is_not_streamed) {
         std::ofstream other(rig.Layout.State.Fichier_gcode, std::ios::binary | std::ios::trunc);
         other << ";Punch gcode of the file : piece.mid\r\nM3 S1000 F8000\r\nG0 M5 S0\r\n";
     }
-    EXPECT_EQ(rig.Send(), Fin_job::Refuse);
+    EXPECT_EQ(rig.Send(), Job_outcome::Refuse);
     EXPECT_TRUE(rig.Received.empty());
     EXPECT_EQ(rig.Resets, 0);
     EXPECT_TRUE(
@@ -762,25 +762,25 @@ TEST(Punch_job, a_job_stopped_with_overrides_says_them_for_its_resume) {
             if (rig.Job.Trous_envoyes >= 6 && !rig.Job.Fin_demandee)
                 rig.Punch.Stop_button_Click();
         });
-        EXPECT_EQ(rig.Punch_click(), Fin_job::Annule);
+        EXPECT_EQ(rig.Punch_click(), Job_outcome::Cancelled);
         EXPECT_TRUE(rig.Settle());
         EXPECT_EQ(rig.Shown("The job ran with overrides (feed 120 %, power 90 %)"), overridden)
             << rig.Messages.Text;
         // The resume file keeps them apart from the roll, and the resumed job says them.
         std::string error;
-        const auto resume = Lit_reprise(rig.Layout.Piece.Fichier_midi + ".rep", ".", error);
+        const auto resume = Read_resume(rig.Layout.Piece.Fichier_midi + ".rep", ".", error);
         ASSERT_TRUE(resume) << error;
-        EXPECT_EQ(resume->Point.Surcharges.has_value(), overridden);
+        EXPECT_EQ(resume->Point.Overloads.has_value(), overridden);
         if (!overridden)
             continue;
-        EXPECT_EQ(*resume->Point.Surcharges, std::make_pair(120, 90));
+        EXPECT_EQ(*resume->Point.Overloads, std::make_pair(120, 90));
         Piece_state &piece = rig.Layout.Piece;
         piece.Reprise = true;
-        piece.Reprise_point = resume->Point;
+        piece.Point_resume = resume->Point;
         piece.Reprise_temps = resume->Point.Marque_debut;
         rig.Messages.Text.clear();
         rig.Watch([] {});
-        EXPECT_EQ(rig.Send(), Fin_job::Termine);
+        EXPECT_EQ(rig.Send(), Job_outcome::Termine);
         EXPECT_TRUE(rig.Shown(
             "The stopped job ran with overrides (feed 120 %, power 90 %): set them again in "
             "the machine panel if the cardboard needs them"))

@@ -4,8 +4,8 @@
 // runs every hole the machine did not finish is sent again, nothing before the resume hole
 // is sent, nothing follows a Stop, and a resume after a setting change is refused.
 #include "Grbl_job_rig.h"
-#include "opening/Empreinte_rouleau.h"
 #include "opening/Fichier_reprise.h"
+#include "opening/Roll_fingerprint.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ namespace {
 
 std::vector<std::string> File_lines(const std::string &path) {
     std::vector<std::string> lines;
-    Lit_fichier_gcode(path, lines);
+    Read_gcode_file(path, lines);
     return lines;
 }
 
@@ -26,7 +26,7 @@ struct Hole_lines {
 std::vector<Hole_lines> Holes_of(const std::vector<std::string> &file) {
     std::vector<Hole_lines> holes;
     for (size_t i = 0; i < file.size(); ++i)
-        if (Est_debut_trou(file[i]))
+        if (Is_hole_start(file[i]))
             holes.push_back({i, i});
         else if (!holes.empty() && file[i].starts_with("G1") && holes.back().Last + 1 == i)
             holes.back().Last = i;
@@ -41,14 +41,14 @@ struct Outcome {
 // The first run, cut by the fault; then the second from its resume file.
 Outcome Run_twice(const Board_options &o) {
     Outcome out;
-    Point_reprise point;
+    Resume_point point;
     std::vector<std::string> file;
     {
         Grbl_job_rig rig(o);
         rig.Piece();
         file = File_lines(rig.Layout.State.Fichier_gcode);
         const auto end = rig.Run_job();
-        EXPECT_TRUE(end && *end != Fin_job::Termine) << "the fault came";
+        EXPECT_TRUE(end && *end != Job_outcome::Termine) << "the fault came";
         EXPECT_FALSE(rig.Job.Job_actif);
         // The board read "$$" first, then the file's lines in order.
         EXPECT_EQ(rig.Lines.front(), "$$");
@@ -70,11 +70,11 @@ Outcome Run_twice(const Board_options &o) {
                 << "nothing but the tool off after Stop";
         }
         std::string error;
-        const auto resume = Lit_reprise(rig.Layout.Piece.Fichier_midi + ".rep", ".", error);
+        const auto resume = Read_resume(rig.Layout.Piece.Fichier_midi + ".rep", ".", error);
         if (!resume) {
             // Only a fault in the header, before any line of a hole, leaves none: nothing was cut.
             EXPECT_TRUE(std::none_of(rig.Lines.begin(), rig.Lines.end(),
-                                     [](const std::string &line) { return Est_debut_trou(line); }))
+                                     [](const std::string &line) { return Is_hole_start(line); }))
                 << "no resume file after a hole was sent: " << error;
             out.Resume_hole = 0;
             return out;
@@ -88,10 +88,10 @@ Outcome Run_twice(const Board_options &o) {
     rig.Piece();
     Piece_state &piece = rig.Layout.Piece;
     piece.Reprise = true;
-    piece.Reprise_point = point;
+    piece.Point_resume = point;
     piece.Reprise_temps = point.Marque_debut;
     EXPECT_EQ(rig.Layout.Generate().Code, Code_generation::Ok);
-    EXPECT_EQ(rig.Run_job(), Fin_job::Termine);
+    EXPECT_EQ(rig.Run_job(), Job_outcome::Termine);
     // The header, then every line from the resume hole on, nothing of the holes before.
     std::vector<std::string> expected;
     const std::vector<Hole_lines> holes = Holes_of(file);
@@ -104,7 +104,7 @@ Outcome Run_twice(const Board_options &o) {
     std::vector<std::string> sent(rig.Lines.begin() + 1, rig.Lines.end()); // after "$$"
     EXPECT_EQ(sent.size(), expected.size());
     for (size_t i = 0; i < std::min(sent.size(), expected.size()); ++i) {
-        if (Est_debut_trou(expected[i])) {
+        if (Is_hole_start(expected[i])) {
             EXPECT_EQ(sent[i], expected[i]) << "line " << i << " of the resumed run";
         }
     }
@@ -145,13 +145,13 @@ TEST(Resume_faults, a_grbl_that_does_not_tell_its_planner_resumes_from_where_it_
 }
 
 TEST(Resume_faults, a_resume_after_a_setting_change_is_refused_and_sends_nothing) {
-    Point_reprise point;
+    Resume_point point;
     {
         Grbl_job_rig rig(Board_options{true, true, Fault::Stop, 30});
         rig.Piece();
         rig.Run_job();
         std::string error;
-        const auto resume = Lit_reprise(rig.Layout.Piece.Fichier_midi + ".rep", ".", error);
+        const auto resume = Read_resume(rig.Layout.Piece.Fichier_midi + ".rep", ".", error);
         ASSERT_TRUE(resume) << error;
         point = resume->Point;
     }
@@ -159,9 +159,9 @@ TEST(Resume_faults, a_resume_after_a_setting_change_is_refused_and_sends_nothing
     rig.Piece();
     rig.Layout.Record.Talon = "6.4"; // the first-track offset
     rig.Layout.Piece.Reprise = true;
-    rig.Layout.Piece.Reprise_point = point;
+    rig.Layout.Piece.Point_resume = point;
     ASSERT_EQ(rig.Layout.Generate().Code, Code_generation::Ok);
-    EXPECT_EQ(rig.Run_job(), Fin_job::Refuse);
+    EXPECT_EQ(rig.Run_job(), Job_outcome::Refuse);
     EXPECT_TRUE(rig.Lines.empty());
     EXPECT_NE(rig.Messages.Text.find("the setting Talon was \"6.3\""), std::string::npos)
         << rig.Messages.Text;
@@ -173,12 +173,12 @@ TEST(Resume_faults, a_laser_file_is_refused_on_a_grbl_whose_laser_mode_is_off) {
                                                          fake_grbl::Grbl_settings{});
     rig.Grbl->Power_up(false);
     rig.Piece();
-    EXPECT_EQ(rig.Run_job(), Fin_job::Refuse);
+    EXPECT_EQ(rig.Run_job(), Job_outcome::Refuse);
     EXPECT_EQ(rig.Lines, std::vector<std::string>{"$$"}) << "asked, and nothing of the file sent";
     EXPECT_NE(rig.Messages.Text.find("laser mode is off ($32=0)"), std::string::npos);
     EXPECT_NE(rig.Messages.Text.find("$32=1"), std::string::npos);
     // The punch does not need it.
     Grbl_job_rig punch(Board_options{false, true, Fault::Stop, -1});
     punch.Piece();
-    EXPECT_EQ(punch.Run_job(), Fin_job::Termine);
+    EXPECT_EQ(punch.Run_job(), Job_outcome::Termine);
 }

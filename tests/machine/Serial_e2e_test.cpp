@@ -47,8 +47,8 @@ struct Qt_link_rig {
     template <typename T> auto Run(Task<T> task) {
         return test::Qt_run_task(Loop, std::move(task));
     }
-    std::optional<Resultat_detection> Open() {
-        const auto found = Run(Link.Ouvre_et_detecte());
+    std::optional<Detection_result> Open() {
+        const auto found = Run(Link.Open_and_detect());
         return found ? *found : std::nullopt;
     }
 };
@@ -61,25 +61,25 @@ TEST(Serial_e2e, detects_grbl_from_its_banner_then_lists_and_jogs) {
     Fake_board board({});
     ASSERT_FALSE(board.Path.empty());
     Qt_link_rig rig;
-    ASSERT_EQ(rig.Open(), Resultat_detection::Banniere);
+    ASSERT_EQ(rig.Open(), Detection_result::Banniere);
     EXPECT_EQ(rig.Messages.Text, "Grbl 1.1h ['$' for help]\r\n");
-    EXPECT_EQ(rig.State.Link_indicator, Vert_vif);
+    EXPECT_EQ(rig.State.Link_indicator, Bright_green);
 
     rig.Messages.Text.clear();
     rig.State.Console_text = "$$";
-    EXPECT_EQ(rig.Run(rig.Console_grbl.Entree_console()), Resultat_envoi::Acquitte);
+    EXPECT_EQ(rig.Run(rig.Console_grbl.Console_input()), Send_result::Acknowledged);
     EXPECT_TRUE(rig.Messages.Text.starts_with("$$\r\n$0=10 (Step pulse time)\r\n"));
     EXPECT_TRUE(rig.Messages.Text.ends_with("$132=200.000 (Z-axis max. travel)\r\nok \r\n"));
 
     rig.Messages.Text.clear();
-    rig.Run(rig.Console_grbl.Commandes_touche(Touche_haut));
+    rig.Run(rig.Console_grbl.Key_commands(Up_key));
     EXPECT_EQ(rig.Messages.Text, "$J=G91X50F955 < ok\r\n");
 }
 
 TEST(Serial_e2e, a_board_without_banner_is_found_by_the_lone_cr) {
     Fake_board board({"--no-banner"});
     Qt_link_rig rig;
-    EXPECT_EQ(rig.Open(), Resultat_detection::Acquittement);
+    EXPECT_EQ(rig.Open(), Detection_result::Acknowledgement);
     EXPECT_EQ(rig.Messages.Text, " < ok\r\n");
 }
 
@@ -87,9 +87,9 @@ TEST(Serial_e2e, a_grbl_fallen_silent_is_given_up) {
     Fake_board board({"--silent-after", "0"});
     Qt_link_rig rig;
     rig.State.Silence_max_ms = 1000;
-    ASSERT_EQ(rig.Open(), Resultat_detection::Banniere);
+    ASSERT_EQ(rig.Open(), Detection_result::Banniere);
     rig.Messages.Text.clear();
-    EXPECT_EQ(rig.Run(rig.Link.Envoi_commande("G0 X10")), Resultat_envoi::Delai_depasse);
+    EXPECT_EQ(rig.Run(rig.Link.Envoi_commande("G0 X10")), Send_result::Timeout_exceeded);
     EXPECT_EQ(rig.Messages.Text,
               "G0 X10\r\nGrbl stopped answering: nothing came from it for 1 s while its "
               "status was asked\r\n");
@@ -99,14 +99,14 @@ TEST(Serial_e2e, a_grbl_fallen_silent_is_given_up) {
 TEST(Serial_e2e, a_plug_pulled_in_the_middle_of_a_wait_ends_it_with_the_link_down) {
     Fake_board board({"--unplug-after", "1"});
     Qt_link_rig rig;
-    ASSERT_EQ(rig.Open(), Resultat_detection::Banniere);
+    ASSERT_EQ(rig.Open(), Detection_result::Banniere);
     rig.Messages.Text.clear();
-    EXPECT_EQ(rig.Run(rig.Link.Envoi_commande("$HX")), Resultat_envoi::Lien_coupe);
+    EXPECT_EQ(rig.Run(rig.Link.Envoi_commande("$HX")), Send_result::Link_cut);
     EXPECT_EQ(rig.Messages.Text, "$HX\r\nConnection to the machine lost\r\n");
     EXPECT_FALSE(rig.Port.Is_open());
     EXPECT_FALSE(rig.State.Connecte);
-    EXPECT_EQ(rig.State.Link_indicator, Rouge_vif);
-    EXPECT_EQ(rig.Run(rig.Link.Envoi_commande("G0 X0")), Resultat_envoi::Port_ferme);
+    EXPECT_EQ(rig.State.Link_indicator, Bright_red);
+    EXPECT_EQ(rig.Run(rig.Link.Envoi_commande("G0 X0")), Send_result::Port_closed);
 }
 
 TEST(Serial_e2e, the_device_notifier_sees_a_board_come_and_go) {

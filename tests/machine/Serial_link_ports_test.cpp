@@ -28,8 +28,8 @@ TEST(Search_ports, keeps_the_stored_port_and_says_once_that_no_machine_was_found
     EXPECT_EQ(rig.Record.AdressePort, "3");        // not the 0 the search ended on
     EXPECT_EQ(rig.Port.Open_attempts.size(), 34u); // 32 from the field change, then 32..0
     EXPECT_FALSE(rig.State.Connecte);
-    EXPECT_EQ(rig.State.Link_indicator, Rouge_vif);
-    EXPECT_EQ(rig.Messages.Text, std::string(Message_aucune_machine) + "\r\n");
+    EXPECT_EQ(rig.State.Link_indicator, Bright_red);
+    EXPECT_EQ(rig.Messages.Text, std::string(Message_no_machine) + "\r\n");
 }
 
 TEST(Search_ports, a_device_that_refuses_is_reported_with_its_reason_once_per_request) {
@@ -37,29 +37,29 @@ TEST(Search_ports, a_device_that_refuses_is_reported_with_its_reason_once_per_re
     const std::string denied =
         "/dev/ttyACM5: Permission denied (the user must be in the dialout group)";
     rig.Port.Refused[5] = denied;
-    const std::string said = std::string(Message_refus_port) + denied + "\r\n";
+    const std::string said = std::string(Message_refusal_port) + denied + "\r\n";
     // The start-up's steps: the stored port, again, then the search through it.
     rig.Record.AdressePort = "5";
     rig.Run(rig.Link.AdressePort_Change());
-    rig.Run(rig.Link.Ouvre_et_detecte());
+    rig.Run(rig.Link.Open_and_detect());
     rig.Run(rig.Link.Search_ports());
-    EXPECT_EQ(rig.Messages.Text, said + Message_aucune_machine + "\r\n");
+    EXPECT_EQ(rig.Messages.Text, said + Message_no_machine + "\r\n");
     EXPECT_EQ(rig.Record.AdressePort, "5");
-    EXPECT_EQ(rig.State.Link_indicator, Rouge_vif);
+    EXPECT_EQ(rig.State.Link_indicator, Bright_red);
     // The user asks for the port again: the reason is given again.
     rig.Messages.Text.clear();
     rig.Run(rig.Link.Change_AdressePort("4"));
     rig.Run(rig.Link.Change_AdressePort("5"));
     EXPECT_EQ(rig.Messages.Text, said);
     rig.Messages.Text.clear();
-    rig.Link.Oublie_refus(); // a click on COM
+    rig.Link.Forget_refusal(); // a click on COM
     rig.Run(rig.Link.Search_ports());
-    EXPECT_EQ(rig.Messages.Text, said + Message_aucune_machine + "\r\n");
+    EXPECT_EQ(rig.Messages.Text, said + Message_no_machine + "\r\n");
     // The board plugged in again, on the port the field names and on another.
     for (const char *device : {"ttyACM5", "ttyACM7"}) {
         rig.Port.Refused[7] = denied;
         rig.Messages.Text.clear();
-        rig.Run(rig.Link.Device_arrival({Type_port_serie, 0, device, 0}));
+        rig.Run(rig.Link.Device_arrival({Serial_port_type, 0, device, 0}));
         EXPECT_EQ(rig.Messages.Text, std::string(Message_arduino) + "\r\n" + said) << device;
     }
 }
@@ -79,7 +79,7 @@ TEST(AdressePort_Change, a_port_that_does_not_exist_puts_the_link_down_silently)
     rig.Run(rig.Link.Change_AdressePort("7"));
     EXPECT_FALSE(rig.Port.Is_open());
     EXPECT_FALSE(rig.State.Connecte);
-    EXPECT_EQ(rig.State.Link_indicator, Rouge_vif);
+    EXPECT_EQ(rig.State.Link_indicator, Bright_red);
     EXPECT_EQ(rig.Messages.Text, "");
     rig.Run(rig.Link.Change_AdressePort("7")); // the same text is no change
     EXPECT_EQ(rig.Port.Open_attempts, (std::vector<int>{3, 7}));
@@ -119,7 +119,7 @@ TEST(Device_arrival, ignores_devices_that_are_not_numbered_serial_ports) {
     rig.Link.Listen_to(notifier);
     notifier.Plug("sdb1", 2);
     rig.Settle();
-    notifier.Plug("ttyACM1", Type_port_serie, 1);
+    notifier.Plug("ttyACM1", Serial_port_type, 1);
     rig.Settle();
     notifier.Plug("ttyACM");
     rig.Settle();
@@ -137,15 +137,15 @@ TEST(Device_removal, any_removed_device_puts_the_link_down) {
     rig.Settle();
     EXPECT_FALSE(rig.Port.Is_open());
     EXPECT_FALSE(rig.State.Connecte);
-    EXPECT_EQ(rig.State.Link_indicator, Rouge_vif);
+    EXPECT_EQ(rig.State.Link_indicator, Bright_red);
 }
 
-TEST(Port_perdu, a_plug_pulled_while_idle_says_so_once) {
+TEST(Port_lost, a_plug_pulled_while_idle_says_so_once) {
     Link_rig rig;
     rig.Connect();
     rig.Port.Pull_plug();
     EXPECT_FALSE(rig.State.Connecte);
-    EXPECT_EQ(rig.State.Link_indicator, Rouge_vif);
+    EXPECT_EQ(rig.State.Link_indicator, Bright_red);
     EXPECT_EQ(rig.Messages.Text, "Connection to the machine lost\r\n");
 }
 
@@ -215,12 +215,12 @@ TEST(Port_field_entered,
     EXPECT_EQ(rig.Link.Port_device(), "/dev/serial/by-id/usb-grbl") << "what avrdude is given";
     EXPECT_TRUE(rig.Port.Is_open());
     EXPECT_TRUE(rig.State.Connecte);
-    EXPECT_EQ(rig.State.Link_indicator, Vert_vif);
+    EXPECT_EQ(rig.State.Link_indicator, Bright_green);
     EXPECT_EQ(rig.Messages.Text, " < ok\r\n");
 
     rig.Run(rig.Link.Port_field_entered("/dev/serial/by-id/usb-grbl"));
     EXPECT_EQ(rig.Port.Path_attempts.size(), 1u) << "the same device, open: nothing to do";
-    rig.Run(rig.Link.Ouvre_et_detecte()); // as at start-up, from the stored path
+    rig.Run(rig.Link.Open_and_detect()); // as at start-up, from the stored path
     EXPECT_EQ(rig.Port.Path_attempts.size(), 1u) << "an open port is not opened twice";
 
     rig.Run(rig.Link.Port_field_entered("3"));
@@ -240,7 +240,7 @@ TEST(Port_field_entered, what_cannot_be_used_is_said_and_the_field_keeps_its_por
     };
     const Case cases[] = {
         {"/dev/ttyUSB9",
-         std::string(Message_refus_port) + "/dev/ttyUSB9: No such file or directory", true},
+         std::string(Message_refusal_port) + "/dev/ttyUSB9: No such file or directory", true},
         {"ttyUSB9",
          "\"ttyUSB9\" names no port: a device is named by its full path, here /dev/ttyUSB9", false},
         {"33", "There is no port 33: " + takes, false},
@@ -262,8 +262,8 @@ TEST(Port_field_entered, what_cannot_be_used_is_said_and_the_field_keeps_its_por
     Link_rig down; // no port open: a device that does not open leaves the link down
     down.Run(down.Link.Port_field_entered("/dev/ttyUSB9"));
     EXPECT_EQ(down.Messages.Text,
-              std::string(Message_refus_port) + "/dev/ttyUSB9: No such file or directory\r\n");
+              std::string(Message_refusal_port) + "/dev/ttyUSB9: No such file or directory\r\n");
     EXPECT_EQ(down.Record.AdressePort, "3");
     EXPECT_TRUE(down.Port.Open_attempts.empty());
-    EXPECT_EQ(down.State.Link_indicator, Rouge_vif);
+    EXPECT_EQ(down.State.Link_indicator, Bright_red);
 }

@@ -24,7 +24,7 @@ inline Converted Convert(const Bytes &bytes) {
     Converted out;
     Midi_conversion conversion{"piece.mid", out.List};
     Fake_progress gauge;
-    Convertit_midi_octets(conversion, bytes, gauge);
+    Convertit_midi_bytes(conversion, bytes, gauge);
     out.Lines = Event_lines_text(out.List);
     out.Code = conversion.Code_erreur_midi;
     out.Message = conversion.Erreur_midi;

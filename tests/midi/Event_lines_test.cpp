@@ -100,11 +100,11 @@ TEST(Event_lines, Note_pair_and_closing_lines) {
     ASSERT_EQ(converted.List.Events.size(), 4u);
     const Midi_event &note = converted.List.Events[1];
     EXPECT_EQ(note.Kind, Event_kind::Note);
-    EXPECT_EQ(note.Temps_ms, 500);
-    EXPECT_EQ(Fin_de(note), 1000);
-    EXPECT_EQ(Touche_de(note), 62);
-    EXPECT_EQ(Canal_de(note), 10); // status byte channel 9 is MIDI channel 10, the percussion
-    EXPECT_EQ(Canal_de(converted.List.Events[0]), 1);
+    EXPECT_EQ(note.Time_ms, 500);
+    EXPECT_EQ(End_of(note), 1000);
+    EXPECT_EQ(Key_of(note), 62);
+    EXPECT_EQ(Channel_of(note), 10); // status byte channel 9 is MIDI channel 10, the percussion
+    EXPECT_EQ(Channel_of(converted.List.Events[0]), 1);
 }
 
 // A line break in a text of the piece would start a line a reader takes for an event, an
@@ -124,7 +124,7 @@ TEST(Event_lines, Line_breaks_in_texts_stay_on_their_line) {
     Event_list list;
     Midi_conversion conversion{"a\nENDF 9999999.mid", list};
     Fake_progress gauge;
-    Convertit_midi_octets(conversion, Midi_file(0, 480, {Midi_track().End()}), gauge);
+    Convertit_midi_bytes(conversion, Midi_file(0, 480, {Midi_track().End()}), gauge);
     const std::vector<std::string> lines = Event_lines_text(list);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "HEAD ##10000  a ENDF 9999999.mid 0000000");

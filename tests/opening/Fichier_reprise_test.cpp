@@ -1,5 +1,5 @@
-#include "opening/Empreinte_rouleau.h"
 #include "opening/Fichier_reprise.h"
+#include "opening/Roll_fingerprint.h"
 
 #include <gtest/gtest.h>
 
@@ -28,14 +28,14 @@ struct Resume_file : ::testing::Test {
         std::ofstream(path, std::ios::binary) << text;
     }
     // A stopped roll as the job keeps it: every setting that shapes a roll.
-    static Point_reprise Stopped() {
-        Point_reprise point;
+    static Resume_point Stopped() {
+        Resume_point point;
         point.Trou = 712;
-        point.Nb_trous = 1500;
+        point.Nb_holes = 1500;
         point.Marque_debut = 1234.5;
-        point.Empreinte_midi = "5120 0123456789abcdef";
-        point.Empreinte_trous = "fedcba9876543210";
-        for (std::string_view key : Cles_empreinte())
+        point.Midi_fingerprint = "5120 0123456789abcdef";
+        point.Holes_fingerprint = "fedcba9876543210";
+        for (std::string_view key : Fingerprint_keys())
             point.Reglages.emplace_back(key, key == "Type_machine"  ? "Laser"
                                              : key == "Laser_power" ? ""
                                                                     : "6.3");
@@ -46,17 +46,17 @@ struct Resume_file : ::testing::Test {
 } // namespace
 
 TEST_F(Resume_file, is_recognised_by_its_exact_lower_case_ending) {
-    EXPECT_TRUE(Est_fichier_reprise("/music/song.mid.rep"));
-    EXPECT_FALSE(Est_fichier_reprise("/music/SONG.REP"));
-    EXPECT_FALSE(Est_fichier_reprise("/music/song.mid"));
-    EXPECT_FALSE(Est_fichier_reprise("ep"));
+    EXPECT_TRUE(Is_resume_file("/music/song.mid.rep"));
+    EXPECT_FALSE(Is_resume_file("/music/SONG.REP"));
+    EXPECT_FALSE(Is_resume_file("/music/song.mid"));
+    EXPECT_FALSE(Is_resume_file("ep"));
 }
 
 TEST_F(Resume_file, keeps_the_place_in_the_cutting_order_and_the_roll_whole_and_reads_it_back) {
-    const Point_reprise point = Stopped();
+    const Resume_point point = Stopped();
     ASSERT_EQ(Ecrit_reprise(Midi, point, "30"), "");
     const std::string text = Contents(Midi + ".rep");
-    std::string expected = std::string(Entete_reprise) + "\r\n" + Midi +
+    std::string expected = std::string(Resume_header) + "\r\n" + Midi +
                            "\r\n30\r\nHole 712 of 1500\r\nStretch 1234.5 none\r\n"
                            "Midi 5120 0123456789abcdef\r\nHoles fedcba9876543210\r\n";
     for (const auto &[key, value] : point.Reglages)
@@ -66,24 +66,24 @@ TEST_F(Resume_file, keeps_the_place_in_the_cutting_order_and_the_roll_whole_and_
     EXPECT_TRUE(text.substr(expected.size()).starts_with("Check ")) << text;
     for (const char *separator : {".", ","}) { // the locale plays no part
         std::string error;
-        const auto resume = Lit_reprise(Midi + ".rep", separator, error);
+        const auto resume = Read_resume(Midi + ".rep", separator, error);
         ASSERT_TRUE(resume) << error;
         EXPECT_EQ(resume->Fichier_midi, Midi);
         EXPECT_EQ(resume->Fourchette, "30");
         EXPECT_EQ(resume->Point.Trou, 712);
-        EXPECT_EQ(resume->Point.Nb_trous, 1500);
+        EXPECT_EQ(resume->Point.Nb_holes, 1500);
         EXPECT_DOUBLE_EQ(resume->Point.Marque_debut, 1234.5);
         EXPECT_EQ(resume->Point.Marque_fin, Marque_fin_unset);
-        EXPECT_EQ(resume->Point.Empreinte_midi, point.Empreinte_midi);
-        EXPECT_EQ(resume->Point.Empreinte_trous, point.Empreinte_trous);
+        EXPECT_EQ(resume->Point.Midi_fingerprint, point.Midi_fingerprint);
+        EXPECT_EQ(resume->Point.Holes_fingerprint, point.Holes_fingerprint);
         EXPECT_EQ(resume->Point.Reglages, point.Reglages);
     }
-    Point_reprise later = point;
+    Resume_point later = point;
     later.Trou = 3;
     later.Marque_fin = 9000;
     ASSERT_EQ(Ecrit_reprise(Midi, later, "25"), ""); // a second write replaces the first
     std::string error;
-    const auto again = Lit_reprise(Midi + ".rep", ".", error);
+    const auto again = Read_resume(Midi + ".rep", ".", error);
     ASSERT_TRUE(again) << error;
     EXPECT_EQ(again->Point.Trou, 3);
     EXPECT_DOUBLE_EQ(again->Point.Marque_fin, 9000);
@@ -96,7 +96,7 @@ TEST_F(Resume_file, keeps_the_place_in_the_cutting_order_and_the_roll_whole_and_
     // A file of the version before the seal still reads as it did.
     const std::string unsealed = "Tamvik resume file 2" + expected.substr(expected.find("\r\n"));
     Write(Midi + ".rep", unsealed);
-    const auto earlier = Lit_reprise(Midi + ".rep", ".", error);
+    const auto earlier = Read_resume(Midi + ".rep", ".", error);
     ASSERT_TRUE(earlier) << error;
     EXPECT_EQ(earlier->Point.Trou, 712);
     EXPECT_EQ(earlier->Point.Reglages, point.Reglages);
@@ -119,7 +119,7 @@ TEST_F(Resume_file, a_line_changed_dropped_or_doubled_is_refused) {
             text += line + "\r\n";
         Write(Midi + ".rep", text);
         std::string error;
-        const bool read = Lit_reprise(Midi + ".rep", ".", error).has_value();
+        const bool read = Read_resume(Midi + ".rep", ".", error).has_value();
         EXPECT_TRUE(read || error.starts_with("The resume file " + Midi + ".rep "))
             << what << ": " << error;
         return !read ? error : std::string();
@@ -196,15 +196,14 @@ TEST_F(Resume_file, a_line_changed_dropped_or_doubled_is_refused) {
 TEST_F(Resume_file, an_earlier_four_line_file_reads_as_before_in_the_locale) {
     Write(Midi + ".rep", Midi + "\r\n12345,5\r\n40,8\r\n30\r\n");
     std::string error;
-    const auto resume = Lit_reprise(Midi + ".rep", ",", error);
+    const auto resume = Read_resume(Midi + ".rep", ",", error);
     ASSERT_TRUE(resume) << error;
     EXPECT_EQ(resume->Fichier_midi, Midi);
     EXPECT_DOUBLE_EQ(resume->Reprise_temps, 12345.5);
     EXPECT_DOUBLE_EQ(resume->Reprise_X, 40.8);
     EXPECT_EQ(resume->Fourchette, "30");
     EXPECT_EQ(resume->Point.Trou, -1);
-    EXPECT_NE(Avertissement_ancienne_reprise(Midi + ".rep").find("may be missed"),
-              std::string::npos);
+    EXPECT_NE(Old_resume_warning(Midi + ".rep").find("may be missed"), std::string::npos);
 }
 
 TEST_F(Resume_file, a_damaged_file_of_the_earlier_kind_is_refused_with_its_reason) {
@@ -217,13 +216,13 @@ TEST_F(Resume_file, a_damaged_file_of_the_earlier_kind_is_refused_with_its_reaso
     for (const auto &c : cases) {
         Write(Midi + ".rep", c.contents);
         std::string error;
-        EXPECT_FALSE(Lit_reprise(Midi + ".rep", ",", error)) << c.contents;
+        EXPECT_FALSE(Read_resume(Midi + ".rep", ",", error)) << c.contents;
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
     std::string error;
-    EXPECT_FALSE(Lit_reprise((Dir / "missing.rep").string(), ".", error));
+    EXPECT_FALSE(Read_resume((Dir / "missing.rep").string(), ".", error));
     EXPECT_NE(error.find("cannot be opened"), std::string::npos);
-    Write(Midi + ".rep", std::string(Entete_reprise) + "\r\n" + std::string(100000, 'x'));
-    EXPECT_FALSE(Lit_reprise(Midi + ".rep", ".", error));
+    Write(Midi + ".rep", std::string(Resume_header) + "\r\n" + std::string(100000, 'x'));
+    EXPECT_FALSE(Read_resume(Midi + ".rep", ".", error));
     EXPECT_NE(error.find("too large to be a resume file"), std::string::npos) << error;
 }

@@ -38,7 +38,7 @@ struct Opened {
         Def_standard(piece.Dialog, piece.Record, piece.Scale, messages);
         messages.Text.clear();
         piece.Piece.Fichier_midi = file.string();
-        piece.Piece.Titre_fichier = "piece.mid";
+        piece.Piece.File_title = "piece.mid";
         piece.Piece.Longueur_nom = 9;
         return piece.Prepare_piece(
             {messages, progress, locale, folder.Path().string() + "/", {}, {}}, pointer);
@@ -70,7 +70,7 @@ TEST(Prepare_piece, a_refused_piece_ends_the_report_at_its_refusal) {
         const std::string width = o.piece.Record.Fourchette;
         const Piece_result result = o.Open(Midi_file(0, 1, {track.End()}));
         EXPECT_NE(result.Code_erreur_midi, 0);
-        EXPECT_EQ(result.Generation.Code, Code_generation::Sans_piece);
+        EXPECT_EQ(result.Generation.Code, Code_generation::Without_piece);
         // The refusal is the report's last line: no conversion messages, no roll after it.
         EXPECT_TRUE(o.messages.Text.starts_with("Gcode generation for laser perforator\r\n" +
                                                 std::string(c.Refusal)))

@@ -24,7 +24,7 @@ struct Playback : ::testing::Test {
     Preview_state Etat;
     std::vector<Play_event> Liste = Four_items;
     Roll_view_context View = V.Context();
-    Preview_context Ctx{Etat, Midi, Liste, V.Parametres, View, V.Lecture_en_cours};
+    Preview_context Ctx{Etat, Midi, Liste, V.Parameters, View, V.Lecture_en_cours};
 
     Playback() {
         V.Piece.Longueur_nom = 12;
@@ -35,10 +35,10 @@ struct Playback : ::testing::Test {
     int64_t Play() {
         bool ended = false;
         const int64_t start = V.Clock.Elapsed;
-        Play_morceau_Click(Ctx, [&] { ended = true; });
+        Play_piece_Click(Ctx, [&] { ended = true; });
         EXPECT_TRUE(V.Clock.Run_until([&] { return ended; }, 3'600'000));
-        V.Clock.Advance(Intervalle_timer2_ms); // the scrolling timer's last tick sees the end
-        return V.Clock.Elapsed - start - Intervalle_timer2_ms;
+        V.Clock.Advance(Playback_tick_ms); // the scrolling timer's last tick sees the end
+        return V.Clock.Elapsed - start - Playback_tick_ms;
     }
     int Count(Kind kind) const {
         int n = 0;
@@ -62,7 +62,7 @@ struct Marks_case {
 
 struct Playback_marks : Playback, ::testing::WithParamInterface<Marks_case> {};
 
-constexpr uint32_t Pc = Message_programme(79, 0);
+constexpr uint32_t Pc = Message_program(79, 0);
 
 TEST_P(Playback_marks, sends_each_item_after_the_gap_from_the_previous_one) {
     const Marks_case &c = GetParam();
@@ -89,11 +89,11 @@ TEST_P(Playback_marks, sends_each_item_after_the_gap_from_the_previous_one) {
     EXPECT_EQ(Midi.Ouvert, !c.Closed_at_end);
 
     // Rendering to a file sends the same messages at the list's own times.
-    const auto plan = Messages_lecture(Liste, c.Debut, c.Fin);
+    const auto plan = Messages_playback(Liste, c.Debut, c.Fin);
     ASSERT_EQ(plan.size(), expected.size());
     for (size_t i = 0; i < plan.size(); ++i) {
         EXPECT_EQ(plan[i].Message, expected[i].Message) << i;
-        EXPECT_EQ(plan[i].Temps_ms, expected[i].Temps) << i;
+        EXPECT_EQ(plan[i].Time_ms, expected[i].Temps) << i;
     }
     EXPECT_FALSE(V.Lecture_en_cours);
     EXPECT_FALSE(Etat.Timer2_enabled);
@@ -138,8 +138,8 @@ TEST_F(Playback, without_an_end_mark_a_piece_longer_than_500_s_plays_to_its_end)
 TEST_F(Playback, zooms_to_4_28_and_scrolls_to_the_first_played_event) {
     Liste.push_back({2000, 64, true});
     V.Piece.Marque_debut = 600; // first played: 1000 ms, 60 mm at 60 mm/s
-    Play_morceau_Click(Ctx);    // the first event is played before the click returns
-    EXPECT_EQ(V.View.Facteur_zoom, Zoom_lecture);
+    Play_piece_Click(Ctx);      // the first event is played before the click returns
+    EXPECT_EQ(V.View.Facteur_zoom, Playback_zoom);
     EXPECT_EQ(Etat.Cible_defilement, 64); // 60 mm x 4.28 / 4 = 64.2
     EXPECT_EQ(V.View.Scroll_value, 64);
 }
@@ -149,7 +149,7 @@ TEST_F(Playback, stop_during_a_long_note_closes_at_once_and_ends_the_playback_at
     for (const int stop_at : {1, 2, 100, 59999}) {
         SCOPED_TRACE(stop_at);
         Midi.Journal.clear();
-        V.Clock.Start_timer(stop_at, [&] { Arret_lecture_Click(Ctx); });
+        V.Clock.Start_timer(stop_at, [&] { Stop_playback_Click(Ctx); });
         const int32_t start = V.Clock.Now;
         EXPECT_EQ(Play(), stop_at); // the minute-long note is not waited out
         const auto heard = Midi.Heard();
@@ -174,7 +174,7 @@ TEST_F(Playback, stop_during_a_long_note_closes_at_once_and_ends_the_playback_at
 
 TEST_F(Playback, without_a_piece_nothing_happens_and_nothing_is_said) {
     V.Piece.Longueur_nom = 0;
-    Play_morceau_Click(Ctx);
+    Play_piece_Click(Ctx);
     V.Clock.Advance(1000);
     EXPECT_TRUE(Midi.Journal.empty());
     EXPECT_TRUE(V.Messages.Text.empty());
@@ -195,10 +195,10 @@ TEST_F(Playback, the_click_returns_at_once_and_a_second_play_runs_after_it_and_i
     V.Clock.Start_timer(50, [&] {
         nested = in_click;
         EXPECT_TRUE(V.Lecture_en_cours);
-        Play_morceau_Click(Ctx);
+        Play_piece_Click(Ctx);
     });
     bool ended = false;
-    Play_morceau_Click(Ctx, [&] { ended = true; });
+    Play_piece_Click(Ctx, [&] { ended = true; });
     in_click = false;
     EXPECT_EQ(V.Clock.Elapsed, 0);
     EXPECT_TRUE(V.Lecture_en_cours);
@@ -235,12 +235,12 @@ TEST_F(Playback, timer2_puts_the_view_where_the_music_is_at_most_at_the_item_awa
                           {500, 90, 96}};  // one moved back goes to it again
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Ms_since_sent);
-        V.View.Facteur_zoom = Zoom_lecture;
+        V.View.Facteur_zoom = Playback_zoom;
         V.View.Scroll_value = c.View_before;
         Etat.Timer2_enabled = true;
-        Etat.Temps_joue = 1000;
-        Etat.Temps_suivant = 2000;
-        Etat.Envoi_ms = V.Clock.Now - c.Ms_since_sent;
+        Etat.Played_time = 1000;
+        Etat.Next_time = 2000;
+        Etat.Send_ms = V.Clock.Now - c.Ms_since_sent;
         Timer2_Timer(Ctx);
         EXPECT_EQ(V.View.Scroll_value, c.View_after);
         Etat.Timer2_enabled = false; // a tick after the timer stopped moves nothing
@@ -272,8 +272,8 @@ TEST_F(Playback, the_view_follows_the_music_at_the_roll_speed_and_stops_at_its_e
     Play();
     ASSERT_GT(samples.size(), 700u);
     // Within 2 % of the music, or the scroll unit the view moves by and one 2 ms tick.
-    const double mm_per_unit = Unites_par_pas / Zoom_lecture;
-    const double one_step = mm_per_unit + Intervalle_timer2_ms * 60.0 / 1000;
+    const double mm_per_unit = Units_per_step / Playback_zoom;
+    const double one_step = mm_per_unit + Playback_tick_ms * 60.0 / 1000;
     for (const Sample &p : samples) {
         const double music_mm = p.Music_ms * 60.0 / 1000;
         EXPECT_NEAR(p.View * mm_per_unit, music_mm, std::max(0.02 * music_mm, one_step))
@@ -281,9 +281,9 @@ TEST_F(Playback, the_view_follows_the_music_at_the_roll_speed_and_stops_at_its_e
     }
     // The last sound at 29 950 ms: the view stops there, at the roll's last hole, and the
     // zoom is given back with the same place at the left edge.
-    EXPECT_EQ(Etat.Cible_defilement, std::floor(29950 * 0.06 * Zoom_lecture / 4));
+    EXPECT_EQ(Etat.Cible_defilement, std::floor(29950 * 0.06 * Playback_zoom / 4));
     EXPECT_EQ(V.View.Facteur_zoom, zoom);
-    EXPECT_EQ(V.View.Scroll_value, Round_to_int32(Etat.Cible_defilement * zoom / Zoom_lecture));
+    EXPECT_EQ(V.View.Scroll_value, Round_to_int32(Etat.Cible_defilement * zoom / Playback_zoom));
 }
 
 TEST_F(Playback, the_zoom_is_given_back_at_the_end_and_after_stop) {
@@ -291,10 +291,10 @@ TEST_F(Playback, the_zoom_is_given_back_at_the_end_and_after_stop) {
     Play();
     EXPECT_EQ(V.View.Facteur_zoom, 5);
     V.View.Facteur_zoom = 2;
-    Play_morceau_Click(Ctx);
-    EXPECT_EQ(V.View.Facteur_zoom, Zoom_lecture);
+    Play_piece_Click(Ctx);
+    EXPECT_EQ(V.View.Facteur_zoom, Playback_zoom);
     V.Clock.Advance(100);
-    Arret_lecture_Click(Ctx);
+    Stop_playback_Click(Ctx);
     V.Clock.Run_pending();
     EXPECT_FALSE(V.Lecture_en_cours);
     EXPECT_EQ(V.View.Facteur_zoom, 2);

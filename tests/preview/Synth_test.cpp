@@ -68,7 +68,7 @@ TEST(Synthesizer, renders_the_four_item_list_with_note_60_then_note_62) {
     const std::vector<Play_event> list{
         {0, 60, true}, {500, 60, false}, {500, 62, true}, {1000, 62, false}};
     const std::string path = Temp_file("four.wav");
-    const Midi_result r = Render_wav(Messages_lecture(list, 0, Marque_fin_unset), 1000, path);
+    const Midi_result r = Render_wav(Messages_playback(list, 0, Marque_fin_unset), 1000, path);
     ASSERT_TRUE(r.Ok()) << r.Raison;
     const Wav w = Read_wav(path);
     std::filesystem::remove(path);

@@ -32,7 +32,7 @@ struct Personal_fixture : ::testing::Test {
     void Write(const std::string &file_name, const std::string &text) {
         std::ofstream(std::filesystem::path(folder) / file_name, std::ios::binary) << text;
     }
-    Lecture_standard Pick(const std::string &name, std::string_view separator = ".") {
+    Standard_playback Pick(const std::string &name, std::string_view separator = ".") {
         dialog.Standard_Change(name);
         return Applique_standard(folder, dialog, record, scale, messages, separator);
     }
@@ -126,8 +126,8 @@ TEST_F(Personal_fixture, scale_files_are_read_line_by_line) {
         Pick(Varnel_name);
         messages.Text.clear();
         Write("mine.txt", c.Text);
-        const Lecture_standard result = Pick("mine");
-        EXPECT_EQ(result.Code, Code_standard_perso::Lu) << c.What << ": " << result.Message;
+        const Standard_playback result = Pick("mine");
+        EXPECT_EQ(result.Code, Code_personal_standard::Lu) << c.What << ": " << result.Message;
         EXPECT_EQ(record.Vitcarton, c.Vitcarton) << c.What;
         EXPECT_EQ(dialog.Inputs().Vitcarton, c.Vitcarton) << c.What;
         EXPECT_EQ(record.Talon, c.Talon) << c.What;
@@ -219,8 +219,8 @@ TEST_F(Personal_fixture, damaged_files_are_refused_with_their_line_and_the_scale
             Write("bad.txt", c.Text);
             const Reglages record_before = record;
             const Scale_record scale_before = scale;
-            const Lecture_standard result = Pick("bad");
-            EXPECT_EQ(result.Code, Code_standard_perso::Endommage) << c.What;
+            const Standard_playback result = Pick("bad");
+            EXPECT_EQ(result.Code, Code_personal_standard::Damaged_file) << c.What;
             const std::string path = (std::filesystem::path(folder) / "bad.txt").string();
             EXPECT_EQ(result.Message, "The scale file " + path + " is damaged, " + c.Says +
                                           "; the scale " + applied + " stays applied")
@@ -247,7 +247,7 @@ TEST_F(Personal_fixture, a_file_gives_the_same_scale_whichever_scale_came_before
         settings;
     for (const char *before : {Varnel_name, Kestrow_name, "forty"}) {
         Pick(before);
-        ASSERT_EQ(Pick("three").Code, Code_standard_perso::Lu) << before;
+        ASSERT_EQ(Pick("three").Code, Code_personal_standard::Lu) << before;
         scales.push_back(scale);
         settings.emplace_back(record.Vitcarton, record.Talon, record.Dist_notes,
                               record.longueur_pli, record.nb_notes);
@@ -270,8 +270,8 @@ TEST_F(Personal_fixture, a_listed_scale_whose_file_is_gone_is_refused_naming_it)
     Write("gone.txt", Lines(Example));
     ASSERT_EQ(list_std_perso(folder), std::vector<std::string>{"gone"});
     std::filesystem::remove(std::filesystem::path(folder) / "gone.txt");
-    const Lecture_standard result = Pick("gone");
-    EXPECT_EQ(result.Code, Code_standard_perso::Introuvable);
+    const Standard_playback result = Pick("gone");
+    EXPECT_EQ(result.Code, Code_personal_standard::Introuvable);
     EXPECT_EQ(messages.Text, "The scale file " + folder +
                                  "/gone.txt cannot be opened: no such file; the scale " +
                                  Varnel_name + " stays applied\r\n");
@@ -300,7 +300,7 @@ TEST_F(Personal_fixture, a_byte_order_mark_and_any_line_end_read_alike) {
         {"BOM and CR", "\xEF\xBB\xBF" + cr}};
     for (const auto &[what, text] : texts) {
         Write("mine.txt", text);
-        ASSERT_EQ(Pick("mine").Code, Code_standard_perso::Lu) << what << ": " << messages.Text;
+        ASSERT_EQ(Pick("mine").Code, Code_personal_standard::Lu) << what << ": " << messages.Text;
         EXPECT_EQ(record.Vitcarton, "60") << what;
         EXPECT_EQ(scale.Largeur_carton, 120) << what;
         EXPECT_EQ(record.Dist_notes, "4.5") << what;
@@ -325,7 +325,7 @@ TEST_F(Personal_fixture, only_a_regular_file_of_a_scale_size_is_read) {
     };
     for (const auto &[name, why] : cases) {
         messages.Text.clear();
-        EXPECT_EQ(Pick(name).Code, Code_standard_perso::Introuvable) << name;
+        EXPECT_EQ(Pick(name).Code, Code_personal_standard::Introuvable) << name;
         EXPECT_EQ(messages.Text, "The scale file " + (dir / (std::string(name) + ".txt")).string() +
                                      " cannot be opened: " + why + "; the scale " + Varnel_name +
                                      " stays applied\r\n");
@@ -345,7 +345,7 @@ TEST_F(Personal_fixture, both_cases_of_the_extension_are_listed_alike_in_alphabe
               (std::vector<std::string>{"A scale", "b scale", "c scale", Varnel_name}));
     EXPECT_TRUE(list_std_perso(folder + "/missing").empty());
 
-    EXPECT_EQ(Pick("A scale").Code, Code_standard_perso::Lu); // found under its upper-case name
+    EXPECT_EQ(Pick("A scale").Code, Code_personal_standard::Lu); // found under its upper-case name
     EXPECT_EQ(record.Vitcarton, "50");
     EXPECT_EQ(scale.Notes_standard[0], 72);
     messages.Text.clear();
@@ -356,7 +356,7 @@ TEST_F(Personal_fixture, both_cases_of_the_extension_are_listed_alike_in_alphabe
 
 TEST_F(Personal_fixture, a_name_that_leaves_the_folder_finds_no_file) {
     std::ofstream(documents.Path() / "outside.txt") << Lines(Example);
-    EXPECT_EQ(Pick("../../outside").Code, Code_standard_perso::Introuvable);
+    EXPECT_EQ(Pick("../../outside").Code, Code_personal_standard::Introuvable);
     EXPECT_EQ(record.nb_notes, "29");
 }
 
@@ -364,9 +364,9 @@ TEST_F(Personal_fixture, switching_back_to_varnel_reads_only_its_29_tracks) {
     Write("forty.txt", Lines({"60", "300", "6", "5", "0", " 40"}) + Notes(40, 87));
     Pick("forty");
     EXPECT_EQ(record.nb_notes, "40");
-    EXPECT_EQ(Track_of_note(scale, Lit_valeurs(record), 87 + 35), 35);
+    EXPECT_EQ(Track_of_note(scale, Read_values(record), 87 + 35), 35);
     Pick(Varnel_name); // notes above 86 are on no Varnel track
-    EXPECT_EQ(Track_of_note(scale, Lit_valeurs(record), 87 + 35), std::nullopt);
+    EXPECT_EQ(Track_of_note(scale, Read_values(record), 87 + 35), std::nullopt);
 }
 
 // The width every hole must lie within: a personal scale's own, a built-in scale's the one
@@ -374,7 +374,7 @@ TEST_F(Personal_fixture, switching_back_to_varnel_reads_only_its_29_tracks) {
 TEST_F(Personal_fixture, the_roll_width_is_the_one_the_view_draws) {
     EXPECT_DOUBLE_EQ(Roll_width(scale), 382.0 / 3);
     Write("mine.txt", Lines(Example));
-    ASSERT_EQ(Pick("mine").Code, Code_standard_perso::Lu) << messages.Text;
+    ASSERT_EQ(Pick("mine").Code, Code_personal_standard::Lu) << messages.Text;
     EXPECT_EQ(Roll_width(scale), 120);
     Pick(Kestrow_name);
     EXPECT_DOUBLE_EQ(Roll_width(scale), 382.0 / 2.7);

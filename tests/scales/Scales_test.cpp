@@ -28,31 +28,31 @@ TEST_F(Scale_fixture, notes_find_the_first_track_that_plays_them) {
         std::optional<int> track;
     } varnel[] = {{57, 0}, {48, 1}, {68, 28}, {86, 27}, {85, std::nullopt}, {0, std::nullopt}};
     for (const auto &c : varnel)
-        EXPECT_EQ(Track_of_note(scale, Lit_valeurs(record), c.note), c.track) << c.note;
+        EXPECT_EQ(Track_of_note(scale, Read_values(record), c.note), c.track) << c.note;
 
     Pick(Kestrow_name);
-    EXPECT_EQ(Track_of_note(scale, Lit_valeurs(record), 53), 0);
-    EXPECT_EQ(Track_of_note(scale, Lit_valeurs(record), 86), 19);
-    EXPECT_EQ(Track_of_note(scale, Lit_valeurs(record), 54), std::nullopt);
+    EXPECT_EQ(Track_of_note(scale, Read_values(record), 53), 0);
+    EXPECT_EQ(Track_of_note(scale, Read_values(record), 86), 19);
+    EXPECT_EQ(Track_of_note(scale, Read_values(record), 54), std::nullopt);
 }
 
 TEST_F(Scale_fixture, a_note_named_twice_goes_to_the_lower_track_and_unused_entries_are_not_read) {
     Pick(Varnel_name);
     scale.Notes_standard[3] = 60;  // track 5 also plays 60
     scale.Notes_standard[30] = 99; // beyond the 29 active tracks
-    EXPECT_EQ(Track_of_note(scale, Lit_valeurs(record), 60), 3);
-    EXPECT_EQ(Track_of_note(scale, Lit_valeurs(record), 99), std::nullopt);
+    EXPECT_EQ(Track_of_note(scale, Read_values(record), 60), 3);
+    EXPECT_EQ(Track_of_note(scale, Read_values(record), 99), std::nullopt);
     record.nb_notes = "200"; // a count beyond the table never reads past it
-    EXPECT_EQ(Track_of_note(scale, Lit_valeurs(record), 12345), std::nullopt);
+    EXPECT_EQ(Track_of_note(scale, Read_values(record), 12345), std::nullopt);
 }
 
 TEST_F(Scale_fixture, the_table_of_tracks_gives_what_the_lookup_of_each_note_gives) {
     auto agree = [&] {
-        const std::vector<int16_t> table = Tracks_of_notes(scale, Lit_valeurs(record), 1000);
+        const std::vector<int16_t> table = Tracks_of_notes(scale, Read_values(record), 1000);
         ASSERT_EQ(table.size(), 1000u);
         for (int note = 0; note < 1000; ++note)
             ASSERT_EQ(table[static_cast<std::size_t>(note)],
-                      Track_of_note(scale, Lit_valeurs(record), note).value_or(-1))
+                      Track_of_note(scale, Read_values(record), note).value_or(-1))
                 << note;
     };
     Pick(Kestrow_name);

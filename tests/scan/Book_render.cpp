@@ -28,11 +28,11 @@ void Fill_rect(cv::Mat &image, double x1, double y1, double x2, double y2, doubl
     cv::fillConvexPoly(image, corners, 4, cv::Scalar(level), cv::LINE_AA, Shift);
 }
 
-// The view of a camera `inclinaison` degrees off the book's perpendicular along the roll,
+// The view of a camera `tilt` degrees off the book's perpendicular along the roll,
 // turned by `rotation`, with the book's scale at the image's centre kept: book pixels ->
 // image pixels, the principal point at the centre of an image of `size`.
-cv::Matx33d Camera(cv::Size book, double rotation, double inclinaison, cv::Size &size) {
-    const double t = inclinaison * std::numbers::pi / 180, r = rotation * std::numbers::pi / 180;
+cv::Matx33d Camera(cv::Size book, double rotation, double tilt, cv::Size &size) {
+    const double t = tilt * std::numbers::pi / 180, r = rotation * std::numbers::pi / 180;
     const double z =
         2.0 * std::max(book.width, book.height); // the camera's distance, in book pixels
     const cv::Matx33d centre(1, 0, -book.width / 2.0, 0, 1, -book.height / 2.0, 0, 0, 1);
@@ -61,41 +61,43 @@ cv::Matx33d Camera(cv::Size book, double rotation, double inclinaison, cv::Size 
 cv::Mat Render_book(const Roll_geometry &roll, const Book_look &look, const Book_spoils &spoils) {
     const double ppm = look.Dpi / 25.4;
     const double longueur = look.Longueur > 0 ? look.Longueur : roll.Longueur;
-    const bool fin_visible = !(look.Longueur > 0) || look.Longueur >= roll.Longueur;
-    const double fond = look.Trous_sombres ? 30 : 235, carton = look.Trous_sombres ? 190 : 150;
-    const double m = look.Marge;
-    cv::Mat book(static_cast<int>((longueur + m * (fin_visible ? 2 : 1)) * ppm),
-                 static_cast<int>((roll.Largeur + 2 * m) * ppm), CV_8U, cv::Scalar(fond));
+    const bool visible_end = !(look.Longueur > 0) || look.Longueur >= roll.Longueur;
+    const double background = look.Dark_holes ? 30 : 235, carton = look.Dark_holes ? 190 : 150;
+    const double m = look.Margin;
+    cv::Mat book(static_cast<int>((longueur + m * (visible_end ? 2 : 1)) * ppm),
+                 static_cast<int>((roll.Largeur + 2 * m) * ppm), CV_8U, cv::Scalar(background));
     auto px = [&](double mm) { return (mm + m) * ppm; };
-    Fill_rect(book, px(0), px(0), px(roll.Largeur), px(longueur) + (fin_visible ? 0 : m * ppm),
+    Fill_rect(book, px(0), px(0), px(roll.Largeur), px(longueur) + (visible_end ? 0 : m * ppm),
               carton);
     std::mt19937 random(spoils.Graine);
     auto uniform = [&](double a, double b) {
         return std::uniform_real_distribution<double>(a, b)(random);
     };
-    for (int i = 0; i < spoils.Taches; ++i) {
+    for (int i = 0; i < spoils.Stains; ++i) {
         const cv::Point centre(static_cast<int>(px(uniform(0, roll.Largeur))),
                                static_cast<int>(px(uniform(0, longueur))));
         const cv::Size axes(static_cast<int>(uniform(1, 6) * ppm),
                             static_cast<int>(uniform(1, 6) * ppm));
         cv::ellipse(book, centre, axes, uniform(0, 180), 0, 360,
-                    cv::Scalar(carton * 0.75 + fond * 0.25), cv::FILLED, cv::LINE_AA);
+                    cv::Scalar(carton * 0.75 + background * 0.25), cv::FILLED, cv::LINE_AA);
     }
     // Frayed ends: the grey goes from backing to cardboard over a millimetre around the end
     // (drawn first: what lies inside a hole, its own or another's, is then cut away).
-    for (int i = 0; i < spoils.Bouts_mous && !roll.Trous_coupes.empty(); ++i) {
-        const Rectangle_mm &h = roll.Trous_coupes[random() % roll.Trous_coupes.size()];
+    for (int i = 0; i < spoils.Soft_ends && !roll.Cut_holes.empty(); ++i) {
+        const Rectangle_mm &h = roll.Cut_holes[random() % roll.Cut_holes.size()];
         if (h.Y2 > longueur || h.Y2 - h.Y1 < 2)
             continue;
         for (int k = 0; k < 10; ++k) {
             const double y = h.Y2 - 0.5 + k * 0.1, f = (k + 0.5) / 10;
-            Fill_rect(book, px(h.X1), px(y), px(h.X2), px(y + 0.1), fond + (carton - fond) * f);
+            Fill_rect(book, px(h.X1), px(y), px(h.X2), px(y + 0.1),
+                      background + (carton - background) * f);
         }
     }
-    for (const Rectangle_mm &h : roll.Trous_coupes)
+    for (const Rectangle_mm &h : roll.Cut_holes)
         if (h.Y1 < longueur)
-            Fill_rect(book, px(h.X1), px(h.Y1), px(h.X2), px(std::min(h.Y2, longueur + m)), fond);
-    for (int i = 0; i < spoils.Dechirures; ++i) {
+            Fill_rect(book, px(h.X1), px(h.Y1), px(h.X2), px(std::min(h.Y2, longueur + m)),
+                      background);
+    for (int i = 0; i < spoils.Tears; ++i) {
         const double y = uniform(0, longueur), depth = uniform(0.5, 2.5), length = uniform(2, 8);
         const bool left = random() % 2;
         const double x = left ? 0 : roll.Largeur;
@@ -103,33 +105,33 @@ cv::Mat Render_book(const Roll_geometry &roll, const Book_look &look, const Book
         const cv::Point tear[] = {Fixed(px(x) + (left ? -2 : 2), px(y)),
                                   Fixed(px(inner), px(y + length / 2)),
                                   Fixed(px(x) + (left ? -2 : 2), px(y + length))};
-        cv::fillConvexPoly(book, tear, 3, cv::Scalar(fond), cv::LINE_AA, Shift);
+        cv::fillConvexPoly(book, tear, 3, cv::Scalar(background), cv::LINE_AA, Shift);
     }
     cv::Mat image = book;
-    if (spoils.Rotation != 0 || spoils.Inclinaison != 0) {
+    if (spoils.Rotation != 0 || spoils.Tilt != 0) {
         cv::Size size;
-        const cv::Matx33d h = Camera(book.size(), spoils.Rotation, spoils.Inclinaison, size);
+        const cv::Matx33d h = Camera(book.size(), spoils.Rotation, spoils.Tilt, size);
         cv::warpPerspective(book, image, h, size, cv::INTER_LINEAR, cv::BORDER_CONSTANT,
-                            cv::Scalar(fond));
+                            cv::Scalar(background));
     }
     // The light falls on the whole scene, the backing beyond the book too.
-    if (spoils.Lumiere > 0) {
+    if (spoils.Light > 0) {
         cv::Mat light(image.size(), CV_32F);
         for (int y = 0; y < image.rows; ++y)
             for (int x = 0; x < image.cols; ++x)
                 light.at<float>(y, x) = static_cast<float>(
-                    1 - spoils.Lumiere * (0.6 * x / image.cols +
-                                          0.4 * (0.5 + 0.5 * std::sin(y * 6.0 / image.rows))));
+                    1 - spoils.Light * (0.6 * x / image.cols +
+                                        0.4 * (0.5 + 0.5 * std::sin(y * 6.0 / image.rows))));
         image.convertTo(image, CV_32F);
         image = image.mul(light);
         image.convertTo(image, CV_8U);
     }
-    if (spoils.Flou > 0)
-        cv::GaussianBlur(image, image, cv::Size(), spoils.Flou * ppm);
-    if (spoils.Bruit > 0) {
+    if (spoils.Blur > 0)
+        cv::GaussianBlur(image, image, cv::Size(), spoils.Blur * ppm);
+    if (spoils.Noise > 0) {
         cv::Mat noise(image.size(), CV_16S);
         cv::theRNG().state = spoils.Graine;
-        cv::randn(noise, 0, spoils.Bruit);
+        cv::randn(noise, 0, spoils.Noise);
         cv::Mat wide;
         image.convertTo(wide, CV_16S);
         wide += noise;

@@ -20,7 +20,7 @@ struct Book_case {
     const char *Nom;
     double Dpi;
     bool Laser;
-    bool Sombre;
+    bool Dark;
     double Longueur; // mm of the book drawn; 0: the whole book
     int Images;
     const char *Format;
@@ -36,7 +36,7 @@ void Expect_read_back(std::span<const Book_case> cases) {
         rig.Load_file(Demo);
         const Roll_geometry roll = rig.Book();
         Temporary_folder folder;
-        const cv::Mat image = Render_book(roll, {c.Dpi, c.Sombre, c.Longueur}, c.Spoils);
+        const cv::Mat image = Render_book(roll, {c.Dpi, c.Dark, c.Longueur}, c.Spoils);
         const auto paths =
             Write_pieces(image, c.Images, 40, c.Dpi, folder.Path().string(), "book", c.Format);
         const Book_scale scale = rig.Scale_read();
@@ -50,8 +50,8 @@ void Expect_read_back(std::span<const Book_case> cases) {
             EXPECT_TRUE(result.Images[i].Place) << "image " << i + 1;
         const double longueur = c.Longueur > 0 ? c.Longueur : 1e300;
         const Scan_score s = Score(rig.Truth(roll, longueur), result.Notes, longueur);
-        EXPECT_GE(s.Part_trouvee(), 0.995) << s.Trouvees << " of " << s.Notes;
-        EXPECT_LE(s.Part_fausse(), 0.005) << s.Fausses << " of " << s.Lues;
+        EXPECT_GE(s.Part_found(), 0.995) << s.Found << " of " << s.Notes;
+        EXPECT_LE(s.False_part(), 0.005) << s.False_reads << " of " << s.Read_count;
     }
 }
 
@@ -59,16 +59,16 @@ void Expect_read_back(std::span<const Book_case> cases) {
 // other note.
 std::vector<Rectangle_mm> Holes_of_lone_notes(const Roll_geometry &roll, double longueur) {
     auto shares = [&](const Rectangle_mm &n) {
-        return std::count_if(roll.Trous_entiers.begin(), roll.Trous_entiers.end(),
+        return std::count_if(roll.Whole_holes.begin(), roll.Whole_holes.end(),
                              [&](const Rectangle_mm &m) {
                                  return std::abs(m.X1 - n.X1) < 0.1 && m.Y1 <= n.Y2 + 0.05 &&
                                         n.Y1 <= m.Y2 + 0.05;
                              }) > 1;
     };
     std::vector<Rectangle_mm> holes;
-    for (const Rectangle_mm &h : roll.Trous_coupes)
+    for (const Rectangle_mm &h : roll.Cut_holes)
         if (std::none_of(
-                roll.Trous_entiers.begin(), roll.Trous_entiers.end(), [&](const Rectangle_mm &n) {
+                roll.Whole_holes.begin(), roll.Whole_holes.end(), [&](const Rectangle_mm &n) {
                     return std::abs(n.X1 - h.X1) < 1.6 && n.Y1 <= h.Y2 && h.Y1 <= n.Y2 && shares(n);
                 }))
             if (h.Y2 < longueur)
@@ -78,7 +78,7 @@ std::vector<Rectangle_mm> Holes_of_lone_notes(const Roll_geometry &roll, double 
 
 // The stretches of each track the book's holes cover, a bridge between two holes bridged.
 std::vector<Rectangle_mm> Cut_stretches(const Roll_geometry &roll) {
-    std::vector<Rectangle_mm> holes = roll.Trous_coupes;
+    std::vector<Rectangle_mm> holes = roll.Cut_holes;
     std::sort(holes.begin(), holes.end(), [](const Rectangle_mm &a, const Rectangle_mm &b) {
         return std::tie(a.X1, a.Y1) < std::tie(b.X1, b.Y1);
     });
@@ -113,12 +113,12 @@ TEST(Scan_book, reads_old_books_turned_blurred_stained_torn_and_unevenly_lit) {
          3,
          "jpg",
          {.Rotation = 4.5,
-          .Flou = 0.1,
-          .Bruit = 8,
-          .Lumiere = 0.25,
-          .Taches = 40,
-          .Dechirures = 30,
-          .Bouts_mous = 20}},
+          .Blur = 0.1,
+          .Noise = 8,
+          .Light = 0.25,
+          .Stains = 40,
+          .Tears = 30,
+          .Soft_ends = 20}},
         {"300 dpi punch on a light backing turned -3 degrees",
          300,
          false,
@@ -127,12 +127,12 @@ TEST(Scan_book, reads_old_books_turned_blurred_stained_torn_and_unevenly_lit) {
          2,
          "png",
          {.Rotation = -3,
-          .Flou = 0.08,
-          .Bruit = 6,
-          .Lumiere = 0.2,
-          .Taches = 30,
-          .Dechirures = 20,
-          .Bouts_mous = 20,
+          .Blur = 0.08,
+          .Noise = 6,
+          .Light = 0.2,
+          .Stains = 30,
+          .Tears = 20,
+          .Soft_ends = 20,
           .Graine = 2}},
         {"150 dpi laser turned -5 degrees, two images",
          150,
@@ -142,12 +142,12 @@ TEST(Scan_book, reads_old_books_turned_blurred_stained_torn_and_unevenly_lit) {
          2,
          "png",
          {.Rotation = -4.94,
-          .Flou = 0.1,
-          .Bruit = 8,
-          .Lumiere = 0.25,
-          .Taches = 40,
-          .Dechirures = 30,
-          .Bouts_mous = 20,
+          .Blur = 0.1,
+          .Noise = 8,
+          .Light = 0.25,
+          .Stains = 40,
+          .Tears = 30,
+          .Soft_ends = 20,
           .Graine = 12}},
     };
     Expect_read_back(cases);
@@ -162,7 +162,7 @@ TEST(Scan_book, reads_a_photo_taken_20_degrees_off) {
          600,
          1,
          "png",
-         {.Rotation = 2, .Inclinaison = 20, .Flou = 0.08, .Bruit = 4, .Lumiere = 0.2}},
+         {.Rotation = 2, .Tilt = 20, .Blur = 0.08, .Noise = 4, .Light = 0.2}},
     };
     Expect_read_back(cases);
 }
@@ -173,9 +173,9 @@ TEST(Scan_book, names_the_scale_whose_tracks_the_holes_fit) {
     Book_scale fine = varnel.Scale_read();
     fine.Nom = "Fine";
     fine.Axes.clear();
-    for (int t = 0; t < Pistes_max; ++t)
+    for (int t = 0; t < Tracks_max; ++t)
         fine.Axes.push_back(6.3 + 2.1 * t);
-    fine.Largeurs_trou.assign(fine.Axes.size(), 1.5);
+    fine.Hole_widths.assign(fine.Axes.size(), 1.5);
     fine.Notes.assign(fine.Axes.size(), 60);
     const Book_scale candidates[] = {varnel.Scale_read(), kestrow.Scale_read(), fine};
     struct {
@@ -193,10 +193,10 @@ TEST(Scan_book, names_the_scale_whose_tracks_the_holes_fit) {
         const Scan_result result = Scan_book(paths, candidates);
         ASSERT_TRUE(result.Ok) << result.Message;
         EXPECT_EQ(result.Echelle, book.Scale);
-        EXPECT_TRUE(result.Echelle_trouvee);
-        EXPECT_GT(result.Part_sur_piste, 0.95);
+        EXPECT_TRUE(result.Scale_found);
+        EXPECT_GT(result.Part_on_track, 0.95);
         const Scan_score s = Score(book.Rig.Truth(roll, 500), result.Notes, 500);
-        EXPECT_GE(s.Part_trouvee(), 0.995) << s.Trouvees << " of " << s.Notes;
+        EXPECT_GE(s.Part_found(), 0.995) << s.Found << " of " << s.Notes;
     }
 }
 
@@ -211,10 +211,10 @@ TEST(Scan_book, reads_a_book_scanned_face_down_mirrored) {
     const Book_scale scale = rig.Scale_read();
     const Scan_result result = Scan_book(paths, std::span(&scale, 1));
     ASSERT_TRUE(result.Ok) << result.Message;
-    EXPECT_TRUE(result.Images[0].Retourne);
+    EXPECT_TRUE(result.Images[0].Turn);
     const Scan_score s = Score(rig.Truth(roll, 800), result.Notes, 800);
-    EXPECT_GE(s.Part_trouvee(), 0.995) << s.Trouvees << " of " << s.Notes;
-    EXPECT_LE(s.Part_fausse(), 0.005) << s.Fausses << " of " << s.Lues;
+    EXPECT_GE(s.Part_found(), 0.995) << s.Found << " of " << s.Notes;
+    EXPECT_LE(s.False_part(), 0.005) << s.False_reads << " of " << s.Read_count;
 }
 
 TEST(Scan_book, reads_a_book_whose_edges_hide_by_the_corners_set_on_them) {
@@ -242,8 +242,8 @@ TEST(Scan_book, reads_a_book_whose_edges_hide_by_the_corners_set_on_them) {
     ASSERT_TRUE(result.Ok) << result.Message;
     EXPECT_TRUE(result.Images[0].Lu) << result.Images[0].Erreur;
     const Scan_score s = Score(rig.Truth(roll, 600), result.Notes, 600);
-    EXPECT_GE(s.Part_trouvee(), 0.995) << s.Trouvees << " of " << s.Notes;
-    EXPECT_LE(s.Part_fausse(), 0.005) << s.Fausses << " of " << s.Lues;
+    EXPECT_GE(s.Part_found(), 0.995) << s.Found << " of " << s.Notes;
+    EXPECT_LE(s.False_part(), 0.005) << s.False_reads << " of " << s.Read_count;
 }
 
 TEST(Scan_book, its_midi_file_opened_on_the_same_scale_gives_the_book_s_holes_back) {
@@ -255,7 +255,7 @@ TEST(Scan_book, its_midi_file_opened_on_the_same_scale_gives_the_book_s_holes_ba
         Temporary_folder folder;
         const double longueur = 800; // of the book drawn; the holes beyond are left out
         const auto paths = Write_pieces(
-            Render_book(roll, {300, true, longueur}, {.Rotation = 3, .Flou = 0.08, .Bruit = 6}), 2,
+            Render_book(roll, {300, true, longueur}, {.Rotation = 3, .Blur = 0.08, .Noise = 6}), 2,
             40, 300, folder.Path().string(), "book", "png");
         const Book_scale scale = book.Scale_read();
         const Scan_result result = Scan_book(paths, std::span(&scale, 1));
@@ -266,7 +266,7 @@ TEST(Scan_book, its_midi_file_opened_on_the_same_scale_gives_the_book_s_holes_ba
         EXPECT_EQ(std::vector<uint8_t>(midi.begin(), midi.begin() + 14),
                   (std::vector<uint8_t>{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 1, 480 >> 8,
                                         480 & 0xFF}));
-        EXPECT_EQ(Longueur_temps(60), 30);
+        EXPECT_EQ(Time_length(60), 30);
         Scan_rig copy(Varnel_name, laser);
         copy.Load(midi);
         const Roll_geometry again = copy.Book();
@@ -284,7 +284,7 @@ TEST(Scan_book, its_midi_file_opened_on_the_same_scale_gives_the_book_s_holes_ba
         // And no hole where the book has none: each lies on a stretch the book cut (its bridges
         // bridged), within 1 mm.
         const std::vector<Rectangle_mm> cut = Cut_stretches(roll);
-        for (const Rectangle_mm &g : again.Trous_coupes)
+        for (const Rectangle_mm &g : again.Cut_holes)
             EXPECT_TRUE(g.Y2 > longueur - 3 ||
                         std::any_of(cut.begin(), cut.end(),
                                     [&](const Rectangle_mm &c) {
@@ -299,21 +299,21 @@ TEST(Scan_book, reports_a_patch_on_no_track_and_a_damaged_hole_with_their_place)
     Scan_rig rig;
     rig.Load_file(Demo);
     Roll_geometry roll = rig.Book();
-    const double y = roll.Longueur - 60;                       // after the last note
-    roll.Trous_coupes.push_back({28.8, y, 30.0, y + 6});       // between tracks 5 and 6
-    roll.Trous_coupes.push_back({47.4, y + 20, 49.2, y + 30}); // track 10, 1.8 mm of 3
+    const double y = roll.Longueur - 60;                    // after the last note
+    roll.Cut_holes.push_back({28.8, y, 30.0, y + 6});       // between tracks 5 and 6
+    roll.Cut_holes.push_back({47.4, y + 20, 49.2, y + 30}); // track 10, 1.8 mm of 3
     Temporary_folder folder;
     const auto paths = Write_pieces(Render_book(roll, {300, false, 0}), 1, 0, 300,
                                     folder.Path().string(), "book", "png");
     const Book_scale scale = rig.Scale_read();
     const Scan_result result = Scan_book(paths, std::span(&scale, 1));
     ASSERT_TRUE(result.Ok) << result.Message;
-    ASSERT_EQ(result.Hors_piste.size(), 1u);
-    EXPECT_NEAR(result.Hors_piste[0].X, 29.4, 0.5);
-    EXPECT_NEAR(result.Hors_piste[0].Y, y + 3, 0.5);
-    ASSERT_EQ(result.Abimes.size(), 1u);
-    EXPECT_EQ(result.Abimes[0].Piste, 10);
-    EXPECT_NEAR(result.Abimes[0].Y, y + 20, 0.5);
+    ASSERT_EQ(result.Off_track.size(), 1u);
+    EXPECT_NEAR(result.Off_track[0].X, 29.4, 0.5);
+    EXPECT_NEAR(result.Off_track[0].Y, y + 3, 0.5);
+    ASSERT_EQ(result.Damaged_holes.size(), 1u);
+    EXPECT_EQ(result.Damaged_holes[0].Piste, 10);
+    EXPECT_NEAR(result.Damaged_holes[0].Y, y + 20, 0.5);
     // The damaged hole is still a note: the book's own notes and that one.
     EXPECT_EQ(result.Notes.size(), rig.Truth(roll).size() + 1);
 }

@@ -32,7 +32,7 @@ struct Scan_rig : Layout_harness {
     void Load(const std::vector<uint8_t> &midi) {
         Liste_tran = {};
         Midi_conversion conversion(Piece.Fichier_midi, Liste_tran);
-        Convertit_midi_octets(conversion, midi, Progress);
+        Convertit_midi_bytes(conversion, midi, Progress);
         EXPECT_EQ(conversion.Code_erreur_midi, 0) << conversion.Erreur_midi;
     }
     void Load_file(const std::string &path) {
@@ -45,15 +45,15 @@ struct Scan_rig : Layout_harness {
         return Roll_geometry_of({Liste_tran, State, Record, Scale, Piece});
     }
     Book_scale Scale_read() const {
-        return Book_scale_of(Record.Standard, Lit_valeurs(Record), Scale);
+        return Book_scale_of(Record.Standard, Read_values(Record), Scale);
     }
 
     // Every note's hole, from its start to its end (a punched note at least one strike long),
     // notes that touch on one track made one, as the cardboard shows them; up to `longueur`.
     std::vector<Book_note> Truth(const Roll_geometry &roll, double longueur = 1e300) const {
-        const Reglages_valeurs v = Lit_valeurs(Record);
+        const Reglages_values v = Read_values(Record);
         std::vector<Book_note> notes;
-        for (const Rectangle_mm &r : roll.Trous_entiers) {
+        for (const Rectangle_mm &r : roll.Whole_holes) {
             const double x = (r.X1 + r.X2) / 2;
             int track = 0;
             for (size_t t = 0; t < roll.Axes.size(); ++t)
@@ -80,9 +80,11 @@ struct Scan_rig : Layout_harness {
 // How the scan's notes meet the book's: found with their start and length within 1 mm, and
 // notes made of what is no note (none of the book's overlaps them).
 struct Scan_score {
-    int Notes = 0, Trouvees = 0, Fausses = 0, Lues = 0;
-    double Part_trouvee() const { return Notes ? static_cast<double>(Trouvees) / Notes : 0; }
-    double Part_fausse() const { return Lues ? static_cast<double>(Fausses) / Lues : 0; }
+    int Notes = 0, Found = 0, False_reads = 0, Read_count = 0;
+    double Part_found() const { return Notes ? static_cast<double>(Found) / Notes : 0; }
+    double False_part() const {
+        return Read_count ? static_cast<double>(False_reads) / Read_count : 0;
+    }
 };
 
 // The scan's notes that end past `longueur` (cut where the drawing ends) are not counted.
@@ -95,15 +97,15 @@ inline Scan_score Score(const std::vector<Book_note> &truth, const std::vector<S
                 return n.Piste == t.Piste && std::abs(n.Debut - t.Debut) <= 1 &&
                        std::abs((n.Fin - n.Debut) - (t.Fin - t.Debut)) <= 1;
             }))
-            ++s.Trouvees;
+            ++s.Found;
     for (const Scan_note &n : read) {
         if (n.Fin > longueur - 2)
             continue;
-        ++s.Lues;
+        ++s.Read_count;
         if (std::none_of(truth.begin(), truth.end(), [&](const Book_note &t) {
                 return t.Piste == n.Piste && t.Debut < n.Fin && n.Debut < t.Fin;
             }))
-            ++s.Fausses;
+            ++s.False_reads;
     }
     return s;
 }

@@ -106,7 +106,7 @@ TEST_F(Dialog_fixture, the_optimising_width_is_held_back_while_the_search_runs) 
     EXPECT_EQ(Fourchette_changes, 1);
     Searching = false;
     // A width put by the search or a resume file reaches the record and re-orders nothing.
-    Dialog.Pose_fourchette("25");
+    Dialog.Set_fourchette("25");
     EXPECT_EQ(Dialog.Inputs().Fourchette, "25");
     EXPECT_EQ(Record.Fourchette, "25");
     EXPECT_EQ(Fourchette_changes, 1);

@@ -2,7 +2,7 @@
 // fixed orders; an unreadable key is skipped.
 #include "platform/fake/Fakes.h"
 #include "settings/Built_in_scales.h"
-#include "settings/Reglages_valeurs.h"
+#include "settings/Reglages_values.h"
 #include "settings/Settings_io.h"
 
 #include <algorithm>
@@ -37,7 +37,7 @@ struct Keys_rig {
         if (auto port = Load_port(Store))
             Record.AdressePort = *port;
         Dialog.Form_Load({});
-        Charge_reglages(Store, Dialog, Record, [this] {
+        Load_settings(Store, Dialog, Record, [this] {
             Standard_KW = Record.Standard == Kestrow_name;
             if (const Built_in_scale *scale = Find_built_in_scale(Record.Standard))
                 for (const Scale_dimension &d : scale->Dimensions)
@@ -157,16 +157,16 @@ TEST_F(Keys_fixture, keys_load_in_their_order_with_the_shown_machine_first) {
 // The note choices start at nothing changed, and a flag that is not 1 saves as 0.
 TEST_F(Keys_fixture, the_note_choices_default_to_no_change_and_the_flag_saves_as_a_whole_number) {
     Load();
-    const Reglages_valeurs defaults = Lit_valeurs(Record);
+    const Reglages_values defaults = Read_values(Record);
     EXPECT_EQ(defaults.Transposition, 0);
-    EXPECT_FALSE(defaults.Sans_percussions);
+    EXPECT_FALSE(defaults.Without_percussions);
     Stored("Transposition", "+7.4 semitones");
     Stored("Sans_percussions", "yes");
     Load();
-    EXPECT_EQ(Lit_valeurs(Record).Transposition, 7);
-    EXPECT_FALSE(Lit_valeurs(Record).Sans_percussions);
+    EXPECT_EQ(Read_values(Record).Transposition, 7);
+    EXPECT_FALSE(Read_values(Record).Without_percussions);
     Record.Transposition = "-500";
-    EXPECT_EQ(Lit_valeurs(Record).Transposition, -127);
+    EXPECT_EQ(Read_values(Record).Transposition, -127);
     const Writes written = Save();
     EXPECT_NE(std::find(written.begin(), written.end(),
                         std::pair<std::string, std::string>{"Sans_percussions", "0"}),
@@ -177,7 +177,7 @@ TEST_F(Keys_fixture, the_note_choices_default_to_no_change_and_the_flag_saves_as
 // within what a roll can give, and only the exact word picks the other order.
 TEST_F(Keys_fixture, the_roll_choices_default_to_off_and_read_within_their_limits) {
     Load();
-    const Reglages_valeurs defaults = Lit_valeurs(Record);
+    const Reglages_values defaults = Read_values(Record);
     EXPECT_FALSE(defaults.Merge_overlaps);
     EXPECT_EQ(defaults.Min_gap, 0.0);
     EXPECT_FALSE(defaults.Shortest_order);
@@ -186,15 +186,15 @@ TEST_F(Keys_fixture, the_roll_choices_default_to_off_and_read_within_their_limit
     Stored("Min_gap", "1.5 mm");
     Stored("Cutting_order", "Shortest");
     Load();
-    EXPECT_TRUE(Lit_valeurs(Record).Merge_overlaps);
-    EXPECT_EQ(Lit_valeurs(Record).Min_gap, 1.5);
-    EXPECT_FALSE(Lit_valeurs(Record).Shortest_order);
+    EXPECT_TRUE(Read_values(Record).Merge_overlaps);
+    EXPECT_EQ(Read_values(Record).Min_gap, 1.5);
+    EXPECT_FALSE(Read_values(Record).Shortest_order);
     Record.Min_gap = "-3";
-    EXPECT_EQ(Lit_valeurs(Record).Min_gap, 0.0);
+    EXPECT_EQ(Read_values(Record).Min_gap, 0.0);
     Record.Min_gap = "500";
-    EXPECT_EQ(Lit_valeurs(Record).Min_gap, Min_gap_max);
+    EXPECT_EQ(Read_values(Record).Min_gap, Min_gap_max);
     Record.Cutting_order = "shortest";
-    EXPECT_TRUE(Lit_valeurs(Record).Shortest_order);
+    EXPECT_TRUE(Read_values(Record).Shortest_order);
     Record.Merge_overlaps = "yes";
     const Writes written = Save();
     EXPECT_EQ(Writes(written.end() - 3, written.end()),

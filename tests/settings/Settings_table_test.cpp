@@ -21,7 +21,7 @@ TEST(Settings_table, each_field_and_each_key_has_one_row_and_starts_at_its_initi
         // A row of the dialog edits an input; a checked setting reads a number.
         EXPECT_TRUE(setting.Ligne.Groupe == Groupe_dialogue::Aucun ||
                     setting.Change != Regle_change::Directe);
-        EXPECT_TRUE(setting.Verifie.Quand == Pour::Aucun || setting.Lu.Nombre);
+        EXPECT_TRUE(setting.Verifie.When == For::Aucun || setting.Lu.Number_text);
     }
 }
 
@@ -35,14 +35,14 @@ TEST(Settings_table, a_setting_keeps_its_text_and_reads_it_again_only_when_it_is
     for (const auto &c : cases) {
         Setting_value value = c.Text;
         EXPECT_EQ(value, c.Text);
-        EXPECT_EQ(value.Nombre(), c.Number) << c.Text;
+        EXPECT_EQ(value.Number_text(), c.Number) << c.Text;
         EXPECT_EQ(value.Est_nombre(), c.Plain) << c.Text;
         value = std::string("12");
-        EXPECT_EQ(value.Nombre(), 12) << c.Text;
+        EXPECT_EQ(value.Number_text(), 12) << c.Text;
         EXPECT_TRUE(value.Est_nombre()) << c.Text;
     }
     Reglages record;
     record.Talon = "6.30";
-    EXPECT_EQ(Lit_valeurs(record).Talon, 6.3);
+    EXPECT_EQ(Read_values(record).Talon, 6.3);
     EXPECT_EQ("Talon " + record.Talon, "Talon 6.30"); // written as typed
 }

@@ -7,9 +7,9 @@
 #include "Fake_board.h"
 #include "Qt_run_task.h"
 #include "Temporary_folder.h"
-#include "machine/Lignes_job.h"
+#include "machine/Job_lines.h"
 #include "machine/Punch_job.h"
-#include "opening/Choisit_morceau.h"
+#include "opening/Choose_piece.h"
 #include "opening/Open_piece.h"
 #include "platform/fake/Fakes.h"
 #include "platform/qt/Qt_clock.h"
@@ -113,8 +113,8 @@ struct Qt_job_rig : Open_piece {
         Piece.Index_fichier = 0;
         Piece.Marque_debut = 0;
         Piece.Marque_fin = Marque_fin_unset;
-        if (Prend_fichier_choisi(Piece, Dialog, Messages, Locale.Decimal_separator()) !=
-            Choix_morceau::Choisi)
+        if (Take_chosen_file(Piece, Dialog, Messages, Locale.Decimal_separator()) !=
+            Piece_choice::Chosen)
             return false;
         Piece.Longueur_nom = 1;
         const Piece_services services{Messages, Gauge, Locale, Folder.Path().string() + "/",
@@ -123,8 +123,8 @@ struct Qt_job_rig : Open_piece {
         return result.Code_erreur_midi == 0 && result.Generation.Code == Code_generation::Ok;
     }
     bool Connect() {
-        const auto found = Run(Link.Ouvre_et_detecte());
-        return found && *found && **found == Resultat_detection::Banniere;
+        const auto found = Run(Link.Open_and_detect());
+        return found && *found && **found == Detection_result::Banniere;
     }
 
     // The lines fake-grbl received ("> line" entries of its log), in order, but the job's

@@ -27,9 +27,9 @@ std::vector<Square> Squares(const Fake_surface &surface) {
 
 // The mark a scan gives a damaged hole of the cutting list: its start, on its track's axis.
 Book_mark Mark_of(const View_fixture &f, const Final_hole &hole) {
-    const Reglages_valeurs valeurs = Lit_valeurs(f.Record);
-    const double left = Position_piste(hole.Piste, f.Parametres, valeurs, f.Scale);
-    return {double(hole.Debut), valeurs.Laser ? left + f.Parametres.Largeur_coupe / 2 : left, true};
+    const Reglages_values valeurs = Read_values(f.Record);
+    const double left = Position_piste(hole.Piste, f.Parameters, valeurs, f.Scale);
+    return {double(hole.Debut), valeurs.Laser ? left + f.Parameters.Largeur_coupe / 2 : left, true};
 }
 
 } // namespace
@@ -44,14 +44,14 @@ TEST(Book_marks, a_damaged_holes_mark_is_drawn_on_that_hole_at_every_zoom_and_sc
         f.View.Facteur_zoom = zoom;
         f.Draw();
         const double P = 2000;
-        Place_panneaux(f.View, P);
+        Place_strips(f.View, P);
         // The strips are filled one after the other, each hole in the order of the list.
         size_t i = 0;
         for (int k = 1; k <= 5; ++k)
             for (const Fake_surface::Call &r : f.Fills(k)) {
                 ASSERT_LT(i, f.Holes.size());
                 // The hole's start as the window shows it, on its axis.
-                const double x = f.View.Gauche_panneau[size_t(k)] + r.X1, y = (r.Y1 + r.Y2) / 2;
+                const double x = f.View.Strip_left[size_t(k)] + r.X1, y = (r.Y1 + r.Y2) / 2;
                 const Book_mark mark = Mark_of(f, f.Holes[i++]);
                 Fake_surface window;
                 Dessine_marques_livre(f.View, f.Sources(), std::span(&mark, 1), window, x - 50,
@@ -73,8 +73,8 @@ TEST(Book_marks, the_window_draws_the_marks_it_shows_and_none_off_the_roll) {
     View_fixture f;
     f.Holes = {{1000, 2, 3000, true}, {4000, 20, 5000, true}}; // 300 mm of roll at zoom 3
     f.Draw();
-    Place_panneaux(f.View, 0);
-    const double width = Unites_largeur_vue / f.Scale.Echelle_largeur;
+    Place_strips(f.View, 0);
+    const double width = View_width_units / f.Scale.Echelle_largeur;
     const Book_mark marks[] = {
         {1000, 10, true},         // 60 mm along: window x 180
         {4000, 70, false},        // 240 mm along: window x 720, a patch on no track
@@ -102,7 +102,7 @@ TEST(Book_marks, the_window_draws_the_marks_it_shows_and_none_off_the_roll) {
     Dessine_marques_livre(f.View, f.Sources(), marks, before, 0, 180 - Demi_cote_marque_livre - 2);
     EXPECT_TRUE(Squares(before).empty());
     // Scrolled, the marks move with the strips.
-    Place_panneaux(f.View, 100);
+    Place_strips(f.View, 100);
     const std::optional<Window_point> scrolled = Book_mark_place(f.View, f.Sources(), marks[1]);
     ASSERT_TRUE(scrolled);
     EXPECT_NEAR(scrolled->x, 620, 1e-9);

@@ -82,12 +82,12 @@ TEST(Dessine_carton, places_a_hole_and_the_first_travel_line_for_each_machine_an
         EXPECT_NEAR(fills[0].Y1, c.Y1, 1e-9);
         EXPECT_NEAR(fills[0].X2, c.X2, 1e-9);
         EXPECT_NEAR(fills[0].Y2, c.Y2, 1e-9);
-        EXPECT_EQ(fills[0].Couleur, Couleur_trou);
+        EXPECT_EQ(fills[0].Couleur, Hole_colour);
         const auto outline = f.Strips[0].Of_kind(Kind::Outlined_rectangle);
         ASSERT_EQ(outline.size(), 1u);
-        EXPECT_EQ(outline[0].Couleur, Couleur_contour);
+        EXPECT_EQ(outline[0].Couleur, Contour_colour);
         EXPECT_NEAR(outline[0].X2, c.X2, 1e-9);
-        const auto travel = f.Lines(1, Couleur_deplacement);
+        const auto travel = f.Lines(1, Travel_colour);
         ASSERT_EQ(travel.size(), 1u);
         EXPECT_EQ(travel[0].X1, 0);
         EXPECT_EQ(travel[0].Y1, 400); // the roll's (0, 0) is the bottom-left corner
@@ -109,7 +109,7 @@ TEST(Dessine_carton, strip_length_follows_the_zoom_and_an_empty_list_only_clears
         for (const Fake_surface &strip : f.Strips) {
             ASSERT_EQ(strip.Calls.size(), 1u);
             EXPECT_EQ(strip.Calls[0].What, Kind::Clear);
-            EXPECT_EQ(strip.Calls[0].Couleur, Couleur_fond);
+            EXPECT_EQ(strip.Calls[0].Couleur, Background_colour);
         }
         for (int k = 2; k <= 5; ++k)
             EXPECT_EQ(f.View.Debut_panneau[static_cast<std::size_t>(k)], 0.0);
@@ -129,9 +129,9 @@ TEST(Dessine_carton, a_band_past_the_strip_length_starts_strip_2_where_strip_1_e
     EXPECT_DOUBLE_EQ(f.View.Largeur_panneau[1], 3 * 5256.0);
     EXPECT_NEAR(f.Fills(2)[0].X1, (5262 - 5256) * 3.0, 1e-9);
     // The travel into the new strip is drawn in both strips, each in its own coordinates.
-    ASSERT_EQ(f.Lines(2, Couleur_deplacement).size(), 1u);
-    EXPECT_NEAR(f.Lines(2, Couleur_deplacement)[0].X1, (5166 - 5256) * 3.0, 1e-9);
-    EXPECT_NEAR(f.Lines(1, Couleur_deplacement).back().X2, 5262 * 3.0, 1e-9);
+    ASSERT_EQ(f.Lines(2, Travel_colour).size(), 1u);
+    EXPECT_NEAR(f.Lines(2, Travel_colour)[0].X1, (5166 - 5256) * 3.0, 1e-9);
+    EXPECT_NEAR(f.Lines(1, Travel_colour).back().X2, 5262 * 3.0, 1e-9);
 }
 
 TEST(Dessine_carton, a_band_that_begins_before_the_strip_length_stays_in_strip_1) {
@@ -150,12 +150,12 @@ TEST(Dessine_carton, hole_colour_follows_the_marks) {
         Colour Expected;
     };
     const Case cases[] = {
-        {0, Marque_fin_unset, 0, Couleur_trou},
-        {0, 1000, 1000, Couleur_trou_blanc},
-        {0, 1000, 999, Couleur_trou},
-        {500, Marque_fin_unset, 499, Couleur_trou_blanc},
-        {500, Marque_fin_unset, 500, Couleur_trou},
-        {0, Marque_fin_unset, 600000, Couleur_trou}, // past 500 s: no end mark is no end
+        {0, Marque_fin_unset, 0, Hole_colour},
+        {0, 1000, 1000, White_hole_colour},
+        {0, 1000, 999, Hole_colour},
+        {500, Marque_fin_unset, 499, White_hole_colour},
+        {500, Marque_fin_unset, 500, Hole_colour},
+        {0, Marque_fin_unset, 600000, Hole_colour}, // past 500 s: no end mark is no end
     };
     for (const Case &c : cases) {
         View_fixture f;
@@ -171,7 +171,7 @@ TEST(Dessine_carton, marks_are_red_lines_dotted_at_the_start_and_solid_at_the_en
     View_fixture f;
     f.Holes = {{0, 0, 100, true}};
     f.Draw(); // no marks: the start mark lies on the left edge of strip 1, no end mark
-    auto marks = f.Lines(1, Couleur_marque);
+    auto marks = f.Lines(1, Mark_colour);
     ASSERT_EQ(marks.size(), 1u);
     EXPECT_EQ(marks[0].Style, Line_style::Dotted);
     EXPECT_EQ(marks[0].X1, 0);
@@ -183,7 +183,7 @@ TEST(Dessine_carton, marks_are_red_lines_dotted_at_the_start_and_solid_at_the_en
     g.Piece.Marque_fin = 2000;
     g.Holes = {{0, 0, 100, true}, {1500, 0, 1600, false}};
     g.Draw(); // the second hole starts after the start mark: only the end mark again
-    marks = g.Lines(1, Couleur_marque);
+    marks = g.Lines(1, Mark_colour);
     ASSERT_EQ(marks.size(), 3u);
     EXPECT_DOUBLE_EQ(marks[0].X1, 180);
     EXPECT_DOUBLE_EQ(marks[1].X1, 360);
@@ -198,25 +198,25 @@ TEST(Dessine_carton, a_resume_piece_is_all_white_without_marks) {
     f.Holes = {{0, 0, 100, true}, {2000, 1, 2100, true}};
     f.Draw();
     for (const auto &fill : f.Fills(1))
-        EXPECT_EQ(fill.Couleur, Couleur_trou_blanc);
-    EXPECT_TRUE(f.Lines(1, Couleur_marque).empty());
+        EXPECT_EQ(fill.Couleur, White_hole_colour);
+    EXPECT_TRUE(f.Lines(1, Mark_colour).empty());
 }
 
 TEST(Dessine_carton,
      a_resume_piece_shows_the_holes_done_before_its_resume_hole_and_marks_where_it_starts) {
     View_fixture f;
     f.Piece.Reprise = true;
-    f.Piece.Reprise_point.Trou = 2; // the cutting order goes back in time at it
+    f.Piece.Point_resume.Trou = 2; // the cutting order goes back in time at it
     f.Holes = {
         {0, 0, 100, true}, {600, 1, 700, false}, {300, 2, 400, false}, {900, 3, 1000, false}};
     f.Draw();
     const auto fills = f.Fills(1);
     ASSERT_EQ(fills.size(), 4u);
-    EXPECT_EQ(fills[0].Couleur, Couleur_trou_fait);
-    EXPECT_EQ(fills[1].Couleur, Couleur_trou_fait);
-    EXPECT_EQ(fills[2].Couleur, Couleur_trou);
-    EXPECT_EQ(fills[3].Couleur, Couleur_trou);
-    const auto marks = f.Lines(1, Couleur_marque);
+    EXPECT_EQ(fills[0].Couleur, Done_hole_colour);
+    EXPECT_EQ(fills[1].Couleur, Done_hole_colour);
+    EXPECT_EQ(fills[2].Couleur, Hole_colour);
+    EXPECT_EQ(fills[3].Couleur, Hole_colour);
+    const auto marks = f.Lines(1, Mark_colour);
     ASSERT_EQ(marks.size(), 1u);
     EXPECT_EQ(marks[0].Style, Line_style::Dotted);
     EXPECT_DOUBLE_EQ(marks[0].X1, fills[2].X1) << "at the start of the resume hole";
@@ -230,9 +230,9 @@ TEST(Dessine_carton, a_running_job_shows_its_done_holes) {
     f.Draw();
     const auto fills = f.Fills(1);
     ASSERT_EQ(fills.size(), 3u);
-    EXPECT_EQ(fills[0].Couleur, Couleur_trou_fait);
-    EXPECT_EQ(fills[1].Couleur, Couleur_trou_fait);
-    EXPECT_EQ(fills[2].Couleur, Couleur_trou);
+    EXPECT_EQ(fills[0].Couleur, Done_hole_colour);
+    EXPECT_EQ(fills[1].Couleur, Done_hole_colour);
+    EXPECT_EQ(fills[2].Couleur, Hole_colour);
 }
 
 TEST(Dessine_carton, a_roll_longer_than_five_nominal_strips_is_drawn_whole_at_any_zoom) {
@@ -246,17 +246,17 @@ TEST(Dessine_carton, a_roll_longer_than_five_nominal_strips_is_drawn_whole_at_an
             f.Holes.push_back({s, int16_t(mm / 500 % 29), s + 1000, true});
         }
         Dessine_carton(f.View, f.Dessin.Surfaces(), f.Sources());
-        const double end = Mm_sur_carton(f.Holes.back().Fin, 60);
-        EXPECT_DOUBLE_EQ(f.View.Fin_roll, end);
-        EXPECT_DOUBLE_EQ(Longueur_bande(f.View), zoom * end);
+        const double end = Mm_on_roll(f.Holes.back().Fin, 60);
+        EXPECT_DOUBLE_EQ(f.View.Roll_end, end);
+        EXPECT_DOUBLE_EQ(Band_length(f.View), zoom * end);
         Fake_surface band(400);
-        Dessine_bande(f.Dessin, f.View, band);
+        Draw_band(f.Dessin, f.View, band);
         std::vector<double> starts;
         for (const auto &c : band.Of_kind(Kind::Filled_rectangle))
-            if (c.Couleur == Couleur_trou)
+            if (c.Couleur == Hole_colour)
                 starts.push_back(c.X1);
         ASSERT_EQ(starts.size(), f.Holes.size()); // every hole, none cut off
         for (std::size_t h = 0; h < f.Holes.size(); h += 37)
-            EXPECT_NEAR(starts[h], zoom * Mm_sur_carton(f.Holes[h].Debut, 60), 0.05) << h;
+            EXPECT_NEAR(starts[h], zoom * Mm_on_roll(f.Holes[h].Debut, 60), 0.05) << h;
     }
 }

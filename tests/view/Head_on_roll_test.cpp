@@ -4,7 +4,7 @@
 #include "View_fixture.h"
 
 #include "view/Head_on_roll.h"
-#include "view/Peint_trou_fait.h"
+#include "view/Paint_done_hole.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +30,9 @@ struct Work_point {
     double X, Y;
 };
 Work_point Tool_at(const View_fixture &f, const Final_hole &hole) {
-    const Reglages_valeurs valeurs = Lit_valeurs(f.Record);
-    const double Y = Mm_sur_carton(hole.Debut, f.Parametres.Vitesse_carton);
-    return {Position_piste(hole.Piste, f.Parametres, valeurs, f.Scale),
+    const Reglages_values valeurs = Read_values(f.Record);
+    const double Y = Mm_on_roll(hole.Debut, f.Parameters.Vitesse_carton);
+    return {Position_piste(hole.Piste, f.Parameters, valeurs, f.Scale),
             valeurs.Laser ? Y : Y + valeurs.L_poincon / 2};
 }
 
@@ -67,7 +67,7 @@ TEST(Head_on_roll, the_tool_on_a_hole_is_placed_on_that_hole_on_its_strip_at_eve
             ASSERT_EQ(drawn.size(), f.Holes.size());
             EXPECT_EQ(drawn.back().Panneau, zoom == 1 ? 1 : zoom == 3 ? 3 : 5);
             const double P = 1234; // any scroll position
-            Place_panneaux(f.View, P);
+            Place_strips(f.View, P);
             for (size_t i = 0; i < f.Holes.size(); ++i) {
                 const Work_point tool = Tool_at(f, f.Holes[i]);
                 const auto place = Head_on_roll(f.View, f.Scale, tool.X, tool.Y);
@@ -77,7 +77,7 @@ TEST(Head_on_roll, the_tool_on_a_hole_is_placed_on_that_hole_on_its_strip_at_eve
                 EXPECT_NEAR(place->x, punch ? (r.X1 + r.X2) / 2 : r.X1, 1e-6) << i;
                 EXPECT_NEAR(place->y, punch ? (r.Y1 + r.Y2) / 2 : r.Y1, 1e-6) << i;
                 // In the window the strips join: the head is where the band puts Y.
-                const double in_window = f.View.Gauche_panneau[size_t(place->Panneau)] + place->x;
+                const double in_window = f.View.Strip_left[size_t(place->Panneau)] + place->x;
                 EXPECT_NEAR(in_window, zoom * tool.Y - P, 1e-6) << i;
             }
         }
@@ -93,9 +93,9 @@ TEST(Head_on_roll, a_jobs_painting_does_not_move_the_head) {
     ASSERT_TRUE(before);
     EXPECT_EQ(before->Panneau, 3);
     f.Job_actif = f.Punch_en_cours = true;
-    Debut_job_vue(ctx); // the strip starts are rebuilt as the job paints
+    Job_start_view(ctx); // the strip starts are rebuilt as the job paints
     for (size_t i = 0; i < 20; ++i)
-        Peint_trou_fait(ctx, f.Holes[i]);
+        Paint_done_hole(ctx, f.Holes[i]);
     const auto during = Head_on_roll(f.View, f.Scale, far.X, far.Y);
     ASSERT_TRUE(during);
     EXPECT_EQ(during->Panneau, before->Panneau);
@@ -107,7 +107,7 @@ TEST(Head_on_roll, on_the_rolls_edges_it_is_placed_and_off_them_it_is_not) {
     View_fixture f;
     f.Holes = {{1000, 2, 3000, true}, {4000, 20, 5000, true}}; // the roll ends at 300 mm
     f.Draw();
-    const double width = Unites_largeur_vue / f.Scale.Echelle_largeur; // 127.3 mm
+    const double width = View_width_units / f.Scale.Echelle_largeur; // 127.3 mm
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
         const char *Name;
@@ -117,7 +117,7 @@ TEST(Head_on_roll, on_the_rolls_edges_it_is_placed_and_off_them_it_is_not) {
     };
     const Case cases[] = {
         {"the roll's start on its border", 0, 0, true, 0, 400},
-        {"the roll's end on its far edge", width, 300, true, 900, 400 - Unites_largeur_vue},
+        {"the roll's end on its far edge", width, 300, true, 900, 400 - View_width_units},
         {"before the roll's start", 10, -0.01, false, 0, 0},
         {"past the roll's end", 10, 300.01, false, 0, 0},
         {"beyond its border", -0.01, 10, false, 0, 0},

@@ -17,7 +17,7 @@ namespace tamvik::test {
 struct View_fixture {
     Reglages Record;
     Scale_record Scale;
-    Layout_parameters Parametres;
+    Layout_parameters Parameters;
     Piece_state Piece;
     List_GC_Finale_t Holes;
     bool Punch_en_cours = false;
@@ -40,24 +40,24 @@ struct View_fixture {
     // What the generation reads from the settings: the part of Genere_gcode the view needs.
     void Use_settings() {
         const double talon = Leading_number(Record.Talon), cut = Leading_number(Record.Ldecoupe);
-        Parametres.Vitesse_carton = Leading_number(Record.Vitcarton);
-        Parametres.Largeur_coupe = cut;
-        Parametres.Ecart_pistes = Leading_number(Record.Dist_notes);
-        Parametres.Axe_premiere_piste = Record.Is_laser() ? talon - cut / 2 : talon;
+        Parameters.Vitesse_carton = Leading_number(Record.Vitcarton);
+        Parameters.Largeur_coupe = cut;
+        Parameters.Ecart_pistes = Leading_number(Record.Dist_notes);
+        Parameters.Axe_premiere_piste = Record.Is_laser() ? talon - cut / 2 : talon;
     }
     void Punch() {
         Record.Type_machine = "Poinçon";
         Use_settings();
     }
-    void Kestrow(const char *basses) {
+    void Kestrow(const char *bass_notes) {
         Scale.Standard_KW = true;
         Scale.Echelle_largeur = 2.7;
-        Record.BassesKW = basses;
+        Record.BassesKW = bass_notes;
         Use_settings();
     }
 
     Roll_sources Sources() {
-        return {Holes, Parametres, Record, Scale, Piece, Punch_en_cours, Index_fait};
+        return {Holes, Parameters, Record, Scale, Piece, Punch_en_cours, Index_fait};
     }
     std::array<Surface *, 5> Fakes() {
         return {&Strips[0], &Strips[1], &Strips[2], &Strips[3], &Strips[4]};

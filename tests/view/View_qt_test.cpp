@@ -37,7 +37,7 @@ void Two_holes(View_fixture &f) {
 
 bool Travel_near(const QImage &image, int x, double y) {
     for (int dy = -2; dy <= 2; ++dy)
-        if (Pixel(image, x, int(y) + dy) == Couleur_deplacement)
+        if (Pixel(image, x, int(y) + dy) == Travel_colour)
             return true;
     return false;
 }
@@ -48,16 +48,16 @@ TEST(Qt_surface, a_window_of_the_roll_shows_holes_background_and_travel_in_their
     View_fixture f;
     Two_holes(f);
     Dessine_carton(f.View, f.Dessin.Surfaces(), f.Sources());
-    Place_panneaux(f.View, 0);
-    QImage image(1200, Hauteur_picture, QImage::Format_RGB32);
+    Place_strips(f.View, 0);
+    QImage image(1200, Picture_height, QImage::Format_RGB32);
     {
         QPainter painter(&image);
         Qt_surface surface(painter, image.width(), image.height());
-        Dessine_fenetre(f.Dessin, f.View, surface, 0, image.width());
+        Draw_window(f.Dessin, f.View, surface, 0, image.width());
     }
-    EXPECT_EQ(Pixel(image, 300, 356), Couleur_trou);    // inside the first hole
-    EXPECT_EQ(Pixel(image, 180, 352), Couleur_contour); // its outline
-    EXPECT_EQ(Pixel(image, 700, 50), Couleur_fond);     // cardboard
+    EXPECT_EQ(Pixel(image, 300, 356), Hole_colour);      // inside the first hole
+    EXPECT_EQ(Pixel(image, 180, 352), Contour_colour);   // its outline
+    EXPECT_EQ(Pixel(image, 700, 50), Background_colour); // cardboard
     // The travel line from the first hole's start (180, 360.4) to the second's (720, 133.6).
     EXPECT_TRUE(Travel_near(image, 450, 360.4 + (133.6 - 360.4) * 0.5));
 }
@@ -68,21 +68,21 @@ TEST(Qt_surface, the_band_as_a_png_file) {
     Dessine_carton(f.View, f.Dessin.Surfaces(), f.Sources());
     const auto path = std::filesystem::temp_directory_path() / "tamvik_view_band.png";
     std::string message;
-    const int width = int(Longueur_bande(f.View)) + 1;
+    const int width = int(Band_length(f.View)) + 1;
     ASSERT_TRUE(Write_png(
-        width, Hauteur_picture, [&](Surface &s) { Dessine_bande(f.Dessin, f.View, s); },
-        path.string(), message))
+        width, Picture_height, [&](Surface &s) { Draw_band(f.Dessin, f.View, s); }, path.string(),
+        message))
         << message;
     const QImage image(QString::fromStdString(path.string()));
     ASSERT_EQ(image.width(), width);
-    EXPECT_EQ(Pixel(image, 300, 356), Couleur_trou);
+    EXPECT_EQ(Pixel(image, 300, 356), Hole_colour);
     std::filesystem::remove(path);
 
     EXPECT_FALSE(Write_png(
-        width, Hauteur_picture, [](Surface &) {}, "/nonexistent-dir/roll.png", message));
+        width, Picture_height, [](Surface &) {}, "/nonexistent-dir/roll.png", message));
     EXPECT_NE(message.find("/nonexistent-dir/roll.png"), std::string::npos) << message;
     EXPECT_FALSE(Write_png(
-        0, Hauteur_picture, [](Surface &) {}, path.string(), message));
+        0, Picture_height, [](Surface &) {}, path.string(), message));
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
@@ -94,7 +94,7 @@ TEST(Roll_view_widget, paints_the_strips_scrolls_with_its_bar_and_clicks_set_mar
     Redessine(ctx);
     Roll_view_widget widget;
     // The roll fills the picture's height: 400 pixels show it at one pixel per unit.
-    widget.resize(1200, Hauteur_picture + widget.Scroll_bar()->sizeHint().height());
+    widget.resize(1200, Picture_height + widget.Scroll_bar()->sizeHint().height());
     widget.Attach(ctx);
     Scroll_changed(ctx);
     widget.show();
@@ -102,15 +102,15 @@ TEST(Roll_view_widget, paints_the_strips_scrolls_with_its_bar_and_clicks_set_mar
     ASSERT_TRUE(QTest::qWaitForWindowActive(&widget));
     widget.Roll_picture()->setFocus(); // clicks then set marks
     QImage shown = widget.Roll_picture()->grab().toImage();
-    EXPECT_EQ(Pixel(shown, 300, 356), Couleur_trou);
+    EXPECT_EQ(Pixel(shown, 300, 356), Hole_colour);
     // The bar ends where the roll's end meets the window's right edge.
     EXPECT_EQ(widget.Scroll_bar()->maximum(), (5580 - 1200) / 4);
 
     widget.Scroll_bar()->setValue(50); // 200 drawing units to the left
     EXPECT_EQ(f.View.Scroll_value, 50);
     shown = widget.Roll_picture()->grab().toImage();
-    EXPECT_EQ(Pixel(shown, 100, 356), Couleur_trou);
-    EXPECT_EQ(widget.Scroll_bar()->singleStep(), Pas_fleche);
+    EXPECT_EQ(Pixel(shown, 100, 356), Hole_colour);
+    EXPECT_EQ(widget.Scroll_bar()->singleStep(), Arrow_step);
 
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(100, 200), QPointF(100, 200),
                       Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
@@ -127,8 +127,8 @@ TEST(Roll_view_widget, paints_the_strips_scrolls_with_its_bar_and_clicks_set_mar
     // At the end the window shows the roll's end, then grey; a zoom moves the bar's end.
     widget.Scroll_bar()->setValue(widget.Scroll_bar()->maximum());
     shown = widget.Roll_picture()->grab().toImage();
-    EXPECT_EQ(Pixel(shown, 1195, 50), Couleur_fond);
-    zoom_plus_Click(ctx);
+    EXPECT_EQ(Pixel(shown, 1195, 50), Background_colour);
+    Zoom_in_Click(ctx);
     EXPECT_EQ(widget.Scroll_bar()->maximum(), (4 * 1860 - 1200) / 4);
     widget.resize(1600, widget.height());
     EXPECT_EQ(widget.Scroll_bar()->maximum(), (4 * 1860 - 1600) / 4);
@@ -136,7 +136,7 @@ TEST(Roll_view_widget, paints_the_strips_scrolls_with_its_bar_and_clicks_set_mar
     widget.resize(8000, widget.height()); // the whole roll fits: grey after its end
     EXPECT_EQ(widget.Scroll_bar()->maximum(), 0);
     shown = widget.Roll_picture()->grab().toImage();
-    EXPECT_EQ(Pixel(shown, 4 * 1860 + 20, 50), Couleur_hors_bande);
+    EXPECT_EQ(Pixel(shown, 4 * 1860 + 20, 50), Off_band_colour);
 }
 
 TEST(Roll_view_widget, the_click_that_gives_the_roll_the_focus_sets_no_mark) {
@@ -184,7 +184,7 @@ struct Paints : QObject {
 // antialiased arm covers one of these rows whole).
 bool Head_painted(const QImage &image, const QPointF &centre) {
     for (int dy = -1; dy <= 1; ++dy)
-        if (Pixel(image, int(centre.x()) + 8, int(centre.y()) + dy) == Couleur_tete)
+        if (Pixel(image, int(centre.x()) + 8, int(centre.y()) + dy) == Head_colour)
             return true;
     return false;
 }
@@ -204,7 +204,7 @@ TEST(Roll_view_widget, the_heads_mark_stands_where_the_head_is_and_moves_with_it
     auto ctx = f.Context();
     Redessine(ctx);
     Roll_view_widget widget;
-    widget.resize(1200, Hauteur_picture + widget.Scroll_bar()->sizeHint().height());
+    widget.resize(1200, Picture_height + widget.Scroll_bar()->sizeHint().height());
     widget.Attach(ctx);
     Scroll_changed(ctx);
     widget.show();
@@ -241,7 +241,7 @@ TEST(Roll_view_widget, the_heads_mark_stands_where_the_head_is_and_moves_with_it
     // The roll scrolls and zooms under a head standing still: the mark stays on its place.
     widget.Scroll_bar()->setValue(25); // 100 units to the left
     EXPECT_NEAR(widget.Head_mark()->x(), 260, 1e-6);
-    zoom_plus_Click(ctx); // 4 units a mm, the same place at the left edge
+    Zoom_in_Click(ctx); // 4 units a mm, the same place at the left edge
     EXPECT_NEAR(widget.Head_mark()->x(), 4 * 120 - 4 * f.View.Scroll_value, 1e-6);
     shown = On_screen(widget);
     EXPECT_TRUE(Head_painted(shown, *widget.Head_mark()));
@@ -262,7 +262,7 @@ TEST(Roll_view_widget, the_books_marks_are_painted_at_their_place_while_their_pi
     auto ctx = f.Context();
     Redessine(ctx);
     Roll_view_widget widget;
-    widget.resize(1200, Hauteur_picture + widget.Scroll_bar()->sizeHint().height());
+    widget.resize(1200, Picture_height + widget.Scroll_bar()->sizeHint().height());
     widget.Attach(ctx);
     Scroll_changed(ctx);
     widget.show();

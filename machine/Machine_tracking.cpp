@@ -1,0 +1,80 @@
+#include "machine/Machine_tracking.h"
+
+#include "machine/Job_lines.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tamvik {
+
+namespace {
+// Shorter moves are taken as moves of no length, which Grbl drops: counting a line as a
+// block it is not would place the finished point too far.
+constexpr double Zero_length_mm = 0.05;
+constexpr char Axes[3] = {'X', 'Y', 'Z'};
+} // namespace
+
+void Machine_tracking::Debut(const Reply_counts &count) {
+    *this = Machine_tracking{};
+    Reports_ = count.Rapports;
+    Banners_ = count.Banners;
+}
+
+void Machine_tracking::Ecrite(int64_t numero, int32_t index, std::string_view line) {
+    bool bloc = false;
+    if (Is_origin_set(line)) {
+        std::fill(std::begin(Known_), std::end(Known_), false);
+    } else if (Is_origin(line) || line.starts_with("G0") || line.starts_with("G1")) {
+        const bool origin = Is_origin(line);
+        bool inconnue = false;
+        for (int a = 0; a < 3; ++a) {
+            const auto value = Axis_value(line, Axes[a]);
+            if (!value)
+                continue;
+            if (!Known_[a])
+                inconnue = true;
+            else if (!origin && std::abs(*value - Position_[a]) >= Zero_length_mm)
+                bloc = true;
+            Position_[a] = *value;
+            Known_[a] = true;
+        }
+        bloc = bloc && !inconnue; // from an unknown place the move may be of no length
+    }
+    Sent_.push_back({numero, index, bloc});
+}
+
+bool Machine_tracking::Is_report(const Reply_counts &count) {
+    if (count.Rapports == Reports_)
+        return false;
+    Reports_ = count.Rapports;
+    if (count.Banners != Banners_ || count.Etat.empty() || count.Etat.starts_with("Alarm"))
+        return false;
+    Capacite_ = std::max(Capacite_, count.Planner_libre);
+    const size_t answered = static_cast<size_t>(
+        std::upper_bound(Sent_.begin(), Sent_.end(), count.Answered_reports,
+                         [](int64_t n, const Envoyee &e) { return n < e.Numero; }) -
+        Sent_.begin());
+    size_t finies;
+    if (count.Etat == "Idle") {
+        finies = answered;
+    } else if (count.Planner_libre >= 0) {
+        // The blocks still planned, and the one the steppers may still be running.
+        int held = Capacite_ - count.Planner_libre + 1;
+        finies = answered;
+        while (finies > 0 && held > 0)
+            if (Sent_[--finies].Bloc)
+                --held;
+    } else {
+        return false;
+    }
+    if (finies <= Finies_)
+        return false;
+    Finies_ = finies;
+    return true;
+}
+
+int32_t Machine_tracking::Premiere_non_finie(int32_t suivante) const {
+    return Finies_ < Sent_.size() ? Sent_[Finies_].Index : suivante;
+}
+
+} // namespace tamvik
