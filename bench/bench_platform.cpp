@@ -1,6 +1,6 @@
-// The plain settings store on a typical settings file: reading the file (construction)
-// and reading every key of the settings table, as tamvik-cli does at start.
-#include "platform/posix/Ini_settings_store.h"
+// The settings store on a typical settings file: reading the file (construction) and reading
+// every key of the settings table, as tamvik-cli and the window do at start.
+#include "platform/qt/Qt_settings_store.h"
 #include "settings/Settings_table.h"
 #include "tests/support/Temporary_folder.h"
 
@@ -12,7 +12,7 @@ namespace {
 
 using namespace tamvik;
 
-void BM_Ini_settings_store_construct_and_read_every_key(benchmark::State &state) {
+void BM_Qt_settings_store_construct_and_read_every_key(benchmark::State &state) {
     test::Temporary_folder folder;
     setenv("XDG_CONFIG_HOME", folder.Path().c_str(), 1);
     setenv("XDG_CONFIG_DIRS", (folder.Path() / "system").c_str(), 1);
@@ -27,13 +27,13 @@ void BM_Ini_settings_store_construct_and_read_every_key(benchmark::State &state)
     }
     std::size_t found = 0;
     for (auto _ : state) {
-        Ini_settings_store store;
+        Qt_settings_store store;
         for (const Setting_row &setting : Settings_table())
             if (setting.Cle && setting.Defaut)
                 found += store.Read(Settings_section, setting.Cle, "").has_value();
         benchmark::DoNotOptimize(found);
     }
 }
-BENCHMARK(BM_Ini_settings_store_construct_and_read_every_key);
+BENCHMARK(BM_Qt_settings_store_construct_and_read_every_key);
 
 } // namespace

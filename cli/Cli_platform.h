@@ -1,15 +1,17 @@
-// What a tamvik-cli run stands on: the user's stored settings, documents folder and locale,
-// read without Qt, and the message list printed as the run's report.
+// What a tamvik-cli run stands on: the user's stored settings, documents folder, locale and
+// working folders, read through Qt's core library as the window reads them, and the message
+// list printed as the run's report.
 #pragma once
 
 #include "platform/Dialogs.h"
 #include "platform/Message_sink.h"
 #include "platform/Mouse_pointer.h"
 #include "platform/Progress_gauge.h"
-#include "platform/posix/Ini_settings_store.h"
-#include "platform/posix/Posix_locale.h"
-#include "platform/posix/Xdg_documents_folder.h"
+#include "platform/qt/Qt_documents_folder.h"
+#include "platform/qt/Qt_locale.h"
+#include "platform/qt/Qt_settings_store.h"
 
+#include <map>
 #include <string>
 #include <utility>
 
@@ -76,11 +78,35 @@ struct Stderr_dialogs : Dialogs {
     bool Yes;
 };
 
-// The settings are the window's own file, read once; a run never saves them back.
+// The window's settings file, read through the window's own store; what a run writes (a
+// learned duration rate) is kept for the run only: a run never saves the settings back, so
+// Flush always fails.
+class Run_settings : public Settings_store {
+  public:
+    std::optional<std::string> Read(const std::string &section, const std::string &key,
+                                    const std::string &fallback) override;
+    void Write(const std::string &section, const std::string &key,
+               const std::string &value) override;
+    bool Flush() override { return false; }
+    std::string Problem() override { return Stored_.Problem(); }
+
+  private:
+    Qt_settings_store Stored_;
+    std::map<std::string, std::string> Written_; // "section/key" -> value
+};
+
+// The user's folder for cached files ($XDG_CACHE_HOME, else ~/.cache): tamvik-cli's
+// working files.
+std::string Cache_home();
+
+// The user's own data folder ($XDG_DATA_HOME, else ~/.local/share): tamvik-cli upload's
+// firmware image.
+std::string Data_home();
+
 struct Cli_platform {
-    Ini_settings_store Store;
-    Xdg_documents_folder Documents;
-    Posix_locale Locale;
+    Run_settings Store;
+    Qt_documents_folder Documents;
+    Qt_locale Locale;
     Report_messages Messages;
     No_progress Progress;
     No_pointer Pointer;

@@ -1,8 +1,9 @@
 // The commands of tamvik-cli, in one table: each one's name, its options, its --help text and
 // the program that runs it; each program maps the names it runs to their functions. tamvik-cli
-// itself links no Qt: the commands that talk to the machine are run by tamvik-cli-machine (Qt's
-// core and serial port), the ones that draw, print or play the roll by tamvik-cli-media (Qt Gui
-// and the synthesizer), so reading a piece and writing its G-code start as a plain program does.
+// itself links only Qt's core: the commands that talk to the machine are run by
+// tamvik-cli-machine (Qt's serial port), the ones that draw, print or play the roll by
+// tamvik-cli-media (Qt Gui and the synthesizer), so reading a piece and writing its G-code
+// load nothing more.
 #pragma once
 
 #include "common/Translation.h"

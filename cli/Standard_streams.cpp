@@ -1,8 +1,8 @@
 #include "cli/Standard_streams.h"
 
+#include "cli/Cli_platform.h"
 #include "cli/Console_text.h"
 #include "common/Translation.h"
-#include "platform/posix/Posix_paths.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,5 +1,5 @@
 // tamvik-cli: the program's logic behind a command line, for batch work and tests. It links
-// no Qt; the commands that talk to the machine, draw or play are run by its helpers.
+// only Qt's core; the commands that talk to the machine, draw or play are run by its helpers.
 #include "cli/Command_line.h"
 #include "cli/Commands.h"
 #include "cli/Console_text.h"

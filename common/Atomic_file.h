@@ -58,6 +58,15 @@ class Atomic_file_stream {
     // target: empty on success, else the reason, naming the path (the temporary file removed).
     std::string Finish();
 
+    // The temporary file's descriptor, -1 when it could not be made: for a writer that writes
+    // and seeks in the file itself (libsndfile's WAV), whose bytes are then not in Hash.
+    int Descriptor() const { return Fd; }
+    // The writer through Descriptor met `error` (an errno): Finish then says so.
+    void Fail(int error) {
+        if (Error == 0)
+            Error = error;
+    }
+
     static constexpr std::size_t Block = 64 * 1024;
 
   private:

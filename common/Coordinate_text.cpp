@@ -1,5 +1,4 @@
 // The G-code writer's numbers: the value rounded to 15 significant digits in plain digits.
-// Built with -ffp-contract=off: the exact product below needs every step rounded on its own.
 #include "Numbers.h"
 
 #include <charconv>
@@ -10,63 +9,9 @@ namespace tamvik {
 
 namespace {
 
-// The exact product a × b as the sum of the rounded product and its error (Dekker).
-void Exact_product(double a, double b, double &product, double &error) {
-    constexpr double Split = 134217729.0; // 2^27 + 1
-    product = a * b;
-    const double ca = Split * a, cb = Split * b;
-    const double a_high = ca - (ca - a), a_low = a - a_high;
-    const double b_high = cb - (cb - b), b_low = b - b_high;
-    error = ((a_high * b_high - product) + a_high * b_low + a_low * b_high) + a_low * b_low;
-}
-
 // The 15 significant digits of |value| as a whole number in [10^14, 10^15) and the decimal
-// exponent of its first digit, from the exact product by a power of ten; false where the
-// rounding is too close to call (near half of the last digit) or the value lies outside
-// 10^-5 .. 10^15: the general formatting does those.
-bool Fast_15_digits(double value, uint64_t &digits, int &exponent) {
-    static constexpr double Powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
-                                        1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
-                                        1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20}; // all exact
-    const double a = std::fabs(value);
-    if (!(a >= 1e-5 && a < 1e15))
-        return false;
-    uint64_t bits;
-    std::memcpy(&bits, &a, sizeof bits);
-    const int binary = static_cast<int>(bits >> 52) - 1023; // a lies in [2^binary, 2^(binary+1))
-    // log10(2) is just above 1233/4096: the estimate is the exponent or one below it.
-    int e = (binary * 1233) >> 12;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const int k = 14 - e;
-        if (k < 0 || k > 20)
-            return false;
-        double product, error;
-        Exact_product(a, Powers[k], product, error);
-        if (product >= 1e15) {
-            ++e;
-            continue;
-        }
-        if (product < 1e14) {
-            --e;
-            continue;
-        }
-        const int64_t whole = static_cast<int64_t>(product); // product is positive: its floor
-        const double fraction = (product - static_cast<double>(whole)) + error; // -1/16 .. 17/16
-        if (fraction > 0.4999999 && fraction < 0.5000001)
-            return false;
-        digits = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
-        if (digits == 1'000'000'000'000'000) {
-            digits /= 10;
-            ++e;
-        }
-        exponent = e;
-        return true;
-    }
-    return false;
-}
-
-// The same digits and exponent from the exactly rounded scientific text.
-void Exact_15_digits(double value, uint64_t &digits, int &exponent) {
+// exponent of its first digit, from the exactly rounded scientific text.
+void Fifteen_digits(double value, uint64_t &digits, int &exponent) {
     // d.dddddddddddddde±x..
     char sci[32];
     const char *end =
@@ -162,8 +107,7 @@ char *Put_coordinate(char *out, double value) {
     }
     uint64_t digits = 0;
     int exponent = 0;
-    if (!Fast_15_digits(value, digits, exponent))
-        Exact_15_digits(value, digits, exponent);
+    Fifteen_digits(value, digits, exponent);
     const int n = Without_trailing_zeros(digits);
     if (exponent < 0 && n - exponent - 1 > Decimals_max)
         return Put_15_decimals(out, value);

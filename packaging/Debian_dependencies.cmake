@@ -9,5 +9,5 @@ string(APPEND TAMVIK_DEBIAN_DEPENDS ", qt6-translations-l10n")
 # Used when present: avrdude writes the Grbl firmware onto the board.
 set(TAMVIK_DEBIAN_RECOMMENDS avrdude)
 # The shared libraries the executables link, for when dpkg-shlibdeps is not available.
-set(TAMVIK_DEBIAN_LIBRARIES libqt6core6 libqt6gui6 libqt6widgets6 libqt6serialport6 libfluidsynth3 libasound2
-    libopencv-core406 libopencv-imgproc406 libopencv-imgcodecs406)
+set(TAMVIK_DEBIAN_LIBRARIES libqt6core6 libqt6gui6 libqt6widgets6 libqt6serialport6 libfluidsynth3
+    libsndfile1 libasound2 libopencv-core406 libopencv-imgproc406 libopencv-imgcodecs406)

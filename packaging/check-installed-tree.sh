@@ -87,9 +87,9 @@ file -b "$work/roll.png" | grep -q "^PNG image data" || fail "tamvik-cli render 
 HOME=$home XDG_CONFIG_HOME=$home/.config "$prefix/bin/tamvik-cli" probe --device "$work/no-such-port" \
     >"$work/probe.txt" 2>&1 && fail "tamvik-cli probe found a machine on a missing port"
 grep -q "tamvik-cli probe:" "$work/probe.txt" || { cat "$work/probe.txt" >&2; fail "the installed tamvik-cli cannot probe"; }
-# tamvik-cli itself loads no Qt library and not the synthesizer.
+# tamvik-cli itself loads Qt's core library only: not its drawing ones, nor the synthesizer.
 loaded=$(LD_DEBUG=libs "$prefix/bin/tamvik-cli" --version 2>&1 >/dev/null)
-for library in libQt6Core libQt6Gui libQt6Widgets libfluidsynth libasound libX11 libEGL; do
+for library in libQt6Gui libQt6Widgets libQt6SerialPort libfluidsynth libsndfile libasound libX11 libEGL; do
     ! grep -q "$library" <<<"$loaded" || fail "tamvik-cli loads $library"
 done
 echo "check-installed-tree: $prefix is complete and works"

@@ -5,7 +5,7 @@ packages=(build-essential cmake ninja-build pkg-config
           qt6-base-dev qt6-serialport-dev libgl-dev
           libgtest-dev libgmock-dev libbenchmark-dev
           clang libclang-rt-14-dev clang-format fonts-dejavu-core
-          libfluidsynth-dev fluid-soundfont-gm libasound2-dev
+          libfluidsynth-dev libsndfile1-dev fluid-soundfont-gm libasound2-dev
           librsvg2-bin dpkg-dev file desktop-file-utils appstream man-db
           avrdude poppler-utils lintian shared-mime-info gettext qt6-translations-l10n
           libopencv-core-dev libopencv-imgproc-dev libopencv-imgcodecs-dev)

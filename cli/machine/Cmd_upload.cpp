@@ -12,7 +12,6 @@
 #include "common/Translation.h"
 #include "firmware/Flashe_grbl.h"
 #include "firmware/Upload_boards.h"
-#include "platform/posix/Posix_paths.h"
 #include "platform/qt/Qt_child_process.h"
 
 #include <filesystem>

@@ -12,7 +12,8 @@ namespace tamvik {
 inline constexpr int64_t Wav_duration_max_ms = 30 * 60 * 1000;
 
 // Writes a 16-bit stereo 44.1 kHz WAV of `duration_ms` with each message played at its
-// time, whole or not at all; the reason when it would last more than Wav_duration_max_ms, or
+// time, whole or not at all, each block written as it is rendered (the memory it takes does
+// not grow with the length); the reason when it would last more than Wav_duration_max_ms, or
 // the sound font or the file fails. tamvik-cli play and the tests.
 Midi_result Render_wav(const std::vector<Timed_message> &messages, int64_t duration_ms,
                        const std::string &path, const std::string &sound_font = Sound_font_gm);

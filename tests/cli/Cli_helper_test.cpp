@@ -1,5 +1,6 @@
-// tamvik-cli starts without Qt and hands the machine's commands to tamvik-cli-machine and
-// render, export and play to tamvik-cli-media: what each command loads, and a missing helper.
+// tamvik-cli starts on Qt's core library alone and hands the machine's commands to
+// tamvik-cli-machine and render, export and play to tamvik-cli-media: what each command loads, and
+// a missing helper.
 #include "Cli_run.h"
 
 #include <QDir>
@@ -27,14 +28,16 @@ bool Has(const std::string &text, const std::string &part) {
 
 TEST(Cli_helper, each_command_loads_only_the_libraries_it_uses) {
     QTemporaryDir home;
-    const char *drawing_or_sound[] = {"libQt6Gui", "libQt6Widgets", "libfluidsynth", "libasound",
-                                      "libX11"};
+    const char *drawing_or_sound[] = {"libQt6Gui",  "libQt6Widgets", "libfluidsynth",
+                                      "libsndfile", "libasound",     "libX11"};
     const QStringList plain[] = {
         {"--version"}, {"events", Demo}, {"gcode", Demo}, {"advise", Demo}};
     for (const QStringList &args : plain) {
         const std::string loaded = Loaded(home.path(), args);
         ASSERT_TRUE(Has(loaded, "libc.so")) << args.join(' ').toStdString() << ":\n" << loaded;
-        EXPECT_FALSE(Has(loaded, "libQt6")) << args.join(' ').toStdString() << " loads Qt";
+        EXPECT_TRUE(Has(loaded, "libQt6Core")) << args.join(' ').toStdString() << ":\n" << loaded;
+        EXPECT_FALSE(Has(loaded, "libQt6SerialPort"))
+            << args.join(' ').toStdString() << " loads the serial port";
         for (const char *library : drawing_or_sound)
             EXPECT_FALSE(Has(loaded, library))
                 << args.join(' ').toStdString() << " loads " << library;

@@ -3,6 +3,8 @@
 #include "platform/fluidsynth/Fluid_synth_output.h"
 #include "platform/fluidsynth/Wav_render.h"
 #include "preview/Midi_preview.h"
+#include "tests/support/Small_disk.h"
+#include "tests/support/Temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +97,23 @@ TEST(Synthesizer, a_missing_sound_font_or_file_gives_the_reason) {
     EXPECT_FALSE(r.Ok());
     output.Send(0x7f3c90); // dropped: nothing is open
     EXPECT_TRUE(output.Close().Ok());
+}
+
+// A WAV that does not fit on the disk fails naming its file; the previous one stays, and no
+// fragment is left beside it.
+TEST(Synthesizer, a_full_disk_keeps_the_previous_wav_and_leaves_no_fragment) {
+    test::Temporary_folder folder;
+    const std::filesystem::path disk = folder.Path() / "disk";
+    const std::string path = (disk / "out.wav").string();
+    test::Small_disk small(disk, 64 * 1024);
+    ASSERT_TRUE(Render_wav({}, 100, path).Ok()); // 17 KB
+    const auto size = std::filesystem::file_size(path);
+    const Midi_result r = Render_wav({}, 1000, path); // 176 KB
+    EXPECT_FALSE(r.Ok());
+    EXPECT_NE(r.Raison.find("could not be written"), std::string::npos) << r.Raison;
+    EXPECT_NE(r.Raison.find(path), std::string::npos) << r.Raison;
+    EXPECT_EQ(std::filesystem::file_size(path), size);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk), {}), 1);
 }
 
 // Without a sound server or card (as in CI) the open fails with the reason at once; on a
