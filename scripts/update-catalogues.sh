@@ -4,7 +4,13 @@
 # texts come in untranslated, the check in the tests then names them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/extract-texts.sh po/tamvik.pot
+fresh=$(mktemp)
+trap 'rm -f "$fresh"' EXIT
+bash scripts/extract-texts.sh "$fresh"
+# The template changes only when its texts do, not with the date of each run.
+if ! diff -q <(grep -v '^"POT-Creation-Date' "$fresh") <(grep -v '^"POT-Creation-Date' po/tamvik.pot 2>/dev/null) >/dev/null; then
+    cp "$fresh" po/tamvik.pot
+fi
 for language in $(cat po/LINGUAS); do
     if [ -f "po/$language.po" ]; then
         msgmerge --quiet --update --backup=none --no-fuzzy-matching --no-wrap "po/$language.po" po/tamvik.pot
