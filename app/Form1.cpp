@@ -24,13 +24,13 @@ namespace {
 
 // The message list without a refusal that was the last generation's: the edits after a
 // refused value that leave the same refusal do not say it again.
-struct Sans_redite : Message_sink {
+struct Without_repeated_refusal : Message_sink {
     Message_sink &Messages;
-    std::string Deja_dit; // the line said, CR LF ended; empty: none
-    Sans_redite(Message_sink &messages, const std::string &refus)
-        : Messages(messages), Deja_dit(refus.empty() ? "" : refus + "\r\n") {}
+    std::string Said_line; // the line said, CR LF ended; empty: none
+    Without_repeated_refusal(Message_sink &messages, const std::string &refusal)
+        : Messages(messages), Said_line(refusal.empty() ? "" : refusal + "\r\n") {}
     void Append(std::string_view text) override {
-        if (Deja_dit.empty() || text != Deja_dit)
+        if (Said_line.empty() || text != Said_line)
             Messages.Append(text);
     }
     void Replace_all(std::string_view text) override { Messages.Replace_all(text); }
@@ -196,12 +196,12 @@ void Form1::Roll_edited(Mode_generation mode) {
 }
 
 void Form1::Generation_after_edits(Mode_generation mode) {
-    Sans_redite messages(Messages_, Refus_dit_);
+    Without_repeated_refusal messages(Messages_, Refusal_said_);
     if (Genere_gcode(mode, messages).Code == Code_generation::Without_piece)
-        if (const auto refus = Check_settings(Opened_.Record, Opened_.Scale)) {
+        if (const auto refusal = Check_settings(Opened_.Record, Opened_.Scale)) {
             // TRANSLATORS: %1 says which setting is refused and why
-            Refus_dit_ = Fill(Tr("%1; no roll can be generated with it"), refus->Message);
-            messages.Append_line(Refus_dit_);
+            Refusal_said_ = Fill(Tr("%1; no roll can be generated with it"), refusal->Message);
+            messages.Append_line(Refusal_said_);
         }
     Show_state();
 }
@@ -213,7 +213,7 @@ Generation_result Form1::Genere_gcode(Mode_generation mode) {
 Generation_result Form1::Genere_gcode(Mode_generation mode, Message_sink &messages) {
     Generation_result result =
         Opened_.Genere_gcode(Generation_services(messages), Regeneration_.Merge(mode));
-    Refus_dit_ = result.Message; // empty for a roll made
+    Refusal_said_ = result.Message; // empty for a roll made
     Check_open_resume();
     return result;
 }

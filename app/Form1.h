@@ -270,7 +270,8 @@ class Form1 {
     bool Stop_done_ = false;
     bool Choosing_ = false;          // the open dialog (or the batch's distance box) is up
     bool Folds_in_progress_ = false; // the live or backward fold marks run
-    std::string Refus_dit_; // the last generation's refusal, said: an edit leaving it says nothing
+    std::string
+        Refusal_said_; // the last generation's refusal, said: an edit leaving it says nothing
 
     // The punch job's state (its flags are read by the view and the keys) and playback.
     Job_state Job_;

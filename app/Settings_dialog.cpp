@@ -27,18 +27,18 @@ int Px(int twips) {
     return twips / Twips_per_pixel;
 }
 
-constexpr int Largeur = 3525;   // inside width of the dialog
-constexpr int Line_step = 360;  // from one row to the next
-constexpr int First_line = 300; // the first row below the group's caption
+constexpr int Inside_width = 3525; // inside width of the dialog
+constexpr int Line_step = 360;     // from one row to the next
+constexpr int First_line = 300;    // the first row below the group's caption
 
 // Heights and tops of the groups for the machine type and scale.
-struct Geometrie {
+struct Group_geometry {
     int Top_1, Top_3, Start_2, Start_3;
-    int Hauteur() const { return Start_3 + Top_3 + 535; }
+    int Height() const { return Start_3 + Top_3 + 535; }
 };
 
-Geometrie Geometrie_de(bool laser, bool kestrow) {
-    Geometrie g;
+Group_geometry Geometry_for(bool laser, bool kestrow) {
+    Group_geometry g;
     g.Top_1 = laser ? 2245 : 1845;
     g.Start_2 = laser ? 2430 : 2030;
     g.Start_3 = laser ? 3510 : 3110;
@@ -95,11 +95,11 @@ QComboBox *Settings_dialog::Add_list(QGroupBox *group, const Setting_row &settin
     auto *list = new QComboBox(group);
     list->setEditable(true); // typed text is accepted as well as a pick
     list->setInsertPolicy(QComboBox::NoInsert);
-    for (const char *entry : setting.Ligne.Entrees)
+    for (const char *entry : setting.Dialog.Entries)
         if (entry)
             list->addItem(entry); // stored as they are: not translated
     Form2 &dialogue = Form_.Dialogue();
-    if (setting.Change != Regle_change::Nom_gamme) {
+    if (setting.Change != Change_rule::Scale_name) {
         connect(list, &QComboBox::currentTextChanged, this,
                 [this, &dialogue, &setting](const QString &text) {
                     dialogue.Change(setting, text.toStdString());
@@ -123,14 +123,14 @@ QComboBox *Settings_dialog::Add_list(QGroupBox *group, const Setting_row &settin
 
 QWidget *Settings_dialog::Add_input(QGroupBox *group, const Setting_row &setting) {
     QWidget *input = nullptr;
-    switch (setting.Ligne.Sorte) {
-    case Sorte_saisie::Champ:
+    switch (setting.Dialog.Kind) {
+    case Input_kind::Field:
         input = Add_field(group, setting);
         break;
-    case Sorte_saisie::Liste:
+    case Input_kind::List:
         input = Add_list(group, setting);
         break;
-    case Sorte_saisie::Case:
+    case Input_kind::Checkbox:
         Gen_entete_box_ = new QCheckBox(group);
         connect(Gen_entete_box_, &QCheckBox::clicked, this,
                 [this, &dialogue = Form_.Dialogue()](bool ticked) {
@@ -140,8 +140,8 @@ QWidget *Settings_dialog::Add_input(QGroupBox *group, const Setting_row &setting
         input = Gen_entete_box_;
         break;
     }
-    input->setObjectName(setting.Cle); // the record field's name
-    input->setToolTip(Qtr(setting.Ligne.Bulle));
+    input->setObjectName(setting.Key); // the record field's name
+    input->setToolTip(Qtr(setting.Dialog.Tooltip));
     return input;
 }
 
@@ -162,22 +162,22 @@ Settings_dialog::Settings_dialog(QWidget *main_window, Form1 &form, Settings_sto
 
     std::vector<const Setting_row *> rows;
     for (const Setting_row &setting : Settings_table())
-        if (setting.Ligne.Groupe != Groupe_dialogue::Aucun)
+        if (setting.Dialog.Group != Dialog_group::None)
             rows.push_back(&setting);
     std::stable_sort(rows.begin(), rows.end(), [](const Setting_row *a, const Setting_row *b) {
-        return std::pair(a->Ligne.Groupe, a->Ligne.Place) <
-               std::pair(b->Ligne.Groupe, b->Ligne.Place);
+        return std::pair(a->Dialog.Group, a->Dialog.Order) <
+               std::pair(b->Dialog.Group, b->Dialog.Order);
     });
     for (const Setting_row *setting : rows) {
-        QGroupBox *group = setting->Ligne.Groupe == Groupe_dialogue::Machine ? Machine_
-                           : setting->Ligne.Groupe == Groupe_dialogue::Gcode ? Gcode_
-                                                                             : Punch_;
+        QGroupBox *group = setting->Dialog.Group == Dialog_group::Machine ? Machine_
+                           : setting->Dialog.Group == Dialog_group::Gcode ? Gcode_
+                                                                          : Punch_;
         Row row;
         row.Of = setting;
-        row.Caption = new QLabel(Qtr(setting->Ligne.Libelle), group);
+        row.Caption = new QLabel(Qtr(setting->Dialog.Caption), group);
         row.Input = Add_input(group, *setting);
-        if (*setting->Ligne.Unite)
-            row.Unit = new QLabel(Qtr(setting->Ligne.Unite), group);
+        if (*setting->Dialog.Unit)
+            row.Unit = new QLabel(Qtr(setting->Dialog.Unit), group);
         Rows_.push_back(row);
     }
     Add_language_row();
@@ -216,9 +216,9 @@ void Settings_dialog::Edited() {
 void Settings_dialog::Refresh() {
     const Form2_inputs &in = Form_.Dialogue().Inputs();
     for (const auto &[field, setting] : Fields_)
-        Set_text(field, in.*setting->Saisie);
+        Set_text(field, in.*setting->Input);
     for (const auto &[list, setting] : Lists_)
-        Set_text(list, in.*setting->Saisie);
+        Set_text(list, in.*setting->Input);
     const std::vector<std::string> &scales = Form_.Dialogue().Scale_list();
     bool same_list = Standard_list_->count() == static_cast<int>(scales.size());
     for (int i = 0; same_list && i < Standard_list_->count(); ++i)
@@ -246,18 +246,18 @@ void Settings_dialog::Relayout() {
     if (layout == Shown_layout_)
         return; // the main window refreshes often: lay out only what changed
     Shown_layout_ = layout;
-    const Geometrie g = Geometrie_de(laser, kestrow);
+    const Group_geometry g = Geometry_for(laser, kestrow);
     for (const Row &row : Rows_) {
-        const Ligne_dialogue &ligne = row.Of->Ligne;
-        if (ligne.Libelle_poincon)
-            row.Caption->setText(Qtr(laser ? ligne.Libelle : ligne.Libelle_poincon));
-        row.Show(Vaut_pour(ligne.Montre, laser, kestrow));
+        const Dialog_row &line = row.Of->Dialog;
+        if (line.Punch_caption)
+            row.Caption->setText(Qtr(laser ? line.Caption : line.Punch_caption));
+        row.Show(Applies(line.Shown_for, laser, kestrow));
     }
     // Each group's rows from its top, the hidden ones left out.
     for (size_t first = 0; first < Rows_.size();) {
         int top = First_line;
         size_t next = first;
-        for (; next < Rows_.size() && Rows_[next].Of->Ligne.Groupe == Rows_[first].Of->Ligne.Groupe;
+        for (; next < Rows_.size() && Rows_[next].Of->Dialog.Group == Rows_[first].Of->Dialog.Group;
              ++next)
             if (!Rows_[next].Input->isHidden()) {
                 Rows_[next].Place(top);
@@ -265,13 +265,13 @@ void Settings_dialog::Relayout() {
             }
         first = next;
     }
-    Machine_->setGeometry(Px(60), Px(120), Px(Largeur - 120), Px(g.Top_1));
-    Gcode_->setGeometry(Px(60), Px(g.Start_2), Px(Largeur - 120), Px(1005));
-    Punch_->setGeometry(Px(60), Px(g.Start_3), Px(Largeur - 120), Px(g.Top_3));
+    Machine_->setGeometry(Px(60), Px(120), Px(Inside_width - 120), Px(g.Top_1));
+    Gcode_->setGeometry(Px(60), Px(g.Start_2), Px(Inside_width - 120), Px(1005));
+    Punch_->setGeometry(Px(60), Px(g.Start_3), Px(Inside_width - 120), Px(g.Top_3));
     const int language_top = g.Start_3 + g.Top_3 + 120;
     Language_caption_->setGeometry(Px(180), Px(language_top), Px(1730), Px(300));
     Language_list_->setGeometry(Px(1940), Px(language_top), Px(1490), Px(300));
-    setFixedSize(Px(Largeur), Px(g.Hauteur() + Line_step));
+    setFixedSize(Px(Inside_width), Px(g.Height() + Line_step));
 }
 
 void Settings_dialog::closeEvent(QCloseEvent *event) {

@@ -22,15 +22,15 @@ void BM_Qt_settings_store_construct_and_read_every_key(benchmark::State &state) 
         std::ofstream file(folder.Path() / "Tamvik/Tamvik.ini");
         file << "[" << Settings_section << "]\n";
         for (const Setting_row &setting : Settings_table())
-            if (setting.Cle && setting.Defaut)
-                file << setting.Cle << "=" << setting.Defaut << "\n";
+            if (setting.Key && setting.Default)
+                file << setting.Key << "=" << setting.Default << "\n";
     }
     std::size_t found = 0;
     for (auto _ : state) {
         Qt_settings_store store;
         for (const Setting_row &setting : Settings_table())
-            if (setting.Cle && setting.Defaut)
-                found += store.Read(Settings_section, setting.Cle, "").has_value();
+            if (setting.Key && setting.Default)
+                found += store.Read(Settings_section, setting.Key, "").has_value();
         benchmark::DoNotOptimize(found);
     }
 }

@@ -16,14 +16,14 @@ namespace tamvik {
 namespace {
 
 // The settings the layout, the optimisation and the writer read, in the order they are checked.
-const std::vector<const Setting_row *> &Controles() {
+const std::vector<const Setting_row *> &Checked_settings() {
     static const auto checked = [] {
         std::vector<const Setting_row *> list;
         for (const Setting_row &setting : Settings_table())
-            if (setting.Verifie.When != For::Aucun)
+            if (setting.Check.When != For::None)
                 list.push_back(&setting);
         std::sort(list.begin(), list.end(), [](const Setting_row *a, const Setting_row *b) {
-            return a->Verifie.Rang < b->Verifie.Rang;
+            return a->Check.Order < b->Check.Order;
         });
         return list;
     }();
@@ -43,13 +43,13 @@ std::string Capitalised(std::string name) {
 
 } // namespace
 
-std::string Setting_named(const Reglages &record, Setting_value Reglages::*texte) {
-    const Setting_row &setting = Setting_of(texte);
-    const std::string shown = Shown(record.*texte);
-    if (!setting.Verifie.Nom)
+std::string Setting_named(const Reglages &record, Setting_value Reglages::*field) {
+    const Setting_row &setting = Setting_of(field);
+    const std::string shown = Shown(record.*field);
+    if (!setting.Check.Name)
         return "\"" + shown + "\"";
     // TRANSLATORS: a setting inside a sentence: its name, its key and its text
-    return Fill(Tr("the %1 (%2) \"%3\""), Tr(setting.Verifie.Nom), setting.Cle, shown);
+    return Fill(Tr("the %1 (%2) \"%3\""), Tr(setting.Check.Name), setting.Key, shown);
 }
 
 std::optional<Setting_refused> Check_settings(const Reglages &record, const Scale_record &scale) {
@@ -57,32 +57,32 @@ std::optional<Setting_refused> Check_settings(const Reglages &record, const Scal
 }
 
 std::optional<Setting_refused> Check_settings(const Reglages &record, const Scale_record &scale,
-                                              const Reglages_values &valeurs) {
-    if (!Known_machine_type(record.Type_machine.Texte()))
+                                              const Reglages_values &values) {
+    if (!Known_machine_type(record.Type_machine.Text()))
         return Setting_refused{
             Code_generation::Setting_out_of_range,
             Fill(Tr("The machine type (Type_machine) is \"%1\": it must be Laser or Punch"),
                  Shown(record.Type_machine))};
-    for (const Setting_row *setting : Controles()) {
-        const Controle_plage &range = setting->Verifie;
-        if (!Vaut_pour(range.When, valeurs.Laser, scale.Standard_KW))
+    for (const Setting_row *setting : Checked_settings()) {
+        const Range_check &range = setting->Check;
+        if (!Applies(range.When, values.Laser, scale.Standard_KW))
             continue;
-        const Setting_value &field = record.*setting->Champ;
-        const double value = valeurs.*setting->Lu.Number_text;
+        const Setting_value &field = record.*setting->Field;
+        const double value = values.*setting->Reading.Number;
         // A text that is no number would read 0, which may lie in the range.
-        if (field.Est_nombre() && value >= range.Min && value <= range.Max)
+        if (field.Is_number() && value >= range.Min && value <= range.Max)
             continue;
-        const std::string name = Capitalised(Tr(range.Nom));
+        const std::string name = Capitalised(Tr(range.Name));
         const std::string from = Coordinate_text(range.Min), to = Coordinate_text(range.Max);
         return Setting_refused{
-            setting->Champ == &Reglages::Vitcarton ? Code_generation::Zero_speed
+            setting->Field == &Reglages::Vitcarton ? Code_generation::Zero_speed
                                                    : Code_generation::Setting_out_of_range,
-            *range.Unite ? Fill(Tr("%1 (%2) is \"%3\": it must be a number from %4 to %5 %6"), name,
-                                setting->Cle, Shown(field), from, to, Tr(range.Unite))
-                         : Fill(Tr("%1 (%2) is \"%3\": it must be a number from %4 to %5"), name,
-                                setting->Cle, Shown(field), from, to)};
+            *range.Unit ? Fill(Tr("%1 (%2) is \"%3\": it must be a number from %4 to %5 %6"), name,
+                               setting->Key, Shown(field), from, to, Tr(range.Unit))
+                        : Fill(Tr("%1 (%2) is \"%3\": it must be a number from %4 to %5"), name,
+                               setting->Key, Shown(field), from, to)};
     }
-    return Check_tracks(record, scale, valeurs);
+    return Check_tracks(record, scale, values);
 }
 
 std::optional<Setting_refused> Check_resume(const Piece_state &piece,

@@ -26,17 +26,17 @@ struct Setting_refused {
 // give the values they read of the record.
 std::optional<Setting_refused> Check_settings(const Reglages &record, const Scale_record &scale);
 std::optional<Setting_refused> Check_settings(const Reglages &record, const Scale_record &scale,
-                                              const Reglages_values &valeurs);
+                                              const Reglages_values &values);
 
 // For settings each in range: the first track whose holes would not lie on the roll (X
 // below 0, beyond the roll's width, or over the next track's holes), naming the settings
 // that put them there; none when every track of the scale fits. Called by Check_settings
 // with the values it read of the record.
 std::optional<Setting_refused> Check_tracks(const Reglages &record, const Scale_record &scale,
-                                            const Reglages_values &valeurs);
+                                            const Reglages_values &values);
 
 // A setting as the refusals name it: `the first note axis offset (Talon) "6.3"`.
-std::string Setting_named(const Reglages &record, Setting_value Reglages::*texte);
+std::string Setting_named(const Reglages &record, Setting_value Reglages::*field);
 
 // For a resumed piece, a resume point outside the piece (before its start, after its last
 // note's end, or no number at all); none for a piece that is not resumed. Called by

@@ -84,7 +84,7 @@ std::optional<Setting_refused> Check_tracks(const Reglages &record, const Scale_
                       numero(pistes - 1), Mm(dernier.Right_side),
                       Mm(std::round(largeur * 100) / 100), Setting_named(record, &Reglages::Talon),
                       Setting_named(record, &Reglages::Dist_notes), std::to_string(pistes),
-                      record.Standard.Texte()));
+                      record.Standard.Text()));
 }
 
 } // namespace tamvik

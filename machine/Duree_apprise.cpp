@@ -13,7 +13,7 @@ bool Learn_rate(Reglages &record, const Generation_state &state, double secondes
         return true; // nothing measured: the rate stays as it was
     const double measure = secondes / quantity;
     Setting_value &field = laser ? record.duree_metre_laser : record.duree_trou_poincon;
-    const double old = field.Number_text();
+    const double old = field.Number();
     // Written with "." as the estimate reads it, whatever the user's locale.
     field = Coordinate_text(old == 999 ? measure : (old + measure) / 2);
     store.Write(Settings_section, laser ? "duree_metre_laser" : "duree_trou_poincon", field);

@@ -20,20 +20,20 @@ Fold_marks::Fold_marks(Job_state &job, Serial_link &link, const Reglages &record
 double Fold_marks::Fold_length() const {
     double value = 0;
     if (!Locale_number_value(Record_.longueur_pli, Locale_.Decimal_separator(), value))
-        value = Record_.longueur_pli.Number_text();
+        value = Record_.longueur_pli.Number();
     return value;
 }
 
 Fold_marks::Valeurs Fold_marks::Read_values() const {
     Valeurs v;
     const double largeur = Generation_.Parameters.Largeur_coupe;
-    v.X_origin = Coordinate_text(Record_.OrigineX.Number_text());
-    v.Avance = Coordinate_text(Round_half_even(Record_.VitesseF.Number_text()));
+    v.X_origin = Coordinate_text(Record_.OrigineX.Number());
+    v.Avance = Coordinate_text(Round_half_even(Record_.VitesseF.Number()));
     v.Puissance = Laser_power_text(Record_);
-    v.First_edge = Record_.Talon.Number_text() - largeur / 2;
-    v.Ecart = Record_.Dist_notes.Number_text();
+    v.First_edge = Record_.Talon.Number() - largeur / 2;
+    v.Ecart = Record_.Dist_notes.Number();
     v.Largeur = largeur;
-    v.Pistes = static_cast<int>(Record_.nb_notes.Number_text());
+    v.Pistes = static_cast<int>(Record_.nb_notes.Number());
     v.Fold = Fold_length();
     return v;
 }

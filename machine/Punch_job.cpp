@@ -154,7 +154,7 @@ Task<Job_outcome> Punch_job::Envoi_fichier() {
     // Without an end mark nothing limits the roll, however long the piece.
     Y_haut_ = piece.Has_end_mark() ? piece.Marque_fin * V / 1000
                                    : std::numeric_limits<double>::infinity();
-    Y_debut_ = laser ? Y_bas_ : Y_bas_ + I_.Record.L_poincon.Number_text() / 2;
+    Y_debut_ = laser ? Y_bas_ : Y_bas_ + I_.Record.L_poincon.Number() / 2;
 
     J_.Lignes.clear();
     uint64_t lu = 0;
@@ -724,7 +724,7 @@ Task<void> Punch_job::Normal_end() {
         plis = co_await Ask_yes_no(P_.Loop, P_.Boxes, question); // awaited apart
     }
     if (plis) {
-        if (S_.Record.longueur_pli.Number_text() == 0)
+        if (S_.Record.longueur_pli.Number() == 0)
             P_.Boxes.Message_box(std::string(Tr(Message_folds_not_defined)) + "\r\n");
         else if (H_.Plis_arriere)
             co_await H_.Plis_arriere();
@@ -737,7 +737,7 @@ Task<bool> Punch_job::Rouleau_suivant() {
     Piece_state &piece = S_.Piece;
     if (Link_.Port().Is_open()) {
         const bool laser = I_.Record.Is_laser();
-        const double F = (laser ? I_.Record.VitesseF : I_.Record.VitesseF_poin).Number_text();
+        const double F = (laser ? I_.Record.VitesseF : I_.Record.VitesseF_poin).Number();
         std::string avance =
             "$J=G91Y" + std::to_string(piece.Distance_rouleaux) + "F" + Coordinate_text(F);
         const Send_result jog = co_await Link_.Envoi_commande(std::move(avance));

@@ -29,7 +29,7 @@ bool Serial_link::Ouvre_port() {
 }
 
 std::string Serial_link::Port_device() const {
-    return Names_device(Reglages_.AdressePort) ? Reglages_.AdressePort.Texte()
+    return Names_device(Reglages_.AdressePort) ? Reglages_.AdressePort.Text()
                                                : P_.Port.Device_path(Numero_port());
 }
 

@@ -38,15 +38,15 @@ const std::string *Valeur(const Resume_point &point, std::string_view key) {
 bool Shaped(std::string_view key, const Resume_point &now) {
     const std::string *type = Valeur(now, "Type_machine"), *standard = Valeur(now, "Standard");
     for (const Setting_row &setting : Settings_table())
-        if (setting.Cle && setting.Cle == key)
-            switch (setting.Rouleau) {
+        if (setting.Key && setting.Key == key)
+            switch (setting.Shapes) {
             case For::Laser:
                 return type && Type_machine_laser(*type);
-            case For::Poincon:
+            case For::Punch:
                 return type && !Type_machine_laser(*type);
             case For::Kestrow:
                 return standard && *standard == Kestrow_name;
-            case For::Aucun:
+            case For::None:
             case For::All:
                 return true;
             }
@@ -64,9 +64,9 @@ const std::vector<std::pair<std::string_view, Setting_value Reglages::*>> &Finge
         std::vector<std::pair<std::string_view, Setting_value Reglages::*>> list;
         for (bool dimensions : {false, true})
             for (const Setting_row &setting : Settings_table())
-                if (setting.Cle && setting.Rouleau != For::Aucun &&
+                if (setting.Key && setting.Shapes != For::None &&
                     (setting.Loading == Key_loading::Dimensions) == dimensions)
-                    list.emplace_back(setting.Cle, setting.Champ);
+                    list.emplace_back(setting.Key, setting.Field);
         return list;
     }();
     return fields;

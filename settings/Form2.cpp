@@ -24,14 +24,14 @@ void Form2::Form_Load(const std::vector<std::string> &personal_scales) {
     Scale_list_.insert(Scale_list_.end(), personal_scales.begin(), personal_scales.end());
     // The speed and origin inputs show the machine's fields through its type's rule.
     for (const Setting_row &setting : Settings_table())
-        if (setting.Change != Regle_change::Directe && setting.Change != Regle_change::Par_machine)
-            Change(setting, Record_.*setting.Champ);
+        if (setting.Change != Change_rule::Direct && setting.Change != Change_rule::Per_machine)
+            Change(setting, Record_.*setting.Field);
 }
 
 bool Form2::Of_machine_shown(const Setting_row &setting) const {
-    return setting.Change == Regle_change::Par_machine &&
+    return setting.Change == Change_rule::Per_machine &&
            setting.Loading ==
-               (Is_laser() ? Key_loading::Machine_laser : Key_loading::Punch_machine);
+               (Is_laser() ? Key_loading::Laser_machine : Key_loading::Punch_machine);
 }
 
 void Form2::Change(Setting_value Reglages::*field, const std::string &text) {
@@ -39,52 +39,52 @@ void Form2::Change(Setting_value Reglages::*field, const std::string &text) {
 }
 
 void Form2::Change(const Setting_row &setting, const std::string &text) {
-    Setting_value &field = Record_.*setting.Champ;
+    Setting_value &field = Record_.*setting.Field;
     switch (setting.Change) {
-    case Regle_change::Directe:
+    case Change_rule::Direct:
         field = text;
         return;
-    case Regle_change::Texte:
+    case Change_rule::Text:
         break;
-    case Regle_change::Machine:
-        Inputs_.*setting.Saisie = text;
+    case Change_rule::Machine:
+        Inputs_.*setting.Input = text;
         Set_record(field, text, Hooks_.Roll_setting_changed);
         // The speed and origin inputs show the fields of the machine now selected.
         for (const Setting_row &shown : Settings_table())
             if (Of_machine_shown(shown))
-                Inputs_.*shown.Saisie = Record_.*shown.Champ;
+                Inputs_.*shown.Input = Record_.*shown.Field;
         return;
-    case Regle_change::Par_machine:
+    case Change_rule::Per_machine:
         // The input edits the field of the machine shown, whichever of the two was named.
-        Inputs_.*setting.Saisie = text;
+        Inputs_.*setting.Input = text;
         for (const Setting_row &edited : Settings_table())
-            if (edited.Saisie == setting.Saisie && Of_machine_shown(edited))
-                Set_record(Record_.*edited.Champ, text, Hooks_.Roll_setting_changed);
+            if (edited.Input == setting.Input && Of_machine_shown(edited))
+                Set_record(Record_.*edited.Field, text, Hooks_.Roll_setting_changed);
         return;
-    case Regle_change::Plafond: {
-        const double most = setting.Verifie.Max;
-        Inputs_.*setting.Saisie = Leading_number(text) > most ? Coordinate_text(most) : text;
-        Set_record(field, Inputs_.*setting.Saisie, Hooks_.Roll_setting_changed);
+    case Change_rule::Capped: {
+        const double most = setting.Check.Max;
+        Inputs_.*setting.Input = Leading_number(text) > most ? Coordinate_text(most) : text;
+        Set_record(field, Inputs_.*setting.Input, Hooks_.Roll_setting_changed);
         return;
     }
-    case Regle_change::Largeur:
-        Inputs_.*setting.Saisie = text;
+    case Change_rule::Optimising_width:
+        Inputs_.*setting.Input = text;
         if (!(Hooks_.Search_running && Hooks_.Search_running()))
             Set_record(field, text, Hooks_.Fourchette_changed);
         return;
-    case Regle_change::Case: { // the one check box
+    case Change_rule::Checkbox: { // the one check box
         const bool ticked = Leading_number(text) == 1;
         Inputs_.Gen_entete = ticked;
         Set_record(field, ticked ? "1" : "0", Hooks_.Roll_setting_changed);
         return;
     }
-    case Regle_change::Nom_gamme:
-        Inputs_.*setting.Saisie = text;
+    case Change_rule::Scale_name:
+        Inputs_.*setting.Input = text;
         field = text;
         Standard_precedent_ = text;
         return;
     }
-    Inputs_.*setting.Saisie = text;
+    Inputs_.*setting.Input = text;
     Set_record(field, text, Hooks_.Roll_setting_changed);
 }
 

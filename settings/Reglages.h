@@ -32,7 +32,7 @@ struct Reglages {
 // word is refused before a roll is made: Known_machine_type).
 bool Type_machine_laser(std::string_view text);
 inline bool Reglages::Is_laser() const {
-    return Type_machine_laser(Type_machine.Texte());
+    return Type_machine_laser(Type_machine.Text());
 }
 
 // True for the machine types a user may store: "Laser" and "Punch", in any case.

@@ -11,17 +11,18 @@ namespace tamvik {
 Reglages_values Read_values(const Reglages &r) {
     Reglages_values v;
     for (const Setting_row &setting : Settings_table()) {
-        const Setting_value &field = r.*setting.Champ;
-        const Lecture_valeur &lu = setting.Lu;
-        const double number = std::clamp(field.Number_text(), lu.Min, lu.Max);
-        if (lu.Number_text)
-            v.*lu.Number_text = number;
-        else if (lu.Entier)
-            v.*lu.Entier = Round_to_int32(number);
-        else if (lu.Vrai)
-            v.*lu.Vrai = !lu.Vrai_si      ? field.Number_text() == 1
-                         : lu.Toute_casse ? Same_ignoring_case(field.Texte(), lu.Vrai_si)
-                                          : field.Texte() == lu.Vrai_si;
+        const Setting_value &field = r.*setting.Field;
+        const Value_reading &reading = setting.Reading;
+        const double number = std::clamp(field.Number(), reading.Min, reading.Max);
+        if (reading.Number)
+            v.*reading.Number = number;
+        else if (reading.Whole_number)
+            v.*reading.Whole_number = Round_to_int32(number);
+        else if (reading.Flag)
+            v.*reading.Flag = !reading.True_text ? field.Number() == 1
+                              : reading.Any_case
+                                  ? Same_ignoring_case(field.Text(), reading.True_text)
+                                  : field.Text() == reading.True_text;
     }
     return v;
 }
@@ -29,7 +30,7 @@ Reglages_values Read_values(const Reglages &r) {
 bool Same_setting(std::string_view key, std::string_view a, std::string_view b) {
     if (a == b)
         return true;
-    if (key == Setting_of(&Reglages::Type_machine).Cle)
+    if (key == Setting_of(&Reglages::Type_machine).Key)
         return Known_machine_type(a) && Type_machine_laser(a) == Type_machine_laser(b) &&
                Known_machine_type(b);
     double x = 0, y = 0;
@@ -37,7 +38,7 @@ bool Same_setting(std::string_view key, std::string_view a, std::string_view b) 
 }
 
 std::string Laser_power_text(const Reglages &record) {
-    return Coordinate_text(std::clamp(record.Laser_power.Number_text(), 0.0, Laser_power_max));
+    return Coordinate_text(std::clamp(record.Laser_power.Number(), 0.0, Laser_power_max));
 }
 
 } // namespace tamvik

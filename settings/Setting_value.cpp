@@ -36,15 +36,15 @@ Setting_value::Setting_value(std::string text) {
 }
 
 Setting_value &Setting_value::operator=(std::string text) {
-    Texte_ = std::move(text);
-    Nombre_ = Leading_number(Texte_);
+    Text_ = std::move(text);
+    Number_ = Leading_number(Text_);
     double exact = 0;
-    Est_nombre_ = Setting_number(Texte_, exact);
+    Is_number_ = Setting_number(Text_, exact);
     return *this;
 }
 
 std::ostream &operator<<(std::ostream &out, const Setting_value &setting) {
-    return out << setting.Texte();
+    return out << setting.Text();
 }
 
 } // namespace tamvik

@@ -24,32 +24,32 @@ class Setting_value {
     Setting_value &operator=(const char *text) { return *this = std::string(text); }
 
     // The text, wherever a text is taken: a message, a file, a comparison.
-    const std::string &Texte() const { return Texte_; }
-    operator const std::string &() const { return Texte_; }
-    operator std::string_view() const { return Texte_; }
+    const std::string &Text() const { return Text_; }
+    operator const std::string &() const { return Text_; }
+    operator std::string_view() const { return Text_; }
     // The leading decimal number of the text ("4,2" reads 4; a text without one reads 0).
-    double Number_text() const { return Nombre_; }
+    double Number() const { return Number_; }
     // The text is a plain decimal number (Setting_number).
-    bool Est_nombre() const { return Est_nombre_; }
+    bool Is_number() const { return Is_number_; }
 
     friend bool operator==(const Setting_value &a, const Setting_value &b) {
-        return a.Texte_ == b.Texte_;
+        return a.Text_ == b.Text_;
     }
-    template <class Text>
-    requires std::is_convertible_v<const Text &, std::string_view>
-    friend bool operator==(const Setting_value &a, const Text &b) {
-        return a.Texte_ == std::string_view(b);
+    template <class Other>
+    requires std::is_convertible_v<const Other &, std::string_view>
+    friend bool operator==(const Setting_value &a, const Other &b) {
+        return a.Text_ == std::string_view(b);
     }
 
-    friend std::string operator+(std::string a, const Setting_value &b) { return a += b.Texte_; }
+    friend std::string operator+(std::string a, const Setting_value &b) { return a += b.Text_; }
     friend std::string operator+(const Setting_value &a, std::string_view b) {
-        return std::string(a.Texte_) += b;
+        return std::string(a.Text_) += b;
     }
 
   private:
-    std::string Texte_;
-    double Nombre_ = 0;
-    bool Est_nombre_ = false;
+    std::string Text_;
+    double Number_ = 0;
+    bool Is_number_ = false;
 };
 
 std::ostream &operator<<(std::ostream &out, const Setting_value &setting);

@@ -23,13 +23,13 @@ std::optional<long> Whole_number(const std::string &text) {
 }
 
 bool Shown_in_dialog(const Setting_row &setting, bool laser) {
-    return setting.Loading == Key_loading::Regle ||
-           (setting.Loading == Key_loading::Machine_laser && laser) ||
+    return setting.Loading == Key_loading::Through_dialog ||
+           (setting.Loading == Key_loading::Laser_machine && laser) ||
            (setting.Loading == Key_loading::Punch_machine && !laser);
 }
 
 void Load_key(Settings_store &store, const Setting_row &setting, Form2 &dialog, Reglages &record) {
-    const auto value = Read(store, setting.Cle, setting.Defaut);
+    const auto value = Read(store, setting.Key, setting.Default);
     if (!value)
         return; // unreadable: the field keeps its value
     if (setting.Loading == Key_loading::Checkbox) {
@@ -38,13 +38,13 @@ void Load_key(Settings_store &store, const Setting_row &setting, Form2 &dialog, 
     } else if (Shown_in_dialog(setting, record.Is_laser())) {
         dialog.Change(setting, *value);
     } else {
-        record.*setting.Champ = *value;
+        record.*setting.Field = *value;
     }
 }
 
 // The applied scale's dimensions under its keys; a personal scale has none.
 void Load_dimensions(Settings_store &store, Form2 &dialog, const Reglages &record) {
-    if (const Built_in_scale *scale = Find_built_in_scale(record.Standard.Texte()))
+    if (const Built_in_scale *scale = Find_built_in_scale(record.Standard.Text()))
         for (const Scale_dimension &dimension : scale->Dimensions)
             if (auto value = Read(store, dimension.Key, dimension.Value))
                 dialog.Change(dimension.Field, *value);
@@ -54,7 +54,7 @@ void Load_dimensions(Settings_store &store, Form2 &dialog, const Reglages &recor
 
 std::optional<std::string> Load_port(Settings_store &store) {
     const Setting_row &port = Setting_of(&Reglages::AdressePort);
-    return Read(store, port.Cle, port.Defaut);
+    return Read(store, port.Key, port.Default);
 }
 
 void Load_settings(Settings_store &store, Form2 &dialog, Reglages &record,
@@ -66,7 +66,7 @@ void Load_settings(Settings_store &store, Form2 &dialog, Reglages &record,
     for (int rank = 1; rank <= last; ++rank) {
         bool dimensions_loaded = false;
         for (const Setting_row &setting : Settings_table()) {
-            if (setting.Loading == Key_loading::Port || setting.Loading == Key_loading::Aucun ||
+            if (setting.Loading == Key_loading::Port || setting.Loading == Key_loading::Never ||
                 Loading_rank(setting, record.Is_laser()) != rank)
                 continue;
             if (setting.Loading != Key_loading::Dimensions) {
@@ -86,17 +86,17 @@ void Save_settings(Settings_store &store, const Reglages &record, const Form2 &d
     };
     bool dimensions_saved = false;
     for (const Setting_row &setting : Settings_table()) {
-        switch (setting.Sauvegarde) {
-        case Save_key::Aucune:
+        switch (setting.Saving) {
+        case Save_key::Never:
             break;
-        case Save_key::Champ:
-            write(setting.Cle, record.*setting.Champ);
+        case Save_key::Field:
+            write(setting.Key, record.*setting.Field);
             break;
-        case Save_key::Saisie:
-            write(setting.Cle, dialog.Inputs().*setting.Saisie);
+        case Save_key::Input:
+            write(setting.Key, dialog.Inputs().*setting.Input);
             break;
-        case Save_key::Entier:
-            write(setting.Cle, (record.*setting.Champ).Number_text() == 1 ? "1" : "0");
+        case Save_key::Flag:
+            write(setting.Key, (record.*setting.Field).Number() == 1 ? "1" : "0");
             break;
         case Save_key::Dimensions: // all of them where the first one stands
             if (!std::exchange(dimensions_saved, true))

@@ -14,14 +14,14 @@ TEST(Settings_table, each_field_and_each_key_has_one_row_and_starts_at_its_initi
     std::set<const Setting_value *> fields;
     std::set<std::string> keys;
     for (const Setting_row &setting : Settings_table()) {
-        EXPECT_TRUE(fields.insert(&(record.*setting.Champ)).second) << setting.Initial;
-        EXPECT_TRUE(!setting.Cle || keys.insert(setting.Cle).second) << setting.Cle;
-        EXPECT_EQ(record.*setting.Champ, setting.Initial);
-        EXPECT_EQ(&Setting_of(setting.Champ), &setting);
+        EXPECT_TRUE(fields.insert(&(record.*setting.Field)).second) << setting.Initial;
+        EXPECT_TRUE(!setting.Key || keys.insert(setting.Key).second) << setting.Key;
+        EXPECT_EQ(record.*setting.Field, setting.Initial);
+        EXPECT_EQ(&Setting_of(setting.Field), &setting);
         // A row of the dialog edits an input; a checked setting reads a number.
-        EXPECT_TRUE(setting.Ligne.Groupe == Groupe_dialogue::Aucun ||
-                    setting.Change != Regle_change::Directe);
-        EXPECT_TRUE(setting.Verifie.When == For::Aucun || setting.Lu.Number_text);
+        EXPECT_TRUE(setting.Dialog.Group == Dialog_group::None ||
+                    setting.Change != Change_rule::Direct);
+        EXPECT_TRUE(setting.Check.When == For::None || setting.Reading.Number);
     }
 }
 
@@ -35,11 +35,11 @@ TEST(Settings_table, a_setting_keeps_its_text_and_reads_it_again_only_when_it_is
     for (const auto &c : cases) {
         Setting_value value = c.Text;
         EXPECT_EQ(value, c.Text);
-        EXPECT_EQ(value.Number_text(), c.Number) << c.Text;
-        EXPECT_EQ(value.Est_nombre(), c.Plain) << c.Text;
+        EXPECT_EQ(value.Number(), c.Number) << c.Text;
+        EXPECT_EQ(value.Is_number(), c.Plain) << c.Text;
         value = std::string("12");
-        EXPECT_EQ(value.Number_text(), 12) << c.Text;
-        EXPECT_TRUE(value.Est_nombre()) << c.Text;
+        EXPECT_EQ(value.Number(), 12) << c.Text;
+        EXPECT_TRUE(value.Is_number()) << c.Text;
     }
     Reglages record;
     record.Talon = "6.30";
