@@ -190,7 +190,7 @@ void Form1::Roll_edited(Mode_generation mode) {
     // Without a piece there is no roll (Punch may be the fold marks' button).
     if (Opened_.Piece.Longueur_nom != 0) {
         Opened_.Generation.Punch_button_enabled = false;
-        Opened_.Generation.Fichier_gcode.clear();
+        Opened_.Generation.Gcode_file.clear();
     }
     Regeneration_.Ask(mode);
 }
@@ -222,12 +222,11 @@ void Form1::Check_open_resume() {
     // A setting changed under an open resume file (the machine type, a setting of the roll):
     // the file no longer resumes this roll, so none of its holes is shown done or punched.
     Piece_state &piece = Opened_.Piece;
-    if (!piece.Reprise || piece.Point_resume.Trou < 0 || Opened_.Generation.List_GC_Finale.empty())
+    if (!piece.Reprise || piece.Resume_at.Hole < 0 || Opened_.Generation.List_GC_Finale.empty())
         return;
-    const std::string why =
-        Roll_difference(piece.Point_resume,
-                        Roll_fingerprint(Opened_.Record, Opened_.Scale, Opened_.Generation, piece),
-                        Opened_.Generation.List_GC_Finale, Existing_resume(piece.Fichier_midi));
+    const std::string why = Roll_difference(
+        piece.Resume_at, Roll_fingerprint(Opened_.Record, Opened_.Scale, Opened_.Generation, piece),
+        Opened_.Generation.List_GC_Finale, Existing_resume(piece.Fichier_midi));
     if (why.empty())
         return;
     piece.Reprise = false;

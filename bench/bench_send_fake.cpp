@@ -54,7 +54,7 @@ void BM_Send_to_a_board_answering_at_once(benchmark::State &state) {
         piece.Fichier_midi = (folder.Path() / "bench.mid").string();
         Generation_state generation;
         generation.Parameters.Vitesse_carton = 30;
-        generation.Fichier_gcode = file;
+        generation.Gcode_file = file;
         Scale_record scale;
         scale.Standard_KW = true; // no fold question at the end
         Job_state job;

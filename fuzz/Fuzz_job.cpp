@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Generation_state generation;
     generation.Parameters.Vitesse_carton = 30;
     static const Gcode_file file;
-    generation.Fichier_gcode = file.Path.string();
+    generation.Gcode_file = file.Path.string();
     Scale_record scale;
     Job_state job;
     std::string caption = "Punch";

@@ -133,7 +133,7 @@ void Job_bookkeeping::Hole_marker() {
     const auto &list = I_.Generation.List_GC_Finale;
     Hole_indexes_.clear();
     for (size_t i = 0; i < list.size(); ++i)
-        if (debut <= list[i].Debut && list[i].Debut < fin)
+        if (debut <= list[i].Start && list[i].Start < fin)
             Hole_indexes_.push_back(static_cast<int32_t>(i));
     if (Hole_indexes_.size() != Hole_lines_.size()) { // a file not written from this roll
         Hole_indexes_.resize(Hole_lines_.size());
@@ -144,11 +144,11 @@ void Job_bookkeeping::Hole_marker() {
 
 bool Job_bookkeeping::Place_resume() {
     const Piece_state &piece = I_.Piece;
-    const Resume_point &point = piece.Point_resume;
+    const Resume_point &point = piece.Resume_at;
     const std::string ouvert =
         Existing_resume(piece.Fichier_midi); // beside it, or in the state folder
     const std::string fichier = ouvert.empty() ? piece.Fichier_midi + ".rep" : ouvert;
-    int32_t index = point.Trou;
+    int32_t index = point.Hole;
     if (index >= 0) {
         const std::string why =
             Roll_difference(point, Fingerprint_, I_.Generation.List_GC_Finale, fichier);
@@ -160,7 +160,7 @@ bool Job_bookkeeping::Place_resume() {
         const auto &list = I_.Generation.List_GC_Finale;
         const Reglages_values valeurs = Read_values(I_.Record);
         for (size_t i = 0; i < list.size() && index < 0; ++i)
-            if (list[i].Debut == std::floor(point.Temps) &&
+            if (list[i].Start == std::floor(point.Time) &&
                 std::abs(
                     Position_piste(list[i].Piste, I_.Generation.Parameters, valeurs, I_.Scale) -
                     piece.Reprise_X) < Tolerance_mm)
@@ -171,7 +171,7 @@ bool Job_bookkeeping::Place_resume() {
                 Tr("The resume file %1 resumes at a hole (%2 ms, X %3 mm) that is not in the "
                    "roll: a setting or the piece changed since the stop. Nothing was sent. Set "
                    "them back, or punch the roll again from its MIDI file"),
-                fichier, Coordinate_text(point.Temps), Coordinate_text(piece.Reprise_X)));
+                fichier, Coordinate_text(point.Time), Coordinate_text(piece.Reprise_X)));
             return false;
         }
     }
@@ -311,7 +311,7 @@ void Job_bookkeeping::Write_resume_file() {
             Overloads_ = std::pair<int, int>(machine.Feed_override, machine.Spindle_override);
     }
     point.Overloads = Overloads_;
-    point.Trou = Finished_holes_ < Nb_holes_in_file()
+    point.Hole = Finished_holes_ < Nb_holes_in_file()
                      ? Hole_indexes_[static_cast<size_t>(Finished_holes_)]
                      : point.Nb_holes;
     Resume_problem_ = Ecrit_reprise(I_.Piece.Fichier_midi, point, I_.Record.Fourchette);

@@ -120,7 +120,7 @@ void Punch_job::Take_snapshot() {
     copy.Longueur_coupes = gen.Longueur_coupes;
     copy.Debut_premier_trou = gen.Debut_premier_trou;
     copy.Longueur_roll_mm = gen.Longueur_roll_mm;
-    copy.Fichier_gcode = gen.Fichier_gcode;
+    copy.Gcode_file = gen.Gcode_file;
     copy.Gcode_fingerprint = gen.Gcode_fingerprint;
 }
 
@@ -143,7 +143,7 @@ Task<Job_outcome> Punch_job::Envoi_fichier() {
     if (File_as_is_) { // a file of its own (the folding file): no roll, no marks, no resume
         I_.Piece = Piece_state{};
         I_.Generation.List_GC_Finale.clear();
-        I_.Generation.Fichier_gcode = *File_as_is_;
+        I_.Generation.Gcode_file = *File_as_is_;
         I_.Generation.Gcode_fingerprint.reset();
     }
     const Piece_state &piece = I_.Piece;
@@ -158,9 +158,9 @@ Task<Job_outcome> Punch_job::Envoi_fichier() {
 
     J_.Lignes.clear();
     uint64_t lu = 0;
-    if (gen.Fichier_gcode.empty() || !Read_gcode_file(gen.Fichier_gcode, J_.Lignes, &lu)) {
+    if (gen.Gcode_file.empty() || !Read_gcode_file(gen.Gcode_file, J_.Lignes, &lu)) {
         P_.Messages.Append_line(
-            Fill(Tr("The G-code file %1 cannot be read: nothing was sent"), gen.Fichier_gcode));
+            Fill(Tr("The G-code file %1 cannot be read: nothing was sent"), gen.Gcode_file));
         co_return J_.Fin = Job_outcome::Refuse;
     }
     // The job streams the roll it was started with, read once into its own lines: a file
@@ -171,7 +171,7 @@ Task<Job_outcome> Punch_job::Envoi_fichier() {
             Fill(Tr("The G-code file %1 was changed by another program since this roll was "
                     "written: nothing was sent. Open the piece again, or give this program a "
                     "folder of its own"),
-                 gen.Fichier_gcode));
+                 gen.Gcode_file));
         co_return J_.Fin = Job_outcome::Refuse;
     }
     const bool place = Books_.Start();
@@ -191,13 +191,13 @@ Task<Job_outcome> Punch_job::Envoi_fichier() {
     S_.Generation.Punch_button_enabled = false;
     J_.Pause_caption = Tr("Pause");
     J_.Trous_restants = 0;
-    P_.Messages.Append("\r\n" + Fill(Tr("Sending file : %1"), gen.Fichier_gcode) +
+    P_.Messages.Append("\r\n" + Fill(Tr("Sending file : %1"), gen.Gcode_file) +
                        "\r\n"); // below the opening's report
     if (!Books_.Resume_note().empty())
         P_.Messages.Append_line(Books_.Resume_note());
     if (piece.Reprise) {
         J_.Trous_restants = Books_.Nb_holes_in_file() - Books_.Trou_reprise();
-        if (const auto &ov = piece.Point_resume.Overloads)
+        if (const auto &ov = piece.Resume_at.Overloads)
             P_.Messages.Append_line(Fill(
                 // TRANSLATORS: %1 and %2 are the feed and the laser power overrides, in percent
                 Tr("The stopped job ran with overrides (feed %1 %, power %2 %): set them again "
@@ -544,7 +544,7 @@ void Punch_job::Ask_stop(bool by_user) {
     J_.Fin_demandee = true;
     J_.Pause_demandee = false;
     J_.Pause_caption = Tr("Pause");
-    S_.Generation.Punch_button_enabled = !S_.Generation.Fichier_gcode.empty();
+    S_.Generation.Punch_button_enabled = !S_.Generation.Gcode_file.empty();
     if (J_.Job_actif && J_.Fin == Job_outcome::Termine)
         J_.Fin = by_user ? Job_outcome::Cancelled : Job_outcome::Termine;
     P_.Messages.Append("\r\n" + std::string(Tr("Punch cancelled")) + "\r\n");
@@ -592,7 +592,7 @@ Task<void> Punch_job::Tool_cut() {
 void Punch_job::Buttons_at_rest() {
     J_.Pause_demandee = false;
     J_.Pause_caption = Tr("Pause");
-    S_.Generation.Punch_button_enabled = !S_.Generation.Fichier_gcode.empty();
+    S_.Generation.Punch_button_enabled = !S_.Generation.Gcode_file.empty();
 }
 
 // The machine or the link stopped the job: nothing more is sent or painted, the resume

@@ -97,7 +97,7 @@ TEST(Main_window, opens_the_demo_piece_through_the_file_dialog_and_is_ready_to_p
         held = !punch->isEnabled() && stop->isEnabled() && window.Form().Lecture_en_cours();
         Form1 &form = window.Form();
         view_mm = form.View().Scroll_value * Units_per_step / form.View().Facteur_zoom;
-        music_mm = (form.Generation().Liste_play.front().Temps + double(playing.elapsed())) *
+        music_mm = (form.Generation().Liste_play.front().Time + double(playing.elapsed())) *
                    form.Generation().Parameters.Vitesse_carton / 1000;
         QTest::mouseClick(stop, Qt::LeftButton);
     });

@@ -94,14 +94,14 @@ TEST_F(Preview,
     std::function<void()> sample = [&] {
         if (!Form.Lecture_en_cours())
             return;
-        samples.push_back({list.front().Temps + double(Clock.Elapsed - start),
+        samples.push_back({list.front().Time + double(Clock.Elapsed - start),
                            Form.View().Scroll_value, Band_length(Form.View())});
         Clock.Start_timer(50, sample);
     };
     Clock.Start_timer(50, sample);
     Form.Form_KeyDown(P_key, 0, false);
     ASSERT_TRUE(Until_the_end());
-    const double music_ms = list.back().Temps - list.front().Temps;
+    const double music_ms = list.back().Time - list.front().Time;
     EXPECT_EQ(Clock.Elapsed - start, int64_t(music_ms)); // the notes kept their times
     ASSERT_GT(samples.size(), size_t(music_ms / 50) - 2);
     // Within 2 % of the music, or the scroll unit the view moves by and one 2 ms tick.

@@ -99,7 +99,7 @@ TEST_F(Punching, a_resume_file_shows_done_only_what_its_job_cut_and_a_machine_ch
     const auto &holes = Form.Generation().List_GC_Finale;
     ASSERT_GT(holes.size(), 40u);
     // The start mark a third into the roll, as a click on it sets it.
-    Arrange::Opened(Form).Piece.Marque_debut = holes[holes.size() / 3].Debut;
+    Arrange::Opened(Form).Piece.Marque_debut = holes[holes.size() / 3].Start;
     Form.View_context().Hooks.Generate_marks();
     During = [&] {
         if (Form.Job().Trous_envoyes >= 8 && Form.Job().Job_actif)
@@ -113,10 +113,10 @@ TEST_F(Punching, a_resume_file_shows_done_only_what_its_job_cut_and_a_machine_ch
     Boxes.Open_answers.push_back({{song + ".rep"}, "song.mid.rep"});
     Form.Open_midi_Click();
     ASSERT_TRUE(Form.Piece().Reprise);
-    const double start = std::floor(Form.Piece().Point_resume.Marque_debut);
+    const double start = std::floor(Form.Piece().Resume_at.Marque_debut);
     size_t done_before_stretch = 0;
-    for (size_t i = 0; i < static_cast<size_t>(Form.Piece().Point_resume.Trou); ++i)
-        done_before_stretch += holes[i].Debut < start;
+    for (size_t i = 0; i < static_cast<size_t>(Form.Piece().Resume_at.Hole); ++i)
+        done_before_stretch += holes[i].Start < start;
     ASSERT_GT(done_before_stretch, 0u) << "holes of the cutting order before the stretch";
     const size_t done = Done_fills();
     EXPECT_GT(done, 0u);

@@ -27,7 +27,7 @@ struct Roll_edits : tamvik::testing::Form1_fixture {
         Boxes.Open_answers.push_back({{(Home / "music/song.mid").string()}, "song.mid"});
         Form.Open_midi_Click();
         ASSERT_TRUE(Form.Generation().Punch_button_enabled);
-        Gcode_path = Form.Generation().Fichier_gcode;
+        Gcode_path = Form.Generation().Gcode_file;
         Arrange::Forget_messages(Form);
     }
     std::string Gcode() const {
@@ -44,7 +44,7 @@ struct Roll_edits : tamvik::testing::Form1_fixture {
         return n;
     }
     bool Stale() const {
-        return !Form.Generation().Punch_button_enabled && Form.Generation().Fichier_gcode.empty();
+        return !Form.Generation().Punch_button_enabled && Form.Generation().Gcode_file.empty();
     }
 };
 
@@ -128,7 +128,7 @@ TEST_F(Roll_edits, a_scale_picked_gives_a_roll_on_its_own_tracks) {
         EXPECT_TRUE(Stale());
         Clock.Advance(Timeout);
         EXPECT_EQ(Count("Ready to punch"), 1) << Form.Messages().Texte;
-        EXPECT_EQ(Form.Generation().Fichier_gcode, Gcode_path);
+        EXPECT_EQ(Form.Generation().Gcode_file, Gcode_path);
         EXPECT_NE(Gcode(), before);
     }
 }

@@ -133,7 +133,7 @@ TEST(Job_end, a_stop_at_any_time_of_a_slow_job_resumes_from_a_hole_the_machine_d
         ASSERT_TRUE(resume) << error;
         // The first hole not carried out whole before the reset; the board's first line was "$$".
         std::vector<std::string> file;
-        Read_gcode_file(rig.Layout.State.Fichier_gcode, file);
+        Read_gcode_file(rig.Layout.State.Gcode_file, file);
         int holes = 0, unfinished = -1;
         for (size_t i = 0; i < file.size() && unfinished < 0; ++i) {
             const bool next_starts = i + 1 >= file.size() || Is_hole_start(file[i + 1]);
@@ -143,8 +143,8 @@ TEST(Job_end, a_stop_at_any_time_of_a_slow_job_resumes_from_a_hole_the_machine_d
                 unfinished = holes - 1;
         }
         ASSERT_GE(unfinished, 0);
-        EXPECT_LE(resume->Point.Trou, unfinished)
+        EXPECT_LE(resume->Point.Hole, unfinished)
             << "a hole the machine did not cut counted as done";
-        EXPECT_LT(resume->Point.Trou, static_cast<int>(rig.Layout.State.List_GC_Finale.size()));
+        EXPECT_LT(resume->Point.Hole, static_cast<int>(rig.Layout.State.List_GC_Finale.size()));
     }
 }
