@@ -732,8 +732,7 @@ void Main_window::Refresh() {
     const Job_state &job = Form_->Job();
     if (Elapsed_time_->text() != Q(job.Elapsed_time))
         Elapsed_time_->setText(Q(job.Elapsed_time));
-    const QString time_left =
-        job.Job_actif ? Q(job.Temps_restant) : QString(); // cleared after a job
+    const QString time_left = job.Job_actif ? Q(job.Time_left) : QString(); // cleared after a job
     if (Time_left_->text() != time_left)
         Time_left_->setText(time_left);
     if (const QString pause = Shown_caption(job.Pause_caption); Pause_button_->text() != pause)

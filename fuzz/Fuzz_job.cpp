@@ -156,7 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         std::abort(); // the job hangs
     if (job.Job_actif || job.Punch_en_cours || job.Painting_timer.Enabled)
         std::abort(); // the job is over but its state says it runs
-    if (*fin == Job_outcome::Termine && lines_sent != static_cast<int64_t>(job.Lignes.size()))
+    if (*fin == Job_outcome::Finished && lines_sent != static_cast<int64_t>(job.Lines.size()))
         std::abort(); // said to have ended well with lines never sent
     return 0;
 }

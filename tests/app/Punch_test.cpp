@@ -69,7 +69,7 @@ TEST_F(Punching, the_demo_roll_is_painted_as_it_goes_and_a_redraw_keeps_the_done
             after_redraw = Done_fills();
         }
     };
-    EXPECT_EQ(Run(Arrange::Punch(Form).Punch_button_Click()), Job_outcome::Termine);
+    EXPECT_EQ(Run(Arrange::Punch(Form).Punch_button_Click()), Job_outcome::Finished);
     EXPECT_EQ(after_redraw, static_cast<size_t>(fait + 1));
     EXPECT_GE(Done_fills(), Form.Generation().List_GC_Finale.size());
     EXPECT_GT(Form.View().Scroll_value, 0); // the view followed the holes
@@ -88,7 +88,7 @@ TEST_F(Punching, the_event_lines_survive_a_job_so_a_setting_change_regenerates_t
     Arrange::Punch(Form).Stop_button_Click(); // after a normal end, Stop gives Punch back
     EXPECT_TRUE(Clock.Run_until([&] { return Form.Loop().Running() == 0; }, 60000)); // its tool-off
     Lines = 0;
-    EXPECT_EQ(Run(Arrange::Punch(Form).Punch_button_Click()), Job_outcome::Termine);
+    EXPECT_EQ(Run(Arrange::Punch(Form).Punch_button_Click()), Job_outcome::Finished);
     EXPECT_GT(Lines, static_cast<int>(holes));
 }
 

@@ -36,7 +36,7 @@ TEST(Punch_job,
         Job_rig rig;
         rig.Layout.Record.Type_machine = machine;
         rig.Piece_of(12);
-        EXPECT_EQ(rig.Punch_click(), Job_outcome::Termine) << machine;
+        EXPECT_EQ(rig.Punch_click(), Job_outcome::Finished) << machine;
         EXPECT_EQ(rig.Resets, 1);
         EXPECT_EQ(rig.Received, As_sent(rig.File_lines(), "G92 X15 Y0 Z-1")) << machine;
         EXPECT_EQ(rig.Max_in_flight, 1);
@@ -119,7 +119,7 @@ TEST(Punch_job, a_resume_sends_its_header_then_every_hole_from_its_place_in_the_
     piece.Resume_at =
         Roll_fingerprint(rig.Layout.Record, rig.Layout.Scale, rig.Layout.State, piece);
     piece.Resume_at.Hole = static_cast<int32_t>(k);
-    EXPECT_EQ(rig.Send(), Job_outcome::Termine);
+    EXPECT_EQ(rig.Send(), Job_outcome::Finished);
     EXPECT_EQ(rig.Received, Resumed_lines(rig.File_lines(), k));
     std::vector<int32_t> rest(order.size() - k);
     std::iota(rest.begin(), rest.end(), static_cast<int32_t>(k));
@@ -136,7 +136,7 @@ TEST(Punch_job, a_resume_sends_its_header_then_every_hole_from_its_place_in_the_
     bare.Layout.Piece.Resume_at = Roll_fingerprint(bare.Layout.Record, bare.Layout.Scale,
                                                    bare.Layout.State, bare.Layout.Piece);
     bare.Layout.Piece.Resume_at.Hole = 4;
-    EXPECT_EQ(bare.Send(), Job_outcome::Termine);
+    EXPECT_EQ(bare.Send(), Job_outcome::Finished);
     EXPECT_TRUE(bare.Shown("the head must stand where the stopped job left it"));
 }
 
@@ -150,7 +150,7 @@ TEST(Punch_job, an_earlier_resume_file_finds_its_hole_by_time_and_x_and_resumes_
     piece.Resume_at.Time = order[k].Start;
     piece.Reprise_X = Position_piste(order[k].Piste, rig.Layout.State.Parameters,
                                      Read_values(rig.Layout.Record), rig.Layout.Scale);
-    EXPECT_EQ(rig.Send(), Job_outcome::Termine);
+    EXPECT_EQ(rig.Send(), Job_outcome::Finished);
     EXPECT_EQ(rig.Received, Resumed_lines(rig.File_lines(), k));
     // A time that starts no hole on that track: refused, nothing sent.
     Job_rig other;
@@ -230,7 +230,7 @@ TEST(Punch_job, a_pause_in_the_middle_of_a_laser_hole_holds_after_the_next_hole_
             rig.Punch.Pause_button_Click();
         }
     });
-    EXPECT_EQ(rig.Send(), Job_outcome::Termine);
+    EXPECT_EQ(rig.Send(), Job_outcome::Finished);
     ASSERT_TRUE(resumed);
     // The rest of the hole, the next hole start, then the feed hold.
     const auto pause = std::find(rig.Received.begin(), rig.Received.end(), "!");
@@ -326,7 +326,7 @@ TEST(Punch_job, simulation_shows_the_lines_at_50_ms_and_writes_and_learns_nothin
             shown_at.push_back(rig.Clock.Now);
         }
     };
-    EXPECT_EQ(rig.Send(), Job_outcome::Termine);
+    EXPECT_EQ(rig.Send(), Job_outcome::Finished);
     EXPECT_TRUE(rig.Port.Writes.empty());
     EXPECT_TRUE(rig.Dialogs.Boxes.empty()) << "a simulation cut no folds to ask about";
     EXPECT_TRUE(rig.Shown(">  G0 M5 S0\r\n"));
@@ -406,7 +406,7 @@ TEST(Punch_job, a_batch_of_three_jogs_between_rolls_and_asks_for_the_folds_after
         opened.push_back(rig.Layout.Piece.Index_fichier);
         rig.Layout.State.Punch_button_enabled = true;
     };
-    EXPECT_EQ(rig.Punch_click(), Job_outcome::Termine);
+    EXPECT_EQ(rig.Punch_click(), Job_outcome::Finished);
     EXPECT_EQ(opened, (std::vector<int16_t>{1, 2}));
     EXPECT_EQ(rig.Resets, 3);
     EXPECT_EQ(std::count(rig.Received.begin(), rig.Received.end(), "$J=G91Y300F955"), 2);
@@ -449,8 +449,8 @@ TEST(Punch_job, errors_alarms_pulled_plugs_and_silence) {
         const char *Message;
     };
     for (const Case &c : {
-             Case{Fault::Error, Job_outcome::Termine, "Grbl rejected 1 line of the file"},
-             Case{Fault::Alarm, Job_outcome::Alarme,
+             Case{Fault::Error, Job_outcome::Finished, "Grbl rejected 1 line of the file"},
+             Case{Fault::Alarm, Job_outcome::Alarm,
                   "Machine alarm 2: the move goes beyond the machine travel (soft limit)"},
              Case{Fault::Plug, Job_outcome::Link_lost, "Connection to the machine lost"},
              Case{
@@ -516,7 +516,7 @@ TEST(Punch_job, a_job_with_fewer_holes_than_the_painting_lag_still_ends) {
         rig.Piece_of(notes);
         const size_t strikes = rig.Layout.State.List_GC_Finale.size();
         ASSERT_LE(strikes, 7u);
-        EXPECT_EQ(rig.Send(), Job_outcome::Termine) << notes;
+        EXPECT_EQ(rig.Send(), Job_outcome::Finished) << notes;
         EXPECT_EQ(rig.Painted.size(), strikes);
         EXPECT_TRUE(rig.Shown("End of punch"));
     }
@@ -581,7 +581,7 @@ TEST(Punch_job, changes_in_the_window_during_a_job_change_nothing_it_sends_paint
                 rig.Layout.Piece.Fichier_midi += ".other";
                 rig.Layout.Piece.Marque_debut = 900;
             });
-        EXPECT_EQ(rig.Send(), Job_outcome::Alarme);
+        EXPECT_EQ(rig.Send(), Job_outcome::Alarm);
         rig.Layout.Piece.Fichier_midi = piece; // the resume file goes next to the job's piece
         return Outcome{rig.Received, rig.Painted, rig.Resume_text()};
     };
@@ -608,13 +608,13 @@ TEST(Punch_job, a_punch_click_while_a_job_runs_is_refused_and_changes_nothing) {
         EXPECT_EQ(second, Job_outcome::Refuse) << "refused at once";
         EXPECT_EQ(rig.Received.size(), sent_then);
     });
-    EXPECT_EQ(rig.Punch_click(), Job_outcome::Termine);
+    EXPECT_EQ(rig.Punch_click(), Job_outcome::Finished);
     EXPECT_EQ(second, Job_outcome::Refuse);
     EXPECT_EQ(rig.Resets, 1);
     EXPECT_EQ(rig.Received, As_sent(rig.File_lines(), "G92 X15 Y0 Z-1"));
     // Once it is over, the button works again.
     rig.Received.clear();
-    EXPECT_EQ(rig.Punch_click(), Job_outcome::Termine);
+    EXPECT_EQ(rig.Punch_click(), Job_outcome::Finished);
     EXPECT_EQ(rig.Received, As_sent(rig.File_lines(), "G92 X15 Y0 Z-1"));
 }
 
@@ -780,7 +780,7 @@ TEST(Punch_job, a_job_stopped_with_overrides_says_them_for_its_resume) {
         piece.Reprise_temps = resume->Point.Marque_debut;
         rig.Messages.Text.clear();
         rig.Watch([] {});
-        EXPECT_EQ(rig.Send(), Job_outcome::Termine);
+        EXPECT_EQ(rig.Send(), Job_outcome::Finished);
         EXPECT_TRUE(rig.Shown(
             "The stopped job ran with overrides (feed 120 %, power 90 %): set them again in "
             "the machine panel if the cardboard needs them"))

@@ -48,7 +48,7 @@ Outcome Run_twice(const Board_options &o) {
         rig.Piece();
         file = File_lines(rig.Layout.State.Gcode_file);
         const auto end = rig.Run_job();
-        EXPECT_TRUE(end && *end != Job_outcome::Termine) << "the fault came";
+        EXPECT_TRUE(end && *end != Job_outcome::Finished) << "the fault came";
         EXPECT_FALSE(rig.Job.Job_actif);
         // The board read "$$" first, then the file's lines in order.
         EXPECT_EQ(rig.Lines.front(), "$$");
@@ -91,7 +91,7 @@ Outcome Run_twice(const Board_options &o) {
     piece.Resume_at = point;
     piece.Reprise_temps = point.Marque_debut;
     EXPECT_EQ(rig.Layout.Generate().Code, Code_generation::Ok);
-    EXPECT_EQ(rig.Run_job(), Job_outcome::Termine);
+    EXPECT_EQ(rig.Run_job(), Job_outcome::Finished);
     // The header, then every line from the resume hole on, nothing of the holes before.
     std::vector<std::string> expected;
     const std::vector<Hole_lines> holes = Holes_of(file);
@@ -180,5 +180,5 @@ TEST(Resume_faults, a_laser_file_is_refused_on_a_grbl_whose_laser_mode_is_off) {
     // The punch does not need it.
     Grbl_job_rig punch(Board_options{false, true, Fault::Stop, -1});
     punch.Piece();
-    EXPECT_EQ(punch.Run_job(), Job_outcome::Termine);
+    EXPECT_EQ(punch.Run_job(), Job_outcome::Finished);
 }
