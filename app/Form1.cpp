@@ -110,7 +110,7 @@ bool Form1::Form_KeyDown(int KeyCode, int Shift, bool text_field_has_focus) {
 Job_hooks Form1::Work_hooks() {
     Job_hooks hooks;
     hooks.Open_midi_Click = [this] {
-        Loop_.Spawn(Ouvre_piece());
+        Loop_.Spawn(Run_opening());
     }; // no dialog: done before it returns
     hooks.View_start = [this] { Job_start_view(View_context_); };
     hooks.Paint_done_hole = [this](int32_t, const Final_hole &hole) {
@@ -240,7 +240,7 @@ void Form1::Check_open_resume() {
 
 void Form1::Open_midi_Click() {
     if (Accept(Command::Open))
-        Loop_.Spawn(Ouvre_piece(), [this] { Show_state(); });
+        Loop_.Spawn(Run_opening(), [this] { Show_state(); });
 }
 
 void Form1::Punch_button_Click(std::function<void()> fini) {
@@ -253,7 +253,7 @@ void Form1::Pause_button_Click() {
         Punch_.Pause_button_Click();
 }
 
-Task<void> Form1::Ouvre_piece() {
+Task<void> Form1::Run_opening() {
     Controls_.Punch_button_caption = "Punch";
     Opened_.Piece.Marque_debut = 0;
     Opened_.Piece.Marque_fin = Marque_fin_unset;

@@ -437,7 +437,7 @@ void Main_window::Fill_midi_menu() {
     for (const Midi_device &device : Form_->Midi_outputs()) {
         QAction *entry = Midi_menu_->addAction(Q(device.Nom));
         entry->setCheckable(true);
-        entry->setChecked(device.Id == Form_->Sortie_midi());
+        entry->setChecked(device.Id == Form_->Midi_output());
         entry->setEnabled(Allows(Form_->State(), Command::Midi_output));
         group->addAction(entry);
         connect(entry, &QAction::triggered, this,
@@ -683,7 +683,7 @@ void Main_window::Refresh() {
         }
     }
     // The message list only grows (new text is appended to what is shown) unless it was cut.
-    const std::string &text = Form_->Messages().Texte;
+    const std::string &text = Form_->Messages().Text;
     if (text.size() != Shown_message_length_ || Form_->Messages().Outages != Shown_cuts_) {
         if (text.size() > Shown_message_length_ && Shown_message_length_ > 0 &&
             Form_->Messages().Outages == Shown_cuts_) {

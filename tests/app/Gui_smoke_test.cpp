@@ -253,7 +253,7 @@ TEST(Main_window, opens_the_files_named_on_its_command_line) {
 
     Form1_arrangements::Forget_messages(window.Form());
     window.Open_given_files({"/nowhere/at-all.mid"});
-    EXPECT_EQ(window.Form().Messages().Texte, "Cannot open /nowhere/at-all.mid: no such file\r\n");
+    EXPECT_EQ(window.Form().Messages().Text, "Cannot open /nowhere/at-all.mid: no such file\r\n");
     window.close();
 }
 

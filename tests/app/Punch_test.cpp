@@ -73,7 +73,7 @@ TEST_F(Punching, the_demo_roll_is_painted_as_it_goes_and_a_redraw_keeps_the_done
     EXPECT_EQ(after_redraw, static_cast<size_t>(fait + 1));
     EXPECT_GE(Done_fills(), Form.Generation().List_GC_Finale.size());
     EXPECT_GT(Form.View().Scroll_value, 0); // the view followed the holes
-    EXPECT_TRUE(Form.Messages().Texte.ends_with("End of punch\r\n"));
+    EXPECT_TRUE(Form.Messages().Text.ends_with("End of punch\r\n"));
     EXPECT_EQ(Form.Job().Elapsed_time.size(), 8u); // hh:mm:ss
 }
 
@@ -127,7 +127,7 @@ TEST_F(Punching, a_resume_file_shows_done_only_what_its_job_cut_and_a_machine_ch
     EXPECT_FALSE(Form.Piece().Reprise);
     EXPECT_FALSE(Form.Generation().Punch_button_enabled);
     EXPECT_EQ(Done_fills(), 0u);
-    EXPECT_NE(Form.Messages().Texte.find("The resume file no longer fits the roll"),
+    EXPECT_NE(Form.Messages().Text.find("The resume file no longer fits the roll"),
               std::string::npos)
-        << Form.Messages().Texte;
+        << Form.Messages().Text;
 }
