@@ -20,7 +20,7 @@
 //   (Alt keys)         Console::Alt_key                           jogs, homing, test shot, laser
 //   (other keys)       View_key                                   scrolling and zoom keys
 // Text2                Job_state::Elapsed_time                    a job's elapsed time ("Time")
-// (new) Time_left      Job_state::Temps_restant                   a job's time left
+// (new) Time_left      Job_state::Time_left                       a job's time left
 // Timer3               Job_state::Painting_timer, Job_bookkeeping::Painting_tick the painting of a
 // job's last holes Label4               Control_state::Punched_file                the open MIDI
 // file's name Label8               Main_window, object "Note_on_label"        "Note on in mm"

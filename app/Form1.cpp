@@ -110,7 +110,7 @@ bool Form1::Form_KeyDown(int KeyCode, int Shift, bool text_field_has_focus) {
 Job_hooks Form1::Work_hooks() {
     Job_hooks hooks;
     hooks.Open_midi_Click = [this] {
-        Loop_.Spawn(Ouvre_piece());
+        Loop_.Spawn(Run_opening());
     }; // no dialog: done before it returns
     hooks.View_start = [this] { Job_start_view(View_context_); };
     hooks.Paint_done_hole = [this](int32_t, const Final_hole &hole) {
@@ -190,7 +190,7 @@ void Form1::Roll_edited(Mode_generation mode) {
     // Without a piece there is no roll (Punch may be the fold marks' button).
     if (Opened_.Piece.Longueur_nom != 0) {
         Opened_.Generation.Punch_button_enabled = false;
-        Opened_.Generation.Fichier_gcode.clear();
+        Opened_.Generation.Gcode_file.clear();
     }
     Regeneration_.Ask(mode);
 }
@@ -222,12 +222,11 @@ void Form1::Check_open_resume() {
     // A setting changed under an open resume file (the machine type, a setting of the roll):
     // the file no longer resumes this roll, so none of its holes is shown done or punched.
     Piece_state &piece = Opened_.Piece;
-    if (!piece.Reprise || piece.Point_resume.Trou < 0 || Opened_.Generation.List_GC_Finale.empty())
+    if (!piece.Reprise || piece.Resume_at.Hole < 0 || Opened_.Generation.List_GC_Finale.empty())
         return;
-    const std::string why =
-        Roll_difference(piece.Point_resume,
-                        Roll_fingerprint(Opened_.Record, Opened_.Scale, Opened_.Generation, piece),
-                        Opened_.Generation.List_GC_Finale, Existing_resume(piece.Fichier_midi));
+    const std::string why = Roll_difference(
+        piece.Resume_at, Roll_fingerprint(Opened_.Record, Opened_.Scale, Opened_.Generation, piece),
+        Opened_.Generation.List_GC_Finale, Existing_resume(piece.Fichier_midi));
     if (why.empty())
         return;
     piece.Reprise = false;
@@ -241,7 +240,7 @@ void Form1::Check_open_resume() {
 
 void Form1::Open_midi_Click() {
     if (Accept(Command::Open))
-        Loop_.Spawn(Ouvre_piece(), [this] { Show_state(); });
+        Loop_.Spawn(Run_opening(), [this] { Show_state(); });
 }
 
 void Form1::Punch_button_Click(std::function<void()> fini) {
@@ -254,7 +253,7 @@ void Form1::Pause_button_Click() {
         Punch_.Pause_button_Click();
 }
 
-Task<void> Form1::Ouvre_piece() {
+Task<void> Form1::Run_opening() {
     Controls_.Punch_button_caption = "Punch";
     Opened_.Piece.Marque_debut = 0;
     Opened_.Piece.Marque_fin = Marque_fin_unset;

@@ -141,7 +141,7 @@ class Form1 {
     void Open_midi_Click();
     // The opening itself, also the next roll of a batch, which the running job asks for; it
     // waits for the open dialog on the loop.
-    Task<void> Ouvre_piece();
+    Task<void> Run_opening();
     // The Punch button: the punch job (caption "Punch") or the live fold marks ("Fold"),
     // spawned on the loop; `fini` runs at its end.
     void Punch_button_Click(std::function<void()> fini = {});
@@ -232,7 +232,7 @@ class Form1 {
     // The folders, the chosen MIDI output ("" is the built-in synthesizer), the platform's.
     const std::string &Dossier_programme() const { return Dossier_programme_; }
     const std::string &Dossier_documents() const { return Dossier_documents_; }
-    const std::string &Sortie_midi() const { return Midi_output_; }
+    const std::string &Midi_output() const { return Midi_output_; }
     std::vector<Midi_device> Midi_outputs() const { return Platform_.Midi.List(); }
     bool Port_open() const { return Platform_.Port.Is_open(); }
     std::string Decimal_separator() const { return Platform_.Locale.Decimal_separator(); }

@@ -40,7 +40,7 @@ void Form1::Home_Click() {
 void Form1::Frame_Click(int puissance) {
     if (!Accept(Command::Frame))
         return;
-    const std::string &gcode = Opened_.Generation.Fichier_gcode;
+    const std::string &gcode = Opened_.Generation.Gcode_file;
     if (gcode.empty()) {
         Messages_.Append_line(Tr("Frame: open a piece first, the frame is its roll's"));
         return;

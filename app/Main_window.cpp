@@ -437,7 +437,7 @@ void Main_window::Fill_midi_menu() {
     for (const Midi_device &device : Form_->Midi_outputs()) {
         QAction *entry = Midi_menu_->addAction(Q(device.Nom));
         entry->setCheckable(true);
-        entry->setChecked(device.Id == Form_->Sortie_midi());
+        entry->setChecked(device.Id == Form_->Midi_output());
         entry->setEnabled(Allows(Form_->State(), Command::Midi_output));
         group->addAction(entry);
         connect(entry, &QAction::triggered, this,
@@ -683,7 +683,7 @@ void Main_window::Refresh() {
         }
     }
     // The message list only grows (new text is appended to what is shown) unless it was cut.
-    const std::string &text = Form_->Messages().Texte;
+    const std::string &text = Form_->Messages().Text;
     if (text.size() != Shown_message_length_ || Form_->Messages().Outages != Shown_cuts_) {
         if (text.size() > Shown_message_length_ && Shown_message_length_ > 0 &&
             Form_->Messages().Outages == Shown_cuts_) {
@@ -732,8 +732,7 @@ void Main_window::Refresh() {
     const Job_state &job = Form_->Job();
     if (Elapsed_time_->text() != Q(job.Elapsed_time))
         Elapsed_time_->setText(Q(job.Elapsed_time));
-    const QString time_left =
-        job.Job_actif ? Q(job.Temps_restant) : QString(); // cleared after a job
+    const QString time_left = job.Job_actif ? Q(job.Time_left) : QString(); // cleared after a job
     if (Time_left_->text() != time_left)
         Time_left_->setText(time_left);
     if (const QString pause = Shown_caption(job.Pause_caption); Pause_button_->text() != pause)

@@ -10,28 +10,28 @@
 namespace tamvik {
 
 struct Message_list : Message_sink {
-    std::string Texte;
+    std::string Text;
     size_t Caret = 0;
     unsigned Outages = 0; // raised when text was replaced or cut: the window shows it anew
     std::function<void()> On_change; // the window shows the new text
 
     void Append(std::string_view text) override {
-        Texte += text;
-        Caret = Texte.empty() ? 0 : Texte.size() - 1;
+        Text += text;
+        Caret = Text.empty() ? 0 : Text.size() - 1;
         if (On_change)
             On_change();
     }
     void Replace_all(std::string_view text) override {
-        Texte.clear();
+        Text.clear();
         ++Outages;
         Append(text);
     }
     void Keep_last(size_t length) override {
-        if (Texte.size() <= length)
+        if (Text.size() <= length)
             return;
-        Texte.erase(0, Texte.size() - length);
+        Text.erase(0, Text.size() - length);
         ++Outages;
-        Caret = Texte.empty() ? 0 : Texte.size() - 1;
+        Caret = Text.empty() ? 0 : Text.size() - 1;
     }
 };
 

@@ -25,7 +25,7 @@ struct Road : bench::Road {
     void Report(benchmark::State &state) {
         state.counters["holes"] = static_cast<double>(Generation.List_GC_Finale.size());
         state.counters["gcode_bytes"] =
-            static_cast<double>(std::filesystem::file_size(Generation.Fichier_gcode));
+            static_cast<double>(std::filesystem::file_size(Generation.Gcode_file));
     }
 };
 

@@ -161,7 +161,7 @@ void BM_Shortest_order_corpus(benchmark::State &state) {
             worse += f.Shortest_mm > f.Bands_mm;
             std::vector<Order_node> nodes;
             for (const Final_hole &h : order)
-                nodes.push_back({{}, h.Debut, 0});
+                nodes.push_back({{}, h.Start, 0});
             backward += !Cuts_forward(nodes, piece.Generation.Parameters.Fourchette_ms);
             if (file == Music002) {
                 music002_ms = Order_ms(piece, true);

@@ -46,13 +46,13 @@ void BM_Send_demo_piece(benchmark::State &state) {
         const double job_ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count();
-        if (fin != Job_outcome::Termine || rig.Port.In_flight_max != 1) {
+        if (fin != Job_outcome::Finished || rig.Port.In_flight_max != 1) {
             state.SkipWithError("the job did not stream the piece line by line");
             return;
         }
         const double motion_ms = Modelled_motion_ms(rig) / Motion_factor;
         state.SetIterationTime(job_ms / 1000);
-        state.counters["lines"] = static_cast<double>(rig.Job.Lignes.size());
+        state.counters["lines"] = static_cast<double>(rig.Job.Lines.size());
         state.counters["motion_s"] = motion_ms / 1000;
         state.counters["job_over_motion"] = job_ms / motion_ms;
     }
@@ -73,13 +73,13 @@ void BM_Send_lines_answered_at_once(benchmark::State &state) {
         const std::optional<Job_outcome> fin = rig.Run(rig.Punch.Punch_button_Click(), 600000);
         const double job_s =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (fin != Job_outcome::Termine || rig.Port.In_flight_max != 1) {
+        if (fin != Job_outcome::Finished || rig.Port.In_flight_max != 1) {
             state.SkipWithError("the job did not stream the piece line by line");
             return;
         }
         state.SetIterationTime(job_s);
-        state.counters["lines"] = static_cast<double>(rig.Job.Lignes.size());
-        state.counters["lines_per_s"] = static_cast<double>(rig.Job.Lignes.size()) / job_s;
+        state.counters["lines"] = static_cast<double>(rig.Job.Lines.size());
+        state.counters["lines_per_s"] = static_cast<double>(rig.Job.Lines.size()) / job_s;
     }
 }
 BENCHMARK(BM_Send_lines_answered_at_once)

@@ -54,7 +54,7 @@ void BM_Send_to_a_board_answering_at_once(benchmark::State &state) {
         piece.Fichier_midi = (folder.Path() / "bench.mid").string();
         Generation_state generation;
         generation.Parameters.Vitesse_carton = 30;
-        generation.Fichier_gcode = file;
+        generation.Gcode_file = file;
         Scale_record scale;
         scale.Standard_KW = true; // no fold question at the end
         Job_state job;
@@ -71,11 +71,11 @@ void BM_Send_to_a_board_answering_at_once(benchmark::State &state) {
         link_state.Connecte = true;
         const std::optional<Job_outcome> fin = Run_task(clock, loop, work.Punch_button_Click());
         loop.Cancel_all();
-        if (fin != Job_outcome::Termine) {
+        if (fin != Job_outcome::Finished) {
             state.SkipWithError("the job did not end well");
             return;
         }
-        lines += static_cast<int64_t>(job.Lignes.size());
+        lines += static_cast<int64_t>(job.Lines.size());
     }
     state.counters["lines_per_s"] =
         benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);

@@ -32,13 +32,13 @@ List_GC_Finale_t Piece_of_50000_notes() {
             holes.push_back({s, int16_t((chord * 7 + 13) % 29), s + 60, false});
     }
     std::stable_sort(holes.begin(), holes.end(),
-                     [](auto &a, auto &b) { return a.Debut < b.Debut; });
+                     [](auto &a, auto &b) { return a.Start < b.Start; });
     List_GC_Finale_t out;
     int32_t previous_end = 0;
     bool upward = true;
     for (std::size_t i = 0; i < holes.size();) {
         std::size_t j = i;
-        while (j < holes.size() && holes[j].Debut <= holes[i].Debut + 117)
+        while (j < holes.size() && holes[j].Start <= holes[i].Start + 117)
             ++j;
         std::vector<Final_hole> band(holes.begin() + long(i), holes.begin() + long(j));
         std::stable_sort(band.begin(), band.end(), [&](auto &a, auto &b) {
@@ -46,8 +46,8 @@ List_GC_Finale_t Piece_of_50000_notes() {
         });
         int32_t end = 0;
         for (auto &h : band)
-            end = std::max(end, h.Fin);
-        band.front().Band_start = holes[i].Debut >= previous_end;
+            end = std::max(end, h.End);
+        band.front().Band_start = holes[i].Start >= previous_end;
         out.insert(out.end(), band.begin(), band.end());
         previous_end = end;
         upward = !upward;

@@ -54,9 +54,8 @@ int Run(const std::vector<std::string> &args) {
             continue;
         }
         session.Platform.Messages.Append_line(
-            to_standard_output
-                ? std::string(Tr("G-code file: standard output"))
-                : Fill(Tr("G-code file: %1"), session.Opened.Generation.Fichier_gcode));
+            to_standard_output ? std::string(Tr("G-code file: standard output"))
+                               : Fill(Tr("G-code file: %1"), session.Opened.Generation.Gcode_file));
     }
     return status;
 }

@@ -51,16 +51,16 @@ Roll_geometry Roll_geometry_of(const Export_sources &in) {
         Notes_list(in.Liste_tran, All_lines, play, v), play, v, in.Scale, p, false, adjusted);
     int off_scale = 0;
     for (const Hole_record &h : Place_trous(notes, false, p, v, in.Scale, off_scale, nullptr))
-        add(g.Whole_holes, {axe(h.Piste) - largeur(h.Piste) / 2, Mm_on_roll(h.Debut, vitesse),
-                            axe(h.Piste) + largeur(h.Piste) / 2, Mm_on_roll(h.Fin, vitesse)});
+        add(g.Whole_holes, {axe(h.Piste) - largeur(h.Piste) / 2, Mm_on_roll(h.Start, vitesse),
+                            axe(h.Piste) + largeur(h.Piste) / 2, Mm_on_roll(h.End, vitesse)});
     // The cutting order as the G-code writer writes it: laser rectangles, punch strikes.
     p = in.State.Parameters;
     for (const Final_hole &h : in.State.List_GC_Finale) {
         const double x = Position_piste(h.Piste, p, v, in.Scale);
-        const double y = Mm_on_roll(h.Debut, vitesse);
+        const double y = Mm_on_roll(h.Start, vitesse);
         if (v.Laser)
             add(g.Cut_holes,
-                {x, y, x + Hole_width(h.Piste, v, in.Scale), Mm_on_roll(h.Fin, vitesse)});
+                {x, y, x + Hole_width(h.Piste, v, in.Scale), Mm_on_roll(h.End, vitesse)});
         else
             add(g.Cut_holes, {x - v.Ldecoupe / 2, y, x + v.Ldecoupe / 2, y + v.L_poincon});
     }

@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Generation_state generation;
     generation.Parameters.Vitesse_carton = 30;
     static const Gcode_file file;
-    generation.Fichier_gcode = file.Path.string();
+    generation.Gcode_file = file.Path.string();
     Scale_record scale;
     Job_state job;
     std::string caption = "Punch";
@@ -156,7 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         std::abort(); // the job hangs
     if (job.Job_actif || job.Punch_en_cours || job.Painting_timer.Enabled)
         std::abort(); // the job is over but its state says it runs
-    if (*fin == Job_outcome::Termine && lines_sent != static_cast<int64_t>(job.Lignes.size()))
+    if (*fin == Job_outcome::Finished && lines_sent != static_cast<int64_t>(job.Lines.size()))
         std::abort(); // said to have ended well with lines never sent
     return 0;
 }

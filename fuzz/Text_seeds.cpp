@@ -41,7 +41,7 @@ int main(int argc, char **argv) {
 #ifndef TAMVIK_SEEDS_SCALE
     // A whole resume file of the present kind, its seal right, as the punch job writes it.
     tamvik::Resume_point point;
-    point.Trou = 5;
+    point.Hole = 5;
     point.Nb_holes = 40;
     point.Marque_fin = 9000;
     point.Midi_fingerprint = "120 0123456789abcdef";

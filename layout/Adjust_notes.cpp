@@ -42,8 +42,8 @@ std::vector<On_track> By_track(const std::vector<Note_record> &notes, const Scal
     // and end are list fields of 7 digits: 24 bits each).
     Sort_runs_alike<24>(std::span<On_track>(order), [&notes](const On_track &o) {
         const Note_record &n = notes[o.Index];
-        return static_cast<uint64_t>(o.Piste) << 48 | static_cast<uint64_t>(n.Debut) << 24 |
-               static_cast<uint64_t>(n.Fin);
+        return static_cast<uint64_t>(o.Piste) << 48 | static_cast<uint64_t>(n.Start) << 24 |
+               static_cast<uint64_t>(n.End);
     });
     return order;
 }
@@ -60,13 +60,13 @@ void Merge_runs(std::vector<Note_record> &notes, const std::vector<On_track> &or
             f.Overlapping += length;
             f.Runs += 1;
             if (merge)
-                notes[order[head].Index].Fin = end;
+                notes[order[head].Index].End = end;
         }
     };
     for (std::size_t k = 0; k < order.size(); ++k) {
         const Note_record &n = notes[order[k].Index];
-        if (k > 0 && order[k].Piste == order[head].Piste && n.Debut <= end) {
-            end = std::max(end, n.Fin);
+        if (k > 0 && order[k].Piste == order[head].Piste && n.Start <= end) {
+            end = std::max(end, n.End);
             ++length;
             if (merge)
                 gone[order[k].Index] = true;
@@ -74,7 +74,7 @@ void Merge_runs(std::vector<Note_record> &notes, const std::vector<On_track> &or
         }
         close_run();
         head = k;
-        end = n.Fin;
+        end = n.End;
         length = 1;
     }
     close_run();
@@ -98,23 +98,23 @@ void Keep_gaps(std::vector<Note_record> &notes, const std::vector<On_track> &ord
             track = o.Piste;
             continue;
         }
-        const double open_until = std::max<double>(before->Fin, before->Debut + strike);
-        if (next.Debut - open_until >= gap)
+        const double open_until = std::max<double>(before->End, before->Start + strike);
+        if (next.Start - open_until >= gap)
             before = &next;
-        else if (const auto wanted = static_cast<int32_t>(std::floor(next.Debut - gap));
-                 wanted >= std::ceil(before->Debut + minimum)) {
-            next.Fin = std::max(next.Fin, before->Fin); // a repeat inside a note holds its end
-            before->Fin = wanted;
+        else if (const auto wanted = static_cast<int32_t>(std::floor(next.Start - gap));
+                 wanted >= std::ceil(before->Start + minimum)) {
+            next.End = std::max(next.End, before->End); // a repeat inside a note holds its end
+            before->End = wanted;
             ++f.Shortened;
             before = &next;
         } else {
-            if (f.Repeats_merged == 0 || next.Debut < f.First_repeat) {
-                f.First_repeat = next.Debut;
+            if (f.Repeats_merged == 0 || next.Start < f.First_repeat) {
+                f.First_repeat = next.Start;
                 f.First_repeat_note = next.Note;
                 f.First_repeat_track = o.Piste;
             }
             ++f.Repeats_merged;
-            before->Fin = std::max(before->Fin, next.Fin);
+            before->End = std::max(before->End, next.End);
             gone[o.Index] = true;
         }
     }
@@ -143,7 +143,7 @@ double Cut_of(const std::vector<Hole_record> &holes, const Reglages_values &v, d
         return static_cast<double>(holes.size());
     double mm = 0;
     for (const Hole_record &h : holes)
-        mm += 2 * (Mm_on_roll(h.Fin, Vitcarton) - Mm_on_roll(h.Debut, Vitcarton)) + 2 * v.Ldecoupe;
+        mm += 2 * (Mm_on_roll(h.End, Vitcarton) - Mm_on_roll(h.Start, Vitcarton)) + 2 * v.Ldecoupe;
     return mm;
 }
 

@@ -94,8 +94,7 @@ std::optional<Setting_refused> Check_resume(const Piece_state &piece,
         if (event.Kind == Event_kind::Note)
             fin = std::max(fin, static_cast<double>(Field_value(End_of(event), 7)));
     // An earlier resume file names a hole by its time; the present one by its place.
-    const double temps =
-        piece.Point_resume.Trou < 0 ? piece.Point_resume.Temps : piece.Reprise_temps;
+    const double temps = piece.Resume_at.Hole < 0 ? piece.Resume_at.Time : piece.Reprise_temps;
     if (std::isfinite(temps) && temps >= 0 && temps <= fin)
         return std::nullopt;
     std::string shown = Coordinate_text(temps);

@@ -11,11 +11,11 @@ namespace tamvik {
 void Mark_band_starts(List_GC_Finale_t &order) {
     std::vector<int32_t> earliest_after(order.size() + 1, INT32_MAX);
     for (std::size_t k = order.size(); k-- > 0;)
-        earliest_after[k] = std::min(earliest_after[k + 1], order[k].Debut);
+        earliest_after[k] = std::min(earliest_after[k + 1], order[k].Start);
     int32_t latest_end = 0;
     for (std::size_t k = 0; k < order.size(); ++k) {
         order[k].Band_start = latest_end <= earliest_after[k];
-        latest_end = std::max(latest_end, order[k].Fin);
+        latest_end = std::max(latest_end, order[k].End);
     }
 }
 
@@ -36,8 +36,8 @@ List_GC_Finale_t Order_cut(const std::vector<Hole_record> &holes, const Layout_p
         for (int t = static_cast<int>(track_x.size()); t <= h.Piste; ++t)
             track_x.push_back(Position_piste(t, p, v, scale));
         nodes.push_back({{track_x[static_cast<std::size_t>(h.Piste)],
-                          Mm_on_roll(h.Debut, p.Vitesse_carton) + offset},
-                         h.Debut,
+                          Mm_on_roll(h.Start, p.Vitesse_carton) + offset},
+                         h.Start,
                          k});
     }
     figures.Shortest = true;

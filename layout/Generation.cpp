@@ -31,7 +31,7 @@ std::optional<Generation_result> Prepare(Generation_context &c, Mode_generation 
     // No layout from settings no machine can have: nothing stale may be punched either.
     auto refuse = [&](const Setting_refused &why) {
         s.Punch_button_enabled = false;
-        s.Fichier_gcode.clear();
+        s.Gcode_file.clear();
         // TRANSLATORS: %1 is why: a setting out of its range, a roll too large...
         const char *text = Tr("%1; no G-code generated, nothing to punch");
         Generation_result result{why.Code, Fill(text, why.Message)};

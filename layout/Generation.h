@@ -44,7 +44,7 @@ struct Generation_state {
     // themselves say so by their mode.
     bool Recherche_en_cours = false;
     bool Punch_button_enabled = false;
-    std::string Fichier_gcode; // the G-code file last written: the one the punch job sends
+    std::string Gcode_file; // the G-code file last written: the one the punch job sends
     std::optional<uint64_t> Gcode_fingerprint; // the hash of what was written into it
 };
 

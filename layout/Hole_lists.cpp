@@ -15,20 +15,20 @@ static std::string Three_fields(int64_t first, int first_width, int64_t second, 
 }
 
 std::string Text_of(const Play_event &item) {
-    return Fixed_digits(item.Temps, 7) + " " + Fixed_digits(item.Note, 3) +
+    return Fixed_digits(item.Time, 7) + " " + Fixed_digits(item.Note, 3) +
            (item.Note_on ? " NOTE" : " NOOF");
 }
 
 std::string Text_of(const Note_record &item) {
-    return Three_fields(item.Debut, 7, item.Note, 3, item.Fin);
+    return Three_fields(item.Start, 7, item.Note, 3, item.End);
 }
 
 std::string Text_of(const Hole_record &item) {
-    return Three_fields(item.Debut, 7, item.Piste, 3, item.Fin);
+    return Three_fields(item.Start, 7, item.Piste, 3, item.End);
 }
 
 std::string Text_of(const Final_hole &item) {
-    return Three_fields(item.Debut, 7, item.Piste, 3, item.Fin) + (item.Band_start ? " 1" : " 0");
+    return Three_fields(item.Start, 7, item.Piste, 3, item.End) + (item.Band_start ? " 1" : " 0");
 }
 
 } // namespace tamvik

@@ -22,12 +22,10 @@ constexpr uint64_t Sort_key(int32_t first, int16_t second, int32_t third) {
 
 // One item of Liste_play, "TTTTTTT NNN KKKK": event time, MIDI note, "NOTE" or "NOOF".
 struct Play_event {
-    int32_t Temps = 0;
+    int32_t Time = 0;
     int16_t Note = 0;
     bool Note_on = false; // "NOOF" sorts before "NOTE"
-    friend uint64_t Sort_key_of(const Play_event &e) {
-        return Sort_key(e.Temps, e.Note, e.Note_on);
-    }
+    friend uint64_t Sort_key_of(const Play_event &e) { return Sort_key(e.Time, e.Note, e.Note_on); }
     friend bool operator<(const Play_event &a, const Play_event &b) {
         return Sort_key_of(a) < Sort_key_of(b);
     }
@@ -36,10 +34,10 @@ struct Play_event {
 
 // One note of List_GC_Ycroissant before the layout, "SSSSSSS NNN EEEEEEE".
 struct Note_record {
-    int32_t Debut = 0;
+    int32_t Start = 0;
     int16_t Note = 0;
-    int32_t Fin = 0;
-    friend uint64_t Sort_key_of(const Note_record &n) { return Sort_key(n.Debut, n.Note, n.Fin); }
+    int32_t End = 0;
+    friend uint64_t Sort_key_of(const Note_record &n) { return Sort_key(n.Start, n.Note, n.End); }
     friend bool operator<(const Note_record &a, const Note_record &b) {
         return Sort_key_of(a) < Sort_key_of(b);
     }
@@ -47,10 +45,10 @@ struct Note_record {
 
 // One hole record, "SSSSSSS TTT EEEEEEE": a laser rectangle or a punch strike on a track.
 struct Hole_record {
-    int32_t Debut = 0;
+    int32_t Start = 0;
     int16_t Piste = 0;
-    int32_t Fin = 0;
-    friend uint64_t Sort_key_of(const Hole_record &h) { return Sort_key(h.Debut, h.Piste, h.Fin); }
+    int32_t End = 0;
+    friend uint64_t Sort_key_of(const Hole_record &h) { return Sort_key(h.Start, h.Piste, h.End); }
     friend bool operator<(const Hole_record &a, const Hole_record &b) {
         return Sort_key_of(a) < Sort_key_of(b);
     }
@@ -59,7 +57,7 @@ struct Hole_record {
 
 // The order of "TTT SSSSSSS EEEEEEE" items: by track, then start, then end.
 inline bool Per_track(const Hole_record &a, const Hole_record &b) {
-    return std::tie(a.Piste, a.Debut, a.Fin) < std::tie(b.Piste, b.Debut, b.Fin);
+    return std::tie(a.Piste, a.Start, a.End) < std::tie(b.Piste, b.Start, b.End);
 }
 
 // The value a whole number takes once written as a zero-padded field of `width` digits and

@@ -27,9 +27,9 @@ struct Layout_parameters {
 // One item of List_GC_Finale: a laser rectangle or a punch strike, in cutting order.
 // Text form: SSSSSSS TTT EEEEEEE D (start ms, track, end ms, band-start flag).
 struct Final_hole {
-    int32_t Debut = 0;
+    int32_t Start = 0;
     int16_t Piste = 0;
-    int32_t Fin = 0;
+    int32_t End = 0;
     bool Band_start = false;
 };
 

@@ -51,14 +51,14 @@ void Play_list::Make() const {
     std::size_t off = m;
     for (const Note_record &n : Notes_)
         if (Keys_.Joue(n.Note))
-            Events_[off++] = {n.Fin, n.Note, false};
+            Events_[off++] = {n.End, n.Note, false};
     Sort_by_key(std::span<Play_event>(Events_).subspan(m));
     std::size_t out = 0;
     off = m;
     for (const Note_record &n : Notes_) {
         if (!Keys_.Joue(n.Note))
             continue;
-        const Play_event on{n.Debut, n.Note, true};
+        const Play_event on{n.Start, n.Note, true};
         while (off < 2 * m && Events_[off] < on)
             Events_[out++] = Events_[off++];
         Events_[out++] = on;

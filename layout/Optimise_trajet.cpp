@@ -9,7 +9,7 @@ double distF(const Hole_record *a, const Hole_record *b, const Layout_parameters
     auto x = [&p](const Hole_record *h) {
         return (h ? h->Piste : 0) * p.Ecart_pistes + p.Axe_premiere_piste;
     };
-    auto y = [&p](const Hole_record *h) { return Mm_on_roll(h ? h->Debut : 0, p.Vitesse_carton); };
+    auto y = [&p](const Hole_record *h) { return Mm_on_roll(h ? h->Start : 0, p.Vitesse_carton); };
     const double dx = x(a) - x(b);
     const double dy = y(a) - y(b);
     return dx * dx + dy * dy;
@@ -18,7 +18,7 @@ double distF(const Hole_record *a, const Hole_record *b, const Layout_parameters
 void Ordonne_bande(const std::vector<Hole_record> &band, bool Depuis_le_haut,
                    const Layout_parameters &p, bool debut_bande, List_GC_Finale_t &final) {
     auto add = [&](const Hole_record &h) {
-        final.push_back({h.Debut, h.Piste, h.Fin, debut_bande});
+        final.push_back({h.Start, h.Piste, h.End, debut_bande});
         debut_bande = false;
     };
     // Blocks of one track each, as [first, last) index ranges, taken lowest track first or,
@@ -78,11 +78,11 @@ List_GC_Finale_t Optimise_trajet(const std::vector<Hole_record> &holes, const La
         const int H = band.back().Piste;
         const int P = previous_track;
         // The band's earliest start and latest end, whatever the order it is cut in.
-        int32_t earliest = band.front().Debut;
-        int32_t latest = band.front().Fin;
+        int32_t earliest = band.front().Start;
+        int32_t latest = band.front().End;
         for (const Hole_record &h : band) {
-            earliest = std::min(earliest, h.Debut);
-            latest = std::max(latest, h.Fin);
+            earliest = std::min(earliest, h.Start);
+            latest = std::max(latest, h.End);
         }
         Ordonne_bande(band, !(std::abs(H - P) > std::abs(L - P)), p, earliest >= previous_end,
                       final);
@@ -91,7 +91,7 @@ List_GC_Finale_t Optimise_trajet(const std::vector<Hole_record> &holes, const La
         band.clear();
     };
     for (std::size_t i = 0; i < holes.size(); ++i) {
-        const int32_t s = holes[i].Debut;
+        const int32_t s = holes[i].Start;
         if (i > 0 && s > band_start + p.Fourchette_ms) {
             close_band();
             band_start = s;

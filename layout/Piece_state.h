@@ -16,8 +16,8 @@ inline constexpr double Marque_fin_unset = 500000.0; // "no end mark"
 struct Resume_point {
     // Index in List_GC_Finale of the first hole the machine had not surely finished; -1
     // for a resume file of the earlier kind, which keeps a time and an X instead.
-    int32_t Trou = -1;
-    double Temps = 0.0;        // the earlier file's resume time (its X is Reprise_X)
+    int32_t Hole = -1;
+    double Time = 0.0;         // the earlier file's resume time (its X is Reprise_X)
     int32_t Nb_holes = 0;      // holes of the cutting order of the stopped roll
     double Marque_debut = 0.0; // the stretch the stopped job punched
     double Marque_fin = Marque_fin_unset;
@@ -41,8 +41,8 @@ struct Piece_state {
     bool Reprise = false;
     double Reprise_temps = 0.0; // where the resumed roll's generation starts
     double Reprise_X = 0.0;
-    Resume_point Point_resume; // what the resume file keeps besides the time and X
-    int16_t Longueur_nom = 0;  // non-zero while a piece is loaded
+    Resume_point Resume_at;   // what the resume file keeps besides the time and X
+    int16_t Longueur_nom = 0; // non-zero while a piece is loaded
     double Marque_debut = 0.0;
     double Marque_fin = Marque_fin_unset;
 

@@ -62,16 +62,16 @@ void Final_strike(std::vector<Hole_record> &holes, int16_t track, double Fin_ms,
                   double punch, double gap) {
     const int32_t dernier = Field_value(Fin_ms - punch, 7);
     Hole_record &avant = holes.back();
-    const double carton = dernier - (avant.Debut + punch);
+    const double carton = dernier - (avant.Start + punch);
     if (gap > 0 && carton > 0 && carton < gap) {
         // Touching, or over it by the part of a millisecond the punch's length may hold.
         if (first) {
-            const auto contre = static_cast<int32_t>(std::floor(avant.Debut + punch));
+            const auto contre = static_cast<int32_t>(std::floor(avant.Start + punch));
             holes.push_back({contre, track, Field_value(contre + punch, 7)});
             return;
         }
-        avant.Debut = dernier - static_cast<int32_t>(std::floor(punch));
-        avant.Fin = Field_value(avant.Debut + punch, 7);
+        avant.Start = dernier - static_cast<int32_t>(std::floor(punch));
+        avant.End = Field_value(avant.Start + punch, 7);
     }
     holes.push_back({dernier, track, Field_value(Fin_ms, 7)});
 }
@@ -102,7 +102,7 @@ Hole_tally Tally(const std::vector<Note_record> &notes, bool Avec_ponts, const L
     for (const Note_record &n : notes) {
         if (Track_of(tracks, n.Note) < 0)
             continue;
-        const double Duree_ms = static_cast<double>(n.Fin) - n.Debut;
+        const double Duree_ms = static_cast<double>(n.End) - n.Start;
         // The pieces the layout's loop cuts before the last one, give or take one.
         const double avant = (Duree_ms - d.Seuil_dernier_morceau - d.Pas_ponts_ms) / d.Pas;
         const bool coupee = d.Bridges && Duree_ms >= d.Pas_ponts_ms && avant > 0;
@@ -145,8 +145,8 @@ std::vector<Hole_record> Place_trous(const std::vector<Note_record> &notes, bool
     const double gap_ms =
         valeurs.Min_gap > 0 ? Ms_on_roll(valeurs.Min_gap, valeurs.Vitcarton) : 0.0;
     for (std::size_t i = 0; i < notes.size(); ++i) {
-        double Debut_ms = notes[i].Debut;
-        const double Fin_ms = notes[i].Fin;
+        double Debut_ms = notes[i].Start;
+        const double Fin_ms = notes[i].End;
         const double Duree_ms = Fin_ms - Debut_ms;
         const int16_t track = Track_of(tracks, notes[i].Note);
         if (track < 0) {
@@ -154,7 +154,7 @@ std::vector<Hole_record> Place_trous(const std::vector<Note_record> &notes, bool
         } else if (!bridges || Duree_ms < p.Pas_ponts_ms) {
             // Whole times already: no rounding.
             holes.push_back(
-                {Whole_field_value(notes[i].Debut, 7), track, Whole_field_value(notes[i].Fin, 7)});
+                {Whole_field_value(notes[i].Start, 7), track, Whole_field_value(notes[i].End, 7)});
         } else {
             double Rest = Duree_ms;
             int morceaux = 0;

@@ -19,7 +19,7 @@ enum class Code_search {
 struct Search_result {
     Code_search Code = Code_search::Ok;
     std::string Message; // empty on success
-    int64_t Largeur = 0; // the width written into Fourchette (mm)
+    int64_t Width = 0;   // the width written into Fourchette (mm)
 };
 
 // Runs the search and puts the width as text into the dialog and the record

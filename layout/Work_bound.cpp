@@ -25,7 +25,7 @@ std::optional<Setting_refused> Check_work(const std::vector<Note_record> &notes,
         return std::nullopt;
     int32_t fin = 0;
     for (const Note_record &n : notes)
-        fin = std::max(fin, n.Fin);
+        fin = std::max(fin, n.End);
     const double octets = trous * (v.Laser ? Laser_hole_bytes : Punch_hole_bytes);
     const std::string besoin = Coordinate_text(std::round(trous)),
                       memoire = Coordinate_text(std::ceil(octets / 1e6)),

@@ -136,20 +136,20 @@ Measure Holes(Generation_context &c, const Reglages_values &v, Atomic_file_strea
         double nb_strikes = s.Nb_coups;
         for (std::size_t i = 0; i < s.List_GC_Finale.size(); ++i) {
             const Final_hole &h = s.List_GC_Finale[i];
-            if (h.Debut < debut || h.Debut >= fin)
+            if (h.Start < debut || h.Start >= fin)
                 continue;
             const Track_text &text = track_text(h.Piste);
             const double x = text.X1;
             double y;
             if (laser) {
-                y = Mm_on_roll(h.Debut, p.Vitesse_carton);
-                const double y2 = Mm_on_roll(h.Fin, p.Vitesse_carton);
+                y = Mm_on_roll(h.Start, p.Vitesse_carton);
+                const double y2 = Mm_on_roll(h.End, p.Vitesse_carton);
                 if constexpr (Writing) {
                     char *o = put(line.data(), text.Before_y1);
                     char *const y1_text = o;
-                    o = put_y(o, h.Debut, y);
+                    o = put_y(o, h.Start, y);
                     const std::string_view y1(y1_text, static_cast<std::size_t>(o - y1_text));
-                    o = put_y(put(o, text.After_y1), h.Fin, y2);
+                    o = put_y(put(o, text.After_y1), h.End, y2);
                     o = put(put(put(o, text.After_y2), y1), F);
                     file->Pending.append(line.data(), o);
                     c.Progress.Set_value(static_cast<int>(i));
@@ -161,7 +161,7 @@ Measure Holes(Generation_context &c, const Reglages_values &v, Atomic_file_strea
                 cuts_length += 2 * (y2 - y) + 2 * v.Ldecoupe;
                 m.Y_max = std::max(m.Y_max, y2);
             } else {
-                y = Mm_on_roll(h.Debut, p.Vitesse_carton) + v.L_poincon / 2;
+                y = Mm_on_roll(h.Start, p.Vitesse_carton) + v.L_poincon / 2;
                 if constexpr (Writing) {
                     char *o = Put_coordinate(put(line.data(), text.Before_y1), y);
                     // The strike alternates its Z direction over the whole file.
@@ -252,7 +252,7 @@ void Report(Generation_context &c, const Reglages_values &v, const Measure &m) {
 // A generation that leaves nothing to punch: the message, and no file the punch could send.
 Generation_result Refuse(Generation_context &c, Code_generation code, std::string message) {
     c.State.Punch_button_enabled = false;
-    c.State.Fichier_gcode.clear();
+    c.State.Gcode_file.clear();
     Generation_result result{code, std::move(message)};
     c.Messages.Append_line(result.Message);
     return result;
@@ -305,7 +305,7 @@ static std::string Without_hole(const Generation_context &c, const Reglages_valu
     const double fin = c.Piece.Has_end_mark() ? std::floor(c.Piece.Marque_fin)
                                               : std::numeric_limits<double>::infinity();
     for (const Final_hole &h : s.List_GC_Finale)
-        if (h.Debut >= debut && h.Debut < fin)
+        if (h.Start >= debut && h.Start < fin)
             return "";
     // Notes transposed out of the MIDI range are not played but still notes off the scale.
     if (s.Liste_play.empty() && s.Nb_hors_gamme == 0)
@@ -365,7 +365,7 @@ Generation_result Write_gcode(Generation_context &c, Mode_generation mode,
 
     s.Longueur_roll_mm = s.List_GC_Finale.empty()
                              ? 0.0
-                             : Mm_on_roll(s.List_GC_Finale.back().Fin, s.Parameters.Vitesse_carton);
+                             : Mm_on_roll(s.List_GC_Finale.back().End, s.Parameters.Vitesse_carton);
     // An empty roll has no length to fit into the strips: no zooming in then.
     s.Zoom_max = s.Longueur_roll_mm > 0 ? 81195.01 / s.Longueur_roll_mm : 0.0;
     if (c.Redessine)
@@ -379,7 +379,7 @@ Generation_result Write_gcode(Generation_context &c, Mode_generation mode,
 
     if (write) {
         Report(c, valeurs, m);
-        s.Fichier_gcode = path;
+        s.Gcode_file = path;
         s.Gcode_fingerprint = written_hash;
         s.Punch_button_enabled = true;
     }

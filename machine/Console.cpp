@@ -56,11 +56,11 @@ Task<Send_result> Console::Console_input() {
     // status, whose report answers no line: the first one after it is shown before the "ok".
     const bool statut = command.find('?') != std::string::npos;
     bool report_shown = false;
-    const int64_t rapports = State_.Reponses.Rapports;
+    const int64_t rapports = State_.Reponses.Reports;
     const Reply_end fin = co_await Link_.Wait_for_reply(ligne, [&](const Grbl_line &reply) {
-        if (statut && State_.Reponses.Rapports != rapports && !std::exchange(report_shown, true))
+        if (statut && State_.Reponses.Reports != rapports && !std::exchange(report_shown, true))
             Messages_.Append(State_.Reponses.Last_report + "\r\n");
-        const std::string text = reply.Texte + "\r\n";
+        const std::string text = reply.Text + "\r\n";
         Messages_.Append(annotate ? Annotate_reply(text, State_.Liste_commentaires_grbl, position)
                                   : text);
     });
@@ -71,12 +71,12 @@ Task<Send_result> Console::Console_input() {
     case Reply_end::Timeout:
         Link_.Announce_silence(false);
         co_return Send_result::Timeout_exceeded;
-    case Reply_end::Alarme:
-        co_return Send_result::Alarme; // the link said it as it came
+    case Reply_end::Alarm:
+        co_return Send_result::Alarm; // the link said it as it came
     case Reply_end::Rejected_reply:
         co_return Send_result::Rejected;
     case Reply_end::Soft_reset_byte:
-    case Reply_end::Repondue:
+    case Reply_end::Answered:
         break;
     }
     co_return Send_result::Acknowledged;

@@ -34,17 +34,17 @@ class Fold_marks {
     Task<Job_outcome> Plis_arriere();
 
   private:
-    struct Valeurs {
-        std::string X_origin, Puissance, Avance;
-        double First_edge = 0, Ecart = 0, Largeur = 0, Fold = 0;
+    struct Values {
+        std::string X_origin, Power, Feed;
+        double First_edge = 0, Spacing = 0, Width = 0, Fold = 0;
         int Pistes = 0;
     };
-    Valeurs Read_values() const;
+    Values Read_values() const;
     double Fold_length() const;
-    Task<bool> Envoie(std::string commande);
+    Task<bool> Send(std::string commande);
     // The commands in order; false as soon as one ends the run.
     Task<bool> Send_all(std::vector<std::string> commandes);
-    Task<bool> Fold_line(Valeurs v, bool left_to_right);
+    Task<bool> Fold_line(Values v, bool left_to_right);
     Task<Job_outcome> Termine(bool tool_off);
 
     Job_state &J_;
@@ -55,7 +55,7 @@ class Fold_marks {
     Dialogs &Boites_;
     Message_sink &Messages_;
     User_locale &Locale_;
-    Job_outcome End_ = Job_outcome::Termine;
+    Job_outcome End_ = Job_outcome::Finished;
 };
 
 } // namespace tamvik

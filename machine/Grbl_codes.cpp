@@ -129,17 +129,17 @@ std::string Message_rejection(std::string_view line, int code) {
                 Grbl_error_meaning(code));
 }
 
-Reponse_grbl_read Read_reply(std::string_view line) {
+Reply_reading Read_reply(std::string_view line) {
     while (!line.empty() && (line.back() == ' ' || line.back() == '\r'))
         line.remove_suffix(1);
     if (line == "ok")
         return {Reply_kind::Ok, 0};
     if (line.starts_with("error:"))
-        return {Reply_kind::Erreur, Code_after(line, "error:")};
+        return {Reply_kind::Error, Code_after(line, "error:")};
     if (line.starts_with("ALARM:"))
-        return {Reply_kind::Alarme, Code_after(line, "ALARM:")};
+        return {Reply_kind::Alarm, Code_after(line, "ALARM:")};
     if (line.starts_with("Grbl "))
-        return {Reply_kind::Banniere, 0};
+        return {Reply_kind::Banner, 0};
     return {};
 }
 

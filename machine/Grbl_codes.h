@@ -23,19 +23,19 @@ std::string Message_alarm_advice(int code);
 std::string Message_rejection(std::string_view line, int code);
 
 enum class Reply_kind {
-    Ok,       // "ok": the line was taken
-    Erreur,   // "error:N": the line was rejected; Grbl takes the next one
-    Alarme,   // "ALARM:N": Grbl halted and rejects lines until unlocked
-    Banniere, // "Grbl 1.1h ['$' for help]": printed after every reset
-    Autre,    // status reports, messages, settings lines, anything else
+    Ok,     // "ok": the line was taken
+    Error,  // "error:N": the line was rejected; Grbl takes the next one
+    Alarm,  // "ALARM:N": Grbl halted and rejects lines until unlocked
+    Banner, // "Grbl 1.1h ['$' for help]": printed after every reset
+    Other,  // status reports, messages, settings lines, anything else
 };
 
-struct Reponse_grbl_read {
-    Reply_kind Genre = Reply_kind::Autre;
+struct Reply_reading {
+    Reply_kind Kind = Reply_kind::Other;
     int Code = 0; // N of "error:N" or "ALARM:N"
 };
 
 // Reads one reply line (without its line end). Used by the link's reply count.
-Reponse_grbl_read Read_reply(std::string_view line);
+Reply_reading Read_reply(std::string_view line);
 
 } // namespace tamvik

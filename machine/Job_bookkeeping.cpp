@@ -95,14 +95,14 @@ void Job_bookkeeping::Machine_ready(const std::string &reglages) {
 }
 
 void Job_bookkeeping::Measure_motions(const Axis_rates &rates) {
-    const std::vector<double> seconds = Move_seconds(J_.Lignes, rates);
+    const std::vector<double> seconds = Move_seconds(J_.Lines, rates);
     Motions_left_s_.assign(seconds.size() + 1, 0.0);
     for (size_t i = seconds.size(); i-- > 0;)
         Motions_left_s_[i] = Motions_left_s_[i + 1] + seconds[i];
 }
 
 void Job_bookkeeping::Line_sent(int64_t numero, size_t i, const std::string &envoyee) {
-    Tracking_.Ecrite(numero, static_cast<int32_t>(i), envoyee);
+    Tracking_.Written(numero, static_cast<int32_t>(i), envoyee);
     // The header cuts nothing; from the first line of a hole on, whatever happens next, the
     // roll can be resumed.
     if (Hole_of_line_[i] >= 0 && !std::exchange(Line_sent_, true))
@@ -110,12 +110,12 @@ void Job_bookkeeping::Line_sent(int64_t numero, size_t i, const std::string &env
 }
 
 void Job_bookkeeping::Hole_marker() {
-    Hole_of_line_.assign(J_.Lignes.size(), -1);
+    Hole_of_line_.assign(J_.Lines.size(), -1);
     Hole_lines_.clear();
     int32_t current = -1;
     bool after_hole = false;
-    for (size_t i = 0; i < J_.Lignes.size(); ++i) {
-        const std::string &ligne = J_.Lignes[i];
+    for (size_t i = 0; i < J_.Lines.size(); ++i) {
+        const std::string &ligne = J_.Lines[i];
         if (Is_hole_start(ligne)) {
             current = static_cast<int32_t>(Hole_lines_.size());
             Hole_lines_.push_back(static_cast<int32_t>(i));
@@ -133,7 +133,7 @@ void Job_bookkeeping::Hole_marker() {
     const auto &list = I_.Generation.List_GC_Finale;
     Hole_indexes_.clear();
     for (size_t i = 0; i < list.size(); ++i)
-        if (debut <= list[i].Debut && list[i].Debut < fin)
+        if (debut <= list[i].Start && list[i].Start < fin)
             Hole_indexes_.push_back(static_cast<int32_t>(i));
     if (Hole_indexes_.size() != Hole_lines_.size()) { // a file not written from this roll
         Hole_indexes_.resize(Hole_lines_.size());
@@ -144,11 +144,11 @@ void Job_bookkeeping::Hole_marker() {
 
 bool Job_bookkeeping::Place_resume() {
     const Piece_state &piece = I_.Piece;
-    const Resume_point &point = piece.Point_resume;
+    const Resume_point &point = piece.Resume_at;
     const std::string ouvert =
         Existing_resume(piece.Fichier_midi); // beside it, or in the state folder
     const std::string fichier = ouvert.empty() ? piece.Fichier_midi + ".rep" : ouvert;
-    int32_t index = point.Trou;
+    int32_t index = point.Hole;
     if (index >= 0) {
         const std::string why =
             Roll_difference(point, Fingerprint_, I_.Generation.List_GC_Finale, fichier);
@@ -160,7 +160,7 @@ bool Job_bookkeeping::Place_resume() {
         const auto &list = I_.Generation.List_GC_Finale;
         const Reglages_values valeurs = Read_values(I_.Record);
         for (size_t i = 0; i < list.size() && index < 0; ++i)
-            if (list[i].Debut == std::floor(point.Temps) &&
+            if (list[i].Start == std::floor(point.Time) &&
                 std::abs(
                     Position_piste(list[i].Piste, I_.Generation.Parameters, valeurs, I_.Scale) -
                     piece.Reprise_X) < Tolerance_mm)
@@ -171,7 +171,7 @@ bool Job_bookkeeping::Place_resume() {
                 Tr("The resume file %1 resumes at a hole (%2 ms, X %3 mm) that is not in the "
                    "roll: a setting or the piece changed since the stop. Nothing was sent. Set "
                    "them back, or punch the roll again from its MIDI file"),
-                fichier, Coordinate_text(point.Temps), Coordinate_text(piece.Reprise_X)));
+                fichier, Coordinate_text(point.Time), Coordinate_text(piece.Reprise_X)));
             return false;
         }
     }
@@ -278,7 +278,7 @@ void Job_bookkeeping::Affiche_duree() {
         J_.Elapsed_time = Duration_hhmmss(J_.Duree_job);
         J_.Derniere_seconde = J_.Duree_job;
     }
-    if (J_.Job_actif && !J_.Lignes.empty()) {
+    if (J_.Job_actif && !J_.Lines.empty()) {
         // The moves the machine has not finished, as its reports place them: their share of the
         // learned estimate, and never less than they need at their feeds.
         const int32_t premiere =
@@ -287,10 +287,10 @@ void Job_bookkeeping::Affiche_duree() {
             std::clamp<int32_t>(premiere, 0, static_cast<int32_t>(Motions_left_s_.size()) - 1));
         const double rest = Motions_left_s_[ligne], all = Motions_left_s_.front();
         const double part =
-            all > 0 ? rest / all : 1 - double(J_.Ligne_suivante) / double(J_.Lignes.size());
+            all > 0 ? rest / all : 1 - double(J_.Ligne_suivante) / double(J_.Lines.size());
         const double estimated = Estimated_duration(Read_values(I_.Record), I_.Generation) * part;
         // TRANSLATORS: %1 is the time a job still needs, hh:mm:ss
-        J_.Temps_restant = Fill(Tr("Time left %1"), Duration_hhmmss(std::max(estimated, rest)));
+        J_.Time_left = Fill(Tr("Time left %1"), Duration_hhmmss(std::max(estimated, rest)));
     }
 }
 
@@ -311,7 +311,7 @@ void Job_bookkeeping::Write_resume_file() {
             Overloads_ = std::pair<int, int>(machine.Feed_override, machine.Spindle_override);
     }
     point.Overloads = Overloads_;
-    point.Trou = Finished_holes_ < Nb_holes_in_file()
+    point.Hole = Finished_holes_ < Nb_holes_in_file()
                      ? Hole_indexes_[static_cast<size_t>(Finished_holes_)]
                      : point.Nb_holes;
     Resume_problem_ = Ecrit_reprise(I_.Piece.Fichier_midi, point, I_.Record.Fourchette);

@@ -52,7 +52,7 @@ class Job_bookkeeping {
     int32_t Hole_of_line(size_t i) const { return Hole_of_line_[i]; }
     int32_t Nb_holes_in_file() const { return static_cast<int32_t>(Hole_indexes_.size()); }
     // The first hole sent: 0, or a resume's hole; its first line; the item of the hole before.
-    int32_t Trou_reprise() const { return Resume_hole_; }
+    int32_t Resume_hole() const { return Resume_hole_; }
     int32_t Resume_line() const { return Hole_lines_[static_cast<size_t>(Resume_hole_)]; }
     int32_t Index_before_resume() const;
     // The machine's status reports count from here (after the job's reset); `reglages` is its

@@ -31,7 +31,7 @@ int64_t Job_protocol::Send_line(const std::string &ligne) {
 
 Task<Reply_end> Job_protocol::Wait_for_line(int64_t numero) {
     return Link_.Wait_for_reply(
-        numero, [this](const Grbl_line &reply) { Messages_.Append("  < " + reply.Texte + "\r\n"); },
+        numero, [this](const Grbl_line &reply) { Messages_.Append("  < " + reply.Text + "\r\n"); },
         true);
 }
 
@@ -43,13 +43,13 @@ Task<Reply_end> Job_protocol::Send_soft_reset() {
 Task<Reply_end> Job_protocol::Read_settings(std::string &reglages) {
     const int64_t numero = Link_.Write_line("$$");
     co_return co_await Link_.Wait_for_reply(
-        numero, [&reglages](const Grbl_line &reply) { reglages += reply.Texte + "\n"; });
+        numero, [&reglages](const Grbl_line &reply) { reglages += reply.Text + "\n"; });
 }
 
 Task<void> Job_protocol::Hold() {
     const int64_t numero = Link_.Write_line("!");
     co_await Link_.Wait_for_reply(
-        numero, [this](const Grbl_line &reply) { Messages_.Append(reply.Texte + "\r\n"); });
+        numero, [this](const Grbl_line &reply) { Messages_.Append(reply.Text + "\r\n"); });
     co_await Wait_for_hold(); // the reports of the hold tell what the machine finished
 }
 
@@ -65,12 +65,12 @@ Task<void> Job_protocol::Await_resume() {
 
 Task<bool> Job_protocol::Wait_for_hold() {
     const Reply_counts &count = Link_.State().Reponses;
-    const int64_t rapports = count.Rapports;
+    const int64_t rapports = count.Reports;
     Link_.Write_realtime('?'); // at once: the hold's first report
     co_return co_await Link_.Wait_for_condition(
         [&] {
-            return count.Rapports != rapports && (count.Etat == "Hold:0" || count.Etat == "Idle" ||
-                                                  count.Etat.starts_with("Alarm"));
+            return count.Reports != rapports && (count.State == "Hold:0" || count.State == "Idle" ||
+                                                 count.State.starts_with("Alarm"));
         },
         Hold_timeout_ms);
 }

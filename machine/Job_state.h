@@ -17,9 +17,9 @@ using Painting_timer_state = Detection_timer_state;
 // How a job ended, for the caller (tamvik-cli turns it into its exit code).
 enum class Job_outcome {
     Refuse,         // not started: no link and no simulation, no piece, or no readable file
-    Termine,        // every line sent and answered
+    Finished,       // every line sent and answered
     Cancelled,      // cancelled by the Stop button
-    Alarme,         // Grbl raised an alarm (or was reset) during the job
+    Alarm,          // Grbl raised an alarm (or was reset) during the job
     Link_lost,      // the port went away
     Without_reply,  // Grbl stopped answering
     Without_origin, // the homing line was refused or did not end: the head position is unknown
@@ -45,17 +45,17 @@ struct Job_state {
     double Derniere_seconde = 0.0; // last whole second shown
     int32_t Pause_ms = 0;          // time spent holding, left out of the learned rate
 
-    std::vector<std::string> Lignes; // the job's own line buffer: the lines of the file
-    int32_t Ligne_suivante = 0;      // index of the next line: the gauge's value
-    int32_t Lines_rejected = 0;      // lines Grbl answered with "error:N"
-    bool Simulation = false;         // the mode the running job started in
-    Job_outcome Fin = Job_outcome::Refuse;
+    std::vector<std::string> Lines; // the job's own line buffer: the lines of the file
+    int32_t Ligne_suivante = 0;     // index of the next line: the gauge's value
+    int32_t Lines_rejected = 0;     // lines Grbl answered with "error:N"
+    bool Simulation = false;        // the mode the running job started in
+    Job_outcome Outcome = Job_outcome::Refuse;
 
     // What the window shows of the job's controls. Before any job the elapsed time is the
     // word "Time", kept in English as tamvik-cli reads it: the window translates it.
     // TRANSLATORS: the elapsed time's field before any job ran
     std::string Elapsed_time = Tr_noop("Time");
-    std::string Temps_restant; // time left, while a job runs
+    std::string Time_left; // time left, while a job runs
     // TRANSLATORS: the button that holds the job (it reads "Resume" while held)
     std::string Pause_caption = Tr("Pause");
 };

@@ -63,7 +63,7 @@ struct Link_state {
 // The indicator's colour for the link's state: yellow while simulating, magenta while Grbl
 // reports an alarm, green once Grbl answered, orange for an open port whose board is not
 // Grbl, red with no port open.
-inline Indicator_colour Couleur_indicateur(const Link_state &state) {
+inline Indicator_colour Indicator_colour_of(const Link_state &state) {
     return state.Simulation_active                                         ? Bright_yellow
            : state.Grbl_answers && state.Reponses.Machine.State == "Alarm" ? Bright_magenta
            : state.Grbl_answers                                            ? Bright_green

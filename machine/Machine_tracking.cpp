@@ -16,11 +16,11 @@ constexpr char Axes[3] = {'X', 'Y', 'Z'};
 
 void Machine_tracking::Debut(const Reply_counts &count) {
     *this = Machine_tracking{};
-    Reports_ = count.Rapports;
+    Reports_ = count.Reports;
     Banners_ = count.Banners;
 }
 
-void Machine_tracking::Ecrite(int64_t numero, int32_t index, std::string_view line) {
+void Machine_tracking::Written(int64_t numero, int32_t index, std::string_view line) {
     bool bloc = false;
     if (Is_origin_set(line)) {
         std::fill(std::begin(Known_), std::end(Known_), false);
@@ -44,22 +44,22 @@ void Machine_tracking::Ecrite(int64_t numero, int32_t index, std::string_view li
 }
 
 bool Machine_tracking::Is_report(const Reply_counts &count) {
-    if (count.Rapports == Reports_)
+    if (count.Reports == Reports_)
         return false;
-    Reports_ = count.Rapports;
-    if (count.Banners != Banners_ || count.Etat.empty() || count.Etat.starts_with("Alarm"))
+    Reports_ = count.Reports;
+    if (count.Banners != Banners_ || count.State.empty() || count.State.starts_with("Alarm"))
         return false;
-    Capacite_ = std::max(Capacite_, count.Planner_libre);
+    Capacite_ = std::max(Capacite_, count.Planner_free);
     const size_t answered = static_cast<size_t>(
         std::upper_bound(Sent_.begin(), Sent_.end(), count.Answered_reports,
                          [](int64_t n, const Envoyee &e) { return n < e.Numero; }) -
         Sent_.begin());
     size_t finies;
-    if (count.Etat == "Idle") {
+    if (count.State == "Idle") {
         finies = answered;
-    } else if (count.Planner_libre >= 0) {
+    } else if (count.Planner_free >= 0) {
         // The blocks still planned, and the one the steppers may still be running.
-        int held = Capacite_ - count.Planner_libre + 1;
+        int held = Capacite_ - count.Planner_free + 1;
         finies = answered;
         while (finies > 0 && held > 0)
             if (Sent_[--finies].Bloc)

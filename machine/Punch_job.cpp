@@ -83,7 +83,7 @@ Task<Job_outcome> Punch_job::Click() {
             break;
         const bool ouvert = co_await Rouleau_suivant();
         if (!ouvert) {
-            fin = J_.Fin = Job_outcome::Cancelled;
+            fin = J_.Outcome = Job_outcome::Cancelled;
             break;
         }
     }
@@ -94,7 +94,7 @@ Task<Job_outcome> Punch_job::Click() {
 
 void Punch_job::Simulation_mode_Click() {
     L_.Simulation_active = !L_.Simulation_active;
-    L_.Link_indicator = Couleur_indicateur(L_);
+    L_.Link_indicator = Indicator_colour_of(L_);
 }
 
 Task<bool> Punch_job::Wait_while(const bool &flag, bool value) {
@@ -120,7 +120,7 @@ void Punch_job::Take_snapshot() {
     copy.Longueur_coupes = gen.Longueur_coupes;
     copy.Debut_premier_trou = gen.Debut_premier_trou;
     copy.Longueur_roll_mm = gen.Longueur_roll_mm;
-    copy.Fichier_gcode = gen.Fichier_gcode;
+    copy.Gcode_file = gen.Gcode_file;
     copy.Gcode_fingerprint = gen.Gcode_fingerprint;
 }
 
@@ -133,17 +133,17 @@ Task<Job_outcome> Punch_job::Envoi_fichier() {
     J_.Pause_ms = 0;
     if (!L_.Connecte && !L_.Simulation_active) {
         P_.Boxes.Message_box(std::string(Tr(Message_not_connected)) + "\r\n");
-        co_return J_.Fin = Job_outcome::Refuse;
+        co_return J_.Outcome = Job_outcome::Refuse;
     }
     if (fenetre.Longueur_nom == 0 && !File_as_is_)
-        co_return J_.Fin = Job_outcome::Refuse;
+        co_return J_.Outcome = Job_outcome::Refuse;
     if (fenetre.Reprise && !File_as_is_)
         fenetre.Marque_debut = fenetre.Reprise_temps;
     Take_snapshot();
     if (File_as_is_) { // a file of its own (the folding file): no roll, no marks, no resume
         I_.Piece = Piece_state{};
         I_.Generation.List_GC_Finale.clear();
-        I_.Generation.Fichier_gcode = *File_as_is_;
+        I_.Generation.Gcode_file = *File_as_is_;
         I_.Generation.Gcode_fingerprint.reset();
     }
     const Piece_state &piece = I_.Piece;
@@ -156,29 +156,29 @@ Task<Job_outcome> Punch_job::Envoi_fichier() {
                                    : std::numeric_limits<double>::infinity();
     Y_debut_ = laser ? Y_bas_ : Y_bas_ + I_.Record.L_poincon.Number() / 2;
 
-    J_.Lignes.clear();
+    J_.Lines.clear();
     uint64_t lu = 0;
-    if (gen.Fichier_gcode.empty() || !Read_gcode_file(gen.Fichier_gcode, J_.Lignes, &lu)) {
+    if (gen.Gcode_file.empty() || !Read_gcode_file(gen.Gcode_file, J_.Lines, &lu)) {
         P_.Messages.Append_line(
-            Fill(Tr("The G-code file %1 cannot be read: nothing was sent"), gen.Fichier_gcode));
-        co_return J_.Fin = Job_outcome::Refuse;
+            Fill(Tr("The G-code file %1 cannot be read: nothing was sent"), gen.Gcode_file));
+        co_return J_.Outcome = Job_outcome::Refuse;
     }
     // The job streams the roll it was started with, read once into its own lines: a file
     // another program replaced since it was written is not that roll.
     if (gen.Gcode_fingerprint && *gen.Gcode_fingerprint != lu) {
-        J_.Lignes.clear();
+        J_.Lines.clear();
         P_.Messages.Append_line(
             Fill(Tr("The G-code file %1 was changed by another program since this roll was "
                     "written: nothing was sent. Open the piece again, or give this program a "
                     "folder of its own"),
-                 gen.Fichier_gcode));
-        co_return J_.Fin = Job_outcome::Refuse;
+                 gen.Gcode_file));
+        co_return J_.Outcome = Job_outcome::Refuse;
     }
     const bool place = Books_.Start();
     if (!place)
-        co_return J_.Fin = Job_outcome::Refuse;
+        co_return J_.Outcome = Job_outcome::Refuse;
     if (piece.Reprise) // the origin is declared where the resume hole starts
-        Y_debut_ = Valeur_Y(J_.Lignes[static_cast<size_t>(Books_.Resume_line())]);
+        Y_debut_ = Valeur_Y(J_.Lines[static_cast<size_t>(Books_.Resume_line())]);
 
     J_.Trous_envoyes = 0;
     J_.Ligne_dans_plage = false;
@@ -191,32 +191,32 @@ Task<Job_outcome> Punch_job::Envoi_fichier() {
     S_.Generation.Punch_button_enabled = false;
     J_.Pause_caption = Tr("Pause");
     J_.Trous_restants = 0;
-    P_.Messages.Append("\r\n" + Fill(Tr("Sending file : %1"), gen.Fichier_gcode) +
+    P_.Messages.Append("\r\n" + Fill(Tr("Sending file : %1"), gen.Gcode_file) +
                        "\r\n"); // below the opening's report
     if (!Books_.Resume_note().empty())
         P_.Messages.Append_line(Books_.Resume_note());
     if (piece.Reprise) {
-        J_.Trous_restants = Books_.Nb_holes_in_file() - Books_.Trou_reprise();
-        if (const auto &ov = piece.Point_resume.Overloads)
+        J_.Trous_restants = Books_.Nb_holes_in_file() - Books_.Resume_hole();
+        if (const auto &ov = piece.Resume_at.Overloads)
             P_.Messages.Append_line(Fill(
                 // TRANSLATORS: %1 and %2 are the feed and the laser power overrides, in percent
                 Tr("The stopped job ran with overrides (feed %1 %, power %2 %): set them again "
                    "in the machine panel if the cardboard needs them"),
                 std::to_string(ov->first), std::to_string(ov->second)));
-        if (std::none_of(J_.Lignes.begin(), J_.Lignes.end(),
+        if (std::none_of(J_.Lines.begin(), J_.Lines.end(),
                          [](const std::string &l) { return Is_origin_set(l); }))
             P_.Messages.Append_line(
                 Tr("This resume has no homing header: the head must stand where the stopped job "
                    "left it (not moved by hand, Grbl not switched off since), or every hole will "
                    "be cut in the wrong place"));
     } else {
-        for (const std::string &ligne : J_.Lignes) {
+        for (const std::string &ligne : J_.Lines) {
             const double y = Valeur_Y(ligne);
             if (Y_bas_ <= y && y < Y_haut_ && Is_hole_start(ligne))
                 ++J_.Trous_restants;
         }
     }
-    P_.Gauge.Set_maximum(static_cast<int>(J_.Lignes.size()));
+    P_.Gauge.Set_maximum(static_cast<int>(J_.Lines.size()));
     P_.Gauge.Set_value(0);
     J_.Ligne_suivante = 0;
 
@@ -228,16 +228,16 @@ Task<Job_outcome> Punch_job::Envoi_fichier() {
     J_.Lines_rejected = 0;
     J_.Simulation = L_.Simulation_active;
     Protocol_.Start();
-    J_.Temps_restant.clear();
+    J_.Time_left.clear();
     Oks_recus_ = 0;
     Saut_permis_ = false;
     Z_punch_ = -1;
     Cancelled_by_user_ = false;
     Stop_expected_ = false;
-    co_return co_await Envoie_lignes();
+    co_return co_await Send_lines();
 }
 
-Task<Job_outcome> Punch_job::Envoie_lignes() {
+Task<Job_outcome> Punch_job::Send_lines() {
     // However the job ends, returned, failed or dropped, it runs no more: its state is given
     // back with its frame (a normal end has given it back already).
     struct End_of_job {
@@ -247,7 +247,7 @@ Task<Job_outcome> Punch_job::Envoie_lignes() {
             Job.J_.Job_actif = Job.J_.Punch_en_cours = false;
         }
     } job_end{*this};
-    J_.Fin = Job_outcome::Termine;
+    J_.Outcome = Job_outcome::Finished;
     {
         Flag_guard streaming(Send_in_progress_);
         if (!J_.Simulation) {
@@ -256,21 +256,21 @@ Task<Job_outcome> Punch_job::Envoie_lignes() {
                 co_await Protocol_.Send_soft_reset(); // the first line goes after the banner
             if (reset == Reply_end::Outage) {
                 Link_lost();
-                co_return J_.Fin;
+                co_return J_.Outcome;
             }
-            if (reset == Reply_end::Timeout || reset == Reply_end::Alarme) {
+            if (reset == Reply_end::Timeout || reset == Reply_end::Alarm) {
                 Force_stop(reset == Reply_end::Timeout ? Job_outcome::Without_reply
-                                                       : Job_outcome::Alarme,
+                                                       : Job_outcome::Alarm,
                            reset == Reply_end::Timeout
                                ? Tr("Grbl did not answer its reset: nothing was sent")
                                : "");
-                co_return J_.Fin;
+                co_return J_.Outcome;
             }
             const bool pret = co_await Check_grbl();
             if (!pret)
-                co_return J_.Fin;
+                co_return J_.Outcome;
         }
-        for (size_t i = 0; i < J_.Lignes.size(); ++i) {
+        for (size_t i = 0; i < J_.Lines.size(); ++i) {
             if (Stop_signal() != 0 && !Stop_expected_)
                 Stop_button_Click(); // a signal came: as Stop, before any further line
             if (Stop_expected_) {    // Stop: no line after the one that was in flight
@@ -283,17 +283,17 @@ Task<Job_outcome> Punch_job::Envoie_lignes() {
             else
                 arrete = co_await Real_line(i);
             if (arrete)
-                co_return J_.Fin; // the job was stopped by the machine or the link
+                co_return J_.Outcome; // the job was stopped by the machine or the link
             const bool quit = co_await Fin_de_ligne(i);
             if (quit)
                 break;
-            if (J_.Fin != Job_outcome::Termine && J_.Fin != Job_outcome::Cancelled)
-                co_return J_.Fin;
+            if (J_.Outcome != Job_outcome::Finished && J_.Outcome != Job_outcome::Cancelled)
+                co_return J_.Outcome;
         }
     }
     Stop_expected_ = false;
     co_await Normal_end();
-    co_return J_.Fin;
+    co_return J_.Outcome;
 }
 
 std::string Message_without_origin(const std::string &envoyee) {
@@ -324,14 +324,13 @@ Task<bool> Punch_job::Check_grbl() {
     case Reply_end::Timeout:
         Force_stop(Job_outcome::Without_reply, Tr("Grbl did not answer $$: nothing was sent"));
         co_return false;
-    case Reply_end::Alarme:
-        Force_stop(Job_outcome::Alarme, ""); // the link said the alarm as it came
+    case Reply_end::Alarm:
+        Force_stop(Job_outcome::Alarm, ""); // the link said the alarm as it came
         co_return false;
     case Reply_end::Soft_reset_byte:
-        Force_stop(Job_outcome::Alarme,
-                   Tr("Grbl was reset before the job began: nothing was sent"));
+        Force_stop(Job_outcome::Alarm, Tr("Grbl was reset before the job began: nothing was sent"));
         co_return false;
-    case Reply_end::Repondue:
+    case Reply_end::Answered:
     case Reply_end::Rejected_reply:
         break;
     }
@@ -375,12 +374,12 @@ std::string Punch_job::Line_to_send(const std::string &ligne) {
 }
 
 Task<bool> Punch_job::Real_line(size_t i) {
-    const std::string &ligne = J_.Lignes[i];
+    const std::string &ligne = J_.Lines[i];
     J_.Y_ligne = Valeur_Y(ligne);
     const bool entete = Books_.Hole_of_line(i) < 0;
     if (Is_hole_start(ligne)) {
         if (I_.Piece.Reprise) {
-            if (Books_.Hole_of_line(i) == Books_.Trou_reprise()) {
+            if (Books_.Hole_of_line(i) == Books_.Resume_hole()) {
                 J_.Reprise_trouvee = true;
                 J_.Trous_envoyes = 0;
             }
@@ -407,7 +406,7 @@ Task<bool> Punch_job::Real_line(size_t i) {
         co_return false; // Stop: the hold and the reset ended the wait
     Books_.Advance_painting();
     switch (fin) {
-    case Reply_end::Repondue:
+    case Reply_end::Answered:
         if (++Oks_recus_ >= 4)
             Saut_permis_ = true;
         co_return false;
@@ -419,11 +418,11 @@ Task<bool> Punch_job::Real_line(size_t i) {
             co_return true;
         }
         co_return false;
-    case Reply_end::Alarme:
-        Force_stop(Job_outcome::Alarme, ""); // the link said the alarm as it came
+    case Reply_end::Alarm:
+        Force_stop(Job_outcome::Alarm, ""); // the link said the alarm as it came
         co_return true;
     case Reply_end::Soft_reset_byte:
-        Force_stop(Job_outcome::Alarme,
+        Force_stop(Job_outcome::Alarm,
                    Tr("Grbl was reset during the job: its position may be lost"));
         co_return true;
     case Reply_end::Outage:
@@ -442,11 +441,11 @@ Task<bool> Punch_job::Real_line(size_t i) {
 }
 
 Task<void> Punch_job::Line_simulated(size_t i) {
-    const std::string &ligne = J_.Lignes[i];
+    const std::string &ligne = J_.Lines[i];
     J_.Y_ligne = Valeur_Y(ligne);
     bool show;
     if (I_.Piece.Reprise) {
-        if (Is_hole_start(ligne) && Books_.Hole_of_line(i) == Books_.Trou_reprise())
+        if (Is_hole_start(ligne) && Books_.Hole_of_line(i) == Books_.Resume_hole())
             J_.Reprise_trouvee = true;
         show = J_.Reprise_trouvee;
     } else {
@@ -467,14 +466,14 @@ Task<void> Punch_job::Line_simulated(size_t i) {
 Task<bool> Punch_job::Fin_de_ligne(size_t i) {
     if (J_.Y_ligne > J_.Y_atteint)
         J_.Y_atteint = J_.Y_ligne;
-    if (Is_hole_start(J_.Lignes[i])) {
+    if (Is_hole_start(J_.Lines[i])) {
         if (J_.Ligne_dans_plage) {
             ++J_.Trous_envoyes;
             Books_.Affiche_progression();
         }
         if (J_.Pause_demandee)
             co_await Hold_pause();
-        if (J_.Fin != Job_outcome::Termine && J_.Fin != Job_outcome::Cancelled)
+        if (J_.Outcome != Job_outcome::Finished && J_.Outcome != Job_outcome::Cancelled)
             co_return false; // the link went away during the pause: already stopped
         if (J_.Fin_demandee) {
             Books_.Painting_end();
@@ -544,9 +543,9 @@ void Punch_job::Ask_stop(bool by_user) {
     J_.Fin_demandee = true;
     J_.Pause_demandee = false;
     J_.Pause_caption = Tr("Pause");
-    S_.Generation.Punch_button_enabled = !S_.Generation.Fichier_gcode.empty();
-    if (J_.Job_actif && J_.Fin == Job_outcome::Termine)
-        J_.Fin = by_user ? Job_outcome::Cancelled : Job_outcome::Termine;
+    S_.Generation.Punch_button_enabled = !S_.Generation.Gcode_file.empty();
+    if (J_.Job_actif && J_.Outcome == Job_outcome::Finished)
+        J_.Outcome = by_user ? Job_outcome::Cancelled : Job_outcome::Finished;
     P_.Messages.Append("\r\n" + std::string(Tr("Punch cancelled")) + "\r\n");
     Overloads_said();
 }
@@ -571,7 +570,7 @@ Task<void> Punch_job::Stop_machine() {
                  Coordinate_text(Hold_timeout_ms / 1000)));
     const Reply_end fin = co_await Protocol_.Send_soft_reset();
     switch (fin) {
-    case Reply_end::Alarme:
+    case Reply_end::Alarm:
         co_return; // said by the link as it came
     case Reply_end::Timeout:
         P_.Messages.Append("\r\n" + std::string(Tr("Grbl did not answer its reset")) + "\r\n");
@@ -592,13 +591,13 @@ Task<void> Punch_job::Tool_cut() {
 void Punch_job::Buttons_at_rest() {
     J_.Pause_demandee = false;
     J_.Pause_caption = Tr("Pause");
-    S_.Generation.Punch_button_enabled = !S_.Generation.Fichier_gcode.empty();
+    S_.Generation.Punch_button_enabled = !S_.Generation.Gcode_file.empty();
 }
 
 // The machine or the link stopped the job: nothing more is sent or painted, the resume
 // file keeps the last painted hole, and the window is ready for the next try.
 void Punch_job::Force_stop(Job_outcome fin, const std::string &message) {
-    J_.Fin = fin;
+    J_.Outcome = fin;
     // The tool goes off: Grbl's alarm does it itself; a Grbl that still owes a reply (silent,
     // or stuck in a homing that does not end) takes a reset, as no line would be read.
     if (Link_.Port().Is_open() && !J_.Simulation) {
@@ -619,7 +618,7 @@ void Punch_job::Force_stop(Job_outcome fin, const std::string &message) {
     Books_.Affiche_duree();
     Buttons_at_rest();
     J_.Job_actif = false;
-    J_.Temps_restant.clear();
+    J_.Time_left.clear();
     P_.Messages.Append_line(Tr("Punch stopped"));
     Overloads_said();
     if (!Books_.Resume_state().empty())
@@ -640,14 +639,14 @@ void Punch_job::Overloads_said() {
 
 Task<bool> Punch_job::Wait_for_idle() {
     const Reply_counts &count = L_.Reponses;
-    const int64_t rapports = count.Rapports, banners = count.Banners, alarms = count.Alarmes;
+    const int64_t rapports = count.Reports, banners = count.Banners, alarms = count.Alarms;
     const int64_t derniere = count.Lines_written;
     Link_.Write_realtime('?'); // a machine already idle says so at once, not at the next poll
     const bool repos = co_await Link_.Wait_for_condition(
         [&] {
-            return Cancelled_by_user_ || count.Banners != banners || count.Alarmes != alarms ||
-                   (count.Rapports != rapports && count.Answered_reports >= derniere &&
-                    count.Etat == "Idle");
+            return Cancelled_by_user_ || count.Banners != banners || count.Alarms != alarms ||
+                   (count.Reports != rapports && count.Answered_reports >= derniere &&
+                    count.State == "Idle");
         },
         std::numeric_limits<int>::max());
     if (Cancelled_by_user_)
@@ -656,9 +655,9 @@ Task<bool> Punch_job::Wait_for_idle() {
         Link_lost();
         co_return false;
     }
-    if (count.Alarmes != alarms || count.Banners != banners) {
-        Force_stop(Job_outcome::Alarme,
-                   count.Alarmes != alarms
+    if (count.Alarms != alarms || count.Banners != banners) {
+        Force_stop(Job_outcome::Alarm,
+                   count.Alarms != alarms
                        ? ""
                        : Tr("Grbl was reset during the job: its position may be lost"));
         co_return false;
@@ -700,9 +699,9 @@ Task<void> Punch_job::Normal_end() {
                  std::to_string(J_.Lines_rejected)));
     P_.Messages.Append("\r\n" + std::string(Tr("End of punch")) + "\r\n");
     if (!Cancelled_by_user_)
-        P_.Gauge.Set_value(static_cast<int>(J_.Lignes.size())); // every line went: the bar is full
+        P_.Gauge.Set_value(static_cast<int>(J_.Lines.size())); // every line went: the bar is full
     J_.Job_actif = false;
-    J_.Temps_restant.clear();
+    J_.Time_left.clear();
     Buttons_at_rest(); // the same roll may be punched again
 
     if (File_as_is_) {

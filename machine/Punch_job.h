@@ -114,7 +114,7 @@ class Punch_job {
     void Take_snapshot();
     // The rolls of the click: each one sent in turn, the cardboard advanced between them.
     Task<Job_outcome> Click();
-    Task<Job_outcome> Envoie_lignes();
+    Task<Job_outcome> Send_lines();
     // One line to the machine and its reply; true when the job was stopped by it.
     Task<bool> Real_line(size_t i);
     Task<void> Line_simulated(size_t i);

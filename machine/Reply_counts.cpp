@@ -23,50 +23,50 @@ void Reply_counts::Lit(std::string_view chunk, const std::function<void(const Gr
         const bool before_reset = std::exchange(Left_before_reset, false);
         if (Rest.empty())
             continue; // the blank line before a banner
-        Grbl_line ligne{std::move(Rest), Reply_kind::Autre, 0, 0, false};
+        Grbl_line ligne{std::move(Rest), Reply_kind::Other, 0, 0, false};
         Rest.clear();
-        const Reponse_grbl_read reply = Read_reply(ligne.Texte);
-        ligne.Genre = reply.Genre;
+        const Reply_reading reply = Read_reply(ligne.Text);
+        ligne.Kind = reply.Kind;
         ligne.Code = reply.Code;
         const int64_t en_attente = Answered_count < Lines_written ? Answered_count + 1 : 0;
-        if (ligne.Texte.starts_with('<')) {
+        if (ligne.Text.starts_with('<')) {
             ligne.Is_report = true;
-            ++Rapports;
-            Machine.Read_report(ligne.Texte);
-            Last_report = ligne.Texte;
+            ++Reports;
+            Machine.Read_report(ligne.Text);
+            Last_report = ligne.Text;
             Reports_in_motion += Machine.State == "Run";
-            Etat = Machine.State_text();
-            Planner_libre = Machine.Planner_free;
+            State = Machine.State_text();
+            Planner_free = Machine.Planner_free;
             Answered_reports = Answered_count;
         } else {
-            switch (reply.Genre) {
+            switch (reply.Kind) {
             case Reply_kind::Ok:
-            case Reply_kind::Erreur:
+            case Reply_kind::Error:
                 // A reply with no line waiting (the lone CR of the detection) answers nothing.
                 if (en_attente > 0) {
-                    ligne.Ligne = ++Answered_count;
-                    if (reply.Genre == Reply_kind::Erreur) {
+                    ligne.Line = ++Answered_count;
+                    if (reply.Kind == Reply_kind::Error) {
                         Line_rejected = Answered_count;
                         Code_rejection = reply.Code;
                     }
                 }
                 break;
-            case Reply_kind::Alarme:
-                ++Alarmes;
-                Machine.Last_alarm = Derniere_alarme = reply.Code;
+            case Reply_kind::Alarm:
+                ++Alarms;
+                Machine.Last_alarm = Last_alarm = reply.Code;
                 Machine.State = "Alarm"; // Grbl is locked from here, before it next reports
                 Machine.Substate = -1;
                 break;
-            case Reply_kind::Banniere:
+            case Reply_kind::Banner:
                 if (before_reset)
                     break; // printed by the Grbl before the reset: not its restart
                 ++Banners;
                 Answered_count = Lines_written;
                 break;
-            case Reply_kind::Autre:
-                if (ligne.Texte.starts_with("[MSG:"))
-                    Machine.Last_message = ligne.Texte.substr(5, ligne.Texte.size() - 6);
-                ligne.Ligne = en_attente;
+            case Reply_kind::Other:
+                if (ligne.Text.starts_with("[MSG:"))
+                    Machine.Last_message = ligne.Text.substr(5, ligne.Text.size() - 6);
+                ligne.Line = en_attente;
                 break;
             }
         }

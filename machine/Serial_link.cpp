@@ -33,7 +33,7 @@ Serial_link::Serial_link(Link_state &state, Reglages &reglages, Link_platform pl
 
 Serial_link::~Serial_link() {
     Stop_detection_timer();
-    Arrete_sondage();
+    Stop_polling();
     P_.Port.On_receive = nullptr;
     P_.Port.On_lost = nullptr;
 }
@@ -57,13 +57,13 @@ void Serial_link::Reception_serie(int event_code) {
 
 void Serial_link::Take_line(const Grbl_line &ligne) {
     ++Lignes_recues_;
-    if (ligne.Genre == Reply_kind::Banniere && Reset_in_progress_) {
+    if (ligne.Kind == Reply_kind::Banner && Reset_in_progress_) {
         Reset_in_progress_ = false;
         Arm_polling(); // the restarted Grbl takes status queries again
     }
-    if (ligne.Texte == "[MSG:Reset to continue]")
+    if (ligne.Text == "[MSG:Reset to continue]")
         Reset_after_alarm_ = true; // once the chunk is read
-    if (ligne.Genre == Reply_kind::Alarme) {
+    if (ligne.Kind == Reply_kind::Alarm) {
         // Said the moment it comes, whatever runs: Grbl now refuses every line until unlocked.
         P_.Messages.Append_line((std::exchange(Open_line_, false) ? "\r\n" : "") +
                                 Message_alarm_advice(ligne.Code));
@@ -71,7 +71,7 @@ void Serial_link::Take_line(const Grbl_line &ligne) {
     } else if (ligne.Is_report) {
         Paint_indicator(); // an alarm ended by $X or homing shows here
     }
-    if (ligne.Ligne > 0) {
+    if (ligne.Line > 0) {
         if (Kept_.size() >= Kept_max)
             Kept_.pop_front();
         Kept_.push_back(ligne);
@@ -82,7 +82,7 @@ void Serial_link::Take_line(const Grbl_line &ligne) {
 
 void Serial_link::Give_lines(int64_t ligne, const Show_line &show) {
     for (auto it = Kept_.begin(); it != Kept_.end();) {
-        if (it->Ligne != ligne) {
+        if (it->Line != ligne) {
             ++it;
             continue;
         }
@@ -95,8 +95,8 @@ void Serial_link::Give_lines(int64_t ligne, const Show_line &show) {
     }
     // Replies to lines answered that no wait will take any more.
     const int64_t expected = Expected_.empty() ? INT64_MAX : *Expected_.begin();
-    while (!Kept_.empty() && Kept_.front().Ligne <= State_.Reponses.Answered_count &&
-           Kept_.front().Ligne < expected)
+    while (!Kept_.empty() && Kept_.front().Line <= State_.Reponses.Answered_count &&
+           Kept_.front().Line < expected)
         Kept_.pop_front();
 }
 
@@ -122,7 +122,7 @@ void Serial_link::Stop_detection_timer() {
 }
 
 void Serial_link::Paint_indicator() {
-    State_.Link_indicator = Couleur_indicateur(State_);
+    State_.Link_indicator = Indicator_colour_of(State_);
 }
 
 bool Serial_link::Polling_wanted() const {
@@ -143,7 +143,7 @@ void Serial_link::Arm_polling() {
     });
 }
 
-void Serial_link::Arrete_sondage() {
+void Serial_link::Stop_polling() {
     if (Polling_armed_)
         P_.Clock_.Stop_timer(Polling_id_);
     Polling_armed_ = false;
@@ -179,7 +179,7 @@ Task<Detection_result> Serial_link::Connect_link() {
     State_.Reponses.Machine = Grbl_status{};
     Kept_.clear();
     Reset_in_progress_ = false;
-    Arrete_sondage();
+    Stop_polling();
     // The banner Grbl prints when the port's opening resets the board, which may come
     // while the port is being set up.
     std::string premiere;
@@ -188,7 +188,7 @@ Task<Detection_result> Serial_link::Connect_link() {
     const int64_t avant = Lignes_recues_;
     Without_receiver = [&premiere](const Grbl_line &ligne) {
         if (premiere.empty())
-            premiere = ligne.Texte;
+            premiere = ligne.Text;
     };
     co_await Reglage_port();
     P_.Pointer.Show_default();
@@ -211,7 +211,7 @@ Task<Detection_result> Serial_link::Connect_link() {
         State_.Connecte = State_.Grbl_answers = true;
         Paint_indicator();
         Arm_polling();
-        co_return Detection_result::Banniere;
+        co_return Detection_result::Banner;
     }
 
     // No banner: a lone CR, which Grbl answers with "ok".
@@ -221,7 +221,7 @@ Task<Detection_result> Serial_link::Connect_link() {
     std::string reponse;
     Without_receiver = [&reponse](const Grbl_line &ligne) {
         if (reponse.empty())
-            reponse = ligne.Texte;
+            reponse = ligne.Text;
     };
     const int64_t oks_before = Lignes_recues_;
     bool still_open = co_await Wait_for_detection(oks_before);
@@ -241,7 +241,7 @@ Task<Detection_result> Serial_link::Connect_link() {
         co_return Detection_result::Acknowledgement;
     }
     P_.Messages.Append_line(Tr(Message_no_grbl));
-    co_return Detection_result::Pas_de_grbl;
+    co_return Detection_result::No_grbl;
 }
 
 void Serial_link::Disconnect_link() {
@@ -249,7 +249,7 @@ void Serial_link::Disconnect_link() {
         P_.Port.Close();
     State_.Connecte = State_.Grbl_answers = false;
     Reset_in_progress_ = false;
-    Arrete_sondage();
+    Stop_polling();
     Paint_indicator();
     P_.Pointer.Show_default();
     P_.Loop.Notify(); // a wait on the port ends
@@ -304,7 +304,7 @@ int64_t Serial_link::Write_line(std::string_view line) {
     std::string text(line);
     text += '\r';
     P_.Port.Write(text);
-    return State_.Reponses.Ecrite();
+    return State_.Reponses.Count_written();
 }
 
 void Serial_link::Write_realtime(char commande) {
@@ -317,7 +317,7 @@ void Serial_link::Write_soft_reset() {
     State_.Reponses.Soft_reset_byte();
     Kept_.clear();
     Reset_in_progress_ = true;
-    Arrete_sondage(); // nothing goes to Grbl before its banner
+    Stop_polling(); // nothing goes to Grbl before its banner
 }
 
 Task<Reply_end> Serial_link::Wait_for_reply(int64_t ligne, Show_line show, bool ligne_ouverte) {
@@ -330,20 +330,20 @@ Task<Reply_end> Serial_link::Wait_for_reply(int64_t ligne, Show_line show, bool 
         ~Remove() { Set.erase(It); }
     } remove{Expected_, expected};
     const Reply_counts &count = State_.Reponses;
-    const int64_t alarms = count.Alarmes, banners = count.Banners, remises = count.Remises;
+    const int64_t alarms = count.Alarms, banners = count.Banners, remises = count.Resets;
     const int32_t debut = P_.Clock_.Tick_ms();
-    int64_t rapports = count.Rapports;
+    int64_t rapports = count.Reports;
     std::optional<int32_t> idle_since; // Grbl reports itself idle with the line unanswered
     for (;;) {
         Give_lines(ligne, show);
         // An alarm or a reset ends the wait whatever else came: Grbl forgot the line.
-        if (count.Alarmes != alarms)
-            co_return Reply_end::Alarme;
-        if (count.Banners != banners || count.Remises != remises)
+        if (count.Alarms != alarms)
+            co_return Reply_end::Alarm;
+        if (count.Banners != banners || count.Resets != remises)
             co_return Reply_end::Soft_reset_byte;
         if (count.Answered_count >= ligne)
             co_return count.Line_rejected == ligne ? Reply_end::Rejected_reply
-                                                   : Reply_end::Repondue;
+                                                   : Reply_end::Answered;
         if (!P_.Port.Is_open())
             co_return Reply_end::Outage;
         const int32_t silence = Silence_ms(debut);
@@ -351,8 +351,8 @@ Task<Reply_end> Serial_link::Wait_for_reply(int64_t ligne, Show_line show, bool 
             Timeout_cause_ = Timeout_cause::Silence;
             co_return Reply_end::Timeout;
         }
-        if (count.Rapports != std::exchange(rapports, count.Rapports)) {
-            if (count.Etat != "Idle")
+        if (count.Reports != std::exchange(rapports, count.Reports)) {
+            if (count.State != "Idle")
                 idle_since.reset();
             else if (!idle_since)
                 idle_since = P_.Clock_.Tick_ms();
@@ -373,13 +373,13 @@ Task<Reply_end> Serial_link::Wait_for_reply(int64_t ligne, Show_line show, bool 
 Task<Reply_end> Serial_link::Wait_for_banner() {
     Wait_guard guard(Waits_);
     const Reply_counts &count = State_.Reponses;
-    const int64_t alarms = count.Alarmes;
+    const int64_t alarms = count.Alarms;
     const int32_t debut = P_.Clock_.Tick_ms();
     for (;;) {
         if (!P_.Port.Is_open())
             co_return Reply_end::Outage;
         if (!Reset_in_progress_) // a move stopped by the reset: its alarm came before the banner
-            co_return count.Alarmes != alarms ? Reply_end::Alarme : Reply_end::Soft_reset_byte;
+            co_return count.Alarms != alarms ? Reply_end::Alarm : Reply_end::Soft_reset_byte;
         const int32_t silence = Silence_ms(debut);
         if (silence >= State_.Silence_max_ms) {
             Timeout_cause_ = Timeout_cause::Silence;
@@ -425,7 +425,7 @@ Task<Send_result> Serial_link::Envoi_commande(std::string commande) {
     const int64_t ligne = Write_line(commande);
     P_.Messages.Append(commande);
     const Reply_end end = co_await Wait_for_reply(
-        ligne, [this](const Grbl_line &reply) { P_.Messages.Append(" < " + reply.Texte + "\r\n"); },
+        ligne, [this](const Grbl_line &reply) { P_.Messages.Append(" < " + reply.Text + "\r\n"); },
         true);
     switch (end) {
     case Reply_end::Outage:
@@ -434,13 +434,13 @@ Task<Send_result> Serial_link::Envoi_commande(std::string commande) {
     case Reply_end::Timeout:
         Announce_silence(true);
         co_return Send_result::Timeout_exceeded;
-    case Reply_end::Alarme:
-        co_return Send_result::Alarme; // said by the link as it came
+    case Reply_end::Alarm:
+        co_return Send_result::Alarm; // said by the link as it came
     case Reply_end::Rejected_reply:
         P_.Messages.Append_line(Message_rejection(commande, State_.Reponses.Code_rejection));
         co_return Send_result::Rejected;
     case Reply_end::Soft_reset_byte:
-    case Reply_end::Repondue:
+    case Reply_end::Answered:
         break;
     }
     co_return Send_result::Acknowledged;

@@ -33,10 +33,10 @@ struct Link_platform {
     Mouse_pointer &Pointer;
 };
 
-enum class Detection_result { Banniere, Acknowledgement, Pas_de_grbl, Link_cut };
-enum class Send_result { Acknowledged, Port_closed, Timeout_exceeded, Link_cut, Rejected, Alarme };
+enum class Detection_result { Banner, Acknowledgement, No_grbl, Link_cut };
+enum class Send_result { Acknowledged, Port_closed, Timeout_exceeded, Link_cut, Rejected, Alarm };
 // How the wait for the reply to one line ended.
-enum class Reply_end { Repondue, Rejected_reply, Alarme, Soft_reset_byte, Timeout, Outage };
+enum class Reply_end { Answered, Rejected_reply, Alarm, Soft_reset_byte, Timeout, Outage };
 
 // Each reply line of a wait's own line, as it comes.
 using Show_line = std::function<void(const Grbl_line &)>;
@@ -141,7 +141,7 @@ class Serial_link {
     Task<std::optional<Detection_result>> Open_and_detect();
     // Opens the port field's device: its path, else its port number; false when it does
     // not open (Port().Last_error() says why). Open_and_detect, tamvik-cli upload.
-    bool Ouvre_port();
+    bool Open_port();
     // The device the port field names, for avrdude.
     std::string Port_device() const;
     // The number at the start of the port field.
@@ -189,7 +189,7 @@ class Serial_link {
     // Fell silent: no byte for Silence_max_ms since `since_ms`.
     bool Mute(int32_t since_ms) { return Silence_ms(since_ms) >= State_.Silence_max_ms; }
     void Arm_polling();
-    void Arrete_sondage();
+    void Stop_polling();
     bool Polling_wanted() const;
     // Sets the port field and runs AdressePort_Change when it changed; the search's and an
     // arrival's own steps.

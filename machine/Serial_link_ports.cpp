@@ -21,7 +21,7 @@ static bool Names_device(const std::string &AdressePort) {
     return AdressePort.starts_with('/');
 }
 
-bool Serial_link::Ouvre_port() {
+bool Serial_link::Open_port() {
     const bool chosen = Names_device(Reglages_.AdressePort)
                             ? P_.Port.Set_device_path(Reglages_.AdressePort)
                             : P_.Port.Set_port_number(Numero_port());
@@ -34,7 +34,7 @@ std::string Serial_link::Port_device() const {
 }
 
 Task<std::optional<Detection_result>> Serial_link::Open_and_detect() {
-    if (!Ouvre_port())
+    if (!Open_port())
         co_return std::nullopt;
     co_return co_await Connect_link();
 }

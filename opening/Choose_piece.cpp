@@ -76,12 +76,12 @@ Piece_choice Take_chosen_file(Piece_state &piece, Form2 &dialog, Message_sink &m
         }
         piece.Reprise = true;
         piece.Fichier_midi = resume->Fichier_midi;
-        piece.Point_resume = resume->Point;
+        piece.Resume_at = resume->Point;
         piece.Reprise_X = resume->Reprise_X;
         // The whole stretch of the stopped job is laid out again: the job finds its place
         // in the cutting order, earlier holes of the band included.
-        if (resume->Point.Trou < 0) {
-            piece.Point_resume.Temps = resume->Reprise_temps;
+        if (resume->Point.Hole < 0) {
+            piece.Resume_at.Time = resume->Reprise_temps;
             piece.Reprise_temps = 0;
             messages.Append_line(Old_resume_warning(chosen));
         } else {
@@ -93,7 +93,7 @@ Piece_choice Take_chosen_file(Piece_state &piece, Form2 &dialog, Message_sink &m
         dialog.Set_fourchette(resume->Fourchette);
     } else {
         piece.Reprise = false;
-        piece.Point_resume = {};
+        piece.Resume_at = {};
         piece.Fichier_midi = chosen;
     }
     // Each roll's G-code file is named after its own MIDI file, also in a batch or a resume.

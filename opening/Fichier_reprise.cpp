@@ -136,9 +136,9 @@ std::optional<Resume_read> Read_new(const std::vector<std::string> &lines, const
     std::string_view rest;
     const size_t of = lines[3].find(" of ");
     if (!Apres(lines[3], "Hole", rest) || of == std::string::npos ||
-        !Entier(std::string_view(lines[3]).substr(5, of - 5), Holes_max, point.Trou) ||
+        !Entier(std::string_view(lines[3]).substr(5, of - 5), Holes_max, point.Hole) ||
         !Entier(std::string_view(lines[3]).substr(of + 4), Holes_max, point.Nb_holes) ||
-        point.Trou > point.Nb_holes)
+        point.Hole > point.Nb_holes)
         return line(3, Tr("its line %1 \"%2\" names no hole of its roll"));
     const size_t blank = lines[4].find(' ', 8);
     if (!Apres(lines[4], "Stretch", rest) || blank == std::string::npos ||
@@ -191,7 +191,7 @@ std::string Ecrit_reprise(const std::string &Fichier_midi, const Resume_point &p
                           const std::string &Fourchette) {
     std::string text =
         std::string(Resume_header) + "\r\n" + Fichier_midi + "\r\n" + Fourchette + "\r\n";
-    text += "Hole " + std::to_string(point.Trou) + " of " + std::to_string(point.Nb_holes) + "\r\n";
+    text += "Hole " + std::to_string(point.Hole) + " of " + std::to_string(point.Nb_holes) + "\r\n";
     text += "Stretch " + Coordinate_text(point.Marque_debut) + " " +
             (point.Marque_fin == Marque_fin_unset ? std::string("none")
                                                   : Coordinate_text(point.Marque_fin)) +

@@ -14,7 +14,7 @@ void Forget_previous_roll(Generation_state &state) {
     state.List_GC_Ycroissant.clear();
     state.List_GC_Finale.clear();
     state.Punch_button_enabled = false;
-    state.Fichier_gcode.clear();
+    state.Gcode_file.clear();
 }
 
 } // namespace

@@ -97,8 +97,8 @@ Resume_point Roll_fingerprint(const Reglages &record, const Scale_record &scale,
     Content_hash holes;
     for (const Final_hole &hole : generation.List_GC_Finale) {
         holes.Add(
-            std::to_string(hole.Debut) + " " + std::to_string(hole.Piste) + " " +
-            std::to_string(hole.Fin) + (hole.Band_start ? " b " : " - ") +
+            std::to_string(hole.Start) + " " + std::to_string(hole.Piste) + " " +
+            std::to_string(hole.End) + (hole.Band_start ? " b " : " - ") +
             Coordinate_text(Position_piste(hole.Piste, generation.Parameters, valeurs, scale)) +
             " " + Coordinate_text(Hole_width(hole.Piste, valeurs, scale)) + ";");
     }
@@ -128,23 +128,23 @@ std::string Roll_difference(const Resume_point &stopped, const Resume_point &now
                "changed)"));
     if (stopped.Marque_debut != now.Marque_debut || stopped.Marque_fin != now.Marque_fin)
         add(Tr("the stretch between the marks is not that of the stopped job"));
-    if (stopped.Trou > now.Nb_holes)
+    if (stopped.Hole > now.Nb_holes)
         add(Fill(Tr("its resume hole %1 is not in the roll, which has %2 holes"),
-                 std::to_string(stopped.Trou), std::to_string(now.Nb_holes)));
+                 std::to_string(stopped.Hole), std::to_string(now.Nb_holes)));
     else if (stopped.Nb_holes != now.Nb_holes)
         // The line is the resume file's, as it stands there.
         add(Fill(Tr("its line \"%1\" does not count the holes of the roll, which has %2"),
-                 "Hole " + std::to_string(stopped.Trou) + " of " + std::to_string(stopped.Nb_holes),
+                 "Hole " + std::to_string(stopped.Hole) + " of " + std::to_string(stopped.Nb_holes),
                  std::to_string(now.Nb_holes)));
-    else if (stopped.Trou >= 0 && static_cast<size_t>(stopped.Trou) < cutting_order.size()) {
+    else if (stopped.Hole >= 0 && static_cast<size_t>(stopped.Hole) < cutting_order.size()) {
         // The resume hole is one the stopped job had to cut: a hole outside its stretch
         // would leave the holes between them uncut.
-        const double debut = cutting_order[static_cast<size_t>(stopped.Trou)].Debut;
+        const double debut = cutting_order[static_cast<size_t>(stopped.Hole)].Start;
         const double fin =
             stopped.Marque_fin == Marque_fin_unset ? INFINITY : std::floor(stopped.Marque_fin);
         if (debut < std::floor(stopped.Marque_debut) || debut >= fin)
             add(Fill(Tr("its resume hole %1 starts at %2 ms, outside its line \"%3\""),
-                     std::to_string(stopped.Trou), Coordinate_text(debut),
+                     std::to_string(stopped.Hole), Coordinate_text(debut),
                      "Stretch " + Text_mark(stopped.Marque_debut) + " " +
                          Text_mark(stopped.Marque_fin)));
     }

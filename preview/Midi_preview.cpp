@@ -45,22 +45,22 @@ Task<void> Joue(Preview_context ctx, Playback_range range) {
          i < range.Fin && i < ctx.Liste_play.size() && !s.Arret_lecture; ++i) {
         const Play_event e = ctx.Liste_play[i];
         s.Note_jouee = e.Note;
-        s.Ecart_evenement = Round_to_int64(e.Temps - precedent);
+        s.Ecart_evenement = Round_to_int64(e.Time - precedent);
         if (s.Ecart_evenement != 0 && commence) {
-            s.Next_time = e.Temps;
+            s.Next_time = e.Time;
             co_await Wait_for_gap(vue.Loop, vue.Clock_, send, s.Ecart_evenement, s.Arret_lecture);
             if (s.Arret_lecture)
                 break; // Stop in the middle of a note: the next event is not played
         }
-        precedent = e.Temps;
+        precedent = e.Time;
         if (e.Note_on)
             Play_Note(ctx, s.Note_jouee);
         else
             Stop_Note(ctx, s.Note_jouee);
         send = vue.Clock_.Multimedia_ms();
-        s.Played_time = s.Next_time = e.Temps;
+        s.Played_time = s.Next_time = e.Time;
         s.Send_ms = send;
-        s.Cible_defilement = Scrolling_for(ctx, e.Temps);
+        s.Cible_defilement = Scrolling_for(ctx, e.Time);
         if (!commence)
             Set_scroll(vue, Round_to_int32(s.Cible_defilement));
         commence = true;

@@ -11,9 +11,9 @@ Playback_range Plage(const std::vector<Play_event> &Liste_play, double Marque_de
                      double Marque_fin) {
     Playback_range range;
     const auto first = std::find_if(Liste_play.begin(), Liste_play.end(),
-                                    [&](const Play_event &e) { return e.Temps >= Marque_debut; });
+                                    [&](const Play_event &e) { return e.Time >= Marque_debut; });
     const auto stop = std::find_if(Liste_play.begin(), Liste_play.end(),
-                                   [&](const Play_event &e) { return e.Temps >= Marque_fin; });
+                                   [&](const Play_event &e) { return e.Time >= Marque_fin; });
     range.Debut = static_cast<std::size_t>(first - Liste_play.begin());
     range.Per_mark = stop != Liste_play.end();
     // The item that reaches the end mark is still played; an end mark before the start
@@ -29,11 +29,11 @@ std::vector<Timed_message> Messages_playback(const std::vector<Play_event> &List
     const Playback_range range = Plage(Liste_play, Marque_debut, Marque_fin);
     const Preview_state setting; // channel, velocity and program as Init_Midi sets them
     std::vector<Timed_message> out{{0, Message_program(setting.Midi_programme, 0)}};
-    const int64_t origin = range.Debut < range.Fin ? Liste_play[range.Debut].Temps : 0;
+    const int64_t origin = range.Debut < range.Fin ? Liste_play[range.Debut].Time : 0;
     int64_t t = 0;
     for (std::size_t i = range.Debut; i < range.Fin; ++i) {
         const Play_event &e = Liste_play[i];
-        t = e.Temps - origin;
+        t = e.Time - origin;
         out.push_back({t, e.Note_on
                               ? Message_note_on(setting.Midi_canal, e.Note, setting.Midi_velocite)
                               : Message_note_off(setting.Midi_canal, e.Note)});

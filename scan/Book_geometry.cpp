@@ -21,7 +21,7 @@ cv::Point2d Meet(const Edge_line &edge, cv::Point2d p, cv::Point2d u) {
 
 double Book_geometry::Mm_per_pixel() const {
     const cv::Point2d c = Image({0, (Y_debut + Y_end) / 2});
-    const cv::Point2d a = Carton(c), b = Carton(c + cv::Point2d(1, 0));
+    const cv::Point2d a = On_roll(c), b = On_roll(c + cv::Point2d(1, 0));
     return std::hypot(b.x - a.x, b.y - a.y);
 }
 
@@ -61,23 +61,23 @@ Book_geometry Geometry_of(const Cardboard_edges &e, cv::Size image, double W) {
     g.Rotation = std::atan(b) * 180 / std::numbers::pi;
     // The stretch seen whole across: below both edges' highest points, above their lowest.
     const double bottom = image.height - 1.0;
-    g.Y_debut = std::max(g.Carton({e.Gauche.X(0), 0}).y, g.Carton({e.Right.X(0), 0}).y);
-    g.Y_end =
-        std::min(g.Carton({e.Gauche.X(bottom), bottom}).y, g.Carton({e.Right.X(bottom), bottom}).y);
+    g.Y_debut = std::max(g.On_roll({e.Gauche.X(0), 0}).y, g.On_roll({e.Right.X(0), 0}).y);
+    g.Y_end = std::min(g.On_roll({e.Gauche.X(bottom), bottom}).y,
+                       g.On_roll({e.Right.X(bottom), bottom}).y);
     // The book's ends, where the image shows them: the median of the points found on each.
     auto median_y = [&](const std::vector<cv::Point2d> &points) -> std::optional<double> {
         if (points.size() < 3)
             return std::nullopt;
         std::vector<double> ys;
         for (const cv::Point2d &p : points)
-            ys.push_back(g.Carton(p).y);
+            ys.push_back(g.On_roll(p).y);
         std::nth_element(ys.begin(), ys.begin() + ys.size() / 2, ys.end());
         return ys[ys.size() / 2];
     };
-    g.Book_start = median_y(e.Debut);
+    g.Book_start = median_y(e.Start);
     if (g.Book_start)
         g.Y_debut = std::max(g.Y_debut, *g.Book_start);
-    if (const auto fin = median_y(e.Fin))
+    if (const auto fin = median_y(e.End))
         g.Y_end = std::min(g.Y_end, *fin);
     return g;
 }

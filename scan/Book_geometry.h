@@ -22,7 +22,7 @@ struct Book_geometry {
     double Y_debut = 0, Y_end = 0;    // mm along: the stretch the image shows whole across
     std::optional<double> Book_start; // mm along of the book's first edge, when seen
 
-    cv::Point2d Carton(cv::Point2d pixel) const { return Apply(To_roll, pixel); }
+    cv::Point2d On_roll(cv::Point2d pixel) const { return Apply(To_roll, pixel); }
     cv::Point2d Image(cv::Point2d mm) const { return Apply(To_image, mm); }
     // Millimetres a pixel spans, half-way down the image.
     double Mm_per_pixel() const;

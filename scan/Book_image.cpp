@@ -117,11 +117,11 @@ std::optional<Book_image> Read_book_image(const std::string &path, std::string &
     const std::optional<Image_size> size = Read_image_size(path, message);
     if (!size)
         return std::nullopt;
-    if (size->Largeur > Image_side_max || size->Hauteur > Image_side_max ||
-        size->Largeur * size->Hauteur > Image_pixels_max) {
+    if (size->Width > Image_side_max || size->Height > Image_side_max ||
+        size->Width * size->Height > Image_pixels_max) {
         message = Fill(Tr("%1 is %2 x %3 pixels: more than a 600 dpi scan of a 10 m book (at "
                           "most %4 pixels a side and %5 million in all)"),
-                       path, std::to_string(size->Largeur), std::to_string(size->Hauteur),
+                       path, std::to_string(size->Width), std::to_string(size->Height),
                        std::to_string(Image_side_max), std::to_string(Image_pixels_max / 1000000));
         return std::nullopt;
     }

@@ -16,7 +16,7 @@ Book_scale Book_scale_of(const std::string &name, const Reglages_values &v,
     b.Vitcarton = v.Vitcarton;
     b.Bridge = v.Lgponts;
     b.Bridge_step = v.Laser ? v.Dist_ponts : v.L_poincon;
-    b.Poincon = !v.Laser;
+    b.Punch = !v.Laser;
     const int pistes = Track_count(scale, v);
     const auto &notes = scale.Standard_KW ? std::span<const int16_t>(scale.Notes_KW)
                                           : std::span<const int16_t>(scale.Notes_standard);
@@ -28,9 +28,9 @@ Book_scale Book_scale_of(const std::string &name, const Reglages_values &v,
         b.Hole_widths.push_back(largeur);
         b.Notes.push_back(notes[static_cast<size_t>(t)]);
     }
-    b.Largeur = Roll_width(scale);
-    if (!(b.Largeur > 0) && !b.Axes.empty())
-        b.Largeur =
+    b.Width = Roll_width(scale);
+    if (!(b.Width > 0) && !b.Axes.empty())
+        b.Width =
             b.Axes.back() + b.Axes.front(); // as much room after the last track as before the first
     return b;
 }

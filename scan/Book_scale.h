@@ -12,14 +12,14 @@ namespace tamvik {
 
 struct Book_scale {
     std::string Nom;
-    double Largeur = 0;              // roll width, mm
+    double Width = 0;                // roll width, mm
     double Vitcarton = 0;            // roll speed, mm/s
     std::vector<double> Axes;        // mm from the roll border to each track's axis
     std::vector<double> Hole_widths; // mm across of each track's holes
     std::vector<int> Notes;          // MIDI note of each track
     double Bridge = 0;               // mm of cardboard between two pieces of one note
     double Bridge_step = 0;          // mm of a piece before a bridge (the punch: a strike)
-    bool Poincon = false;            // holes punched in strikes, not cut by a laser
+    bool Punch = false;              // holes punched in strikes, not cut by a laser
 };
 
 // The scale applied to `scale` and `valeurs` as the layout places it, under `name`. Called

@@ -149,7 +149,7 @@ void Find_book_ends(const Book_image &image, Cardboard_edges &edges) {
                                             {x, (y + 2 * step + 0.5) * r}, r))
                     // Between the edges there: not where a turned book's edge crosses the column.
                     if (p->x > edges.Gauche.X(p->y) + 2 * r && p->x < edges.Right.X(p->y) - 2 * r)
-                        (step > 0 ? edges.Debut : edges.Fin).push_back(*p);
+                        (step > 0 ? edges.Start : edges.End).push_back(*p);
         }
     }
 }

@@ -23,7 +23,7 @@ struct Cardboard_edges {
     int Torn_rows = 0;            // rows left out: the edge torn or hidden there
     // Points on the book's first and last edges (across the cardboard), when the image
     // shows backing above or below it.
-    std::vector<cv::Point2d> Debut, Fin;
+    std::vector<cv::Point2d> Start, End;
 };
 
 // Finds the edges and the book's ends; none, with the reason in `message`, when too few rows

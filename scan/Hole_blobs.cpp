@@ -27,7 +27,7 @@ std::vector<Hole_blob> Find_hole_blobs(const Book_image &image, const Book_geome
     for (int y = 0; y < background.rows; ++y) {
         uint8_t *row = background.ptr<uint8_t>(y);
         for (int x = 0; x < background.cols; ++x) {
-            const cv::Point2d p = g.Carton({(x + 0.5) * r, (y + 0.5) * r});
+            const cv::Point2d p = g.On_roll({(x + 0.5) * r, (y + 0.5) * r});
             if (p.x < Excluded_edge || p.x > largeur - Excluded_edge ||
                 p.y < g.Y_debut + Excluded_edge || p.y > g.Y_end - Excluded_edge)
                 row[x] = 0;
@@ -44,7 +44,7 @@ std::vector<Hole_blob> Find_hole_blobs(const Book_image &image, const Book_geome
                 continue;
             const cv::Point2d pixel((centroids.at<double>(i, 0) + 0.5) * r,
                                     (centroids.at<double>(i, 1) + top + 0.5) * r);
-            const cv::Point2d c = g.Carton(pixel);
+            const cv::Point2d c = g.On_roll(pixel);
             blobs.push_back({pixel, c.x, c.y});
         }
     }

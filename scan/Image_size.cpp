@@ -66,11 +66,11 @@ std::optional<Image_size> Tiff_size(std::ifstream &in, bool big) {
         const uint32_t tag = Number(&e[0], 2, big), type = Number(&e[2], 2, big);
         const uint32_t value = type == 3 ? Number(&e[8], 2, big) : Number(&e[8], 4, big);
         if (tag == 256)
-            size.Largeur = value;
+            size.Width = value;
         else if (tag == 257)
-            size.Hauteur = value;
+            size.Height = value;
     }
-    if (size.Largeur == 0 || size.Hauteur == 0)
+    if (size.Width == 0 || size.Height == 0)
         return std::nullopt;
     return size;
 }

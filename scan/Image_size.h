@@ -15,7 +15,7 @@ inline constexpr int64_t Image_side_max = 240000;
 inline constexpr int64_t Image_pixels_max = 850000000;
 
 struct Image_size {
-    int64_t Largeur = 0, Hauteur = 0;
+    int64_t Width = 0, Height = 0;
 };
 
 // The width and height the file's header states; none, with the reason in `message`, for a

@@ -22,11 +22,11 @@ struct Hole_end {
 
 std::vector<Hole_end> Ends(const Image_holes &image) {
     std::vector<Hole_end> ends;
-    for (const Track_hole &h : image.Trous) {
+    for (const Track_hole &h : image.Holes) {
         if (!h.Start_cut)
-            ends.push_back({h.Piste, true, h.Debut});
+            ends.push_back({h.Piste, true, h.Start});
         if (!h.End_cut)
-            ends.push_back({h.Piste, false, h.Fin});
+            ends.push_back({h.Piste, false, h.End});
     }
     return ends;
 }
@@ -127,32 +127,32 @@ std::vector<Track_hole> Join_images(const std::vector<Image_holes> &images,
             lo = (images[i - 1].Y_end + offsets[i - 1] + images[i].Y_debut + d) / 2;
         if (i + 1 < n)
             hi = (images[i].Y_end + d + images[i + 1].Y_debut + offsets[i + 1]) / 2;
-        for (Track_hole h : images[i].Trous) {
-            h.Debut += d;
-            h.Fin += d;
-            if (h.Fin <= lo || h.Debut >= hi)
+        for (Track_hole h : images[i].Holes) {
+            h.Start += d;
+            h.End += d;
+            if (h.End <= lo || h.Start >= hi)
                 continue;
-            if (h.Debut < lo) {
-                h.Debut = lo;
+            if (h.Start < lo) {
+                h.Start = lo;
                 h.Start_cut = true;
             }
-            if (h.Fin > hi) {
-                h.Fin = hi;
+            if (h.End > hi) {
+                h.End = hi;
                 h.End_cut = true;
             }
             all.push_back(h);
         }
     }
     std::sort(all.begin(), all.end(), [](const Track_hole &a, const Track_hole &b) {
-        return std::tie(a.Piste, a.Debut) < std::tie(b.Piste, b.Debut);
+        return std::tie(a.Piste, a.Start) < std::tie(b.Piste, b.Start);
     });
     std::vector<Track_hole> joined;
     for (const Track_hole &h : all) {
         if (!joined.empty()) {
             Track_hole &last = joined.back();
-            if (last.Piste == h.Piste && h.Debut - last.Fin < 0.3 &&
+            if (last.Piste == h.Piste && h.Start - last.End < 0.3 &&
                 (last.End_cut || h.Start_cut)) {
-                last.Fin = std::max(last.Fin, h.Fin);
+                last.End = std::max(last.End, h.End);
                 last.End_cut = h.End_cut;
                 last.Damaged = last.Damaged || h.Damaged;
                 continue;

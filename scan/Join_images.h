@@ -11,12 +11,12 @@ namespace tamvik {
 
 // What one image gives: its holes and the stretch it shows, in its own millimetres.
 struct Image_holes {
-    std::vector<Track_hole> Trous;
+    std::vector<Track_hole> Holes;
     double Y_debut = 0, Y_end = 0;
 };
 
 struct Placement {
-    double Decalage = 0; // added to the later image's mm to give the earlier one's
+    double Offset = 0;   // added to the later image's mm to give the earlier one's
     int Common = 0;      // hole ends found in both at that shift
     bool Trouve = false; // false: no shift shared enough holes; the image follows end to end
 };

@@ -12,7 +12,7 @@ namespace tamvik {
 struct Scan_note {
     int Piste = 0;
     int Note = 0;              // the track's MIDI note
-    double Debut = 0, Fin = 0; // mm along the book
+    double Start = 0, End = 0; // mm along the book
     bool Damaged = false;      // a hole of it looks damaged
 };
 

@@ -43,13 +43,13 @@ bool Fits_mirrored(const std::vector<Hole_blob> &patches, double largeur,
     }
     if (std::abs(turned.Part() - straight.Part()) > 0.05)
         return turned.Part() > straight.Part();
-    return std::abs(turned.Decalage) + 0.5 < std::abs(straight.Decalage);
+    return std::abs(turned.Offset) + 0.5 < std::abs(straight.Offset);
 }
 
 // What is kept of an image once read: its geometry and patches (the pixels are let go).
 struct Image_read {
     size_t Index = 0;
-    Book_geometry Geometrie;
+    Book_geometry Geometry;
     std::vector<Hole_blob> Patches;
 };
 
@@ -59,45 +59,45 @@ struct Image_read {
 // length along.
 Image_holes Read_along_tracks(Image_read &read, const Book_image &image, const Book_scale &scale,
                               const Track_fit &global, double W0, Scan_image_report &report) {
-    const double ratio = scale.Largeur / W0;
+    const double ratio = scale.Width / W0;
     const Track_fit own = Fit_tracks(read.Patches, W0, scale);
-    const Track_fit &fit = own.Sur_piste >= 8 ? own : global;
-    Correct_geometry(read.Geometrie, ratio / fit.Echelle, -fit.Decalage / fit.Echelle);
-    std::vector<Track_hole> found = Find_track_holes(image, read.Geometrie, scale);
+    const Track_fit &fit = own.On_track >= 8 ? own : global;
+    Correct_geometry(read.Geometry, ratio / fit.Scale, -fit.Offset / fit.Scale);
+    std::vector<Track_hole> found = Find_track_holes(image, read.Geometry, scale);
     // The holes' centres, measured at full resolution, set the width across and so the
     // length along far finer than the patches could.
     const Track_fit fine = Fit_centres(found, scale);
-    Correct_geometry(read.Geometrie, 1 / fine.Echelle, -fine.Decalage / fine.Echelle);
+    Correct_geometry(read.Geometry, 1 / fine.Scale, -fine.Offset / fine.Scale);
     for (Track_hole &h : found) {
-        h.Debut /= fine.Echelle;
-        h.Fin /= fine.Echelle;
-        h.Centre = (h.Centre - fine.Decalage) / fine.Echelle;
+        h.Start /= fine.Scale;
+        h.End /= fine.Scale;
+        h.Centre = (h.Centre - fine.Offset) / fine.Scale;
     }
-    if (std::abs(read.Geometrie.Perspective) > Perspective_photo) {
+    if (std::abs(read.Geometry.Perspective) > Perspective_photo) {
         // A photo tilted across too: what lies further across lies further along than it
         // looks. Then its length along from its bridges (a flat scan's pixels are square).
-        const double c = Fit_across_tilt(found, scale), W = scale.Largeur;
+        const double c = Fit_across_tilt(found, scale), W = scale.Width;
         for (Track_hole &h : found) {
             const double f = (1 + c * W / 2) / (1 + c * h.Centre);
-            h.Debut *= f;
-            h.Fin *= f;
+            h.Start *= f;
+            h.End *= f;
         }
         const double longueur = 1 / Fit_bridges(found, scale).value_or(1);
-        Correct_geometry(read.Geometrie, 1, 0, longueur);
+        Correct_geometry(read.Geometry, 1, 0, longueur);
         for (Track_hole &h : found) {
-            h.Debut *= longueur;
-            h.Fin *= longueur;
+            h.Start *= longueur;
+            h.End *= longueur;
         }
     }
     for (Hole_blob &b : read.Patches) {
-        const cv::Point2d p = read.Geometrie.Carton(b.Pixel);
+        const cv::Point2d p = read.Geometry.On_roll(b.Pixel);
         b.X = p.x;
         b.Y = p.y;
     }
-    report.Trous = static_cast<int>(found.size());
-    report.Dpi = 25.4 / read.Geometrie.Mm_per_pixel();
-    report.Largeur = read.Geometrie.Width_px * read.Geometrie.Mm_per_pixel();
-    return {std::move(found), read.Geometrie.Y_debut, read.Geometrie.Y_end};
+    report.Holes = static_cast<int>(found.size());
+    report.Dpi = 25.4 / read.Geometry.Mm_per_pixel();
+    report.Largeur = read.Geometry.Width_px * read.Geometry.Mm_per_pixel();
+    return {std::move(found), read.Geometry.Y_debut, read.Geometry.Y_end};
 }
 
 // The patches further than this from every track's axis lie on no track.
@@ -154,7 +154,7 @@ Scan_result Scan_book(const std::vector<std::string> &paths, std::span<const Boo
                                             : Tr("no image of the book given");
         return result;
     }
-    const double W0 = candidates.front().Largeur;
+    const double W0 = candidates.front().Width;
     std::vector<Image_read> reads;
     std::vector<Image_holes> holes; // of each image read, in order
     // The cardboard and its patches in every image; with one scale, its holes at once.
@@ -176,7 +176,7 @@ Scan_result Scan_book(const std::vector<std::string> &paths, std::span<const Boo
             return;
         }
         Image_read read{i, Geometry_of(*edges, image->Grey.size(), W0), {}};
-        if (!(read.Geometrie.Width_px >= 8) || !std::isfinite(read.Geometrie.Mm_per_pixel())) {
+        if (!(read.Geometry.Width_px >= 8) || !std::isfinite(read.Geometry.Mm_per_pixel())) {
             report.Erreur =
                 Fill(corners_of(i) ? Tr("%1: the cardboard's edges set are no book's (too close "
                                         "together)")
@@ -186,11 +186,11 @@ Scan_result Scan_book(const std::vector<std::string> &paths, std::span<const Boo
             result.Images.push_back(report);
             return;
         }
-        read.Patches = Find_hole_blobs(*image, read.Geometrie, W0);
+        read.Patches = Find_hole_blobs(*image, read.Geometry, W0);
         // A book scanned face down has its border on the other side: its patches fit the
         // tracks far better mirrored.
         if (Fits_mirrored(read.Patches, W0, candidates)) {
-            Turn_geometry(read.Geometrie, W0);
+            Turn_geometry(read.Geometry, W0);
             for (Hole_blob &b : read.Patches)
                 b.X = W0 - b.X;
             report.Turn = true;
@@ -208,11 +208,11 @@ Scan_result Scan_book(const std::vector<std::string> &paths, std::span<const Boo
             return;
         }
         report.Lu = true;
-        report.Width_px = read.Geometrie.Width_px;
-        report.Rotation = read.Geometrie.Rotation;
-        report.Perspective = read.Geometrie.Perspective;
+        report.Width_px = read.Geometry.Width_px;
+        report.Rotation = read.Geometry.Rotation;
+        report.Perspective = read.Geometry.Perspective;
         report.Torn_rows = edges->Torn_rows;
-        report.Book_start = read.Geometrie.Book_start.has_value();
+        report.Book_start = read.Geometry.Book_start.has_value();
         std::optional<Image_holes> own;
         if (candidates.size() == 1)
             own = Read_along_tracks(read, *image, candidates.front(),
@@ -226,7 +226,7 @@ Scan_result Scan_book(const std::vector<std::string> &paths, std::span<const Boo
     };
     for (size_t i = 0; i < paths.size(); ++i) {
         Scan_image_report report;
-        report.Chemin = paths[i];
+        report.Path = paths[i];
         try {
             first_look(i, report);
         } catch (const std::exception &e) { // OpenCV's, or no memory for its work
@@ -262,35 +262,34 @@ Scan_result Scan_book(const std::vector<std::string> &paths, std::span<const Boo
         }
         // Changed since the first look, or failed: an image with no holes.
         report.Erreur = message;
-        holes.push_back({{}, reads[k].Geometrie.Y_debut, reads[k].Geometrie.Y_end});
+        holes.push_back({{}, reads[k].Geometry.Y_debut, reads[k].Geometry.Y_end});
     }
     // The images end to end: the first from the book's first edge (or its own top), each
     // other one by the holes it shares with the one before.
     std::vector<double> offsets(reads.size());
-    offsets[0] = -reads[0].Geometrie.Book_start.value_or(reads[0].Geometrie.Y_debut);
+    offsets[0] = -reads[0].Geometry.Book_start.value_or(reads[0].Geometry.Y_debut);
     for (size_t k = 1; k < reads.size(); ++k) {
         const Placement p = Place_after(holes[k - 1], holes[k]);
         Scan_image_report &report = result.Images[reads[k].Index];
         report.Common = p.Common;
         report.Place = p.Trouve;
-        offsets[k] =
-            offsets[k - 1] + (p.Trouve ? p.Decalage : holes[k - 1].Y_end - holes[k].Y_debut);
+        offsets[k] = offsets[k - 1] + (p.Trouve ? p.Offset : holes[k - 1].Y_end - holes[k].Y_debut);
     }
     for (size_t k = 0; k < reads.size(); ++k) {
         Scan_image_report &report = result.Images[reads[k].Index];
-        report.Debut = holes[k].Y_debut + offsets[k];
-        report.Fin = holes[k].Y_end + offsets[k];
+        report.Start = holes[k].Y_debut + offsets[k];
+        report.End = holes[k].Y_end + offsets[k];
     }
     const std::vector<Track_hole> book = Join_images(holes, offsets);
-    result.Trous = static_cast<int>(book.size());
+    result.Holes = static_cast<int>(book.size());
     result.Notes = Notes_of_holes(book, scale);
     for (const Track_hole &h : book)
         if (h.Damaged)
-            result.Damaged_holes.push_back({0, h.Centre, h.Debut, h.Piste});
+            result.Damaged_holes.push_back({0, h.Centre, h.Start, h.Piste});
     result.Off_track = Off_track_patches(reads, holes, offsets, scale);
     for (Scan_mark &m : result.Damaged_holes)
         for (size_t k = 0; k < reads.size(); ++k)
-            if (m.Y >= result.Images[reads[k].Index].Debut)
+            if (m.Y >= result.Images[reads[k].Index].Start)
                 m.Image = reads[k].Index;
     result.Ok = true;
     return result;

@@ -15,7 +15,7 @@
 namespace tamvik {
 
 struct Scan_image_report {
-    std::string Chemin;
+    std::string Path;
     bool Lu = false;
     std::string Erreur;        // why the image was left out, when it was
     double Width_px = 0;       // the cardboard's width in pixels
@@ -23,8 +23,8 @@ struct Scan_image_report {
     double Dpi = 0;            // the pixels an inch of cardboard spans, once fitted
     double Rotation = 0;       // degrees
     double Perspective = 0;    // how much narrower the cardboard looks at the foot (0: flat)
-    double Debut = 0, Fin = 0; // mm of the book it shows whole
-    int Trous = 0;             // holes found on its tracks
+    double Start = 0, End = 0; // mm of the book it shows whole
+    int Holes = 0;             // holes found on its tracks
     int Torn_rows = 0;         // rows where an edge was torn or hidden
     bool Book_start = false;   // it shows the book's first edge
     bool Turn = false;         // the book lies face down: its border on the image's right
@@ -47,7 +47,7 @@ struct Scan_result {
     double Part_on_track = 0; // of the patches, on a track of that scale
     double Vitcarton = 0;
     std::vector<Scan_image_report> Images;
-    int Trous = 0; // holes on the book, bridges apart
+    int Holes = 0; // holes on the book, bridges apart
     std::vector<Scan_note> Notes;
     std::vector<Scan_mark> Off_track, Damaged_holes;
 };

@@ -32,7 +32,7 @@ Scan_candidates Candidate_scales(const Reglages &record, const std::string &Inst
         if (read.Code == Code_personal_standard::Lu)
             candidates.Scales.push_back(Book_scale_of(n, Read_values(copy), scale));
         else
-            candidates.Refus.push_back(
+            candidates.Refusals.push_back(
                 Fill(Tr("the scale '%1' cannot be used: %2"), n, read.Message));
     }
     return candidates;

@@ -13,7 +13,7 @@ namespace tamvik {
 
 struct Scan_candidates {
     std::vector<Book_scale> Scales;
-    std::vector<std::string> Refus; // a scale that could not be applied, and why
+    std::vector<std::string> Refusals; // a scale that could not be applied, and why
 };
 
 // The scale `name` (empty: all of them, built-in first) on the machine and dimensions of

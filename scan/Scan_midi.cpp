@@ -28,7 +28,7 @@ std::vector<uint8_t> Scan_midi_bytes(const std::vector<Scan_note> &notes, double
         return std::max<int64_t>(0, Round_to_int64(mm * Ticks_per_beat / temps));
     };
     for (const Scan_note &n : notes) {
-        const int64_t on = tick(n.Debut), off = std::max(on + 1, tick(n.Fin));
+        const int64_t on = tick(n.Start), off = std::max(on + 1, tick(n.End));
         events.push_back({on, true, n.Note});
         events.push_back({off, false, n.Note});
     }

@@ -25,7 +25,7 @@ std::string File_name(const std::string &path) {
 std::string Image_line(const Scan_result &result, size_t i) {
     const Scan_image_report &r = result.Images[i];
     const std::string number = std::to_string(i + 1), of = std::to_string(result.Images.size()),
-                      name = File_name(r.Chemin);
+                      name = File_name(r.Path);
     if (!r.Lu)
         return Fill(Tr("Image %1 of %2, %3: left out: %4"), number, of, name, r.Erreur);
     std::string line = Fill(Tr("Image %1 of %2, %3: cardboard %4 mm wide (%5 pixels, %6 dpi), "
@@ -35,8 +35,8 @@ std::string Image_line(const Scan_result &result, size_t i) {
     if (std::abs(r.Perspective) > 0.01)
         line += Fill(Tr(", seen at an angle (%1 % narrower at one end)"),
                      Number(std::abs(r.Perspective) * 100, 1));
-    line += Fill(Tr("; the book from %1 to %2 mm, %3 holes"), Number(r.Debut, 1), Number(r.Fin, 1),
-                 std::to_string(r.Trous));
+    line += Fill(Tr("; the book from %1 to %2 mm, %3 holes"), Number(r.Start, 1), Number(r.End, 1),
+                 std::to_string(r.Holes));
     if (r.Turn)
         line += Tr("; the book face down (its border on the right), read mirrored");
     if (r.Book_start)
@@ -88,7 +88,7 @@ std::vector<std::string> Scan_report_lines(const Scan_result &result) {
                                result.Echelle, part)
                         : Fill(Tr("Scale given: %1 (%2 % of the patches seen lie on its tracks)"),
                                result.Echelle, part));
-    lines.push_back(Fill(Tr("Holes found: %1; notes made: %2"), std::to_string(result.Trous),
+    lines.push_back(Fill(Tr("Holes found: %1; notes made: %2"), std::to_string(result.Holes),
                          std::to_string(result.Notes.size())));
     Places(lines, Tr("Patches on no track: %1"), result.Off_track);
     Places(lines, Tr("Damaged holes: %1"), result.Damaged_holes);

@@ -10,7 +10,7 @@ int Nearest_track(const Book_scale &scale, const Track_fit &fit, double x, doubl
     int best = -1;
     gap = std::numeric_limits<double>::infinity();
     for (size_t t = 0; t < scale.Axes.size(); ++t) {
-        const double d = std::abs(x - (fit.Decalage + fit.Echelle * scale.Axes[t]));
+        const double d = std::abs(x - (fit.Offset + fit.Scale * scale.Axes[t]));
         if (d < gap) {
             gap = d;
             best = static_cast<int>(t);
@@ -24,13 +24,13 @@ Track_fit Fit_tracks(const std::vector<Hole_blob> &blobs, double largeur, const 
     fit.Patches = static_cast<int>(blobs.size());
     if (scale.Axes.empty() || !(largeur > 0))
         return fit;
-    const double ratio = scale.Largeur / largeur;
+    const double ratio = scale.Width / largeur;
     const double gap = Minimal_gap(scale);
     // Wide at first (a book shrinks, edges tear), then the fitted tolerance.
     const double tolerances[] = {gap > 0 ? std::min(0.4 * gap, 2.0) : 2.0, 1.0, Track_gap_max};
     for (const double tolerance : tolerances) {
         double n = 0, sa = 0, sx = 0, saa = 0, sax = 0;
-        fit.Sur_piste = 0;
+        fit.On_track = 0;
         for (const Hole_blob &b : blobs) {
             const double x = b.X * ratio;
             double d = 0;
@@ -43,7 +43,7 @@ Track_fit Fit_tracks(const std::vector<Hole_blob> &blobs, double largeur, const 
             sx += x;
             saa += a * a;
             sax += a * x;
-            ++fit.Sur_piste;
+            ++fit.On_track;
         }
         const double det = n * saa - sa * sa;
         if (n < 8 || std::abs(det) < 1e-9 * n * n)
@@ -51,15 +51,15 @@ Track_fit Fit_tracks(const std::vector<Hole_blob> &blobs, double largeur, const 
         const double echelle = (n * sax - sa * sx) / det;
         if (std::abs(echelle - 1) > 0.1)
             continue; // no real book is 10 % off its width
-        fit.Echelle = echelle;
-        fit.Decalage = (sx - echelle * sa) / n;
+        fit.Scale = echelle;
+        fit.Offset = (sx - echelle * sa) / n;
     }
     // The count with the final fit.
-    fit.Sur_piste = 0;
+    fit.On_track = 0;
     for (const Hole_blob &b : blobs) {
         double d = 0;
         if (Nearest_track(scale, fit, b.X * ratio, d) >= 0 && d <= Track_gap_max)
-            ++fit.Sur_piste;
+            ++fit.On_track;
     }
     return fit;
 }
@@ -78,14 +78,14 @@ Track_fit Fit_centres(const std::vector<Track_hole> &holes, const Book_scale &sc
         sax += a * h.Centre;
     }
     const double det = n * saa - sa * sa;
-    fit.Patches = fit.Sur_piste = static_cast<int>(n);
+    fit.Patches = fit.On_track = static_cast<int>(n);
     if (n < 8 || std::abs(det) < 1e-9 * n * n)
         return fit;
     const double echelle = (n * sax - sa * sx) / det;
     if (std::abs(echelle - 1) > 0.02)
         return fit;
-    fit.Echelle = echelle;
-    fit.Decalage = (sx - echelle * sa) / n;
+    fit.Scale = echelle;
+    fit.Offset = (sx - echelle * sa) / n;
     return fit;
 }
 
@@ -96,11 +96,11 @@ std::optional<double> Fit_bridges(const std::vector<Track_hole> &holes, const Bo
     std::vector<double> ratios;
     for (size_t i = 1; i < holes.size(); ++i) {
         const Track_hole &a = holes[i - 1], &b = holes[i];
-        const double piece = (a.Fin - a.Debut) / scale.Bridge_step,
-                     pont = (b.Debut - a.Fin) / scale.Bridge;
+        const double piece = (a.End - a.Start) / scale.Bridge_step,
+                     pont = (b.Start - a.End) / scale.Bridge;
         // Within a sixth of their lengths: a photo is seldom further off.
         if (a.Piste == b.Piste && std::abs(piece - 1) < 0.17 && pont > 0.5 && pont < 1.5)
-            ratios.push_back((b.Debut - a.Debut) / pas);
+            ratios.push_back((b.Start - a.Start) / pas);
     }
     if (ratios.size() < 5)
         return std::nullopt;
@@ -114,7 +114,7 @@ double Fit_across_tilt(const std::vector<Track_hole> &holes, const Book_scale &s
     for (const Track_hole &h : holes) {
         if (h.Damaged)
             continue;
-        const double X = scale.Axes[static_cast<size_t>(h.Piste)], q = X * (scale.Largeur - X);
+        const double X = scale.Axes[static_cast<size_t>(h.Piste)], q = X * (scale.Width - X);
         rq += (h.Centre - X) * q;
         qq += q * q;
         ++n;

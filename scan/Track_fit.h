@@ -17,10 +17,10 @@ inline constexpr double Track_gap_max = 0.6;
 
 // Measured X = Decalage + Echelle * axis X, over the patches on a track.
 struct Track_fit {
-    double Decalage = 0, Echelle = 1;
-    int Sur_piste = 0; // patches on a track
-    int Patches = 0;   // patches looked at
-    double Part() const { return Patches > 0 ? static_cast<double>(Sur_piste) / Patches : 0; }
+    double Offset = 0, Scale = 1;
+    int On_track = 0; // patches on a track
+    int Patches = 0;  // patches looked at
+    double Part() const { return Patches > 0 ? static_cast<double>(On_track) / Patches : 0; }
 };
 
 // The fit of the patches, their X measured on a cardboard `largeur` mm wide, to the scale

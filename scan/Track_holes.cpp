@@ -69,15 +69,15 @@ std::vector<Track_hole> Find_track_holes(const Book_image &image, const Book_geo
             Track_hole h;
             h.Piste = static_cast<int>(t);
             h.Start_cut = i == 0;
-            h.Debut = i == 0 ? g.Y_debut : crossing(i);
+            h.Start = i == 0 ? g.Y_debut : crossing(i);
             int j = i;
             while (j <= samples && valeurs[static_cast<size_t>(j)] > 0)
                 ++j;
             h.End_cut = j > samples;
-            h.Fin = j > samples ? g.Y_debut + samples * pas : crossing(j);
+            h.End = j > samples ? g.Y_debut + samples * pas : crossing(j);
             // A speck of noise inside a hole does not split it.
-            if (!runs.empty() && h.Debut - runs.back().Fin < 0.2 && !h.Start_cut) {
-                runs.back().Fin = h.Fin;
+            if (!runs.empty() && h.Start - runs.back().End < 0.2 && !h.Start_cut) {
+                runs.back().End = h.End;
                 runs.back().End_cut = h.End_cut;
             } else {
                 runs.push_back(h);
@@ -85,13 +85,13 @@ std::vector<Track_hole> Find_track_holes(const Book_image &image, const Book_geo
             i = j;
         }
         for (Track_hole &h : runs) {
-            if (h.Fin - h.Debut < 0.3)
+            if (h.End - h.Start < 0.3)
                 continue; // a speck
             // The width across, the median of three places along the hole.
             std::pair<double, double> measures[3]; // width, centre
             for (int k = 0; k < 3; ++k) {
                 double left = 0, droite = 0;
-                Measure_width(image, g, axe, largeur, h.Debut + (h.Fin - h.Debut) * (k + 1) / 4,
+                Measure_width(image, g, axe, largeur, h.Start + (h.End - h.Start) * (k + 1) / 4,
                               left, droite);
                 measures[k] = {droite - left, (left + droite) / 2};
             }

@@ -13,7 +13,7 @@ namespace tamvik {
 
 struct Track_hole {
     int Piste = 0;
-    double Debut = 0, Fin = 0; // mm along the book
+    double Start = 0, End = 0; // mm along the book
     bool Start_cut = false;    // the hole runs on beyond the stretch the image shows
     bool End_cut = false;
     double Largeur = 0;   // mm across, measured half-way along

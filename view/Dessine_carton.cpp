@@ -64,18 +64,18 @@ Hole_rectangle Hole_rectangle_of(const Roll_view &view, const Surface &strip, do
 
 double Hole_end_mm(const Final_hole &hole, const Roll_sources &in, const Reglages_values &valeurs) {
     const double speed = in.Parameters.Vitesse_carton;
-    return valeurs.Laser ? Mm_on_roll(hole.Fin, speed)
-                         : Mm_on_roll(hole.Debut, speed) + valeurs.L_poincon;
+    return valeurs.Laser ? Mm_on_roll(hole.End, speed)
+                         : Mm_on_roll(hole.Start, speed) + valeurs.L_poincon;
 }
 
 void Dessine_trou(const Roll_view &view, Surface &strip, double origin, double s, double Y2,
                   int16_t p, bool outside, const Roll_sources &in, const Reglages_values &valeurs) {
     // A resumed roll shows the holes done before its resume hole; an earlier resume file
     // knows no such hole, and its roll is shown white.
-    const int32_t reprise = in.Piece.Point_resume.Trou;
+    const int32_t reprise = in.Piece.Resume_at.Hole;
     Colour fill = outside || (in.Piece.Reprise && reprise < 0) ? White_hole_colour : Hole_colour;
     // Only what a job cut: a resumed roll's stopped job cut the holes of its own stretch.
-    const Resume_point &stopped = in.Piece.Point_resume;
+    const Resume_point &stopped = in.Piece.Resume_at;
     const bool cut_stretch =
         !in.Piece.Reprise ||
         (std::floor(stopped.Marque_debut) <= s &&
@@ -95,7 +95,7 @@ void Dessine_marques(const Roll_view &view, Surface &strip, double origin, doubl
         strip.Line(x, 0, x, strip.Height(), Mark_colour);
     };
     if (in.Piece.Reprise) { // where the resumed job starts: its hole's start
-        if (view.Trou_courant == in.Piece.Point_resume.Trou) {
+        if (view.Trou_courant == in.Piece.Resume_at.Hole) {
             strip.Set_line_style(Line_style::Dotted);
             mark(s);
             strip.Set_line_style(Line_style::Solid);
@@ -132,7 +132,7 @@ void Dessine_carton(Roll_view &view, const std::array<Surface *, 5> &strips,
     for (std::size_t i = 0; i < list.size(); ++i) {
         const Final_hole &hole = list[i];
         view.Trou_courant = static_cast<int32_t>(i);
-        const double s = hole.Debut;
+        const double s = hole.Start;
         const double X = Position_piste(hole.Piste, in.Parameters, valeurs, in.Scale);
         const double Ys = Mm_on_roll(s, speed);
         const double Y2 = Hole_end_mm(hole, in, valeurs);

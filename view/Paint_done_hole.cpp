@@ -29,14 +29,14 @@ void Paint_done_hole(Roll_view_context &ctx, const Final_hole &hole) {
     }
     Surface &strip = *ctx.Dessin.Surfaces()[static_cast<size_t>(k - 1)];
     const Hole_rectangle r =
-        Hole_rectangle_of(view, strip, view.Debut_panneau[static_cast<size_t>(k)], hole.Debut, Y2,
+        Hole_rectangle_of(view, strip, view.Debut_panneau[static_cast<size_t>(k)], hole.Start, Y2,
                           hole.Piste, in, valeurs);
     strip.Filled_rectangle(r.x1, r.y1, r.x2, r.y2, Done_hole_colour);
     if (ctx.Hooks.Panneaux_deplaces)
         ctx.Hooks.Panneaux_deplaces();
 
     const double place =
-        view.Facteur_zoom * Mm_on_roll(hole.Debut, in.Parameters.Vitesse_carton) / 4;
+        view.Facteur_zoom * Mm_on_roll(hole.Start, in.Parameters.Vitesse_carton) / 4;
     if (view.Scroll_value + 32 < place)
         Set_scroll(ctx, Round_to_int32(place - 32));
 }

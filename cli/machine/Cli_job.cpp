@@ -25,7 +25,7 @@ std::string With_resume(const std::string &reason, const std::string &resume) {
 std::string Raison(Job_outcome fin, const Job_state &job, const Link_state &link,
                    const std::string &port, const std::string &resume) {
     switch (fin) {
-    case Job_outcome::Termine:
+    case Job_outcome::Finished:
         if (job.Lines_rejected == 0)
             return {};
         return Fill(Trn("Grbl rejected %1 line of the file", "Grbl rejected %1 lines of the file",
@@ -35,9 +35,9 @@ std::string Raison(Job_outcome fin, const Job_state &job, const Link_state &link
         return Tr("nothing was sent");
     case Job_outcome::Cancelled:
         return With_resume(Tr("Punch cancelled"), resume);
-    case Job_outcome::Alarme:
-        return With_resume(link.Reponses.Alarmes > 0
-                               ? Message_alarm(link.Reponses.Derniere_alarme)
+    case Job_outcome::Alarm:
+        return With_resume(link.Reponses.Alarms > 0
+                               ? Message_alarm(link.Reponses.Last_alarm)
                                : std::string(Tr("Grbl was reset during the job")),
                            resume);
     case Job_outcome::Link_lost:
@@ -72,11 +72,11 @@ Job_hooks Cli_job::Hooks() {
             Holes_total_ = std::max(job.Trous_restants, 0);
         Progress_figures figures;
         figures.Percent =
-            job.Lignes.empty() ? 100 : int(100LL * job.Ligne_suivante / int64_t(job.Lignes.size()));
+            job.Lines.empty() ? 100 : int(100LL * job.Ligne_suivante / int64_t(job.Lines.size()));
         figures.Holes_done = std::min(job.Trous_envoyes, Holes_total_);
         figures.Holes_total = Holes_total_;
         figures.Elapsed = job.Elapsed_time == "Time" ? "00:00:00" : job.Elapsed_time;
-        figures.Time_left = job.Temps_restant;
+        figures.Time_left = job.Time_left;
         Run_.Messages.Show(Progress_text(figures));
     };
     return hooks;

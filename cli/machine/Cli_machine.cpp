@@ -18,7 +18,7 @@ Task<Machine_opened> Open_machine(Serial_link &link, std::string command, std::s
                   << "\n";
         co_return Machine_opened::No_port;
     }
-    if (*result != Detection_result::Banniere && *result != Detection_result::Acknowledgement) {
+    if (*result != Detection_result::Banner && *result != Detection_result::Acknowledgement) {
         std::cerr << "tamvik-cli " << command << ": " << Fill(Tr("no Grbl answered on %1"), name)
                   << "\n";
         co_return Machine_opened::No_grbl;

@@ -54,7 +54,7 @@ int Run(const std::vector<std::string> &args) {
     const std::string frame =
         run.Session.Gcode_folder + run.Session.Opened.Piece.File_title + "_frame.gcode";
     if (const std::string error =
-            Write_framing(run.Session.Opened.Generation.Fichier_gcode, frame, power, feed);
+            Write_framing(run.Session.Opened.Generation.Gcode_file, frame, power, feed);
         !error.empty()) {
         std::cerr << "tamvik-cli frame: " << error << "\n";
         return Exit_failure;

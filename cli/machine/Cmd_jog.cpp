@@ -35,12 +35,12 @@ std::string Take_distance(const std::string &word, double &distance) {
 // Why the jog did not end with Grbl idle, for standard error; empty when it did.
 std::string Jog_end(const Link_state &link, bool alarm, bool reset) {
     if (alarm)
-        return Message_alarm(link.Reponses.Derniere_alarme);
+        return Message_alarm(link.Reponses.Last_alarm);
     if (reset)
         return Tr("Grbl was reset during the jog: its position may be lost");
-    if (link.Reponses.Etat != "Idle")
+    if (link.Reponses.State != "Idle")
         // TRANSLATORS: %1 is Grbl's state as Grbl names it (Alarm, Hold...)
-        return Fill(Tr("the jog ended with Grbl in the state %1"), link.Reponses.Etat);
+        return Fill(Tr("the jog ended with Grbl in the state %1"), link.Reponses.State);
     return {};
 }
 
@@ -56,12 +56,12 @@ Task<int> Jog(Machine_run &run, std::string jog_line) {
         co_return sent;
     Serial_link &link = run.Machine.Link;
     const Reply_counts &count = run.Machine.State.Reponses;
-    const int64_t jog = count.Lines_written, alarms = count.Alarmes, banners = count.Banners;
+    const int64_t jog = count.Lines_written, alarms = count.Alarms, banners = count.Banners;
     link.Write_realtime('?'); // a jog already done says so at once, not at the next poll
     const bool ended = co_await link.Wait_for_condition(
         [&] {
-            return count.Alarmes != alarms || count.Banners != banners ||
-                   (count.Answered_reports >= jog && count.Etat != "Jog");
+            return count.Alarms != alarms || count.Banners != banners ||
+                   (count.Answered_reports >= jog && count.State != "Jog");
         },
         std::numeric_limits<int>::max());
     if (!ended) {
@@ -81,7 +81,7 @@ Task<int> Jog(Machine_run &run, std::string jog_line) {
                                   Fixed_pattern(machine.Work_position(0), 1, 3, separator),
                                   Fixed_pattern(machine.Work_position(1), 1, 3, separator)));
     const std::string reason =
-        Jog_end(run.Machine.State, count.Alarmes != alarms, count.Banners != banners);
+        Jog_end(run.Machine.State, count.Alarms != alarms, count.Banners != banners);
     if (!reason.empty()) {
         std::cerr << "tamvik-cli jog: " << reason << "\n";
         co_return Exit_failure;

@@ -69,7 +69,7 @@ static int Upload(const std::vector<std::string> &args) {
 
     Machine_link machine(record, waits.Clock, waits.Loop, platform.Messages, platform.Pointer);
     Serial_link &link = machine.Link;
-    if (!link.Ouvre_port())
+    if (!link.Open_port())
         std::cerr << "tamvik-cli upload: " << machine.Port.Last_error() << "\n";
     // The avrdude script, to run again by hand, is a working file.
     const std::string temp = Cache_folder() + "/";
@@ -81,7 +81,7 @@ static int Upload(const std::vector<std::string> &args) {
         waits.Loop,
         Flashe_grbl(link, {avrdude, waits.Loop, platform.Messages, dialogs, platform.Pointer},
                     *image, carte->Vitesse, temp + Script_name, in_progress));
-    const bool grbl = upload.Detection && (*upload.Detection == Detection_result::Banniere ||
+    const bool grbl = upload.Detection && (*upload.Detection == Detection_result::Banner ||
                                            *upload.Detection == Detection_result::Acknowledgement);
     return upload.Resultat == Upload_result::Termine && grbl ? Exit_success : Exit_failure;
 }

@@ -22,8 +22,8 @@ std::string Reason(Send_result sent, const Link_state &link, const std::string &
         return {};
     case Send_result::Rejected:
         return Message_rejection(line, link.Reponses.Code_rejection);
-    case Send_result::Alarme:
-        return Message_alarm(link.Reponses.Derniere_alarme);
+    case Send_result::Alarm:
+        return Message_alarm(link.Reponses.Last_alarm);
     case Send_result::Timeout_exceeded:
         return Grbl_silent_reason(port);
     case Send_result::Port_closed:

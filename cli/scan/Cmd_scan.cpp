@@ -55,7 +55,7 @@ int Run(const std::vector<std::string> &args) {
     const Scan_candidates candidates =
         Candidate_scales(session.Opened.Record, session.Instruments_folder, scale,
                          session.Platform.Locale.Decimal_separator());
-    for (const std::string &refus : candidates.Refus)
+    for (const std::string &refus : candidates.Refusals)
         Print_error("tamvik-cli: " + refus + "\n");
     if (!scale.empty() && candidates.Scales.empty())
         return Exit_usage;

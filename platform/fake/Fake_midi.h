@@ -22,15 +22,15 @@ struct Fake_midi_output : Midi_output, Midi_devices {
 
     Clock &Clock_;
     std::vector<Record> Journal;
-    std::string Refus;              // non-empty: every open fails with this reason
+    std::string Refusal;            // non-empty: every open fails with this reason
     std::vector<Midi_device> Ports; // listed after the built-in synthesizer
     std::string Chosen;             // the device the last Output() call named
     bool Ouvert = false;
 
     Midi_result Open() override {
         Journal.push_back({Clock_.Multimedia_ms(), Kind::Open, 0, Ouvert, Chosen});
-        if (!Refus.empty())
-            return {1, Refus};
+        if (!Refusal.empty())
+            return {1, Refusal};
         Ouvert = true;
         return {};
     }

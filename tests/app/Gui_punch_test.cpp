@@ -583,10 +583,10 @@ TEST(Punching_in_the_window, closing_during_a_job_asks_then_stops_the_machine_be
                 return;
             }
             const Job_state &job = window.Form().Job();
-            const bool reached = holes_sent > 0
-                                     ? job.Trous_envoyes >= holes_sent + closes
-                                     : job.Job_actif && job.Ligne_suivante + 1 >=
-                                                            static_cast<int>(job.Lignes.size());
+            const bool reached =
+                holes_sent > 0
+                    ? job.Trous_envoyes >= holes_sent + closes
+                    : job.Job_actif && job.Ligne_suivante + 1 >= static_cast<int>(job.Lines.size());
             if (closes < 2 && reached) {
                 ++closes;
                 window.close(); // as the window manager's close button does

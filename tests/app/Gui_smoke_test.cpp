@@ -97,7 +97,7 @@ TEST(Main_window, opens_the_demo_piece_through_the_file_dialog_and_is_ready_to_p
         held = !punch->isEnabled() && stop->isEnabled() && window.Form().Lecture_en_cours();
         Form1 &form = window.Form();
         view_mm = form.View().Scroll_value * Units_per_step / form.View().Facteur_zoom;
-        music_mm = (form.Generation().Liste_play.front().Temps + double(playing.elapsed())) *
+        music_mm = (form.Generation().Liste_play.front().Time + double(playing.elapsed())) *
                    form.Generation().Parameters.Vitesse_carton / 1000;
         QTest::mouseClick(stop, Qt::LeftButton);
     });
@@ -253,7 +253,7 @@ TEST(Main_window, opens_the_files_named_on_its_command_line) {
 
     Form1_arrangements::Forget_messages(window.Form());
     window.Open_given_files({"/nowhere/at-all.mid"});
-    EXPECT_EQ(window.Form().Messages().Texte, "Cannot open /nowhere/at-all.mid: no such file\r\n");
+    EXPECT_EQ(window.Form().Messages().Text, "Cannot open /nowhere/at-all.mid: no such file\r\n");
     window.close();
 }
 

@@ -35,7 +35,7 @@ struct Note_dialogs : tamvik::testing::Form1_fixture {
         Arrange::Forget_messages(Form);
     }
     bool Said(const std::string &text) const {
-        return Form.Messages().Texte.find(text) != std::string::npos;
+        return Form.Messages().Text.find(text) != std::string::npos;
     }
 
     template <class T> static T *Child(QWidget &dialog, const char *name) {

@@ -33,9 +33,9 @@ struct Opening : tamvik::testing::Form1_fixture {
         Form.Open_midi_Click();
     }
     bool Said(const std::string &text) const {
-        return Form.Messages().Texte.find(text) != std::string::npos;
+        return Form.Messages().Text.find(text) != std::string::npos;
     }
-    size_t Position_of(const std::string &text) const { return Form.Messages().Texte.find(text); }
+    size_t Position_of(const std::string &text) const { return Form.Messages().Text.find(text); }
 };
 
 } // namespace
@@ -49,7 +49,7 @@ TEST_F(Opening, one_file_gives_its_gcode_file_a_report_and_the_punch_button) {
     EXPECT_EQ(Form.Controls().Punched_file, song);
     EXPECT_EQ(Form.Piece().Longueur_nom, static_cast<int16_t>(song.size()));
     EXPECT_TRUE(fs::exists(Form.Temp_folder() + "song.mid.gcode"));
-    EXPECT_EQ(Form.Generation().Fichier_gcode, Form.Temp_folder() + "song.mid.gcode");
+    EXPECT_EQ(Form.Generation().Gcode_file, Form.Temp_folder() + "song.mid.gcode");
     EXPECT_TRUE(Form.Generation().Punch_button_enabled);
     EXPECT_LT(Position_of("Gcode generation for laser perforator\r\n"),
               Position_of("Midi file de-assembling\r\n"));
@@ -84,7 +84,7 @@ TEST_F(Opening, several_files_ask_the_distance_once_and_each_roll_is_named_after
     Form.Open_midi_Click();
     EXPECT_EQ(Boxes.Open_filters.size(), 1u);
     EXPECT_EQ(Form.Piece().Fichier_midi, rolls[1]);
-    EXPECT_EQ(Form.Generation().Fichier_gcode, Form.Temp_folder() + "b.mid.gcode");
+    EXPECT_EQ(Form.Generation().Gcode_file, Form.Temp_folder() + "b.mid.gcode");
     EXPECT_TRUE(fs::exists(Form.Temp_folder() + "b.mid.gcode"));
 }
 
@@ -118,8 +118,8 @@ TEST_F(Opening, an_earlier_resume_file_reopens_its_whole_piece_without_a_search_
     Choose({song + ".rep"});
     EXPECT_TRUE(Form.Piece().Reprise);
     EXPECT_EQ(Form.Piece().Fichier_midi, song);
-    EXPECT_DOUBLE_EQ(Form.Piece().Point_resume.Temps, 5000);
-    EXPECT_EQ(Form.Piece().Point_resume.Trou, -1);
+    EXPECT_DOUBLE_EQ(Form.Piece().Resume_at.Time, 5000);
+    EXPECT_EQ(Form.Piece().Resume_at.Hole, -1);
     EXPECT_DOUBLE_EQ(Form.Piece().Reprise_X, 40.5);
     EXPECT_EQ(Form.Settings().Fourchette, "33");
     EXPECT_EQ(Form.Dialogue().Inputs().Fourchette, "33");
@@ -135,13 +135,13 @@ TEST_F(Opening, a_resume_file_shows_its_roll_with_the_holes_done_before_its_resu
     Choose({song});
     Resume_point point =
         Roll_fingerprint(Form.Settings(), Form.Scale(), Form.Generation(), Form.Piece());
-    point.Trou = 6;
+    point.Hole = 6;
     ASSERT_EQ(Ecrit_reprise(song, point, Form.Settings().Fourchette), "");
     Arrange::Forget_messages(Form);
     Choose({song + ".rep"});
     EXPECT_TRUE(Form.Piece().Reprise);
-    EXPECT_EQ(Form.Piece().Point_resume.Trou, 6);
-    EXPECT_EQ(Form.Piece().Point_resume.Reglages, point.Reglages);
+    EXPECT_EQ(Form.Piece().Resume_at.Hole, 6);
+    EXPECT_EQ(Form.Piece().Resume_at.Reglages, point.Reglages);
     EXPECT_FALSE(Said("earlier version"));
     EXPECT_TRUE(Said("Ready to punch"));
     EXPECT_DOUBLE_EQ(Form.Piece().Marque_debut, 0);
@@ -163,7 +163,7 @@ TEST_F(Opening, a_resume_file_opened_over_a_loaded_piece_generates_only_its_own_
     Arrange::Forget_messages(Form);
     Choose({second + ".rep"});
     // One report, the resumed piece's own; the piece loaded before gets no file of its own.
-    const std::string &said = Form.Messages().Texte;
+    const std::string &said = Form.Messages().Text;
     const size_t first_report = said.find("Ready to punch");
     ASSERT_NE(first_report, std::string::npos);
     EXPECT_EQ(said.find("Ready to punch", first_report + 1), std::string::npos) << said;
@@ -210,7 +210,7 @@ TEST_F(Opening, a_resume_point_outside_the_piece_is_refused_and_nothing_is_punch
         Arrange::Forget_messages(Form);
         Write_old_resume(song, c.Temps, 40.5, "33", Locale.Separator);
         Choose({song + ".rep"});
-        EXPECT_TRUE(Said(c.Says)) << c.Temps << ": " << Form.Messages().Texte;
+        EXPECT_TRUE(Said(c.Says)) << c.Temps << ": " << Form.Messages().Text;
         EXPECT_FALSE(Said("Ready to punch")) << c.Temps;
         EXPECT_EQ(Form.Piece().Fichier_midi, song);
         EXPECT_EQ(Form.Piece().Reprise, c.Converted) << c.Temps;
@@ -253,8 +253,8 @@ TEST_F(Opening,
     EXPECT_LT(Form.Generation().List_GC_Finale.size(), whole_holes);
     const std::string last = "Ready to punch\r\n\r\nDamaged MIDI file: the roll holds only the "
                              "part read before the damage\r\n";
-    ASSERT_GT(Form.Messages().Texte.size(), last.size());
-    EXPECT_EQ(Form.Messages().Texte.substr(Form.Messages().Texte.size() - last.size()), last);
+    ASSERT_GT(Form.Messages().Text.size(), last.size());
+    EXPECT_EQ(Form.Messages().Text.substr(Form.Messages().Text.size() - last.size()), last);
     EXPECT_TRUE(Form.Generation().Punch_button_enabled);
 }
 
@@ -287,7 +287,7 @@ TEST_F(Opening, a_file_without_a_note_leaves_nothing_to_punch) {
                              (Music / c.Name).string() + "\r\n"));
             EXPECT_NE(Form.Piece().Longueur_nom, 0);
         } else {
-            EXPECT_EQ(Form.Messages().Texte, "Gcode generation for laser perforator\r\n" + last);
+            EXPECT_EQ(Form.Messages().Text, "Gcode generation for laser perforator\r\n" + last);
             EXPECT_EQ(Form.Settings().Fourchette, "37");
             EXPECT_EQ(Form.Piece().Longueur_nom, 0); // no piece is open
         }
@@ -296,7 +296,7 @@ TEST_F(Opening, a_file_without_a_note_leaves_nothing_to_punch) {
         EXPECT_FALSE(Said("Ready to punch"));
         EXPECT_FALSE(Said("Roll length"));
         EXPECT_FALSE(Form.Generation().Punch_button_enabled);
-        EXPECT_EQ(Form.Generation().Fichier_gcode, "");
+        EXPECT_EQ(Form.Generation().Gcode_file, "");
         EXPECT_TRUE(Form.Generation().List_GC_Finale.empty());
         EXPECT_FALSE(fs::exists(Form.Temp_folder() + c.Name + ".gcode"));
     }

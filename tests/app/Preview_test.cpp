@@ -67,7 +67,7 @@ TEST_F(Preview, an_open_or_another_play_during_a_playback_runs_outside_it) {
     ASSERT_TRUE(Until_the_end());
     EXPECT_EQ(nested, (std::vector<bool>{false, false}));
     EXPECT_TRUE(Boxes.Open_folders.empty());
-    EXPECT_NE(Form.Messages().Texte.find("Open midi file...: not while the piece is playing"),
+    EXPECT_NE(Form.Messages().Text.find("Open midi file...: not while the piece is playing"),
               std::string::npos);
     const auto heard = Midi.Heard();
     ASSERT_EQ(heard.size(), 5u); // the second play was ignored, the first went on to the end
@@ -94,14 +94,14 @@ TEST_F(Preview,
     std::function<void()> sample = [&] {
         if (!Form.Lecture_en_cours())
             return;
-        samples.push_back({list.front().Temps + double(Clock.Elapsed - start),
+        samples.push_back({list.front().Time + double(Clock.Elapsed - start),
                            Form.View().Scroll_value, Band_length(Form.View())});
         Clock.Start_timer(50, sample);
     };
     Clock.Start_timer(50, sample);
     Form.Form_KeyDown(P_key, 0, false);
     ASSERT_TRUE(Until_the_end());
-    const double music_ms = list.back().Temps - list.front().Temps;
+    const double music_ms = list.back().Time - list.front().Time;
     EXPECT_EQ(Clock.Elapsed - start, int64_t(music_ms)); // the notes kept their times
     ASSERT_GT(samples.size(), size_t(music_ms / 50) - 2);
     // Within 2 % of the music, or the scroll unit the view moves by and one 2 ms tick.
@@ -119,7 +119,7 @@ TEST_F(Preview,
 TEST_F(Preview, the_chosen_output_is_kept_in_the_store_and_closed_at_shutdown) {
     Stored(Midi_output_key, "USB MIDI:Port 1");
     Piece_with({{0, 60, true}, {500, 60, false}});
-    EXPECT_EQ(Form.Sortie_midi(), "USB MIDI:Port 1");
+    EXPECT_EQ(Form.Midi_output(), "USB MIDI:Port 1");
     Form.Play_piece_Click();
     ASSERT_TRUE(Until_the_end());
     EXPECT_EQ(Midi.Chosen, "USB MIDI:Port 1");

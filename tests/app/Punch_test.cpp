@@ -69,11 +69,11 @@ TEST_F(Punching, the_demo_roll_is_painted_as_it_goes_and_a_redraw_keeps_the_done
             after_redraw = Done_fills();
         }
     };
-    EXPECT_EQ(Run(Arrange::Punch(Form).Punch_button_Click()), Job_outcome::Termine);
+    EXPECT_EQ(Run(Arrange::Punch(Form).Punch_button_Click()), Job_outcome::Finished);
     EXPECT_EQ(after_redraw, static_cast<size_t>(fait + 1));
     EXPECT_GE(Done_fills(), Form.Generation().List_GC_Finale.size());
     EXPECT_GT(Form.View().Scroll_value, 0); // the view followed the holes
-    EXPECT_TRUE(Form.Messages().Texte.ends_with("End of punch\r\n"));
+    EXPECT_TRUE(Form.Messages().Text.ends_with("End of punch\r\n"));
     EXPECT_EQ(Form.Job().Elapsed_time.size(), 8u); // hh:mm:ss
 }
 
@@ -88,7 +88,7 @@ TEST_F(Punching, the_event_lines_survive_a_job_so_a_setting_change_regenerates_t
     Arrange::Punch(Form).Stop_button_Click(); // after a normal end, Stop gives Punch back
     EXPECT_TRUE(Clock.Run_until([&] { return Form.Loop().Running() == 0; }, 60000)); // its tool-off
     Lines = 0;
-    EXPECT_EQ(Run(Arrange::Punch(Form).Punch_button_Click()), Job_outcome::Termine);
+    EXPECT_EQ(Run(Arrange::Punch(Form).Punch_button_Click()), Job_outcome::Finished);
     EXPECT_GT(Lines, static_cast<int>(holes));
 }
 
@@ -99,7 +99,7 @@ TEST_F(Punching, a_resume_file_shows_done_only_what_its_job_cut_and_a_machine_ch
     const auto &holes = Form.Generation().List_GC_Finale;
     ASSERT_GT(holes.size(), 40u);
     // The start mark a third into the roll, as a click on it sets it.
-    Arrange::Opened(Form).Piece.Marque_debut = holes[holes.size() / 3].Debut;
+    Arrange::Opened(Form).Piece.Marque_debut = holes[holes.size() / 3].Start;
     Form.View_context().Hooks.Generate_marks();
     During = [&] {
         if (Form.Job().Trous_envoyes >= 8 && Form.Job().Job_actif)
@@ -113,10 +113,10 @@ TEST_F(Punching, a_resume_file_shows_done_only_what_its_job_cut_and_a_machine_ch
     Boxes.Open_answers.push_back({{song + ".rep"}, "song.mid.rep"});
     Form.Open_midi_Click();
     ASSERT_TRUE(Form.Piece().Reprise);
-    const double start = std::floor(Form.Piece().Point_resume.Marque_debut);
+    const double start = std::floor(Form.Piece().Resume_at.Marque_debut);
     size_t done_before_stretch = 0;
-    for (size_t i = 0; i < static_cast<size_t>(Form.Piece().Point_resume.Trou); ++i)
-        done_before_stretch += holes[i].Debut < start;
+    for (size_t i = 0; i < static_cast<size_t>(Form.Piece().Resume_at.Hole); ++i)
+        done_before_stretch += holes[i].Start < start;
     ASSERT_GT(done_before_stretch, 0u) << "holes of the cutting order before the stretch";
     const size_t done = Done_fills();
     EXPECT_GT(done, 0u);
@@ -127,7 +127,7 @@ TEST_F(Punching, a_resume_file_shows_done_only_what_its_job_cut_and_a_machine_ch
     EXPECT_FALSE(Form.Piece().Reprise);
     EXPECT_FALSE(Form.Generation().Punch_button_enabled);
     EXPECT_EQ(Done_fills(), 0u);
-    EXPECT_NE(Form.Messages().Texte.find("The resume file no longer fits the roll"),
+    EXPECT_NE(Form.Messages().Text.find("The resume file no longer fits the roll"),
               std::string::npos)
-        << Form.Messages().Texte;
+        << Form.Messages().Text;
 }

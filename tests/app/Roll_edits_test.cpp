@@ -27,7 +27,7 @@ struct Roll_edits : tamvik::testing::Form1_fixture {
         Boxes.Open_answers.push_back({{(Home / "music/song.mid").string()}, "song.mid"});
         Form.Open_midi_Click();
         ASSERT_TRUE(Form.Generation().Punch_button_enabled);
-        Gcode_path = Form.Generation().Fichier_gcode;
+        Gcode_path = Form.Generation().Gcode_file;
         Arrange::Forget_messages(Form);
     }
     std::string Gcode() const {
@@ -38,13 +38,13 @@ struct Roll_edits : tamvik::testing::Form1_fixture {
     }
     int Count(const std::string &text) const {
         int n = 0;
-        for (size_t at = Form.Messages().Texte.find(text); at != std::string::npos;
-             at = Form.Messages().Texte.find(text, at + 1))
+        for (size_t at = Form.Messages().Text.find(text); at != std::string::npos;
+             at = Form.Messages().Text.find(text, at + 1))
             ++n;
         return n;
     }
     bool Stale() const {
-        return !Form.Generation().Punch_button_enabled && Form.Generation().Fichier_gcode.empty();
+        return !Form.Generation().Punch_button_enabled && Form.Generation().Gcode_file.empty();
     }
 };
 
@@ -127,8 +127,8 @@ TEST_F(Roll_edits, a_scale_picked_gives_a_roll_on_its_own_tracks) {
         Form.Dialogue().Standard_Pick(scale);
         EXPECT_TRUE(Stale());
         Clock.Advance(Timeout);
-        EXPECT_EQ(Count("Ready to punch"), 1) << Form.Messages().Texte;
-        EXPECT_EQ(Form.Generation().Fichier_gcode, Gcode_path);
+        EXPECT_EQ(Count("Ready to punch"), 1) << Form.Messages().Text;
+        EXPECT_EQ(Form.Generation().Gcode_file, Gcode_path);
         EXPECT_NE(Gcode(), before);
     }
 }
@@ -183,13 +183,13 @@ TEST_F(Without_a_piece, an_impossible_value_is_refused_once_typing_pauses) {
         Arrange::Forget_messages(Form);
         (dialog.*c.Rule)(c.Typed);
         Clock.Advance(Timeout - 1);
-        EXPECT_EQ(Form.Messages().Texte, "");
+        EXPECT_EQ(Form.Messages().Text, "");
         Clock.Advance(1);
-        EXPECT_EQ(Form.Messages().Texte,
+        EXPECT_EQ(Form.Messages().Text,
                   std::string(c.Says) + "; no roll can be generated with it\r\n");
         (dialog.*c.Rule)(c.Good);
         Clock.Advance(Timeout);
-        EXPECT_EQ(Form.Messages().Texte,
+        EXPECT_EQ(Form.Messages().Text,
                   std::string(c.Says) + "; no roll can be generated with it\r\n");
         EXPECT_FALSE(Form.Generation().Punch_button_enabled);
     }

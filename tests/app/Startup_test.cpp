@@ -22,8 +22,8 @@ void Expect_first_run(const Form1 &form) {
     EXPECT_EQ(r.Standard, "Varnel 27-29");
     EXPECT_EQ(r.nb_notes, "29");
     EXPECT_EQ(form.Scale().Notes_standard[28], 68);
-    EXPECT_EQ(form.Messages().Texte, "Standard 27-29 notes Varnel\r\n");
-    EXPECT_EQ(form.Messages().Caret, form.Messages().Texte.size() - 1);
+    EXPECT_EQ(form.Messages().Text, "Standard 27-29 notes Varnel\r\n");
+    EXPECT_EQ(form.Messages().Caret, form.Messages().Text.size() - 1);
     EXPECT_TRUE(form.Demarrage_fini());
 }
 
@@ -83,7 +83,7 @@ TEST_F(Startup, the_kestrow_scale_reads_its_own_keys_with_their_defaults) {
     EXPECT_EQ(r.Talon, "10");
     EXPECT_EQ(r.BassesKW, "4");
     EXPECT_TRUE(Form.Scale().Standard_KW);
-    EXPECT_EQ(Form.Messages().Texte, "Standard Kestrow 20 notes\r\n");
+    EXPECT_EQ(Form.Messages().Text, "Standard Kestrow 20 notes\r\n");
 }
 
 TEST_F(Startup, switching_from_kestrow_to_varnel_saves_the_plain_keys_only) {
@@ -154,10 +154,10 @@ TEST_F(Startup, garbage_in_the_store_still_starts_with_a_scale_and_the_other_set
     EXPECT_EQ(Form.Settings().Fourchette, "7");
     EXPECT_EQ(Form.Settings().L_poincon, "2.5");
     EXPECT_EQ(Form.Settings().Standard, "Lost scale");
-    EXPECT_EQ(Form.Messages().Texte.find("Standard"), std::string::npos);
+    EXPECT_EQ(Form.Messages().Text.find("Standard"), std::string::npos);
     // No scale could be applied: said, naming the file, and the name stays for the next start.
-    EXPECT_NE(Form.Messages().Texte.find("The scale file " + Form.Instruments_folder() +
-                                         "/Lost scale.txt cannot be opened: no such file\r\n"),
+    EXPECT_NE(Form.Messages().Text.find("The scale file " + Form.Instruments_folder() +
+                                        "/Lost scale.txt cannot be opened: no such file\r\n"),
               std::string::npos);
     EXPECT_TRUE(Form.Demarrage_fini());
 }
@@ -175,7 +175,7 @@ TEST_F(Startup, a_stored_personal_scale_is_read_from_its_file_and_listed) {
     EXPECT_EQ(Form.Settings().longueur_pli, "200");
     EXPECT_EQ(Form.Scale().Notes_standard[2], 64);
     EXPECT_DOUBLE_EQ(Form.Scale().Echelle_largeur, 382.0 / 90);
-    EXPECT_NE(Form.Messages().Texte.find("Standard : Orgue 31\r\n"), std::string::npos);
+    EXPECT_NE(Form.Messages().Text.find("Standard : Orgue 31\r\n"), std::string::npos);
     EXPECT_EQ(Form.Dialogue().Scale_list(),
               (std::vector<std::string>{"Varnel 27-29", "Kestrow 20", "Orgue 31"}));
 }
@@ -184,7 +184,7 @@ TEST_F(Startup, the_about_box_link_says_so_when_no_browser_starts) {
     Browser.Starts = false;
     Form.Open_maker_page();
     ASSERT_EQ(Browser.Urls.size(), 1u);
-    EXPECT_NE(Form.Messages().Texte.find("No web browser could be started"), std::string::npos);
+    EXPECT_NE(Form.Messages().Text.find("No web browser could be started"), std::string::npos);
 }
 
 TEST_F(Startup, opens_the_stored_port_and_searches_from_32_when_it_does_not_open) {
@@ -204,6 +204,6 @@ TEST_F(Startup, opens_the_stored_port_and_searches_from_32_when_it_does_not_open
     EXPECT_TRUE(Form.Link_status().Connecte);
     EXPECT_EQ(Form.Link_status().Liste_commentaires_grbl.size(), 35u);
     // The scale message comes before what the link reported at the end of start-up.
-    EXPECT_LT(Form.Messages().Texte.find("Standard 27-29 notes Varnel"),
-              Form.Messages().Texte.find(" < ok"));
+    EXPECT_LT(Form.Messages().Text.find("Standard 27-29 notes Varnel"),
+              Form.Messages().Text.find(" < ok"));
 }

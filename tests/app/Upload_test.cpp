@@ -12,7 +12,7 @@ TEST_F(Upload, without_an_image_the_user_picks_a_hex_file_or_is_told_where_it_be
     Form.Lit_dossier_documents();
     Form.Upload_firmware_Click(Upload_boards[0]);
     EXPECT_EQ(Boxes.Open_filters.size(), 1u);
-    EXPECT_EQ(Form.Messages().Texte,
+    EXPECT_EQ(Form.Messages().Text,
               "No firmware image chosen; the Grbl 1.1 image belongs in "
               "/opt/tamvik/Tamvik_uploader/Binaire/Tamvik_grblUpload.hex\r\n");
     EXPECT_TRUE(Boxes.Boxes.empty()); // not even the question
@@ -52,10 +52,10 @@ TEST_F(Upload, a_board_plugged_in_during_the_upload_does_not_open_the_port) {
     ASSERT_TRUE(Clock.Run_until([&] { return ended; }, 60000));
     EXPECT_TRUE(plugged);
     EXPECT_FALSE(Form.Upload_in_progress());
-    EXPECT_NE(Form.Messages().Texte.find("Upload finished\r\n"), std::string::npos);
+    EXPECT_NE(Form.Messages().Text.find("Upload finished\r\n"), std::string::npos);
     EXPECT_EQ(Port.Open_attempts.back(), 3); // the port of the upload, opened again
     Notifier.Plug("ttyACM5");                // afterwards arrivals are heard again
-    EXPECT_NE(Form.Messages().Texte.find("Arduino detected"), std::string::npos);
+    EXPECT_NE(Form.Messages().Text.find("Arduino detected"), std::string::npos);
 }
 
 TEST_F(Upload, other_commands_during_the_upload_run_from_the_loop_between_its_steps) {
@@ -73,14 +73,14 @@ TEST_F(Upload, other_commands_during_the_upload_run_from_the_loop_between_its_st
     bool ended = false;
     Form.Upload_firmware_Click(Upload_boards[0], [&] { ended = true; });
     ASSERT_TRUE(Clock.Run_until([&] { return ended; }, 60000));
-    EXPECT_TRUE(Form.Messages().Texte.starts_with(
+    EXPECT_TRUE(Form.Messages().Text.starts_with(
         "Waiting for uploading is finished\r\n"
         "avrdude: writing flash\r\n"
         "No web browser could be started; the maker's page is https://www.tamvik.org\r\n"
         "Grbl upload: not while Grbl is being uploaded\r\n"
         "avrdude done.  Thank you.\r\n"
         "Upload finished\r\n"))
-        << Form.Messages().Texte;
+        << Form.Messages().Text;
     EXPECT_EQ(Process.Starts, 1); // the second entry was refused while the first ran
     EXPECT_EQ(Boxes.Boxes, std::vector<std::string>{"Really want to re-flash firmware ?\r\n"});
 }

@@ -165,7 +165,7 @@ TEST_F(Shown_window, a_file_that_is_no_midi_file_stops_at_its_error_and_leaves_n
                                     "Midifile corrupt: header MThd not in file.\n"))
         << Messages().toStdString();
     EXPECT_FALSE(punch->isEnabled());
-    EXPECT_EQ(Window.Form().Generation().Fichier_gcode, "");
+    EXPECT_EQ(Window.Form().Generation().Gcode_file, "");
     EXPECT_EQ(Window.Form().Settings().Fourchette, width); // no width searched or stored
     // The demo's roll is gone from the view: grey, and no scrolling.
     auto *picture = Window.findChild<QWidget *>("Roll_picture");
@@ -187,7 +187,7 @@ TEST_F(Shown_window, a_mark_click_says_what_it_does_and_delete_or_the_zoom_menu_
     Open_and_leave_the_focus_in(Window, QString(TAMVIK_SOURCE_DIR) + "/examples/frere-jacques.mid",
                                 Console);
     Form1 &form = Window.Form();
-    const std::string whole = form.Generation().Fichier_gcode;
+    const std::string whole = form.Generation().Gcode_file;
     ASSERT_TRUE(whole.ends_with("/frere-jacques.mid.gcode"));
     auto *picture = Window.findChild<QWidget *>("Roll_picture");
     const double pixels_per_unit = picture->height() / 400.0;
@@ -205,14 +205,13 @@ TEST_F(Shown_window, a_mark_click_says_what_it_does_and_delete_or_the_zoom_menu_
     QTest::mouseClick(picture, Qt::LeftButton, Qt::ShiftModifier, at_mm(300));
     EXPECT_TRUE(
         Messages().contains(QRegularExpression("End mark at 0[.,]\\d\\d m: only the roll")));
-    EXPECT_TRUE(
-        form.Generation().Fichier_gcode.ends_with("/frere-jacques.mid_between marks.gcode"));
+    EXPECT_TRUE(form.Generation().Gcode_file.ends_with("/frere-jacques.mid_between marks.gcode"));
     EXPECT_TRUE(Window.findChild<QPushButton *>("Punch_button")->isEnabled());
 
     QTest::keyClick(picture, Qt::Key_Delete);
     EXPECT_FALSE(form.Piece().Has_marks());
     EXPECT_TRUE(Messages().contains("Marks cleared: the whole roll is generated again\n"));
-    EXPECT_EQ(form.Generation().Fichier_gcode, whole);
+    EXPECT_EQ(form.Generation().Gcode_file, whole);
     EXPECT_TRUE(Window.findChild<QPushButton *>("Punch_button")->isEnabled());
 
     // The same from the roll's context menu.
@@ -226,7 +225,7 @@ TEST_F(Shown_window, a_mark_click_says_what_it_does_and_delete_or_the_zoom_menu_
     EXPECT_EQ(QString(clear->text()).remove('&').toStdString(), "Clear marks (Delete)");
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(clear).center());
     EXPECT_FALSE(form.Piece().Has_marks());
-    EXPECT_EQ(form.Generation().Fichier_gcode, whole);
+    EXPECT_EQ(form.Generation().Gcode_file, whole);
 }
 
 TEST_F(Shown_window, home_end_and_the_zoom_keys_keep_the_view_on_the_roll) {
@@ -361,7 +360,7 @@ TEST(Window_scale, a_scale_picked_then_punch_sends_the_roll_of_the_new_scale) {
     test::Open_through_dialog(window, piece);
     auto *punch = window.findChild<QPushButton *>("Punch_button");
     ASSERT_TRUE(punch->isEnabled());
-    QFile gcode(QString::fromStdString(window.Form().Generation().Fichier_gcode));
+    QFile gcode(QString::fromStdString(window.Form().Generation().Gcode_file));
     ASSERT_TRUE(gcode.open(QIODevice::ReadOnly));
     const QStringList varnel = Hole_moves(gcode.readAll());
     gcode.close();

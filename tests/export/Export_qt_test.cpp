@@ -225,7 +225,7 @@ TEST(Svg_export, its_hole_rectangles_are_exactly_the_holes_of_the_gcode_file) {
         EXPECT_EQ(svg.Fold_lines, 12); // 13 folds of 160 mm
 
         // Each hole of the file: a G0 to its corner (laser) or to the strike (punch).
-        QFile gcode(QString::fromStdString(h.State.Fichier_gcode));
+        QFile gcode(QString::fromStdString(h.State.Gcode_file));
         ASSERT_TRUE(gcode.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromLatin1(gcode.readAll()).split("\r\n");
         std::vector<Rectangle_mm> file_holes;

@@ -55,8 +55,8 @@ TEST(Roll_geometry_of, whole_notes_for_print_and_the_machine_s_holes_for_cutting
     ASSERT_EQ(g.Cut_holes.size(), 5u);
     for (size_t i = 0; i < g.Cut_holes.size(); ++i) {
         const Final_hole &h = laser.State.List_GC_Finale[i];
-        Expect_rectangle(g.Cut_holes[i], h.Piste == 2 ? 13.2 : 4.8, h.Debut * 0.06,
-                         h.Piste == 2 ? 16.2 : 7.8, h.Fin * 0.06);
+        Expect_rectangle(g.Cut_holes[i], h.Piste == 2 ? 13.2 : 4.8, h.Start * 0.06,
+                         h.Piste == 2 ? 16.2 : 7.8, h.End * 0.06);
     }
     // 312 mm and the end margin make three folds of 160 mm: lines at 160 and 320.
     EXPECT_EQ(g.Longueur, 480);

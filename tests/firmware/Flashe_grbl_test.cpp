@@ -87,7 +87,7 @@ TEST(Flashe_grbl, a_good_upload_shows_avrdude_as_it_comes_then_the_new_banner) {
 
     const Issue_upload upload = rig.Flashe();
     EXPECT_EQ(upload.Resultat, Upload_result::Termine);
-    EXPECT_EQ(upload.Detection, Detection_result::Banniere);
+    EXPECT_EQ(upload.Detection, Detection_result::Banner);
     EXPECT_EQ(rig.Messages.Text, "Waiting for uploading is finished\r\n"
                                  "avrdude: Version 7.1\r\n"
                                  "avrdude: writing 515 bytes flash ...\r\n"
@@ -153,7 +153,7 @@ TEST(Flashe_grbl, a_failed_missing_or_hung_avrdude_is_reported_and_the_port_open
         const int32_t start = rig.Clock.Now;
         const Issue_upload upload = rig.Flashe();
         EXPECT_EQ(upload.Resultat, c.Result);
-        EXPECT_EQ(upload.Detection, Detection_result::Banniere);
+        EXPECT_EQ(upload.Detection, Detection_result::Banner);
         EXPECT_EQ(rig.Messages.Text,
                   "Waiting for uploading is finished\r\n" + c.Report +
                       "Grbl 1.1f ['$' for help]\r\nSelect a midi file or enter a command\r\n");

@@ -87,7 +87,7 @@ TEST_P(Adjust_cases, leave_the_holes_and_the_counts_of_the_case) {
     ASSERT_EQ(h.Generate().Code, Code_generation::Ok);
     std::vector<Hole_out> holes;
     for (const Hole_record &r : h.State.List_GC_Ycroissant)
-        holes.push_back({r.Debut, r.Piste, r.Fin});
+        holes.push_back({r.Start, r.Piste, r.End});
     EXPECT_EQ(holes.size(), c.Holes.size());
     EXPECT_TRUE(holes == c.Holes);
     const Note_adjustment &a = h.State.Adjustment;
@@ -143,7 +143,7 @@ TEST(Adjust_notes, on_the_punch_no_strike_leaves_a_sliver_with_the_gap_on) {
         ASSERT_EQ(h.Generate().Code, Code_generation::Ok) << c.Name;
         std::vector<Hole_out> holes;
         for (const Hole_record &r : h.State.List_GC_Ycroissant)
-            holes.push_back({r.Debut, r.Piste, r.Fin});
+            holes.push_back({r.Start, r.Piste, r.End});
         EXPECT_TRUE(holes == c.Holes) << c.Name;
         EXPECT_EQ(h.State.Adjustment.Shortened, c.Shortened) << c.Name;
         EXPECT_EQ(h.State.Adjustment.Repeats_merged, c.Repeats_merged) << c.Name;

@@ -181,7 +181,7 @@ TEST(Check_settings, settings_no_machine_can_have_refuse_the_generation_at_once)
             << result.Message;
         EXPECT_EQ(h.Messages.Text, result.Message + "\r\n") << c.Key << " " << text;
         EXPECT_FALSE(h.State.Punch_button_enabled) << c.Key << " " << text;
-        EXPECT_TRUE(h.State.Fichier_gcode.empty()) << c.Key << " " << text;
+        EXPECT_TRUE(h.State.Gcode_file.empty()) << c.Key << " " << text;
     }
 }
 
@@ -342,7 +342,7 @@ TEST(Check_tracks, a_roll_whose_holes_leave_the_roll_or_overlap_is_refused) {
         EXPECT_EQ(result.Code, Code_generation::Setting_out_of_range) << c.What;
         EXPECT_EQ(result.Message, c.Message + "; no G-code generated, nothing to punch") << c.What;
         EXPECT_FALSE(h.State.Punch_button_enabled) << c.What;
-        EXPECT_TRUE(h.State.Fichier_gcode.empty()) << c.What;
+        EXPECT_TRUE(h.State.Gcode_file.empty()) << c.What;
         EXPECT_EQ(Check_settings(h.Record, h.Scale)->Message, c.Message) << c.What;
     }
 }

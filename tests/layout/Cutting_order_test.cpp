@@ -100,12 +100,12 @@ TEST(Cutting_order, shortest_is_forward_and_within_its_bound_on_a_long_piece) {
 
     std::vector<Order_node> starts;
     for (const Final_hole &f : h.State.List_GC_Finale)
-        starts.push_back({{}, f.Debut, 0});
+        starts.push_back({{}, f.Start, 0});
     EXPECT_TRUE(Cuts_forward(starts, h.State.Parameters.Fourchette_ms));
     // Every hole once: the same holes as the bands cut.
     std::vector<Hole_record> cut;
     for (const Final_hole &f : h.State.List_GC_Finale)
-        cut.push_back({f.Debut, f.Piste, f.Fin});
+        cut.push_back({f.Start, f.Piste, f.End});
     std::sort(cut.begin(), cut.end());
     EXPECT_TRUE(cut == h.State.List_GC_Ycroissant);
     // The same holes, the same order.
@@ -145,7 +145,7 @@ TEST(Cutting_order, shortest_on_real_pieces_is_forward_and_within_its_bound) {
         EXPECT_GE(first.Shortest_mm, first.Bound_mm);
         std::vector<Order_node> starts;
         for (const Final_hole &f : h.State.List_GC_Finale)
-            starts.push_back({{}, f.Debut, 0});
+            starts.push_back({{}, f.Start, 0});
         EXPECT_TRUE(Cuts_forward(starts, h.State.Parameters.Fourchette_ms));
         travel += first.Shortest_mm;
         bound += first.Bound_mm;

@@ -56,7 +56,7 @@ struct Layout_harness : Open_piece {
     Generation_result Generate() { return tamvik::Genere_gcode(Context, Mode_generation::Complet); }
 
     std::string File_text() const {
-        std::ifstream file(State.Fichier_gcode, std::ios::binary);
+        std::ifstream file(State.Gcode_file, std::ios::binary);
         std::stringstream text;
         text << file.rdbuf();
         return text.str();

@@ -57,7 +57,7 @@ TEST(Recherche_largeur, keeps_the_width_of_the_shortest_travel_around_the_quarte
         EXPECT_EQ(result.Code, Code_search::Ok) << c.name;
         ASSERT_EQ(h.Candidates.size(), 13u) << c.name;
         EXPECT_EQ(h.Candidates.front(), Mm_on_roll(c.tempo / 1000, 60)) << c.name;
-        EXPECT_EQ(result.Largeur, c.result) << c.name;
+        EXPECT_EQ(result.Width, c.result) << c.name;
         const std::string text = std::to_string(c.result);
         EXPECT_EQ(h.Record.Fourchette, text) << c.name;
         EXPECT_EQ(h.Dialog.Inputs().Fourchette, text) << c.name;
@@ -84,9 +84,9 @@ TEST(Recherche_largeur, on_a_small_piece_the_kept_width_travels_no_more_than_the
     const double kept = h.State.Distance_totale;
     h.Dialog.Fourchette_Change("30");
     ASSERT_EQ(h.Generate().Code, Code_generation::Ok);
-    EXPECT_LE(kept, h.State.Distance_totale) << "kept " << result.Largeur;
-    EXPECT_NE(result.Largeur, 30) << "the piece should gain from another width";
-    EXPECT_GE(result.Largeur, 20);
+    EXPECT_LE(kept, h.State.Distance_totale) << "kept " << result.Width;
+    EXPECT_NE(result.Width, 30) << "the piece should gain from another width";
+    EXPECT_GE(result.Width, 20);
 }
 
 TEST(Recherche_largeur, trials_lay_out_only_the_first_hundred_event_lines_quietly) {

@@ -30,11 +30,11 @@ TEST(Sort_by_key, orders_hidden_lists_as_their_text_sorts) {
     for (const auto &c : cases) {
         std::vector<Hole_record> holes(c.size);
         for (Hole_record &h : holes) {
-            h.Debut = static_cast<int32_t>(random() % static_cast<uint32_t>(c.times));
+            h.Start = static_cast<int32_t>(random() % static_cast<uint32_t>(c.times));
             h.Piste = static_cast<int16_t>(random() % static_cast<uint32_t>(c.tracks));
-            h.Fin = std::min<int32_t>(
+            h.End = std::min<int32_t>(
                 9'999'999,
-                h.Debut + static_cast<int32_t>(random() % static_cast<uint32_t>(c.length)));
+                h.Start + static_cast<int32_t>(random() % static_cast<uint32_t>(c.length)));
         }
         std::vector<Hole_record> expected = holes;
         std::sort(expected.begin(), expected.end());

@@ -55,7 +55,7 @@ TEST(Work_bound, settings_that_cut_a_long_piece_too_fine_are_refused_before_the_
             << result.Message;
         EXPECT_EQ(h.Messages.Text, result.Message + "\r\n");
         EXPECT_FALSE(h.State.Punch_button_enabled);
-        EXPECT_TRUE(h.State.Fichier_gcode.empty());
+        EXPECT_TRUE(h.State.Gcode_file.empty());
         EXPECT_TRUE(h.State.List_GC_Finale.empty());
         EXPECT_FALSE(std::filesystem::exists(h.Context.Gcode_folder));
     }

@@ -54,7 +54,7 @@ TEST(Write_gcode, writes_the_laser_and_punch_examples_byte_for_byte) {
         h.Record.Laser_mode = "M4";
         h.Note(1000, c.fin, 50);
         ASSERT_EQ(h.Generate().Code, Code_generation::Ok);
-        EXPECT_EQ(h.State.Fichier_gcode, h.Context.Gcode_folder + "piece.mid.gcode");
+        EXPECT_EQ(h.State.Gcode_file, h.Context.Gcode_folder + "piece.mid.gcode");
         EXPECT_EQ(h.File_text(), c.file) << c.machine;
         EXPECT_TRUE(h.State.Punch_button_enabled);
     }
@@ -111,7 +111,7 @@ TEST(Write_gcode, marks_limit_the_holes_and_name_the_between_marks_file) {
         h.Liste_tran.Clear();
         h.Messages.Text.clear();
         ASSERT_EQ(Genere_gcode(h.Context, Mode_generation::Keep_order).Code, Code_generation::Ok);
-        EXPECT_EQ(h.State.Fichier_gcode, h.Context.Gcode_folder + "piece.mid_between marks.gcode");
+        EXPECT_EQ(h.State.Gcode_file, h.Context.Gcode_folder + "piece.mid_between marks.gcode");
         const std::string text = h.File_text();
         EXPECT_TRUE(Has_line(text, c.g92)) << text;
         EXPECT_EQ(Has_line(text, "G0 X13.2 Y60"), c.debut == 0);
@@ -269,7 +269,7 @@ TEST(Write_gcode, a_roll_without_a_hole_is_nothing_to_punch) {
         Layout_harness h;
         h.Piece.Fichier_midi = "/music/piece.mid";
         h.State.Punch_button_enabled = true;
-        h.State.Fichier_gcode = "previous.gcode";
+        h.State.Gcode_file = "previous.gcode";
         c.piece(h);
         const Generation_result result = h.Generate();
         EXPECT_EQ(result.Code, Code_generation::Without_note) << c.name;
@@ -278,7 +278,7 @@ TEST(Write_gcode, a_roll_without_a_hole_is_nothing_to_punch) {
             << h.Messages.Text;
         EXPECT_EQ(h.Messages.Text.find("Ready to punch"), std::string::npos) << c.name;
         EXPECT_FALSE(h.State.Punch_button_enabled) << c.name;
-        EXPECT_TRUE(h.State.Fichier_gcode.empty()) << c.name;
+        EXPECT_TRUE(h.State.Gcode_file.empty()) << c.name;
         EXPECT_FALSE(std::filesystem::exists(h.Context.Gcode_folder + "piece.mid.gcode")) << c.name;
         EXPECT_FALSE(
             std::filesystem::exists(h.Context.Gcode_folder + "piece.mid_between marks.gcode"))
@@ -328,7 +328,7 @@ TEST(Write_gcode, a_failed_generation_says_why_and_leaves_nothing_to_punch) {
             << c.name << ": " << text;
         EXPECT_EQ(text.find("Ready to punch"), std::string::npos) << c.name;
         EXPECT_FALSE(h.State.Punch_button_enabled) << c.name;
-        EXPECT_TRUE(h.State.Fichier_gcode.empty()) << c.name;
+        EXPECT_TRUE(h.State.Gcode_file.empty()) << c.name;
     }
 }
 
@@ -340,7 +340,7 @@ TEST(Write_gcode, a_full_disk_keeps_the_previous_file_whole) {
         h.Note(1000, 1200, 50);
         ASSERT_EQ(h.Generate().Code, Code_generation::Ok);
         const std::string good = h.File_text();
-        const std::string path = h.State.Fichier_gcode;
+        const std::string path = h.State.Gcode_file;
         for (int k = 0; k < 2000; ++k) // about 200 kB of G-code
             h.Note(2000 + 300 * k, 2200 + 300 * k, 50 + k % 20);
         h.Messages.Text.clear();

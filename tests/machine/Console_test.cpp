@@ -202,7 +202,7 @@ TEST(Console, an_alarm_ends_the_wait_at_once_with_its_meaning) {
     rig.Answer_lines("ALARM:9\r\n");
     rig.State.Console_text = "$H";
     const int32_t start = rig.Clock.Now;
-    EXPECT_EQ(rig.Run(rig.Console_grbl.Console_input()), Send_result::Alarme);
+    EXPECT_EQ(rig.Run(rig.Console_grbl.Console_input()), Send_result::Alarm);
     EXPECT_LT(rig.Clock.Now - start, 1000);
     EXPECT_EQ(rig.Messages.Text,
               "$H\r\nMachine alarm 9: homing fail: no limit switch found within the search "

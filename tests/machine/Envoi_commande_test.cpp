@@ -30,12 +30,12 @@ TEST(Envoi_commande, an_error_or_an_alarm_ends_the_wait_at_once_with_its_meaning
              Case{"error:3\r\n", Send_result::Rejected,
                   "$HX < error:3\r\nGrbl rejected $HX : error 3, unknown '$' command\r\n"},
              Case{
-                 "ALARM:2\r\n", Send_result::Alarme,
+                 "ALARM:2\r\n", Send_result::Alarm,
                  "$HX\r\nMachine alarm 2: the move goes beyond the machine travel (soft limit). To "
                  "go on: "
                  "home ($H) or unlock ($X), then check the origin and the roll's width against the "
                  "machine's travel\r\n"},
-             Case{"ALARM:42\r\n", Send_result::Alarme,
+             Case{"ALARM:42\r\n", Send_result::Alarm,
                   "$HX\r\nMachine alarm 42: code unknown to Grbl 1.1\r\n"},
          }) {
         Link_rig rig;

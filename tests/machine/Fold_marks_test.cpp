@@ -126,7 +126,7 @@ TEST(Fold_marks, an_alarm_or_the_link_ends_a_run_at_once) {
             const int32_t start = rig.Clock.Now;
             const std::optional<Job_outcome> end =
                 rig.Run(backwards ? rig.Folds.Plis_arriere() : rig.Folds.Plis_direct());
-            EXPECT_EQ(end, fault == Fault::Alarm  ? Job_outcome::Alarme
+            EXPECT_EQ(end, fault == Fault::Alarm  ? Job_outcome::Alarm
                            : fault == Fault::Plug ? Job_outcome::Link_lost
                                                   : Job_outcome::Without_reply);
             EXPECT_TRUE(rig.Received.back().starts_with("G1 X")) << rig.Received.back();
@@ -140,7 +140,7 @@ TEST(Fold_marks, backward_cutting_starts_beyond_the_furthest_point_and_alternate
     Fold_rig rig;
     rig.Job.Y_atteint = 1234.7;
     rig.Layout.State.Debut_premier_trou = 60;
-    EXPECT_EQ(rig.Run(rig.Folds.Plis_arriere()), Job_outcome::Termine);
+    EXPECT_EQ(rig.Run(rig.Folds.Plis_arriere()), Job_outcome::Finished);
     // n = (1414 - 60) / 160 + 3 = 11.46, so 11 fold lines.
     const std::vector<size_t> starts = rig.Fold_starts();
     ASSERT_EQ(starts.size(), 11u);

@@ -10,9 +10,9 @@ using namespace tamvik;
 
 TEST(Reply_counts, counts_ok_and_error_lines_across_chunks_and_ignores_the_rest) {
     Reply_counts count;
-    count.Ecrite();
-    count.Ecrite();
-    count.Ecrite();
+    count.Count_written();
+    count.Count_written();
+    count.Count_written();
     count.Lit("o");
     EXPECT_EQ(count.Answered_count, 0); // part of a line answers nothing yet
     count.Lit("k\r\n[MSG:Caution: Unlocked]\r\n<Idle|MPos:0,0,0>\r\nerr");
@@ -21,10 +21,10 @@ TEST(Reply_counts, counts_ok_and_error_lines_across_chunks_and_ignores_the_rest)
     EXPECT_EQ(count.Answered_count, 3);
     EXPECT_EQ(count.Line_rejected, 2);
     EXPECT_EQ(count.Code_rejection, 20);
-    count.Ecrite();
+    count.Count_written();
     count.Lit("ALARM:1\r\n");
-    EXPECT_EQ(count.Alarmes, 1);
-    EXPECT_EQ(count.Derniere_alarme, 1);
+    EXPECT_EQ(count.Alarms, 1);
+    EXPECT_EQ(count.Last_alarm, 1);
     EXPECT_EQ(count.Answered_count, 3);
     count.Lit("\r\nGrbl 1.1h ['$' for help]\r\n"); // a reset forgets the line in flight
     EXPECT_EQ(count.Banners, 1);
@@ -46,8 +46,8 @@ TEST(Grbl_codes, every_code_has_a_meaning_and_unknown_ones_say_so) {
     EXPECT_EQ(Message_alarm(9),
               "Machine alarm 9: homing fail: no limit switch found within the search distance");
     EXPECT_EQ(Read_reply("error:9").Code, 9);
-    EXPECT_EQ(Read_reply("ALARM:3\r").Genre, Reply_kind::Alarme);
-    EXPECT_EQ(Read_reply("okay").Genre, Reply_kind::Autre);
+    EXPECT_EQ(Read_reply("ALARM:3\r").Kind, Reply_kind::Alarm);
+    EXPECT_EQ(Read_reply("okay").Kind, Reply_kind::Other);
 }
 
 TEST(Job_lines, values_after_x_and_y_and_the_kinds_of_line) {

@@ -42,7 +42,7 @@ TEST(Job_end, the_last_moves_of_a_slow_feed_are_waited_for_and_the_roll_ends_whe
             elapsed_shown.insert(rig.Job.Elapsed_time);
         });
         const int64_t start = rig.Clock.Elapsed;
-        EXPECT_EQ(rig.Run(rig.Punch.Punch_button_Click(), 3'600'000), Job_outcome::Termine)
+        EXPECT_EQ(rig.Run(rig.Punch.Punch_button_Click(), 3'600'000), Job_outcome::Finished)
             << rig.Messages.Text;
         // The tool-off line went out long before the roll ended: far more than a minute.
         EXPECT_GT(rig.Clock.Elapsed - last_line_at, 60'000);
@@ -75,17 +75,16 @@ TEST(Job_end, the_time_left_follows_the_moves_the_machine_still_has_to_make) {
         int64_t last_line_at = -1, left_at = -1;
         double left_shown = -1;
         rig.Watch([&] {
-            if (rig.Lines.size() != before + rig.Job.Lignes.size() + 1)
+            if (rig.Lines.size() != before + rig.Job.Lines.size() + 1)
                 last_line_at = rig.Clock.Elapsed;
             else if (left_at < 0 && rig.Job.Job_actif && rig.Clock.Elapsed - last_line_at > 3000) {
                 left_at = rig.Clock.Elapsed;
-                const std::string hms =
-                    rig.Job.Temps_restant.substr(std::string("Time left ").size());
+                const std::string hms = rig.Job.Time_left.substr(std::string("Time left ").size());
                 left_shown = std::stoi(hms.substr(0, 2)) * 3600 + std::stoi(hms.substr(3, 2)) * 60 +
                              std::stoi(hms.substr(6, 2));
             }
         });
-        EXPECT_EQ(rig.Run(rig.Punch.Punch_button_Click(), 3'600'000), Job_outcome::Termine);
+        EXPECT_EQ(rig.Run(rig.Punch.Punch_button_Click(), 3'600'000), Job_outcome::Finished);
         ASSERT_GE(left_at, 0);
         const double left_real = (rig.Clock.Elapsed - left_at) / 1000.0;
         EXPECT_GT(left_real, 60);
@@ -133,7 +132,7 @@ TEST(Job_end, a_stop_at_any_time_of_a_slow_job_resumes_from_a_hole_the_machine_d
         ASSERT_TRUE(resume) << error;
         // The first hole not carried out whole before the reset; the board's first line was "$$".
         std::vector<std::string> file;
-        Read_gcode_file(rig.Layout.State.Fichier_gcode, file);
+        Read_gcode_file(rig.Layout.State.Gcode_file, file);
         int holes = 0, unfinished = -1;
         for (size_t i = 0; i < file.size() && unfinished < 0; ++i) {
             const bool next_starts = i + 1 >= file.size() || Is_hole_start(file[i + 1]);
@@ -143,8 +142,8 @@ TEST(Job_end, a_stop_at_any_time_of_a_slow_job_resumes_from_a_hole_the_machine_d
                 unfinished = holes - 1;
         }
         ASSERT_GE(unfinished, 0);
-        EXPECT_LE(resume->Point.Trou, unfinished)
+        EXPECT_LE(resume->Point.Hole, unfinished)
             << "a hole the machine did not cut counted as done";
-        EXPECT_LT(resume->Point.Trou, static_cast<int>(rig.Layout.State.List_GC_Finale.size()));
+        EXPECT_LT(resume->Point.Hole, static_cast<int>(rig.Layout.State.List_GC_Finale.size()));
     }
 }

@@ -124,12 +124,12 @@ struct Job_rig : Link_rig {
         std::ofstream out(path, std::ios::binary);
         for (const std::string &line : lines)
             out << line << "\r\n";
-        Layout.State.Fichier_gcode = path;
+        Layout.State.Gcode_file = path;
         Layout.State.Punch_button_enabled = true;
     }
     std::vector<std::string> File_lines() const {
         std::vector<std::string> lines;
-        Read_gcode_file(Layout.State.Fichier_gcode, lines);
+        Read_gcode_file(Layout.State.Gcode_file, lines);
         return lines;
     }
     std::string Resume_text() const {

@@ -31,9 +31,9 @@ TEST(Punch_e2e, a_short_piece_is_streamed_to_the_end_one_line_at_a_time) {
     ASSERT_TRUE(rig.Connect());
     ASSERT_TRUE(rig.Open(Short_piece(rig)));
 
-    EXPECT_EQ(rig.Run(rig.Punch.Punch_button_Click()), Job_outcome::Termine);
+    EXPECT_EQ(rig.Run(rig.Punch.Punch_button_Click()), Job_outcome::Finished);
     std::vector<std::string> file;
-    ASSERT_TRUE(Read_gcode_file(rig.State.Fichier_gcode, file));
+    ASSERT_TRUE(Read_gcode_file(rig.State.Gcode_file, file));
     for (std::string &line : file)
         if (Is_origin(line))
             line = "G92 X15 Y0 Z-1"; // the job sends the origin without its comment
@@ -116,12 +116,12 @@ TEST(Punch_e2e, stop_holds_the_moving_machine_resets_it_without_an_alarm_and_it_
     EXPECT_LT(last("* 0x21 feed hold"), last("* 0x18 reset"));
     EXPECT_LT(last("* 0x18 reset"), last("> M5"));
 
-    const int64_t reports = rig.Link_st.Reponses.Rapports;
+    const int64_t reports = rig.Link_st.Reponses.Reports;
     ASSERT_TRUE(rig.Run([](test::Qt_job_rig &r, int64_t before) -> Task<void> {
         co_await r.Link.Wait_for_condition(
-            [&r, before] { return r.Link_st.Reponses.Rapports != before; }, 5000);
+            [&r, before] { return r.Link_st.Reponses.Reports != before; }, 5000);
     }(rig, reports))); // the link's own status polling
-    EXPECT_EQ(rig.Link_st.Reponses.Etat, "Idle");
+    EXPECT_EQ(rig.Link_st.Reponses.State, "Idle");
 }
 
 // A roll stopped while the machine moves, resumed on a fresh board from its resume file:
@@ -152,15 +152,15 @@ TEST(Punch_e2e, a_roll_stopped_in_motion_is_resumed_from_its_resume_file_from_th
         std::string error;
         const auto read = Read_resume(resume, ".", error);
         ASSERT_TRUE(read) << error;
-        EXPECT_GE(read->Point.Trou, 0);
-        EXPECT_LT(read->Point.Trou, started_at_stop) << "the hole under way at most";
+        EXPECT_GE(read->Point.Hole, 0);
+        EXPECT_LT(read->Point.Hole, started_at_stop) << "the hole under way at most";
 
         test::Qt_job_rig again(FAKE_GRBL_PATH, {"--motion", "200"});
         ASSERT_TRUE(again.Connect());
         ASSERT_TRUE(again.Open(resume));
-        EXPECT_EQ(again.Run(again.Punch.Punch_button_Click()), Job_outcome::Termine);
+        EXPECT_EQ(again.Run(again.Punch.Punch_button_Click()), Job_outcome::Finished);
         std::vector<std::string> file;
-        ASSERT_TRUE(Read_gcode_file(again.State.Fichier_gcode, file));
+        ASSERT_TRUE(Read_gcode_file(again.State.Gcode_file, file));
         std::vector<std::string> holes, sent;
         for (const std::string &line : file)
             if (Is_hole_start(line))
@@ -168,7 +168,7 @@ TEST(Punch_e2e, a_roll_stopped_in_motion_is_resumed_from_its_resume_file_from_th
         for (const std::string &line : again.Received())
             if (Is_hole_start(line))
                 sent.push_back(line);
-        EXPECT_EQ(sent, std::vector<std::string>(holes.begin() + read->Point.Trou, holes.end()));
+        EXPECT_EQ(sent, std::vector<std::string>(holes.begin() + read->Point.Hole, holes.end()));
         EXPECT_FALSE(std::filesystem::exists(resume)) << "the roll is finished";
     }
 }

@@ -36,7 +36,7 @@ TEST(Punch_job,
         Job_rig rig;
         rig.Layout.Record.Type_machine = machine;
         rig.Piece_of(12);
-        EXPECT_EQ(rig.Punch_click(), Job_outcome::Termine) << machine;
+        EXPECT_EQ(rig.Punch_click(), Job_outcome::Finished) << machine;
         EXPECT_EQ(rig.Resets, 1);
         EXPECT_EQ(rig.Received, As_sent(rig.File_lines(), "G92 X15 Y0 Z-1")) << machine;
         EXPECT_EQ(rig.Max_in_flight, 1);
@@ -45,9 +45,9 @@ TEST(Punch_job,
         EXPECT_EQ(rig.Painted, all);
         // Below the opening's report, which stays.
         EXPECT_NE(
-            rig.Messages.Text.find("\r\nSending file : " + rig.Layout.State.Fichier_gcode + "\r\n"),
+            rig.Messages.Text.find("\r\nSending file : " + rig.Layout.State.Gcode_file + "\r\n"),
             std::string::npos);
-        EXPECT_TRUE(rig.Layout.State.Fichier_gcode.ends_with("/piece.mid.gcode"));
+        EXPECT_TRUE(rig.Layout.State.Gcode_file.ends_with("/piece.mid.gcode"));
         EXPECT_TRUE(rig.Messages.Text.ends_with("\r\nEnd of punch\r\n")) << rig.Messages.Text;
         EXPECT_TRUE(rig.Shown(">  G0 M5 S0  < ok\r\n"));
         EXPECT_FALSE(rig.Job.Punch_en_cours);
@@ -111,15 +111,15 @@ TEST(Punch_job, a_resume_sends_its_header_then_every_hole_from_its_place_in_the_
     const auto &order = rig.Layout.State.List_GC_Finale;
     // A place after which the cutting order goes back in time: a resume by time would lose holes.
     size_t k = 1;
-    while (k + 1 < order.size() && order[k + 1].Debut >= order[k].Debut)
+    while (k + 1 < order.size() && order[k + 1].Start >= order[k].Start)
         ++k;
     ASSERT_LT(k + 1, order.size()) << "the roll has one band only";
     Piece_state &piece = rig.Layout.Piece;
     piece.Reprise = true;
-    piece.Point_resume =
+    piece.Resume_at =
         Roll_fingerprint(rig.Layout.Record, rig.Layout.Scale, rig.Layout.State, piece);
-    piece.Point_resume.Trou = static_cast<int32_t>(k);
-    EXPECT_EQ(rig.Send(), Job_outcome::Termine);
+    piece.Resume_at.Hole = static_cast<int32_t>(k);
+    EXPECT_EQ(rig.Send(), Job_outcome::Finished);
     EXPECT_EQ(rig.Received, Resumed_lines(rig.File_lines(), k));
     std::vector<int32_t> rest(order.size() - k);
     std::iota(rest.begin(), rest.end(), static_cast<int32_t>(k));
@@ -133,10 +133,10 @@ TEST(Punch_job, a_resume_sends_its_header_then_every_hole_from_its_place_in_the_
     bare.Layout.Record.Gen_entete = "0";
     bare.Piece_of(12);
     bare.Layout.Piece.Reprise = true;
-    bare.Layout.Piece.Point_resume = Roll_fingerprint(bare.Layout.Record, bare.Layout.Scale,
-                                                      bare.Layout.State, bare.Layout.Piece);
-    bare.Layout.Piece.Point_resume.Trou = 4;
-    EXPECT_EQ(bare.Send(), Job_outcome::Termine);
+    bare.Layout.Piece.Resume_at = Roll_fingerprint(bare.Layout.Record, bare.Layout.Scale,
+                                                   bare.Layout.State, bare.Layout.Piece);
+    bare.Layout.Piece.Resume_at.Hole = 4;
+    EXPECT_EQ(bare.Send(), Job_outcome::Finished);
     EXPECT_TRUE(bare.Shown("the head must stand where the stopped job left it"));
 }
 
@@ -147,16 +147,16 @@ TEST(Punch_job, an_earlier_resume_file_finds_its_hole_by_time_and_x_and_resumes_
     const size_t k = order.size() / 2;
     Piece_state &piece = rig.Layout.Piece;
     piece.Reprise = true;
-    piece.Point_resume.Temps = order[k].Debut;
+    piece.Resume_at.Time = order[k].Start;
     piece.Reprise_X = Position_piste(order[k].Piste, rig.Layout.State.Parameters,
                                      Read_values(rig.Layout.Record), rig.Layout.Scale);
-    EXPECT_EQ(rig.Send(), Job_outcome::Termine);
+    EXPECT_EQ(rig.Send(), Job_outcome::Finished);
     EXPECT_EQ(rig.Received, Resumed_lines(rig.File_lines(), k));
     // A time that starts no hole on that track: refused, nothing sent.
     Job_rig other;
     other.Piece_of(24);
     other.Layout.Piece.Reprise = true;
-    other.Layout.Piece.Point_resume.Temps = order[k].Debut + 1;
+    other.Layout.Piece.Resume_at.Time = order[k].Start + 1;
     other.Layout.Piece.Reprise_X = piece.Reprise_X;
     EXPECT_EQ(other.Send(), Job_outcome::Refuse);
     EXPECT_TRUE(other.Received.empty());
@@ -179,7 +179,7 @@ TEST(Punch_job, a_resume_on_another_roll_is_refused_saying_what_changed_and_send
         {"piece",
          [](Job_rig &rig) { std::ofstream(rig.Layout.Piece.Fichier_midi, std::ios::app) << "x"; },
          "the MIDI file is not the one"},
-        {"hole beyond the roll", [](Job_rig &rig) { rig.Layout.Piece.Point_resume.Trou = 10000; },
+        {"hole beyond the roll", [](Job_rig &rig) { rig.Layout.Piece.Resume_at.Hole = 10000; },
          "is not in the roll, which has"},
         {"stretch", [](Job_rig &rig) { rig.Layout.Piece.Marque_fin = 3000; },
          "the stretch between the marks"},
@@ -191,9 +191,9 @@ TEST(Punch_job, a_resume_on_another_roll_is_refused_saying_what_changed_and_send
         rig.Piece_of(12);
         Piece_state &piece = rig.Layout.Piece;
         piece.Reprise = true;
-        piece.Point_resume =
+        piece.Resume_at =
             Roll_fingerprint(rig.Layout.Record, rig.Layout.Scale, rig.Layout.State, piece);
-        piece.Point_resume.Trou = 3;
+        piece.Resume_at.Hole = 3;
         c.Make(rig);
         ASSERT_EQ(rig.Layout.Generate().Code,
                   Code_generation::Ok); // as the window does after an edit
@@ -230,7 +230,7 @@ TEST(Punch_job, a_pause_in_the_middle_of_a_laser_hole_holds_after_the_next_hole_
             rig.Punch.Pause_button_Click();
         }
     });
-    EXPECT_EQ(rig.Send(), Job_outcome::Termine);
+    EXPECT_EQ(rig.Send(), Job_outcome::Finished);
     ASSERT_TRUE(resumed);
     // The rest of the hole, the next hole start, then the feed hold.
     const auto pause = std::find(rig.Received.begin(), rig.Received.end(), "!");
@@ -326,7 +326,7 @@ TEST(Punch_job, simulation_shows_the_lines_at_50_ms_and_writes_and_learns_nothin
             shown_at.push_back(rig.Clock.Now);
         }
     };
-    EXPECT_EQ(rig.Send(), Job_outcome::Termine);
+    EXPECT_EQ(rig.Send(), Job_outcome::Finished);
     EXPECT_TRUE(rig.Port.Writes.empty());
     EXPECT_TRUE(rig.Dialogs.Boxes.empty()) << "a simulation cut no folds to ask about";
     EXPECT_TRUE(rig.Shown(">  G0 M5 S0\r\n"));
@@ -406,7 +406,7 @@ TEST(Punch_job, a_batch_of_three_jogs_between_rolls_and_asks_for_the_folds_after
         opened.push_back(rig.Layout.Piece.Index_fichier);
         rig.Layout.State.Punch_button_enabled = true;
     };
-    EXPECT_EQ(rig.Punch_click(), Job_outcome::Termine);
+    EXPECT_EQ(rig.Punch_click(), Job_outcome::Finished);
     EXPECT_EQ(opened, (std::vector<int16_t>{1, 2}));
     EXPECT_EQ(rig.Resets, 3);
     EXPECT_EQ(std::count(rig.Received.begin(), rig.Received.end(), "$J=G91Y300F955"), 2);
@@ -449,8 +449,8 @@ TEST(Punch_job, errors_alarms_pulled_plugs_and_silence) {
         const char *Message;
     };
     for (const Case &c : {
-             Case{Fault::Error, Job_outcome::Termine, "Grbl rejected 1 line of the file"},
-             Case{Fault::Alarm, Job_outcome::Alarme,
+             Case{Fault::Error, Job_outcome::Finished, "Grbl rejected 1 line of the file"},
+             Case{Fault::Alarm, Job_outcome::Alarm,
                   "Machine alarm 2: the move goes beyond the machine travel (soft limit)"},
              Case{Fault::Plug, Job_outcome::Link_lost, "Connection to the machine lost"},
              Case{
@@ -516,7 +516,7 @@ TEST(Punch_job, a_job_with_fewer_holes_than_the_painting_lag_still_ends) {
         rig.Piece_of(notes);
         const size_t strikes = rig.Layout.State.List_GC_Finale.size();
         ASSERT_LE(strikes, 7u);
-        EXPECT_EQ(rig.Send(), Job_outcome::Termine) << notes;
+        EXPECT_EQ(rig.Send(), Job_outcome::Finished) << notes;
         EXPECT_EQ(rig.Painted.size(), strikes);
         EXPECT_TRUE(rig.Shown("End of punch"));
     }
@@ -581,7 +581,7 @@ TEST(Punch_job, changes_in_the_window_during_a_job_change_nothing_it_sends_paint
                 rig.Layout.Piece.Fichier_midi += ".other";
                 rig.Layout.Piece.Marque_debut = 900;
             });
-        EXPECT_EQ(rig.Send(), Job_outcome::Alarme);
+        EXPECT_EQ(rig.Send(), Job_outcome::Alarm);
         rig.Layout.Piece.Fichier_midi = piece; // the resume file goes next to the job's piece
         return Outcome{rig.Received, rig.Painted, rig.Resume_text()};
     };
@@ -608,13 +608,13 @@ TEST(Punch_job, a_punch_click_while_a_job_runs_is_refused_and_changes_nothing) {
         EXPECT_EQ(second, Job_outcome::Refuse) << "refused at once";
         EXPECT_EQ(rig.Received.size(), sent_then);
     });
-    EXPECT_EQ(rig.Punch_click(), Job_outcome::Termine);
+    EXPECT_EQ(rig.Punch_click(), Job_outcome::Finished);
     EXPECT_EQ(second, Job_outcome::Refuse);
     EXPECT_EQ(rig.Resets, 1);
     EXPECT_EQ(rig.Received, As_sent(rig.File_lines(), "G92 X15 Y0 Z-1"));
     // Once it is over, the button works again.
     rig.Received.clear();
-    EXPECT_EQ(rig.Punch_click(), Job_outcome::Termine);
+    EXPECT_EQ(rig.Punch_click(), Job_outcome::Finished);
     EXPECT_EQ(rig.Received, As_sent(rig.File_lines(), "G92 X15 Y0 Z-1"));
 }
 
@@ -737,7 +737,7 @@ TEST(Punch_job, a_gcode_file_replaced_since_it_was_written_is_not_streamed) {
     Job_rig rig;
     rig.Piece_of(4);
     {
-        std::ofstream other(rig.Layout.State.Fichier_gcode, std::ios::binary | std::ios::trunc);
+        std::ofstream other(rig.Layout.State.Gcode_file, std::ios::binary | std::ios::trunc);
         other << ";Punch gcode of the file : piece.mid\r\nM3 S1000 F8000\r\nG0 M5 S0\r\n";
     }
     EXPECT_EQ(rig.Send(), Job_outcome::Refuse);
@@ -776,11 +776,11 @@ TEST(Punch_job, a_job_stopped_with_overrides_says_them_for_its_resume) {
         EXPECT_EQ(*resume->Point.Overloads, std::make_pair(120, 90));
         Piece_state &piece = rig.Layout.Piece;
         piece.Reprise = true;
-        piece.Point_resume = resume->Point;
+        piece.Resume_at = resume->Point;
         piece.Reprise_temps = resume->Point.Marque_debut;
         rig.Messages.Text.clear();
         rig.Watch([] {});
-        EXPECT_EQ(rig.Send(), Job_outcome::Termine);
+        EXPECT_EQ(rig.Send(), Job_outcome::Finished);
         EXPECT_TRUE(rig.Shown(
             "The stopped job ran with overrides (feed 120 %, power 90 %): set them again in "
             "the machine panel if the cardboard needs them"))

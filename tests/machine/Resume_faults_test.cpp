@@ -46,9 +46,9 @@ Outcome Run_twice(const Board_options &o) {
     {
         Grbl_job_rig rig(o);
         rig.Piece();
-        file = File_lines(rig.Layout.State.Fichier_gcode);
+        file = File_lines(rig.Layout.State.Gcode_file);
         const auto end = rig.Run_job();
-        EXPECT_TRUE(end && *end != Job_outcome::Termine) << "the fault came";
+        EXPECT_TRUE(end && *end != Job_outcome::Finished) << "the fault came";
         EXPECT_FALSE(rig.Job.Job_actif);
         // The board read "$$" first, then the file's lines in order.
         EXPECT_EQ(rig.Lines.front(), "$$");
@@ -80,7 +80,7 @@ Outcome Run_twice(const Board_options &o) {
             return out;
         }
         point = resume->Point;
-        out.Resume_hole = point.Trou;
+        out.Resume_hole = point.Hole;
     }
     Board_options clean = o;
     clean.At_line = -1;
@@ -88,10 +88,10 @@ Outcome Run_twice(const Board_options &o) {
     rig.Piece();
     Piece_state &piece = rig.Layout.Piece;
     piece.Reprise = true;
-    piece.Point_resume = point;
+    piece.Resume_at = point;
     piece.Reprise_temps = point.Marque_debut;
     EXPECT_EQ(rig.Layout.Generate().Code, Code_generation::Ok);
-    EXPECT_EQ(rig.Run_job(), Job_outcome::Termine);
+    EXPECT_EQ(rig.Run_job(), Job_outcome::Finished);
     // The header, then every line from the resume hole on, nothing of the holes before.
     std::vector<std::string> expected;
     const std::vector<Hole_lines> holes = Holes_of(file);
@@ -118,7 +118,7 @@ TEST(Resume_faults, over_two_runs_every_hole_the_machine_did_not_finish_is_sent_
         const size_t lines = [&] {
             Grbl_job_rig sizing(Board_options{laser, true, Fault::Stop, -1});
             sizing.Piece();
-            return File_lines(sizing.Layout.State.Fichier_gcode).size();
+            return File_lines(sizing.Layout.State.Gcode_file).size();
         }();
         for (const Fault fault : {Fault::Alarm, Fault::Plug, Fault::Silence, Fault::Stop}) {
             for (long at = 3; at < static_cast<long>(lines); at += static_cast<long>(lines) / 7) {
@@ -159,7 +159,7 @@ TEST(Resume_faults, a_resume_after_a_setting_change_is_refused_and_sends_nothing
     rig.Piece();
     rig.Layout.Record.Talon = "6.4"; // the first-track offset
     rig.Layout.Piece.Reprise = true;
-    rig.Layout.Piece.Point_resume = point;
+    rig.Layout.Piece.Resume_at = point;
     ASSERT_EQ(rig.Layout.Generate().Code, Code_generation::Ok);
     EXPECT_EQ(rig.Run_job(), Job_outcome::Refuse);
     EXPECT_TRUE(rig.Lines.empty());
@@ -180,5 +180,5 @@ TEST(Resume_faults, a_laser_file_is_refused_on_a_grbl_whose_laser_mode_is_off) {
     // The punch does not need it.
     Grbl_job_rig punch(Board_options{false, true, Fault::Stop, -1});
     punch.Piece();
-    EXPECT_EQ(punch.Run_job(), Job_outcome::Termine);
+    EXPECT_EQ(punch.Run_job(), Job_outcome::Finished);
 }

@@ -24,7 +24,7 @@ Board_options Alarm_at_line_20() {
 TEST(Resume_place, an_alarm_says_the_roll_can_be_resumed_and_from_which_file) {
     Grbl_job_rig rig(Alarm_at_line_20());
     rig.Piece();
-    EXPECT_EQ(rig.Run_job(), Job_outcome::Alarme);
+    EXPECT_EQ(rig.Run_job(), Job_outcome::Alarm);
     EXPECT_NE(
         rig.Messages.Text.find("Punch stopped\r\nThe roll can be resumed from its resume file " +
                                rig.Layout.Piece.Fichier_midi + ".rep\r\n"),
@@ -49,7 +49,7 @@ TEST(Resume_place, an_alarm_says_the_roll_cannot_be_resumed_when_its_file_could_
     const test::State_home state((full / "state").string());
     rig.Piece();
     rig.Layout.Piece.Fichier_midi = (full / "piece.mid").string();
-    EXPECT_EQ(rig.Run_job(), Job_outcome::Alarme);
+    EXPECT_EQ(rig.Run_job(), Job_outcome::Alarm);
     EXPECT_NE(rig.Messages.Text.find("The resume file could not be written"), std::string::npos)
         << rig.Messages.Text;
     EXPECT_NE(rig.Messages.Text.find("Punch stopped\r\nThe roll cannot be resumed: its resume file "

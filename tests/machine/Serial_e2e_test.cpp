@@ -61,7 +61,7 @@ TEST(Serial_e2e, detects_grbl_from_its_banner_then_lists_and_jogs) {
     Fake_board board({});
     ASSERT_FALSE(board.Path.empty());
     Qt_link_rig rig;
-    ASSERT_EQ(rig.Open(), Detection_result::Banniere);
+    ASSERT_EQ(rig.Open(), Detection_result::Banner);
     EXPECT_EQ(rig.Messages.Text, "Grbl 1.1h ['$' for help]\r\n");
     EXPECT_EQ(rig.State.Link_indicator, Bright_green);
 
@@ -87,7 +87,7 @@ TEST(Serial_e2e, a_grbl_fallen_silent_is_given_up) {
     Fake_board board({"--silent-after", "0"});
     Qt_link_rig rig;
     rig.State.Silence_max_ms = 1000;
-    ASSERT_EQ(rig.Open(), Detection_result::Banniere);
+    ASSERT_EQ(rig.Open(), Detection_result::Banner);
     rig.Messages.Text.clear();
     EXPECT_EQ(rig.Run(rig.Link.Envoi_commande("G0 X10")), Send_result::Timeout_exceeded);
     EXPECT_EQ(rig.Messages.Text,
@@ -99,7 +99,7 @@ TEST(Serial_e2e, a_grbl_fallen_silent_is_given_up) {
 TEST(Serial_e2e, a_plug_pulled_in_the_middle_of_a_wait_ends_it_with_the_link_down) {
     Fake_board board({"--unplug-after", "1"});
     Qt_link_rig rig;
-    ASSERT_EQ(rig.Open(), Detection_result::Banniere);
+    ASSERT_EQ(rig.Open(), Detection_result::Banner);
     rig.Messages.Text.clear();
     EXPECT_EQ(rig.Run(rig.Link.Envoi_commande("$HX")), Send_result::Link_cut);
     EXPECT_EQ(rig.Messages.Text, "$HX\r\nConnection to the machine lost\r\n");

@@ -30,7 +30,7 @@ struct Resume_file : ::testing::Test {
     // A stopped roll as the job keeps it: every setting that shapes a roll.
     static Resume_point Stopped() {
         Resume_point point;
-        point.Trou = 712;
+        point.Hole = 712;
         point.Nb_holes = 1500;
         point.Marque_debut = 1234.5;
         point.Midi_fingerprint = "5120 0123456789abcdef";
@@ -70,7 +70,7 @@ TEST_F(Resume_file, keeps_the_place_in_the_cutting_order_and_the_roll_whole_and_
         ASSERT_TRUE(resume) << error;
         EXPECT_EQ(resume->Fichier_midi, Midi);
         EXPECT_EQ(resume->Fourchette, "30");
-        EXPECT_EQ(resume->Point.Trou, 712);
+        EXPECT_EQ(resume->Point.Hole, 712);
         EXPECT_EQ(resume->Point.Nb_holes, 1500);
         EXPECT_DOUBLE_EQ(resume->Point.Marque_debut, 1234.5);
         EXPECT_EQ(resume->Point.Marque_fin, Marque_fin_unset);
@@ -79,13 +79,13 @@ TEST_F(Resume_file, keeps_the_place_in_the_cutting_order_and_the_roll_whole_and_
         EXPECT_EQ(resume->Point.Reglages, point.Reglages);
     }
     Resume_point later = point;
-    later.Trou = 3;
+    later.Hole = 3;
     later.Marque_fin = 9000;
     ASSERT_EQ(Ecrit_reprise(Midi, later, "25"), ""); // a second write replaces the first
     std::string error;
     const auto again = Read_resume(Midi + ".rep", ".", error);
     ASSERT_TRUE(again) << error;
-    EXPECT_EQ(again->Point.Trou, 3);
+    EXPECT_EQ(again->Point.Hole, 3);
     EXPECT_DOUBLE_EQ(again->Point.Marque_fin, 9000);
     EXPECT_EQ(again->Fourchette, "25");
     // No temporary file is left beside it.
@@ -98,7 +98,7 @@ TEST_F(Resume_file, keeps_the_place_in_the_cutting_order_and_the_roll_whole_and_
     Write(Midi + ".rep", unsealed);
     const auto earlier = Read_resume(Midi + ".rep", ".", error);
     ASSERT_TRUE(earlier) << error;
-    EXPECT_EQ(earlier->Point.Trou, 712);
+    EXPECT_EQ(earlier->Point.Hole, 712);
     EXPECT_EQ(earlier->Point.Reglages, point.Reglages);
 }
 
@@ -202,7 +202,7 @@ TEST_F(Resume_file, an_earlier_four_line_file_reads_as_before_in_the_locale) {
     EXPECT_DOUBLE_EQ(resume->Reprise_temps, 12345.5);
     EXPECT_DOUBLE_EQ(resume->Reprise_X, 40.8);
     EXPECT_EQ(resume->Fourchette, "30");
-    EXPECT_EQ(resume->Point.Trou, -1);
+    EXPECT_EQ(resume->Point.Hole, -1);
     EXPECT_NE(Old_resume_warning(Midi + ".rep").find("may be missed"), std::string::npos);
 }
 

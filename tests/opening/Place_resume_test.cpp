@@ -21,7 +21,7 @@ namespace {
 
 Resume_point Stopped() {
     Resume_point point;
-    point.Trou = 3;
+    point.Hole = 3;
     point.Nb_holes = 10;
     point.Midi_fingerprint = "12 0123456789abcdef";
     point.Holes_fingerprint = "0123456789abcdef";
@@ -60,7 +60,7 @@ TEST(Place_resume, a_folder_that_takes_no_file_sends_the_resume_file_to_the_stat
     const auto read = Read_resume(places[1], ".", error); // opened from the state folder
     ASSERT_TRUE(read) << error;
     EXPECT_EQ(read->Fichier_midi, song);
-    EXPECT_EQ(read->Point.Trou, 3);
+    EXPECT_EQ(read->Point.Hole, 3);
 
     // No folder takes it: said for each, and nothing is written.
     const State_home nowhere((music.Path() / "state").string());

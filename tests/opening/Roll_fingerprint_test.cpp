@@ -35,7 +35,7 @@ struct Roll {
 TEST(Roll_fingerprint, the_same_roll_passes_and_every_change_is_named) {
     Roll roll;
     Resume_point stopped = roll.Fingerprint();
-    stopped.Trou = 2;
+    stopped.Hole = 2;
     EXPECT_EQ(stopped.Nb_holes, 3);
     EXPECT_EQ(Roll_difference(stopped, roll.Fingerprint(), roll.State.List_GC_Finale, "x.rep"), "");
     roll.Record.AdressePort = "7"; // the port shapes no roll
@@ -107,7 +107,7 @@ TEST(Roll_fingerprint, a_resume_hole_outside_the_roll_or_its_stretch_is_refused)
         roll.Piece.Marque_debut = c.Debut;
         roll.Piece.Marque_fin = c.Fin;
         Resume_point stopped = roll.Fingerprint();
-        stopped.Trou = c.Trou;
+        stopped.Hole = c.Trou;
         stopped.Nb_holes = c.Nb_holes;
         const std::string why =
             Roll_difference(stopped, roll.Fingerprint(), roll.State.List_GC_Finale, "x.rep");

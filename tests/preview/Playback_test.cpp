@@ -182,7 +182,7 @@ TEST_F(Playback, without_a_piece_nothing_happens_and_nothing_is_said) {
 }
 
 TEST_F(Playback, a_device_that_cannot_be_opened_is_said_once_with_the_reason) {
-    Midi.Refus = "Connection refused";
+    Midi.Refusal = "Connection refused";
     Play();
     EXPECT_EQ(V.Messages.Text, "No MIDI output could be opened: Connection refused\r\n");
     EXPECT_TRUE(Midi.Heard().empty());

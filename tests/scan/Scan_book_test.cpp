@@ -372,7 +372,7 @@ TEST(Read_image_size, reads_the_size_png_jpeg_and_tiff_headers_state) {
         std::string message;
         const std::optional<Image_size> size = Read_image_size(path, message);
         ASSERT_TRUE(size) << ext << ": " << message;
-        EXPECT_EQ(size->Largeur, 37) << ext;
-        EXPECT_EQ(size->Hauteur, 23) << ext;
+        EXPECT_EQ(size->Width, 37) << ext;
+        EXPECT_EQ(size->Height, 23) << ext;
     }
 }

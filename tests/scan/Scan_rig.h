@@ -19,7 +19,7 @@ namespace tamvik::test {
 // A note as the book shows it: its track and its hole's extent along, in mm.
 struct Book_note {
     int Piste = 0;
-    double Debut = 0, Fin = 0;
+    double Start = 0, End = 0;
 };
 
 struct Scan_rig : Layout_harness {
@@ -63,16 +63,16 @@ struct Scan_rig : Layout_harness {
             notes.push_back({track, r.Y1, v.Laser ? r.Y2 : std::max(r.Y2, r.Y1 + v.L_poincon)});
         }
         std::sort(notes.begin(), notes.end(), [](const Book_note &a, const Book_note &b) {
-            return std::tie(a.Piste, a.Debut) < std::tie(b.Piste, b.Debut);
+            return std::tie(a.Piste, a.Start) < std::tie(b.Piste, b.Start);
         });
         std::vector<Book_note> merged;
         for (const Book_note &n : notes)
             if (!merged.empty() && merged.back().Piste == n.Piste &&
-                n.Debut <= merged.back().Fin + 0.05)
-                merged.back().Fin = std::max(merged.back().Fin, n.Fin);
+                n.Start <= merged.back().End + 0.05)
+                merged.back().End = std::max(merged.back().End, n.End);
             else
                 merged.push_back(n);
-        std::erase_if(merged, [&](const Book_note &n) { return n.Fin > longueur - 1; });
+        std::erase_if(merged, [&](const Book_note &n) { return n.End > longueur - 1; });
         return merged;
     }
 };
@@ -94,16 +94,16 @@ inline Scan_score Score(const std::vector<Book_note> &truth, const std::vector<S
     s.Notes = static_cast<int>(truth.size());
     for (const Book_note &t : truth)
         if (std::any_of(read.begin(), read.end(), [&](const Scan_note &n) {
-                return n.Piste == t.Piste && std::abs(n.Debut - t.Debut) <= 1 &&
-                       std::abs((n.Fin - n.Debut) - (t.Fin - t.Debut)) <= 1;
+                return n.Piste == t.Piste && std::abs(n.Start - t.Start) <= 1 &&
+                       std::abs((n.End - n.Start) - (t.End - t.Start)) <= 1;
             }))
             ++s.Found;
     for (const Scan_note &n : read) {
-        if (n.Fin > longueur - 2)
+        if (n.End > longueur - 2)
             continue;
         ++s.Read_count;
         if (std::none_of(truth.begin(), truth.end(), [&](const Book_note &t) {
-                return t.Piste == n.Piste && t.Debut < n.Fin && n.Debut < t.Fin;
+                return t.Piste == n.Piste && t.Start < n.End && n.Start < t.End;
             }))
             ++s.False_reads;
     }

@@ -17,7 +17,7 @@ struct Form1_arrangements {
     // A port the test opened itself, with the board on it taken as detected.
     static void Board_detected(Form1 &form) { form.Link_status_.Connecte = true; }
     // The message list emptied, so that a test reads only what came after.
-    static void Forget_messages(Form1 &form) { form.Messages_.Texte.clear(); }
+    static void Forget_messages(Form1 &form) { form.Messages_.Text.clear(); }
     // The punch job itself, so that a test awaits its end and reads how it ended.
     static Punch_job &Punch(Form1 &form) { return form.Punch_; }
 };

@@ -124,7 +124,7 @@ struct Qt_job_rig : Open_piece {
     }
     bool Connect() {
         const auto found = Run(Link.Open_and_detect());
-        return found && *found && **found == Detection_result::Banniere;
+        return found && *found && **found == Detection_result::Banner;
     }
 
     // The lines fake-grbl received ("> line" entries of its log), in order, but the job's

@@ -29,7 +29,7 @@ std::vector<Square> Squares(const Fake_surface &surface) {
 Book_mark Mark_of(const View_fixture &f, const Final_hole &hole) {
     const Reglages_values valeurs = Read_values(f.Record);
     const double left = Position_piste(hole.Piste, f.Parameters, valeurs, f.Scale);
-    return {double(hole.Debut), valeurs.Laser ? left + f.Parameters.Largeur_coupe / 2 : left, true};
+    return {double(hole.Start), valeurs.Laser ? left + f.Parameters.Largeur_coupe / 2 : left, true};
 }
 
 } // namespace

@@ -206,7 +206,7 @@ TEST(Dessine_carton,
      a_resume_piece_shows_the_holes_done_before_its_resume_hole_and_marks_where_it_starts) {
     View_fixture f;
     f.Piece.Reprise = true;
-    f.Piece.Point_resume.Trou = 2; // the cutting order goes back in time at it
+    f.Piece.Resume_at.Hole = 2; // the cutting order goes back in time at it
     f.Holes = {
         {0, 0, 100, true}, {600, 1, 700, false}, {300, 2, 400, false}, {900, 3, 1000, false}};
     f.Draw();
@@ -246,7 +246,7 @@ TEST(Dessine_carton, a_roll_longer_than_five_nominal_strips_is_drawn_whole_at_an
             f.Holes.push_back({s, int16_t(mm / 500 % 29), s + 1000, true});
         }
         Dessine_carton(f.View, f.Dessin.Surfaces(), f.Sources());
-        const double end = Mm_on_roll(f.Holes.back().Fin, 60);
+        const double end = Mm_on_roll(f.Holes.back().End, 60);
         EXPECT_DOUBLE_EQ(f.View.Roll_end, end);
         EXPECT_DOUBLE_EQ(Band_length(f.View), zoom * end);
         Fake_surface band(400);
@@ -257,6 +257,6 @@ TEST(Dessine_carton, a_roll_longer_than_five_nominal_strips_is_drawn_whole_at_an
                 starts.push_back(c.X1);
         ASSERT_EQ(starts.size(), f.Holes.size()); // every hole, none cut off
         for (std::size_t h = 0; h < f.Holes.size(); h += 37)
-            EXPECT_NEAR(starts[h], zoom * Mm_on_roll(f.Holes[h].Debut, 60), 0.05) << h;
+            EXPECT_NEAR(starts[h], zoom * Mm_on_roll(f.Holes[h].Start, 60), 0.05) << h;
     }
 }

@@ -31,7 +31,7 @@ struct Work_point {
 };
 Work_point Tool_at(const View_fixture &f, const Final_hole &hole) {
     const Reglages_values valeurs = Read_values(f.Record);
-    const double Y = Mm_on_roll(hole.Debut, f.Parameters.Vitesse_carton);
+    const double Y = Mm_on_roll(hole.Start, f.Parameters.Vitesse_carton);
     return {Position_piste(hole.Piste, f.Parameters, valeurs, f.Scale),
             valeurs.Laser ? Y : Y + valeurs.L_poincon / 2};
 }

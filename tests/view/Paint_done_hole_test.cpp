@@ -42,7 +42,7 @@ TEST(Paint_done_hole, paints_each_hole_where_the_redraw_puts_it_and_scrolls_alon
     EXPECT_EQ(f.View.Debut_panneau[2], 0.0);
     for (size_t i = 0; i < f.Holes.size(); ++i) {
         Paint_done_hole(ctx, f.Holes[i]);
-        const double Y = f.Holes[i].Debut * f.Parameters.Vitesse_carton / 1000;
+        const double Y = f.Holes[i].Start * f.Parameters.Vitesse_carton / 1000;
         EXPECT_GE(f.View.Scroll_value + 32, f.View.Facteur_zoom * Y / 4 - 1) << i;
     }
     EXPECT_EQ(f.View.Debut_panneau, strip_starts);

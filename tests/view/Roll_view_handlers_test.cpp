@@ -345,7 +345,7 @@ TEST(Zoom, strips_join_without_gap_or_overlap_after_every_command) {
             }
         ASSERT_EQ(starts.size(), f.Holes.size());
         for (std::size_t h = 0; h < f.Holes.size(); ++h)
-            EXPECT_NEAR(starts[h], zoom * f.Holes[h].Debut * 0.06, 0.01) << h;
+            EXPECT_NEAR(starts[h], zoom * f.Holes[h].Start * 0.06, 0.01) << h;
     }
     EXPECT_EQ(f.View.Facteur_zoom, 1);
 }
