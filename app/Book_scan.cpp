@@ -72,18 +72,18 @@ Task<Book_scan_outcome> Book_scan::Run(Book_scan_request request) {
         outcome.End = Book_scan_end::Not_installed;
     } else if (issue.Launch != Start_result::Started) {
         Report_(Fill(Tr("The book cannot be read: %1 cannot be started (%2)"), request.Helper,
-                     issue.Erreur));
+                     issue.Error_text));
     } else if (Cancelled_) {
         Report_(Tr("The scan of the book was cancelled: no MIDI file is opened"));
         outcome.End = Book_scan_end::Cancelled;
     } else if (issue.Timeout_exceeded) {
         Report_(Fill(Tr("The scan of the book was stopped after %1 minutes"),
                      std::to_string(Scan_time_limit_minutes)));
-    } else if (issue.Fin.Crashed) {
+    } else if (issue.Ending.Crashed) {
         Report_(Fill(Tr("The scan of the book failed: %1 crashed"), Scan_helper_name));
-    } else if (issue.Fin.Code != 0) {
+    } else if (issue.Ending.Code != 0) {
         Report_(Fill(Tr("The book was not copied (%1 ended with exit code %2)"), Scan_helper_name,
-                     std::to_string(issue.Fin.Code)));
+                     std::to_string(issue.Ending.Code)));
     } else {
         outcome.End = Book_scan_end::Written;
         outcome.Midi = request.Output;

@@ -78,8 +78,8 @@ Export_dialog::Export_dialog(Form1 &form, QWidget *parent) : QDialog(parent), Fo
 Export_choice Export_dialog::Choice() const {
     Export_choice choice;
     choice.Format = Format_->currentIndex() == 1 ? Format_export::Svg : Format_export::Pdf;
-    choice.Papier = Paper_->currentText().toStdString();
-    choice.Fichier = File_->text().trimmed().toStdString();
+    choice.Paper_name = Paper_->currentText().toStdString();
+    choice.File = File_->text().trimmed().toStdString();
     return choice;
 }
 

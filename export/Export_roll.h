@@ -19,8 +19,8 @@ inline constexpr int Pages_export_max = 2000;
 
 struct Export_choice {
     Format_export Format = Format_export::Pdf;
-    std::string Papier = "A4"; // a name of Papers(); only the PDF reads it
-    std::string Fichier;       // the file to write
+    std::string Paper_name = "A4"; // a name of Papers(); only the PDF reads it
+    std::string File;              // the file to write
 };
 
 struct Export_result {

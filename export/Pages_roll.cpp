@@ -33,11 +33,11 @@ std::string Millimetres(double mm) {
 
 // A cross just outside each edge of the roll at Y: the marks of two pages meet on them.
 void Markers(const Page_layout &l, const Roll_geometry &roll, double y, Page_surface &s) {
-    for (double x : {l.Gauche - Cross - 1, l.Gauche + roll.Largeur + Cross + 1}) {
+    for (double x : {l.Left - Cross - 1, l.Left + roll.Width + Cross + 1}) {
         s.Line(x - Cross, y, x + Cross, y, Marker_line, Rouge, Line_style::Solid);
         s.Line(x, y - Cross, x, y + Cross, Marker_line, Rouge, Line_style::Solid);
     }
-    s.Line(l.Gauche, y, l.Gauche + roll.Largeur, y, Marker_line, Rouge, Line_style::Dotted);
+    s.Line(l.Left, y, l.Left + roll.Width, y, Marker_line, Rouge, Line_style::Dotted);
 }
 
 } // namespace
@@ -55,32 +55,32 @@ const Paper *Find_paper(std::string_view name) {
 
 std::optional<Page_layout> Page_cuts(const Roll_geometry &roll, const Paper &paper,
                                      std::string &message) {
-    if (!(roll.Longueur > 0) || !(roll.Largeur > 0)) {
+    if (!(roll.Length > 0) || !(roll.Width > 0)) {
         message = Tr("The roll has no hole on any track: nothing to print");
         return std::nullopt;
     }
     // Room for the crosses beside both edges.
-    const double to_fit = roll.Largeur + 4 * Cross + 2;
+    const double to_fit = roll.Width + 4 * Cross + 2;
     Page_layout l;
-    if (to_fit <= paper.Largeur - 2 * Page_margin) {
-        l.Page_width = paper.Largeur;
-        l.Page_height = paper.Hauteur;
-    } else if (to_fit <= paper.Hauteur - 2 * Page_margin) {
-        l.Page_width = paper.Hauteur;
-        l.Page_height = paper.Largeur;
+    if (to_fit <= paper.Width - 2 * Page_margin) {
+        l.Page_width = paper.Width;
+        l.Page_height = paper.Height;
+    } else if (to_fit <= paper.Height - 2 * Page_margin) {
+        l.Page_width = paper.Height;
+        l.Page_height = paper.Width;
     } else {
         // TRANSLATORS: %2 is the paper's name, A4 or Letter
         message = Fill(Tr("The roll is %1 wide: it does not fit across a %2 page"),
-                       Millimetres(roll.Largeur), paper.Name);
+                       Millimetres(roll.Width), paper.Name);
         return std::nullopt;
     }
-    l.Gauche = (l.Page_width - roll.Largeur) / 2;
+    l.Left = (l.Page_width - roll.Width) / 2;
     l.Top = Page_margin + Page_banner;
     l.Useful_length = l.Page_height - 2 * Page_margin - Page_banner - Page_footer;
     const double pas = l.Useful_length - Pages_overlap;
     for (double debut = 0;; debut += pas) {
-        l.Debuts.push_back(debut);
-        if (debut + l.Useful_length >= roll.Longueur)
+        l.Starts.push_back(debut);
+        if (debut + l.Useful_length >= roll.Length)
             break;
     }
     return l;
@@ -88,19 +88,19 @@ std::optional<Page_layout> Page_cuts(const Roll_geometry &roll, const Paper &pap
 
 void Draw_page(const Roll_geometry &roll, const Page_layout &l, int page, Page_surface &s) {
     const auto index = static_cast<std::size_t>(page);
-    const double debut = l.Debuts[index];
-    const double fin = std::min(debut + l.Useful_length, roll.Longueur);
-    const bool derniere = index + 1 == l.Debuts.size();
+    const double debut = l.Starts[index];
+    const double fin = std::min(debut + l.Useful_length, roll.Length);
+    const bool derniere = index + 1 == l.Starts.size();
     auto y_page = [&](double y) { return l.Top + (y - debut); };
-    const double left = l.Gauche, droite = l.Gauche + roll.Largeur;
+    const double left = l.Left, droite = l.Left + roll.Width;
 
     s.Text(
         Page_margin, Page_margin + 4, Title_points,
-        roll.Titre + "    " +
-            Fill(Tr("Page %1 of %2"), std::to_string(page + 1), std::to_string(l.Debuts.size())));
+        roll.Title + "    " +
+            Fill(Tr("Page %1 of %2"), std::to_string(page + 1), std::to_string(l.Starts.size())));
     s.Text(Page_margin, Page_margin + 9, Points_note,
            Fill(Tr("Print at 100 % (actual size). Roll from %1 to %2 of %3."), Millimetres(debut),
-                Millimetres(fin), Millimetres(roll.Longueur)));
+                Millimetres(fin), Millimetres(roll.Length)));
 
     s.Line(left, y_page(debut), left, y_page(fin), Trait_bord, Black, Line_style::Solid);
     s.Line(droite, y_page(debut), droite, y_page(fin), Trait_bord, Black, Line_style::Solid);
@@ -129,7 +129,7 @@ void Draw_page(const Roll_geometry &roll, const Page_layout &l, int page, Page_s
                Fill(Tr("page %1 ends"), std::to_string(page)));
     }
     if (!derniere) {
-        const double suivante = l.Debuts[index + 1];
+        const double suivante = l.Starts[index + 1];
         Markers(l, roll, y_page(suivante), s);
         s.Text(droite + 2 * Cross + 2, y_page(suivante) - 1, Points_note,
                Fill(Tr("page %1 begins"), std::to_string(page + 2)));

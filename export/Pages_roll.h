@@ -14,8 +14,8 @@
 namespace tamvik {
 
 struct Paper {
-    const char *Name;        // as tamvik-cli and the export dialog name it
-    double Largeur, Hauteur; // portrait, mm
+    const char *Name;     // as tamvik-cli and the export dialog name it
+    double Width, Height; // portrait, mm
 };
 
 // A4 then Letter: the dialog's list.
@@ -31,10 +31,10 @@ inline constexpr double Pages_overlap = 10.0; // roll printed on both of two pag
 // Where the roll lies on the pages: the same place on every page, only the stretch moves.
 struct Page_layout {
     double Page_width = 0, Page_height = 0; // as printed: landscape when the roll needs it
-    double Gauche = 0;                      // page x of the roll's border (X = 0)
+    double Left = 0;                        // page x of the roll's border (X = 0)
     double Top = 0;                         // page y of the top of each page's stretch
     double Useful_length = 0;               // mm of roll on a page
-    std::vector<double> Debuts;             // roll Y at the top of each page
+    std::vector<double> Starts;             // roll Y at the top of each page
 };
 
 // Lays the roll over as many pages as its length needs, portrait when its width fits

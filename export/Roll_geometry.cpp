@@ -26,7 +26,7 @@ Roll_geometry Roll_geometry_of(const Export_sources &in) {
     Layout_parameters p = in.State.Parameters;
     const double vitesse = p.Vitesse_carton;
     Roll_geometry g;
-    g.Titre = in.Piece.File_title;
+    g.Title = in.Piece.File_title;
     if (!(vitesse > 0))
         return g; // no generation laid the roll out: no length, nothing to export
     // The hole's width across the roll: the laser's cut, or the punch's centred on its axis.
@@ -65,14 +65,14 @@ Roll_geometry Roll_geometry_of(const Export_sources &in) {
             add(g.Cut_holes, {x - v.Ldecoupe / 2, y, x + v.Ldecoupe / 2, y + v.L_poincon});
     }
 
-    g.Largeur = Largeur_roll(in.Scale, g.Axes);
+    g.Width = Largeur_roll(in.Scale, g.Axes);
     if (fin > 0) {
-        g.Longueur = fin + Roll_end_margin;
+        g.Length = fin + Roll_end_margin;
         // A book is made of whole pages; a fold length too small to fold by is no book.
         const double pli = v.longueur_pli;
-        if (pli > 0 && g.Longueur / pli <= Folds_max) {
-            const auto number = static_cast<int>(std::ceil(g.Longueur / pli - 1e-9));
-            g.Longueur = number * pli;
+        if (pli > 0 && g.Length / pli <= Folds_max) {
+            const auto number = static_cast<int>(std::ceil(g.Length / pli - 1e-9));
+            g.Length = number * pli;
             for (int k = 1; k < number; ++k)
                 g.Plis.push_back(k * pli);
         }

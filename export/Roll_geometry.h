@@ -15,9 +15,9 @@ struct Rectangle_mm {
 };
 
 struct Roll_geometry {
-    std::string Titre;                     // the piece's file title
-    double Largeur = 0;                    // roll width
-    double Longueur = 0;                   // roll length, a whole number of folds if any
+    std::string Title;                     // the piece's file title
+    double Width = 0;                      // roll width
+    double Length = 0;                     // roll length, a whole number of folds if any
     std::vector<double> Axes;              // X of every track's axis
     std::vector<Rectangle_mm> Whole_holes; // one per note on a track, its whole length
     std::vector<Rectangle_mm> Cut_holes;   // the cutting order's holes as the machine cuts them

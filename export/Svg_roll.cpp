@@ -80,7 +80,7 @@ void Layer(std::string &out, const char *id, const char *label, const char *styl
 } // namespace
 
 std::string Svg_roll(const Roll_geometry &roll) {
-    const std::string largeur = Number_text(roll.Largeur), longueur = Number_text(roll.Longueur);
+    const std::string largeur = Number_text(roll.Width), longueur = Number_text(roll.Length);
     std::string out;
     out.reserve(256 + roll.Cut_holes.size() * 80 + roll.Plis.size() * 80);
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
@@ -89,7 +89,7 @@ std::string Svg_roll(const Roll_geometry &roll) {
         "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" version=\"1.1\" width=\"" +
         largeur + "mm\" height=\"" + longueur + "mm\" viewBox=\"0 0 " + largeur + " " + longueur +
         "\">\n";
-    out += "  <title>" + Xml_text(roll.Titre) + "</title>\n";
+    out += "  <title>" + Xml_text(roll.Title) + "</title>\n";
     Layer(out, "roll", "Roll outline", "fill:none;stroke:#000000;stroke-width:0.1");
     out += "    <rect x=\"0\" y=\"0\" width=\"" + largeur + "\" height=\"" + longueur + "\"/>\n";
     out += "  </g>\n";

@@ -65,7 +65,7 @@ Task<Command_outcome> Execute_commande(Child_process &processus, Wait_loop &loop
         processus, [&] { lines.Feed(processus.Read_output(), shown); }, [&] { loop.Notify(); });
     issue.Launch = processus.Start(commande.Programme, commande.Arguments, commande.Dossier);
     if (issue.Launch != Start_result::Started) {
-        issue.Erreur = processus.Error();
+        issue.Error_text = processus.Error();
         co_return issue;
     }
     const auto ended = [&] { return !processus.Running(); };
@@ -78,7 +78,7 @@ Task<Command_outcome> Execute_commande(Child_process &processus, Wait_loop &loop
     }
     lines.Feed(processus.Read_output(), shown);
     lines.Finish(shown);
-    issue.Fin = processus.Status();
+    issue.Ending = processus.Status();
     co_return issue;
 }
 

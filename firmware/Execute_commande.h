@@ -22,13 +22,13 @@ struct Commande {
 
 struct Command_outcome {
     Start_result Launch = Start_result::Started;
-    std::string Erreur;                 // why it did not start
+    std::string Error_text;             // why it did not start
     bool Timeout_exceeded = false;      // killed after the time-out
-    Exit_status Fin;                    // how it ended, when it started and was not killed
+    Exit_status Ending;                 // how it ended, when it started and was not killed
     std::deque<std::string> Last_lines; // its last non-blank output lines
     bool Succeeded() const {
-        return Launch == Start_result::Started && !Timeout_exceeded && !Fin.Crashed &&
-               Fin.Code == 0;
+        return Launch == Start_result::Started && !Timeout_exceeded && !Ending.Crashed &&
+               Ending.Code == 0;
     }
 };
 

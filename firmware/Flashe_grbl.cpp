@@ -22,7 +22,7 @@ Upload_result Report_outcome(const Command_outcome &issue, Message_sink &message
                                 "(sudo apt install avrdude)"));
         return Upload_result::Without_avrdude;
     case Start_result::Failed:
-        messages.Append_line(Fill(Tr("avrdude could not be started: %1"), issue.Erreur));
+        messages.Append_line(Fill(Tr("avrdude could not be started: %1"), issue.Error_text));
         return Upload_result::Not_started;
     case Start_result::Started:
         break;
@@ -39,7 +39,7 @@ Upload_result Report_outcome(const Command_outcome &issue, Message_sink &message
         messages.Append_line(Tr(Message_upload_finished));
         return Upload_result::Termine;
     }
-    messages.Append_line(Message_failure(issue.Fin));
+    messages.Append_line(Message_failure(issue.Ending));
     for (const std::string &line : issue.Last_lines)
         messages.Append_line("  " + line);
     return Upload_result::Echec;

@@ -122,12 +122,12 @@ Standard_playback Lit_standard_perso(const std::string &Instruments_folder, Form
         return refuse(Code_personal_standard::Introuvable,
                       Fill(Tr("The scale file %1 cannot be opened: %2"), path.string(), why));
     const Standard_file read = Read_standard_file(text);
-    if (read.Defaut) {
+    if (read.Fault) {
         // TRANSLATORS: %3 is what is wrong on line %2, such as: the roll speed (mm/s) is missing
         const char *damaged = Tr("The scale file %1 is damaged, line %2: %3");
         return refuse(
             Code_personal_standard::Damaged_file,
-            Fill(damaged, path.string(), std::to_string(read.Defaut->Ligne), read.Defaut->Raison));
+            Fill(damaged, path.string(), std::to_string(read.Fault->Line), read.Fault->Reason));
     }
     const Standard_lu &lu = read.Standard;
     dialog.Vitcarton_Change(Coordinate_text(lu.Vitcarton));

@@ -30,13 +30,13 @@ struct Standard_lu {
 
 // Why a scale file makes no scale: the line at fault (1 the first) and what is wrong there.
 struct Standard_default {
-    int Ligne = 0;
-    std::string Raison;
+    int Line = 0;
+    std::string Reason;
 };
 
 struct Standard_file {
     Standard_lu Standard;
-    std::optional<Standard_default> Defaut; // set: the file is refused whole
+    std::optional<Standard_default> Fault; // set: the file is refused whole
 };
 
 // Reads and checks the whole text of a scale file (a byte-order mark left out, CR LF, LF or

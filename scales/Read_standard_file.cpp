@@ -103,7 +103,7 @@ Standard_file Read_standard_file(std::string_view text) {
     Lignes lines(text);
     std::string_view line;
     auto refuse = [&result](int at, std::string why) {
-        result.Defaut = Standard_default{at, std::move(why)};
+        result.Fault = Standard_default{at, std::move(why)};
         return result;
     };
     // `what` is the value's name with its article.

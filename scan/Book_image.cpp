@@ -95,21 +95,21 @@ cv::Mat Light_map(const cv::Mat &petite, const cv::Mat &carton) {
 
 } // namespace
 
-double Grey_at(const cv::Mat &gris, double x, double y) {
-    x = std::clamp(x, 0.0, gris.cols - 1.0);
-    y = std::clamp(y, 0.0, gris.rows - 1.0);
-    const int x0 = std::min(static_cast<int>(x), gris.cols - 2 < 0 ? 0 : gris.cols - 2);
-    const int y0 = std::min(static_cast<int>(y), gris.rows - 2 < 0 ? 0 : gris.rows - 2);
-    const int x1 = std::min(x0 + 1, gris.cols - 1), y1 = std::min(y0 + 1, gris.rows - 1);
+double Grey_at(const cv::Mat &grey, double x, double y) {
+    x = std::clamp(x, 0.0, grey.cols - 1.0);
+    y = std::clamp(y, 0.0, grey.rows - 1.0);
+    const int x0 = std::min(static_cast<int>(x), grey.cols - 2 < 0 ? 0 : grey.cols - 2);
+    const int y0 = std::min(static_cast<int>(y), grey.rows - 2 < 0 ? 0 : grey.rows - 2);
+    const int x1 = std::min(x0 + 1, grey.cols - 1), y1 = std::min(y0 + 1, grey.rows - 1);
     const double fx = x - x0, fy = y - y0;
-    const uint8_t *a = gris.ptr<uint8_t>(y0), *b = gris.ptr<uint8_t>(y1);
+    const uint8_t *a = grey.ptr<uint8_t>(y0), *b = grey.ptr<uint8_t>(y1);
     return (a[x0] * (1 - fx) + a[x1] * fx) * (1 - fy) + (b[x0] * (1 - fx) + b[x1] * fx) * fy;
 }
 
 double Book_image::Threshold(double x, double y) const {
     const double sx = std::clamp(x / Reduction, 0.0, Light.cols - 1.0);
     const double sy = std::clamp(y / Reduction, 0.0, Light.rows - 1.0);
-    return Light.at<uint8_t>(static_cast<int>(sy), static_cast<int>(sx)) * (1 + Fond) / 2;
+    return Light.at<uint8_t>(static_cast<int>(sy), static_cast<int>(sx)) * (1 + Backing_ratio) / 2;
 }
 
 std::optional<Book_image> Read_book_image(const std::string &path, std::string &message,
@@ -126,7 +126,7 @@ std::optional<Book_image> Read_book_image(const std::string &path, std::string &
         return std::nullopt;
     }
     Book_image image;
-    image.Chemin = path;
+    image.Path = path;
     try {
         image.Grey = cv::imread(path, cv::IMREAD_GRAYSCALE);
     } catch (const cv::Exception &) {
@@ -199,10 +199,10 @@ std::optional<Book_image> Read_book_image(const std::string &path, std::string &
         sum = cv::sum(equal & background)[0];
         count = cv::countNonZero(background);
     }
-    image.Fond = count > 0 ? sum / count / Roll_level : (light_roll ? 0 : 2);
+    image.Backing_ratio = count > 0 ? sum / count / Roll_level : (light_roll ? 0 : 2);
     // Half-way, as at full resolution: Otsu's level may lie nearer the cardboard, where stains are.
-    image.Small_threshold = Roll_level * (1 + image.Fond) / 2;
-    if (std::abs(image.Fond - 1) < 0.15) {
+    image.Small_threshold = Roll_level * (1 + image.Backing_ratio) / 2;
+    if (std::abs(image.Backing_ratio - 1) < 0.15) {
         message = Fill(Tr("%1: the cardboard and the backing behind it look alike (no hole can "
                           "be told from the cardboard)"),
                        path);

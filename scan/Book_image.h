@@ -11,20 +11,20 @@
 namespace tamvik {
 
 struct Book_image {
-    std::string Chemin;
+    std::string Path;
     cv::Mat Grey;               // 8-bit grey, full resolution
     int Reduction = 1;          // full pixels per pixel of the small image
     cv::Mat Small;              // the image reduced, its light evened out: cardboard at Roll_level
     cv::Mat Light;              // 8-bit, the small image's size: the cardboard's grey level there
-    double Fond = 0;            // the backing's level over the cardboard's (below 1: holes darker)
+    double Backing_ratio = 0;   // the backing's level over the cardboard's (below 1: holes darker)
     double Small_threshold = 0; // the small image's level between cardboard and backing
-    bool Dark_holes() const { return Fond < 1; }
+    bool Dark_holes() const { return Backing_ratio < 1; }
 
     // The grey level half-way between cardboard and backing at a full-resolution point.
     double Threshold(double x, double y) const;
     // Whether a grey level at that point is the backing seen through the cardboard.
-    bool Is_background(double valeur, double x, double y) const {
-        return Dark_holes() ? valeur < Threshold(x, y) : valeur > Threshold(x, y);
+    bool Is_background(double value, double x, double y) const {
+        return Dark_holes() ? value < Threshold(x, y) : value > Threshold(x, y);
     }
 };
 
@@ -41,6 +41,6 @@ std::optional<Book_image> Read_book_image(const std::string &path, std::string &
 
 // The grey level of the full-resolution image between pixels (bilinear); the nearest edge
 // pixel's beyond the image.
-double Grey_at(const cv::Mat &gris, double x, double y);
+double Grey_at(const cv::Mat &grey, double x, double y);
 
 } // namespace tamvik

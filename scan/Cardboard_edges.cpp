@@ -105,7 +105,7 @@ cv::Mat Cardboard_mask(const Book_image &image) {
 std::string Edges_not_found(const Book_image &image) {
     return Fill(Tr("%1: the cardboard's edges cannot be found (the image must show the backing "
                    "beyond both edges of the book, or the corners be set on them)"),
-                image.Chemin);
+                image.Path);
 }
 
 } // namespace

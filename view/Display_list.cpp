@@ -49,9 +49,9 @@ bool Clip_segment(double &x1, double &y1, double &x2, double &y2, double left, d
 } // namespace
 
 void Display_list::Clear(Colour background) {
-    Fond = background;
+    Background_ = background;
     Items_.clear();
-    Etendue = 0.0;
+    Extent_ = 0.0;
     Indexed = false;
 }
 
@@ -72,8 +72,8 @@ void Display_list::Outlined_rectangle(double x1, double y1, double x2, double y2
 void Display_list::Record(Primitive p) {
     const bool finite =
         std::isfinite(p.X1) && std::isfinite(p.X2) && std::isfinite(p.Y1) && std::isfinite(p.Y2);
-    if (!finite || Max_x(p) < 0.0f || Min_x(p) >= float(Largeur) || std::max(p.Y1, p.Y2) < 0.0f ||
-        std::min(p.Y1, p.Y2) >= float(Hauteur))
+    if (!finite || Max_x(p) < 0.0f || Min_x(p) >= float(Width_) || std::max(p.Y1, p.Y2) < 0.0f ||
+        std::min(p.Y1, p.Y2) >= float(Height_))
         return;
     if (p.Kind == Primitive_kind::Line) {
         const std::size_t from = Items_.size() > Recent_items ? Items_.size() - Recent_items : 0;
@@ -84,13 +84,13 @@ void Display_list::Record(Primitive p) {
             }
     }
     Items_.push_back(p);
-    Etendue = std::max(Etendue, std::min(double(Max_x(p)), double(Largeur)));
+    Extent_ = std::max(Extent_, std::min(double(Max_x(p)), double(Width_)));
     Indexed = false;
 }
 
 void Display_list::Build_index() const {
     // As many buckets as the drawn part needs: a strip may be far longer than what it holds.
-    const int count = static_cast<int>(Etendue) / Bucket_width + 1;
+    const int count = static_cast<int>(Extent_) / Bucket_width + 1;
     Buckets.assign(static_cast<std::size_t>(count), {});
     for (uint32_t i = 0; i < Items_.size(); ++i) {
         const int first = std::clamp(int(Min_x(Items_[i])) / Bucket_width, 0, count - 1);
@@ -103,7 +103,7 @@ void Display_list::Build_index() const {
 
 void Display_list::Replay(Surface &target, double x0, double x1, double dx) const {
     x0 = std::max(x0, 0.0);
-    x1 = std::min(x1, double(Largeur));
+    x1 = std::min(x1, double(Width_));
     if (x0 >= x1 || Items_.empty())
         return;
     if (!Indexed)
@@ -117,7 +117,7 @@ void Display_list::Replay(Surface &target, double x0, double x1, double dx) cons
     std::sort(chosen.begin(), chosen.end());
     chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
 
-    const double top = 0.0, bottom = Hauteur;
+    const double top = 0.0, bottom = Height_;
     // Lines stop half a unit before the range end, so they never reach the next strip.
     const double line_right = x1 - 0.5;
     Line_style style = Line_style::Solid;

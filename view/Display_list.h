@@ -24,20 +24,20 @@ struct Primitive {
 // at its latest place in the order, which paints the same pixels.
 class Display_list final : public Surface {
   public:
-    Display_list(int width, int height) : Largeur(width), Hauteur(height) {}
+    Display_list(int width, int height) : Width_(width), Height_(height) {}
 
     void Clear(Colour background) override;
-    int Height() const override { return Hauteur; }
-    int Width() const { return Largeur; }
+    int Height() const override { return Height_; }
+    int Width() const { return Width_; }
     void Set_line_style(Line_style style) override { Style = style; }
     void Line(double x1, double y1, double x2, double y2, Colour colour) override;
     void Filled_rectangle(double x1, double y1, double x2, double y2, Colour colour) override;
     void Outlined_rectangle(double x1, double y1, double x2, double y2, Colour colour) override;
 
-    Colour Background() const { return Fond; }
+    Colour Background() const { return Background_; }
     const std::vector<Primitive> &Items() const { return Items_; }
     // Right end of what was drawn (0 when nothing), at most the width: the drawn extent.
-    double Extent() const { return Etendue; }
+    double Extent() const { return Extent_; }
 
     // Paints onto `target` the primitives that meet the range [x0, x1) of this surface,
     // clipped to it and shifted right by `dx`. Called by the window and band painting.
@@ -47,12 +47,12 @@ class Display_list final : public Surface {
     void Record(Primitive p);
     void Build_index() const;
 
-    int Largeur;
-    int Hauteur;
-    Colour Fond;
+    int Width_;
+    int Height_;
+    Colour Background_;
     Line_style Style = Line_style::Solid;
     std::vector<Primitive> Items_;
-    double Etendue = 0.0;
+    double Extent_ = 0.0;
     // Index of the items by horizontal bucket, built at the first replay after a change.
     mutable std::vector<std::vector<uint32_t>> Buckets;
     mutable bool Indexed = false;

@@ -16,15 +16,15 @@ struct Fake_surface : Surface {
         Line_style Style = Line_style::Solid;
     };
 
-    explicit Fake_surface(int height = 400) : Hauteur(height) {}
-    int Hauteur;
+    explicit Fake_surface(int height = 400) : Surface_height(height) {}
+    int Surface_height;
     Line_style Style = Line_style::Solid;
     std::vector<Call> Calls;
 
     void Clear(Colour background) override {
         Calls.push_back({Kind::Clear, 0, 0, 0, 0, background, Style});
     }
-    int Height() const override { return Hauteur; }
+    int Height() const override { return Surface_height; }
     void Set_line_style(Line_style style) override { Style = style; }
     void Line(double x1, double y1, double x2, double y2, Colour colour) override {
         Calls.push_back({Kind::Line, x1, y1, x2, y2, colour, Style});

@@ -21,12 +21,12 @@ QRectF Between(double x1, double y1, double x2, double y2) {
 } // namespace
 
 Qt_surface::Qt_surface(QPainter &painter, int width, int height)
-    : Painter(painter), Largeur(width), Hauteur(height) {
+    : Painter(painter), Width_(width), Height_(height) {
     Painter.setRenderHint(QPainter::Antialiasing, false);
 }
 
 void Qt_surface::Clear(Colour background) {
-    Painter.fillRect(QRect(0, 0, Largeur, Hauteur), To_qt(background));
+    Painter.fillRect(QRect(0, 0, Width_, Height_), To_qt(background));
 }
 
 void Qt_surface::Line(double x1, double y1, double x2, double y2, Colour colour) {

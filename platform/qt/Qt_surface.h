@@ -14,7 +14,7 @@ class Qt_surface : public Surface {
     Qt_surface(QPainter &painter, int width, int height);
 
     void Clear(Colour background) override;
-    int Height() const override { return Hauteur; }
+    int Height() const override { return Height_; }
     void Set_line_style(Line_style style) override { Style = style; }
     void Line(double x1, double y1, double x2, double y2, Colour colour) override;
     void Filled_rectangle(double x1, double y1, double x2, double y2, Colour colour) override;
@@ -22,8 +22,8 @@ class Qt_surface : public Surface {
 
   private:
     QPainter &Painter;
-    int Largeur;
-    int Hauteur;
+    int Width_;
+    int Height_;
     Line_style Style = Line_style::Solid;
 };
 

@@ -150,7 +150,7 @@ TEST_F(Scan_window, reads_a_book_beside_the_working_window_and_marks_its_damaged
     test::Scan_rig rig;
     rig.Load_file(Demo);
     Roll_geometry roll = rig.Book();
-    const double y = roll.Longueur - 60;
+    const double y = roll.Length - 60;
     roll.Cut_holes.push_back({28.8, y, 30.0, y + 6});       // between tracks 5 and 6
     roll.Cut_holes.push_back({47.4, y + 20, 49.2, y + 30}); // track 11, 1.8 mm of 3
     const QString image = QString::fromStdString(
@@ -237,7 +237,7 @@ TEST_F(Scan_window, the_corners_clicked_and_dragged_on_a_photo_give_the_scan_its
     // The four corners clicked in any order, one of them first set wrong and dragged.
     auto *picker = Get<Corner_picker>("Scan_corners");
     ASSERT_TRUE(picker->Has_image());
-    const double right = roll.Largeur * ppm - 4, top = 50 * ppm, foot = 500 * ppm;
+    const double right = roll.Width * ppm - 4, top = 50 * ppm, foot = 500 * ppm;
     const QPointF corners[] = {{right, foot}, {4, top}, {right, top}, {4, foot}};
     const auto at = [&](QPointF pixel) { return picker->Widget_point(pixel).toPoint(); };
     for (const QPointF &corner : std::span(corners).first(3))

@@ -55,7 +55,7 @@ TEST_F(Cli_scan, lists_the_damaged_holes_and_patches_on_no_track_for_the_window)
     test::Scan_rig rig;
     rig.Load_file(TAMVIK_SOURCE_DIR "/examples/frere-jacques.mid");
     Roll_geometry roll = rig.Book();
-    const double y = roll.Longueur - 60;                    // after the last note
+    const double y = roll.Length - 60;                      // after the last note
     roll.Cut_holes.push_back({28.8, y, 30.0, y + 6});       // between tracks 5 and 6
     roll.Cut_holes.push_back({47.4, y + 20, 49.2, y + 30}); // track 11, 1.8 mm of 3
     const std::vector<std::string> image =

@@ -107,8 +107,8 @@ double Line_centre(const QImage &image, double expected, int y) {
 // A printed hole well inside the stretch that page `page` alone shows, with nothing else
 // drawn near its ends: no other hole of its track, no fold line.
 const Rectangle_mm *Clear_hole(const Roll_geometry &roll, const Page_layout &layout, size_t page) {
-    const double from = layout.Debuts[page] + Pages_overlap + 5;
-    const double to = layout.Debuts[page] + layout.Useful_length - Pages_overlap - 5;
+    const double from = layout.Starts[page] + Pages_overlap + 5;
+    const double to = layout.Starts[page] + layout.Useful_length - Pages_overlap - 5;
     for (const Rectangle_mm &r : roll.Whole_holes) {
         bool clear = r.Y1 >= from && r.Y2 <= to;
         for (const Rectangle_mm &o : roll.Whole_holes)
@@ -137,35 +137,35 @@ TEST(Printed_roll, the_demo_holes_lie_at_their_millimetres_on_their_page_at_true
         // 2080 mm of roll: 9 pages of A4 (255 mm each, 245 new), 10 of Letter (227.4, 217.4).
         QString size;
         EXPECT_EQ(Pdf_pages(pdf, &size), std::string(paper) == "A4" ? 9 : 10) << paper;
-        EXPECT_EQ(static_cast<size_t>(Pdf_pages(pdf, &size)), layout.Debuts.size());
+        EXPECT_EQ(static_cast<size_t>(Pdf_pages(pdf, &size)), layout.Starts.size());
         EXPECT_TRUE(size.contains(std::string(paper) == "A4" ? "595 x 842" : "612 x 792"))
             << size.toStdString();
 
         // The last page holds only the blank end of the book: the one before it has holes.
-        for (size_t page : {size_t{0}, size_t{3}, layout.Debuts.size() - 2}) {
+        for (size_t page : {size_t{0}, size_t{3}, layout.Starts.size() - 2}) {
             const Rectangle_mm *hole = Clear_hole(roll, layout, page);
             ASSERT_NE(hole, nullptr) << "page " << page;
             const QImage image = Page_image(pdf, static_cast<int>(page), h.File("page"));
             ASSERT_FALSE(image.isNull());
             EXPECT_NEAR(image.width(), Px(layout.Page_width), 1.0);
-            const double x1 = Px(layout.Gauche + hole->X1), x2 = Px(layout.Gauche + hole->X2);
-            const double y1 = Px(layout.Top + hole->Y1 - layout.Debuts[page]);
-            const double y2 = Px(layout.Top + hole->Y2 - layout.Debuts[page]);
+            const double x1 = Px(layout.Left + hole->X1), x2 = Px(layout.Left + hole->X2);
+            const double y1 = Px(layout.Top + hole->Y1 - layout.Starts[page]);
+            const double y2 = Px(layout.Top + hole->Y2 - layout.Starts[page]);
             const int row = static_cast<int>((y1 + y2) / 2);
             const auto across =
                 Dark_run(image, static_cast<int>(x1) - 6, static_cast<int>(x2) + 6, row, true);
             EXPECT_NEAR(across.first, x1, 0.5) << paper << " page " << page + 1;
             EXPECT_NEAR(across.second, x2, 0.5) << paper << " page " << page + 1;
-            const int column = static_cast<int>(Px(layout.Gauche + hole->X1 + 0.75));
+            const int column = static_cast<int>(Px(layout.Left + hole->X1 + 0.75));
             const auto along =
                 Dark_run(image, static_cast<int>(y1) - 6, static_cast<int>(y2) + 6, column, false);
             EXPECT_NEAR(along.first, y1, 0.5) << paper << " page " << page + 1;
             EXPECT_NEAR(along.second, y2, 0.5) << paper << " page " << page + 1;
             // The roll's edges are its width apart: the print is at 1:1.
-            const double left = Line_centre(image, Px(layout.Gauche), row);
-            const double right = Line_centre(image, Px(layout.Gauche + roll.Largeur), row);
-            EXPECT_NEAR(left, Px(layout.Gauche), 0.5);
-            EXPECT_NEAR(right - left, Px(roll.Largeur), 0.5);
+            const double left = Line_centre(image, Px(layout.Left), row);
+            const double right = Line_centre(image, Px(layout.Left + roll.Width), row);
+            EXPECT_NEAR(left, Px(layout.Left), 0.5);
+            EXPECT_NEAR(right - left, Px(roll.Width), 0.5);
         }
     }
 }

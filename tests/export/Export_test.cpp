@@ -28,9 +28,9 @@ void Expect_rectangle(const Rectangle_mm &r, double x1, double y1, double x2, do
 
 Roll_geometry Plain_roll(double width, double length) {
     Roll_geometry roll;
-    roll.Titre = "piece.mid";
-    roll.Largeur = width;
-    roll.Longueur = length;
+    roll.Title = "piece.mid";
+    roll.Width = width;
+    roll.Length = length;
     return roll;
 }
 
@@ -42,11 +42,11 @@ TEST(Roll_geometry_of, whole_notes_for_print_and_the_machine_s_holes_for_cutting
     laser.Note(5000, 5200, 57); // track 0, axis 6.3
     laser.Note(6000, 6100, 85); // on no track: neither printed nor cut
     const Roll_geometry g = laser.Geometry();
-    EXPECT_EQ(g.Titre, "piece.mid");
+    EXPECT_EQ(g.Title, "piece.mid");
     ASSERT_EQ(g.Axes.size(), 29u);
     EXPECT_NEAR(g.Axes[0], 6.3, 1e-9);
     EXPECT_NEAR(g.Axes[28], 6.3 + 28 * 4.2, 1e-9);
-    EXPECT_NEAR(g.Largeur, 382.0 / 3, 1e-9); // the width the roll view shows
+    EXPECT_NEAR(g.Width, 382.0 / 3, 1e-9); // the width the roll view shows
     ASSERT_EQ(g.Whole_holes.size(), 2u);
     Expect_rectangle(g.Whole_holes[0], 13.2, 0, 16.2, 60);
     Expect_rectangle(g.Whole_holes[1], 4.8, 300, 7.8, 312);
@@ -59,7 +59,7 @@ TEST(Roll_geometry_of, whole_notes_for_print_and_the_machine_s_holes_for_cutting
                          h.Piste == 2 ? 16.2 : 7.8, h.End * 0.06);
     }
     // 312 mm and the end margin make three folds of 160 mm: lines at 160 and 320.
-    EXPECT_EQ(g.Longueur, 480);
+    EXPECT_EQ(g.Length, 480);
     EXPECT_EQ(g.Plis, (std::vector<double>{160, 320}));
 
     Export_rig punch; // strikes of the punch length, centred on the axis
@@ -70,7 +70,7 @@ TEST(Roll_geometry_of, whole_notes_for_print_and_the_machine_s_holes_for_cutting
     Expect_rectangle(p.Whole_holes[0], 13.2, 60, 16.2, 61.2);
     ASSERT_EQ(p.Cut_holes.size(), 1u);
     Expect_rectangle(p.Cut_holes[0], 13.2, 60, 16.2, 63);
-    EXPECT_NEAR(p.Longueur, 63 + Roll_end_margin, 1e-9);
+    EXPECT_NEAR(p.Length, 63 + Roll_end_margin, 1e-9);
     EXPECT_TRUE(p.Plis.empty());
 }
 
@@ -112,14 +112,14 @@ TEST(Page_cuts, the_page_count_follows_the_roll_length_and_the_roll_fits_across)
         std::string message;
         const auto layout = Page_cuts(Plain_roll(c.width, c.length), *Find_paper(c.paper), message);
         ASSERT_TRUE(layout) << message;
-        EXPECT_EQ(layout->Debuts.size(), c.pages) << c.paper << " " << c.length;
+        EXPECT_EQ(layout->Starts.size(), c.pages) << c.paper << " " << c.length;
         EXPECT_EQ(layout->Page_width > layout->Page_height, c.landscape) << c.width;
         // Every millimetre of roll is on a page, and consecutive pages share the overlap.
         const double useful = layout->Useful_length;
-        EXPECT_GE(layout->Debuts.back() + useful, c.length);
-        for (size_t k = 1; k < layout->Debuts.size(); ++k)
-            EXPECT_NEAR(layout->Debuts[k - 1] + useful - layout->Debuts[k], Pages_overlap, 1e-9);
-        EXPECT_NEAR(layout->Gauche * 2 + c.width, layout->Page_width, 1e-9); // centred
+        EXPECT_GE(layout->Starts.back() + useful, c.length);
+        for (size_t k = 1; k < layout->Starts.size(); ++k)
+            EXPECT_NEAR(layout->Starts[k - 1] + useful - layout->Starts[k], Pages_overlap, 1e-9);
+        EXPECT_NEAR(layout->Left * 2 + c.width, layout->Page_width, 1e-9); // centred
     }
     std::string message;
     EXPECT_FALSE(Page_cuts(Plain_roll(300, 100), *Find_paper("a4"), message));
@@ -135,12 +135,12 @@ TEST(Draw_page, each_page_shows_its_stretch_of_holes_folds_marks_title_and_numbe
     roll.Plis = {160, 320};
     std::string message;
     const Page_layout layout = *Page_cuts(roll, *Find_paper("a4"), message);
-    ASSERT_EQ(layout.Debuts.size(), 2u);
+    ASSERT_EQ(layout.Starts.size(), 2u);
     Fake_page_writer writer;
     for (int page = 0; page < 2; ++page)
         Draw_page(roll, layout, page, writer.Pages.emplace_back());
     const Fake_page_surface &first = writer.Pages[0], &second = writer.Pages[1];
-    const double x0 = layout.Gauche, y0 = layout.Top;
+    const double x0 = layout.Left, y0 = layout.Top;
 
     EXPECT_EQ(first.Texts[0].Text, "piece.mid    Page 1 of 2");
     EXPECT_EQ(second.Texts[0].Text, "piece.mid    Page 2 of 2");
@@ -174,7 +174,7 @@ TEST(Draw_page, each_page_shows_its_stretch_of_holes_folds_marks_title_and_numbe
 
 TEST(Svg_roll, writes_the_cut_holes_the_outline_and_the_folds_on_layers_in_millimetres) {
     Roll_geometry roll = Plain_roll(127.5, 480);
-    roll.Titre = "A&B <\"rounds\">\x01\xff.mid";
+    roll.Title = "A&B <\"rounds\">\x01\xff.mid";
     roll.Cut_holes = {{13.2, 0, 16.2, 15}, {13.2, 16.5, 16.2, 31.5}};
     roll.Plis = {160, 320};
     const std::string svg = Svg_roll(roll);

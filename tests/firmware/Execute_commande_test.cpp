@@ -36,7 +36,7 @@ TEST(Execute_commande, lines_are_shown_as_their_output_arrives_and_the_exit_code
     EXPECT_EQ(rig.Shown, (std::vector<std::pair<int64_t, std::string>>{
                              {10, "one"}, {50, "two"}, {80, "three"}}));
     EXPECT_EQ(rig.Clock.Elapsed, 80);
-    EXPECT_EQ(issue->Fin.Code, 4);
+    EXPECT_EQ(issue->Ending.Code, 4);
     EXPECT_FALSE(issue->Succeeded());
     EXPECT_EQ(issue->Last_lines, (std::deque<std::string>{"one", "two", "three"}));
     EXPECT_EQ(rig.Child.Program, "avrdude");
@@ -77,7 +77,7 @@ TEST(Execute_commande, a_missing_program_is_told_without_waiting) {
     const auto issue = Run_task(rig.Clock, rig.Loop, rig.Execute());
     ASSERT_TRUE(issue);
     EXPECT_EQ(issue->Launch, Start_result::Not_found);
-    EXPECT_EQ(issue->Erreur, "No such program");
+    EXPECT_EQ(issue->Error_text, "No such program");
     EXPECT_EQ(rig.Clock.Elapsed, 0);
     EXPECT_FALSE(rig.Child.On_output || rig.Child.On_finished);
 }

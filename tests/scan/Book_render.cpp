@@ -60,21 +60,21 @@ cv::Matx33d Camera(cv::Size book, double rotation, double tilt, cv::Size &size) 
 
 cv::Mat Render_book(const Roll_geometry &roll, const Book_look &look, const Book_spoils &spoils) {
     const double ppm = look.Dpi / 25.4;
-    const double longueur = look.Longueur > 0 ? look.Longueur : roll.Longueur;
-    const bool visible_end = !(look.Longueur > 0) || look.Longueur >= roll.Longueur;
+    const double longueur = look.Longueur > 0 ? look.Longueur : roll.Length;
+    const bool visible_end = !(look.Longueur > 0) || look.Longueur >= roll.Length;
     const double background = look.Dark_holes ? 30 : 235, carton = look.Dark_holes ? 190 : 150;
     const double m = look.Margin;
     cv::Mat book(static_cast<int>((longueur + m * (visible_end ? 2 : 1)) * ppm),
-                 static_cast<int>((roll.Largeur + 2 * m) * ppm), CV_8U, cv::Scalar(background));
+                 static_cast<int>((roll.Width + 2 * m) * ppm), CV_8U, cv::Scalar(background));
     auto px = [&](double mm) { return (mm + m) * ppm; };
-    Fill_rect(book, px(0), px(0), px(roll.Largeur), px(longueur) + (visible_end ? 0 : m * ppm),
+    Fill_rect(book, px(0), px(0), px(roll.Width), px(longueur) + (visible_end ? 0 : m * ppm),
               carton);
     std::mt19937 random(spoils.Graine);
     auto uniform = [&](double a, double b) {
         return std::uniform_real_distribution<double>(a, b)(random);
     };
     for (int i = 0; i < spoils.Stains; ++i) {
-        const cv::Point centre(static_cast<int>(px(uniform(0, roll.Largeur))),
+        const cv::Point centre(static_cast<int>(px(uniform(0, roll.Width))),
                                static_cast<int>(px(uniform(0, longueur))));
         const cv::Size axes(static_cast<int>(uniform(1, 6) * ppm),
                             static_cast<int>(uniform(1, 6) * ppm));
@@ -100,8 +100,8 @@ cv::Mat Render_book(const Roll_geometry &roll, const Book_look &look, const Book
     for (int i = 0; i < spoils.Tears; ++i) {
         const double y = uniform(0, longueur), depth = uniform(0.5, 2.5), length = uniform(2, 8);
         const bool left = random() % 2;
-        const double x = left ? 0 : roll.Largeur;
-        const double inner = left ? depth : roll.Largeur - depth;
+        const double x = left ? 0 : roll.Width;
+        const double inner = left ? depth : roll.Width - depth;
         const cv::Point tear[] = {Fixed(px(x) + (left ? -2 : 2), px(y)),
                                   Fixed(px(inner), px(y + length / 2)),
                                   Fixed(px(x) + (left ? -2 : 2), px(y + length))};

@@ -236,7 +236,7 @@ TEST(Scan_book, reads_a_book_whose_edges_hide_by_the_corners_set_on_them) {
     const Image_corners none[] = {{0, {10, 10, 10, 10, 10, 10, 10, 10}}};
     EXPECT_NE(Scan_book(paths, std::span(&scale, 1), none).Images[0].Erreur.find("are no book's"),
               std::string::npos);
-    const double right = roll.Largeur * ppm, top = 50 * ppm, foot = 500 * ppm;
+    const double right = roll.Width * ppm, top = 50 * ppm, foot = 500 * ppm;
     const Image_corners corners[] = {{0, {0, top, right, top, right, foot, 0, foot}}};
     const Scan_result result = Scan_book(paths, std::span(&scale, 1), corners);
     ASSERT_TRUE(result.Ok) << result.Message;
@@ -299,7 +299,7 @@ TEST(Scan_book, reports_a_patch_on_no_track_and_a_damaged_hole_with_their_place)
     Scan_rig rig;
     rig.Load_file(Demo);
     Roll_geometry roll = rig.Book();
-    const double y = roll.Longueur - 60;                    // after the last note
+    const double y = roll.Length - 60;                      // after the last note
     roll.Cut_holes.push_back({28.8, y, 30.0, y + 6});       // between tracks 5 and 6
     roll.Cut_holes.push_back({47.4, y + 20, 49.2, y + 30}); // track 10, 1.8 mm of 3
     Temporary_folder folder;
