@@ -60,11 +60,11 @@ Task<Book_scan_outcome> Book_scan::Run(Book_scan_request request) {
     Report_(Fill(Trn("Reading the book from %1 image...", "Reading the book from %1 images...",
                      request.Images.size()),
                  std::to_string(request.Images.size())));
-    const Commande commande{request.Helper, Book_scan_arguments(request),
-                            fs::path(request.Output).parent_path().string()};
+    const Child_command command{request.Helper, Book_scan_arguments(request),
+                                fs::path(request.Output).parent_path().string()};
     const auto line = [this](std::string_view text) { Report_(std::string(text)); };
     const Command_outcome issue =
-        co_await Execute_commande(Child_, Loop_, commande, Scan_time_limit_minutes * 60000, line);
+        co_await Execute_commande(Child_, Loop_, command, Scan_time_limit_minutes * 60000, line);
     if (issue.Launch == Start_result::Not_found) {
         Report_(Fill(Tr("The book cannot be read: %1, the helper that reads a book from its "
                         "images, is not installed (looked in %2)"),

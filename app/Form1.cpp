@@ -291,7 +291,7 @@ Task<void> Form1::Upload_without_arrivals(Image_firmware image, std::string vite
 void Form1::Upload_firmware_Click(const Upload_board &carte, std::function<void()> fini) {
     if (!Accept(Command::Upload)) // the entries are greyed then; a shortcut is refused
         return;
-    Loop_.Spawn(Chosen_upload(carte.Vitesse), std::move(fini));
+    Loop_.Spawn(Chosen_upload(carte.Baud), std::move(fini));
 }
 
 Task<void> Form1::Chosen_upload(std::string vitesse) {

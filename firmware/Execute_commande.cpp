@@ -3,7 +3,7 @@
 namespace tamvik {
 
 void Output_lines::Feed(std::string_view bytes,
-                        const std::function<void(std::string_view)> &ligne) {
+                        const std::function<void(std::string_view)> &on_line) {
     for (char c : bytes) {
         if (c == '\n' && After_cr_) {
             After_cr_ = false; // the LF of a CR LF
@@ -11,7 +11,7 @@ void Output_lines::Feed(std::string_view bytes,
         }
         After_cr_ = c == '\r';
         if (c == '\n' || c == '\r') {
-            ligne(Partial_);
+            on_line(Partial_);
             Partial_.clear();
         } else {
             Partial_ += c;
@@ -19,9 +19,9 @@ void Output_lines::Feed(std::string_view bytes,
     }
 }
 
-void Output_lines::Finish(const std::function<void(std::string_view)> &ligne) {
+void Output_lines::Finish(const std::function<void(std::string_view)> &on_line) {
     if (!Partial_.empty())
-        ligne(Partial_);
+        on_line(Partial_);
     Partial_.clear();
     After_cr_ = false;
 }
@@ -48,37 +48,37 @@ struct Notifications_guard {
 
 } // namespace
 
-Task<Command_outcome> Execute_commande(Child_process &processus, Wait_loop &loop, Commande commande,
-                                       int timeout_ms,
-                                       std::function<void(std::string_view)> ligne) {
+Task<Command_outcome> Execute_commande(Child_process &process, Wait_loop &loop,
+                                       Child_command command, int timeout_ms,
+                                       std::function<void(std::string_view)> on_line) {
     Command_outcome issue;
     Output_lines lines;
     const auto shown = [&](std::string_view line) {
         if (line.find_first_not_of(" \t") == std::string_view::npos)
             return;
-        ligne(line);
+        on_line(line);
         issue.Last_lines.emplace_back(line);
         if (issue.Last_lines.size() > Lines_kept)
             issue.Last_lines.pop_front();
     };
     const Notifications_guard guard(
-        processus, [&] { lines.Feed(processus.Read_output(), shown); }, [&] { loop.Notify(); });
-    issue.Launch = processus.Start(commande.Programme, commande.Arguments, commande.Dossier);
+        process, [&] { lines.Feed(process.Read_output(), shown); }, [&] { loop.Notify(); });
+    issue.Launch = process.Start(command.Program, command.Arguments, command.Folder);
     if (issue.Launch != Start_result::Started) {
-        issue.Error_text = processus.Error();
+        issue.Error_text = process.Error();
         co_return issue;
     }
-    const auto ended = [&] { return !processus.Running(); };
+    const auto ended = [&] { return !process.Running(); };
     const bool fini =
         co_await loop.Until(ended, timeout_ms); // awaited apart: GCC 12 fails it in a condition
     if (!fini) {
-        processus.Kill();
+        process.Kill();
         issue.Timeout_exceeded = true;
         co_await loop.Until(ended, Kill_wait_ms);
     }
-    lines.Feed(processus.Read_output(), shown);
+    lines.Feed(process.Read_output(), shown);
     lines.Finish(shown);
-    issue.Ending = processus.Status();
+    issue.Ending = process.Status();
     co_return issue;
 }
 

@@ -14,10 +14,10 @@
 
 namespace tamvik {
 
-struct Commande {
-    std::string Programme;
+struct Child_command {
+    std::string Program;
     std::vector<std::string> Arguments;
-    std::string Dossier; // working folder
+    std::string Folder; // working folder
 };
 
 struct Command_outcome {
@@ -41,10 +41,10 @@ inline constexpr int Kill_wait_ms = 5000;
 // Cuts output into lines at LF, CR LF or a lone CR, across reads.
 class Output_lines {
   public:
-    // Hands each line completed by `bytes` to `ligne`, without its line end.
-    void Feed(std::string_view bytes, const std::function<void(std::string_view)> &ligne);
+    // Hands each line completed by `bytes` to `on_line`, without its line end.
+    void Feed(std::string_view bytes, const std::function<void(std::string_view)> &on_line);
     // Hands on the unfinished last line, if any.
-    void Finish(const std::function<void(std::string_view)> &ligne);
+    void Finish(const std::function<void(std::string_view)> &on_line);
 
   private:
     std::string Partial_;
@@ -52,9 +52,10 @@ class Output_lines {
 };
 
 // Starts the command and waits for its end, resumed by the child's notifications; each
-// non-blank output line goes to `ligne` as it arrives. After timeout_ms the child is killed
+// non-blank output line goes to `on_line` as it arrives. After timeout_ms the child is killed
 // and its end awaited for at most Kill_wait_ms. Flashe_grbl.
-Task<Command_outcome> Execute_commande(Child_process &processus, Wait_loop &loop, Commande commande,
-                                       int timeout_ms, std::function<void(std::string_view)> ligne);
+Task<Command_outcome> Execute_commande(Child_process &process, Wait_loop &loop,
+                                       Child_command command, int timeout_ms,
+                                       std::function<void(std::string_view)> on_line);
 
 } // namespace tamvik

@@ -37,28 +37,28 @@ Upload_result Report_outcome(const Command_outcome &issue, Message_sink &message
     }
     if (issue.Succeeded()) {
         messages.Append_line(Tr(Message_upload_finished));
-        return Upload_result::Termine;
+        return Upload_result::Done;
     }
     messages.Append_line(Message_failure(issue.Ending));
     for (const std::string &line : issue.Last_lines)
         messages.Append_line("  " + line);
-    return Upload_result::Echec;
+    return Upload_result::Failed;
 }
 
 } // namespace
 
-std::string Message_failure(const Exit_status &fin) {
-    if (fin.Crashed)
+std::string Message_failure(const Exit_status &ending) {
+    if (ending.Crashed)
         return Tr("Upload failed (avrdude crashed)");
     // TRANSLATORS: %1 is avrdude's exit code
-    return Fill(Tr("Upload failed (avrdude exit %1)"), Coordinate_text(fin.Code));
+    return Fill(Tr("Upload failed (avrdude exit %1)"), Coordinate_text(ending.Code));
 }
 
 Task<Issue_upload> Flashe_grbl(Serial_link &link, Upload_platform p, Image_firmware image,
-                               std::string vitesse, std::string script, bool &in_progress) {
-    const Upload_command commande{link.Port_device(), vitesse, image.Hex, image.Uploader_folder};
+                               std::string baud, std::string script, bool &in_progress) {
+    const Upload_command command{link.Port_device(), baud, image.Hex, image.Uploader_folder};
     // Written before the question: it stays for the user to run by hand.
-    if (const std::string problem = Write_script(script, commande); !problem.empty())
+    if (const std::string problem = Write_script(script, command); !problem.empty())
         p.Messages.Append_line(Fill(Tr("Cannot write the uploader script: %1"), problem));
     Issue_upload upload;
     const std::string question = std::string(Tr(Question_upload)) + "\r\n";
@@ -67,7 +67,7 @@ Task<Issue_upload> Flashe_grbl(Serial_link &link, Upload_platform p, Image_firmw
         co_return upload;
     if (!link.Port().Is_open()) {
         p.Boxes.Message_box(std::string(Tr(Message_wrong_port)) + "\r\n");
-        upload.Resultat = Upload_result::Wrong_port;
+        upload.Result = Upload_result::Wrong_port;
         co_return upload;
     }
     In_progress_guard guard(in_progress);
@@ -76,11 +76,11 @@ Task<Issue_upload> Flashe_grbl(Serial_link &link, Upload_platform p, Image_firmw
     p.Pointer.Show_busy();
     co_await p.Loop.Sleep(200); // the port is let go before avrdude takes it
     // Named, not a braced temporary in the co_await: GCC 12 frees those too early.
-    Commande avrdude{Avrdude_program, Arguments_avrdude(commande), image.Uploader_folder};
+    Child_command avrdude{Avrdude_program, Arguments_avrdude(command), image.Uploader_folder};
     const Command_outcome issue =
         co_await Execute_commande(p.Processes, p.Loop, std::move(avrdude), Avrdude_timeout_ms,
                                   [&](std::string_view line) { p.Messages.Append_line(line); });
-    upload.Resultat = Report_outcome(issue, p.Messages);
+    upload.Result = Report_outcome(issue, p.Messages);
 
     // The port opened again and the new Grbl detected.
     upload.Detection = co_await link.Open_and_detect();

@@ -39,17 +39,17 @@ inline constexpr const char *Message_after_upload =
 inline constexpr int Avrdude_timeout_ms = 3 * 60 * 1000;
 
 enum class Upload_result {
-    Refuse,
+    Refused,
     Wrong_port,
     Without_avrdude,
     Not_started,
     Timeout,
-    Echec,
-    Termine
+    Failed,
+    Done
 };
 
 struct Issue_upload {
-    Upload_result Resultat = Upload_result::Refuse;
+    Upload_result Result = Upload_result::Refused;
     std::optional<Detection_result> Detection; // the Grbl detection after the upload
 };
 
@@ -57,15 +57,15 @@ struct Issue_upload {
 inline constexpr const char *Script_name = "avrdude.sh";
 
 // "Upload failed (avrdude exit N)", or that it crashed.
-std::string Message_failure(const Exit_status &fin);
+std::string Message_failure(const Exit_status &ending);
 
-// The whole upload at `vitesse` onto the board behind the link's port: writes the script
+// The whole upload at `baud` onto the board behind the link's port: writes the script
 // at `script` first, asks, checks the port, closes the link, runs avrdude with its output
 // in the messages, reports the outcome, then opens the port again and detects Grbl.
 // `in_progress` is set while the link is down, so the window can grey what would interfere.
 // Its waits return to the event loop. The window's upload entries (spawned on its loop)
 // and tamvik-cli upload.
 Task<Issue_upload> Flashe_grbl(Serial_link &link, Upload_platform platform, Image_firmware image,
-                               std::string vitesse, std::string script, bool &in_progress);
+                               std::string baud, std::string script, bool &in_progress);
 
 } // namespace tamvik

@@ -13,7 +13,7 @@ struct Upload_board {
     const char *Menu_item; // the window's entry
     const char *Caption;   // marked for the catalogue: Tr() translates it where it is shown
     const char *Cli_name;  // tamvik-cli upload --board
-    const char *Vitesse;   // bootloader speed, baud
+    const char *Baud;      // bootloader speed, baud
 };
 
 inline constexpr Upload_board Upload_boards[] = {

@@ -80,10 +80,10 @@ static int Upload(const std::vector<std::string> &args) {
     const Issue_upload upload = Run_on_loop(
         waits.Loop,
         Flashe_grbl(link, {avrdude, waits.Loop, platform.Messages, dialogs, platform.Pointer},
-                    *image, carte->Vitesse, temp + Script_name, in_progress));
+                    *image, carte->Baud, temp + Script_name, in_progress));
     const bool grbl = upload.Detection && (*upload.Detection == Detection_result::Banner ||
                                            *upload.Detection == Detection_result::Acknowledgement);
-    return upload.Resultat == Upload_result::Termine && grbl ? Exit_success : Exit_failure;
+    return upload.Result == Upload_result::Done && grbl ? Exit_success : Exit_failure;
 }
 
 int Run_upload(const std::vector<std::string> &args) {

@@ -36,7 +36,7 @@ TEST(Flashe_grbl, the_script_of_each_board_is_written_before_the_question) {
         Upload_rig rig;
         rig.Connect();
         const Indicator_colour shown = rig.State.Link_indicator;
-        EXPECT_EQ(rig.Flashe(Board_named(c.Board)->Vitesse).Resultat, Upload_result::Refuse);
+        EXPECT_EQ(rig.Flashe(Board_named(c.Board)->Baud).Result, Upload_result::Refused);
         EXPECT_EQ(Read(rig.Script), "#!/bin/sh\n"
                                     "cd '/opt/tamvik/Tamvik_uploader' || exit 1\n" +
                                         c.Line +
@@ -55,7 +55,7 @@ TEST(Flashe_grbl, the_script_of_each_board_is_written_before_the_question) {
 TEST(Flashe_grbl, a_closed_port_is_a_bad_port_number) {
     Upload_rig rig;
     rig.Dialogs.Yes_no_answers = {true};
-    EXPECT_EQ(rig.Flashe().Resultat, Upload_result::Wrong_port);
+    EXPECT_EQ(rig.Flashe().Result, Upload_result::Wrong_port);
     EXPECT_EQ(rig.Dialogs.Boxes, (std::vector<std::string>{std::string(Question_upload) + "\r\n",
                                                            "Bad port number\r\n"}));
     EXPECT_EQ(rig.Avrdude.Starts, 0);
@@ -86,7 +86,7 @@ TEST(Flashe_grbl, a_good_upload_shows_avrdude_as_it_comes_then_the_new_banner) {
     const int32_t asked_ms = rig.Clock.Now;
 
     const Issue_upload upload = rig.Flashe();
-    EXPECT_EQ(upload.Resultat, Upload_result::Termine);
+    EXPECT_EQ(upload.Result, Upload_result::Done);
     EXPECT_EQ(upload.Detection, Detection_result::Banner);
     EXPECT_EQ(rig.Messages.Text, "Waiting for uploading is finished\r\n"
                                  "avrdude: Version 7.1\r\n"
@@ -124,7 +124,7 @@ TEST(Flashe_grbl, a_failed_missing_or_hung_avrdude_is_reported_and_the_port_open
                              "\navrdude done.  Thank you.\n\n"}};
              a.Ends_with = {false, 1};
          },
-         Upload_result::Echec,
+         Upload_result::Failed,
          "avrdude: Version 7.1\r\nline 2\r\nline 3\r\n"
          "avrdude stk500_getsync() warning: attempt 10 of 10: not in sync\r\n"
          "avrdude done.  Thank you.\r\n"
@@ -136,7 +136,7 @@ TEST(Flashe_grbl, a_failed_missing_or_hung_avrdude_is_reported_and_the_port_open
          [](Fake_child_process &a) {
              a.Ends_with = {true, 0};
          },
-         Upload_result::Echec, "Upload failed (avrdude crashed)\r\n"},
+         Upload_result::Failed, "Upload failed (avrdude crashed)\r\n"},
         {"not installed", [](Fake_child_process &a) { a.Installed = false; },
          Upload_result::Without_avrdude,
          "avrdude was not found: install the Debian package avrdude (sudo apt install "
@@ -152,7 +152,7 @@ TEST(Flashe_grbl, a_failed_missing_or_hung_avrdude_is_reported_and_the_port_open
         c.Avrdude(rig.Avrdude);
         const int32_t start = rig.Clock.Now;
         const Issue_upload upload = rig.Flashe();
-        EXPECT_EQ(upload.Resultat, c.Result);
+        EXPECT_EQ(upload.Result, c.Result);
         EXPECT_EQ(upload.Detection, Detection_result::Banner);
         EXPECT_EQ(rig.Messages.Text,
                   "Waiting for uploading is finished\r\n" + c.Report +
@@ -183,7 +183,7 @@ TEST(Flashe_grbl, a_script_that_cannot_be_written_is_said_and_the_upload_still_a
     Upload_rig rig;
     rig.Connect();
     rig.Script = (rig.Folder.Path() / "missing" / Script_name).string();
-    EXPECT_EQ(rig.Flashe().Resultat, Upload_result::Refuse);
+    EXPECT_EQ(rig.Flashe().Result, Upload_result::Refused);
     EXPECT_TRUE(rig.Messages.Text.starts_with("Cannot write the uploader script: The file " +
                                               rig.Script + " could not be written"))
         << rig.Messages.Text;
