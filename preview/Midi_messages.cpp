@@ -9,19 +9,19 @@ namespace tamvik {
 namespace {
 
 void Send(Preview_context &ctx, uint32_t message) {
-    ctx.Etat.Midi_message = message;
-    ctx.Sortie.Send(message);
+    ctx.State.Midi_message = message;
+    ctx.Output.Send(message);
 }
 
 } // namespace
 
 void Init_Midi(Preview_context &ctx) {
-    Preview_state &s = ctx.Etat;
+    Preview_state &s = ctx.State;
     s.Midi_canal = 0;
     s.Midi_velocite = 127;
     s.Midi_programme = 79;
-    s.Midi_retour = ctx.Sortie.Close().Code;
-    const Midi_result opened = ctx.Sortie.Open();
+    s.Midi_retour = ctx.Output.Close().Code;
+    const Midi_result opened = ctx.Output.Open();
     s.Midi_retour = opened.Code;
     if (!opened.Ok())
         ctx.View.Messages.Append_line(
@@ -30,11 +30,11 @@ void Init_Midi(Preview_context &ctx) {
 }
 
 void Play_Note(Preview_context &ctx, int note) {
-    Send(ctx, Message_note_on(ctx.Etat.Midi_canal, note, ctx.Etat.Midi_velocite));
+    Send(ctx, Message_note_on(ctx.State.Midi_canal, note, ctx.State.Midi_velocite));
 }
 
 void Stop_Note(Preview_context &ctx, int note) {
-    Send(ctx, Message_note_off(ctx.Etat.Midi_canal, note));
+    Send(ctx, Message_note_off(ctx.State.Midi_canal, note));
 }
 
 void Stop_all_Notes(Preview_context &ctx) {
@@ -47,7 +47,7 @@ void Program_Change(Preview_context &ctx, int programme, int canal) {
 }
 
 void Close_midi(Preview_context &ctx) {
-    ctx.Etat.Midi_retour = ctx.Sortie.Close().Code;
+    ctx.State.Midi_retour = ctx.Output.Close().Code;
 }
 
 } // namespace tamvik

@@ -34,15 +34,15 @@ double Scrolling_for(const Preview_context &ctx, double temps) {
 // the procedure's own copy of the references the click was given.
 Task<void> Joue(Preview_context ctx, Playback_range range) {
     Roll_view_context &vue = ctx.View;
-    Preview_state &s = ctx.Etat;
+    Preview_state &s = ctx.State;
     double precedent = vue.Piece.Marque_debut;
     int32_t send = vue.Clock_.Multimedia_ms(); // when the previous item was sent
     bool commence = false;
     s.Played_time = s.Next_time = precedent;
     s.Send_ms = send;
     // By index, rechecked each time: a handler run between two notes may rebuild the list.
-    for (std::size_t i = range.Debut;
-         i < range.Fin && i < ctx.Liste_play.size() && !s.Arret_lecture; ++i) {
+    for (std::size_t i = range.Begin;
+         i < range.End && i < ctx.Liste_play.size() && !s.Arret_lecture; ++i) {
         const Play_event e = ctx.Liste_play[i];
         s.Note_jouee = e.Note;
         s.Ecart_evenement = Round_to_int64(e.Time - precedent);
@@ -67,7 +67,7 @@ Task<void> Joue(Preview_context ctx, Playback_range range) {
     }
     if (range.Per_mark || s.Arret_lecture) {
         Stop_all_Notes(ctx);
-        s.Midi_retour = ctx.Sortie.Close().Code;
+        s.Midi_retour = ctx.Output.Close().Code;
     }
     s.Timer2_enabled = false;
     ctx.Lecture_en_cours = false;
@@ -78,7 +78,7 @@ Task<void> Joue(Preview_context ctx, Playback_range range) {
 Task<void> Defile(Preview_context ctx, uint32_t numero) {
     for (;;) {
         co_await ctx.View.Loop.Sleep(Playback_tick_ms);
-        if (!ctx.Etat.Timer2_enabled || ctx.Etat.Lectures != numero)
+        if (!ctx.State.Timer2_enabled || ctx.State.Playbacks != numero)
             co_return;
         Timer2_Timer(ctx);
     }
@@ -90,7 +90,7 @@ void Play_piece_Click(Preview_context &ctx, std::function<void()> fin) {
     Roll_view_context &vue = ctx.View;
     if (vue.Piece.Longueur_nom == 0 || ctx.Lecture_en_cours)
         return;
-    Preview_state &s = ctx.Etat;
+    Preview_state &s = ctx.State;
     Init_Midi(ctx);
     s.Zoom_in = vue.View.Facteur_zoom;
     vue.View.Facteur_zoom = Playback_zoom;
@@ -98,17 +98,17 @@ void Play_piece_Click(Preview_context &ctx, std::function<void()> fin) {
     ctx.Lecture_en_cours = true;
     s.Arret_lecture = false;
     s.Timer2_enabled = true;
-    const uint32_t numero = ++s.Lectures;
+    const uint32_t numero = ++s.Playbacks;
     // Without an end mark the whole piece plays, however long.
     const double playback_end =
         vue.Piece.Has_end_mark() ? vue.Piece.Marque_fin : std::numeric_limits<double>::infinity();
-    const Playback_range range = Plage(ctx.Liste_play, vue.Piece.Marque_debut, playback_end);
+    const Playback_range range = Range_played(ctx.Liste_play, vue.Piece.Marque_debut, playback_end);
     vue.Loop.Spawn(Joue(ctx, range), std::move(fin));
     vue.Loop.Spawn(Defile(ctx, numero));
 }
 
 void Timer2_Timer(Preview_context &ctx) {
-    Preview_state &s = ctx.Etat;
+    Preview_state &s = ctx.State;
     if (!s.Timer2_enabled)
         return; // a tick queued before the timer stopped
     const int64_t pass = Ms_ecoulees(ctx.View.Clock_.Multimedia_ms(), s.Send_ms);
@@ -119,10 +119,10 @@ void Timer2_Timer(Preview_context &ctx) {
 }
 
 void Stop_playback_Click(Preview_context &ctx) {
-    Preview_state &s = ctx.Etat;
+    Preview_state &s = ctx.State;
     if (!s.Timer2_enabled)
         return;
-    s.Midi_retour = ctx.Sortie.Close().Code;
+    s.Midi_retour = ctx.Output.Close().Code;
     s.Timer2_enabled = false;
     s.Arret_lecture = true;
     ctx.View.Loop.Notify();

@@ -34,13 +34,13 @@ struct Preview_state {
     int32_t Send_ms = 0;         // multimedia time it was sent
     double Next_time = 0;        // list time of the item awaited: the view goes no further
     double Zoom_in = 3;          // the zoom before the playback, given back at its end
-    uint32_t Lectures = 0;       // playbacks begun: the scrolling timer of an earlier one stops
+    uint32_t Playbacks = 0;      // playbacks begun: the scrolling timer of an earlier one stops
 };
 
 // What a playback reads and changes, by reference into the main window's state.
 struct Preview_context {
-    Preview_state &Etat;
-    Midi_output &Sortie;
+    Preview_state &State;
+    Midi_output &Output;
     const std::vector<Play_event> &Liste_play;
     const Layout_parameters &Parameters; // Vitesse_carton of the last generation
     Roll_view_context &View;             // marks, zoom, scroll bar, clock, wait loop, messages
@@ -79,11 +79,11 @@ void Close_midi(Preview_context &ctx);
 // The items a playback goes through: from the first at or after the start mark to the
 // one that reaches the end mark (included); Per_mark when that end mark stops it.
 struct Playback_range {
-    std::size_t Debut = 0, Fin = 0; // items [Debut, Fin) are played
+    std::size_t Begin = 0, End = 0; // items [Debut, Fin) are played
     bool Per_mark = false;
 };
-Playback_range Plage(const std::vector<Play_event> &Liste_play, double Marque_debut,
-                     double Marque_fin);
+Playback_range Range_played(const std::vector<Play_event> &Liste_play, double Marque_debut,
+                            double Marque_fin);
 
 // What a playback sends, timed from the first played event as the list's times give it:
 // the program change, the notes, and the 128 note offs when the end mark stops it.

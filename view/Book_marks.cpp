@@ -23,7 +23,7 @@ void Dessine_marques_livre(const Roll_view &view, const Roll_sources &in,
         const std::optional<Window_point> at = Book_mark_place(view, in, mark);
         if (!at || at->x + d + 1 < x0 || at->x - d - 1 >= x1)
             continue;
-        const Colour colour = mark.Damaged ? Couleur_trou_abime : Couleur_hors_piste;
+        const Colour colour = mark.Damaged ? Damaged_hole_colour : Off_track_colour;
         // Two squares, one unit apart: a line that shows at any zoom of the window.
         for (const double side : {d, d + 1})
             target.Outlined_rectangle(at->x - side, at->y - side, at->x + side, at->y + side,

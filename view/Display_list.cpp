@@ -135,25 +135,25 @@ void Display_list::Replay(Surface &target, double x0, double x1, double dx) cons
             continue;
         switch (p.Kind) {
         case Primitive_kind::Line:
-            line(p.X1, p.Y1, p.X2, p.Y2, p.Couleur, p.Style);
+            line(p.X1, p.Y1, p.X2, p.Y2, p.Paint, p.Style);
             break;
         case Primitive_kind::Filled_rectangle: {
             const double left = std::max<double>(Min_x(p), x0),
                          right = std::min<double>(Max_x(p), x1);
             target.Filled_rectangle(left + dx, std::max<double>(std::min(p.Y1, p.Y2), top),
                                     right + dx, std::min<double>(std::max(p.Y1, p.Y2), bottom),
-                                    p.Couleur);
+                                    p.Paint);
             break;
         }
         case Primitive_kind::Outlined_rectangle:
             if (Min_x(p) >= x0 && Max_x(p) <= line_right && std::min(p.Y1, p.Y2) >= top &&
                 std::max(p.Y1, p.Y2) <= bottom) {
-                target.Outlined_rectangle(p.X1 + dx, p.Y1, p.X2 + dx, p.Y2, p.Couleur);
+                target.Outlined_rectangle(p.X1 + dx, p.Y1, p.X2 + dx, p.Y2, p.Paint);
             } else { // a cut rectangle keeps only the edges that are inside
-                line(p.X1, p.Y1, p.X2, p.Y1, p.Couleur, Line_style::Solid);
-                line(p.X2, p.Y1, p.X2, p.Y2, p.Couleur, Line_style::Solid);
-                line(p.X2, p.Y2, p.X1, p.Y2, p.Couleur, Line_style::Solid);
-                line(p.X1, p.Y2, p.X1, p.Y1, p.Couleur, Line_style::Solid);
+                line(p.X1, p.Y1, p.X2, p.Y1, p.Paint, Line_style::Solid);
+                line(p.X2, p.Y1, p.X2, p.Y2, p.Paint, Line_style::Solid);
+                line(p.X2, p.Y2, p.X1, p.Y2, p.Paint, Line_style::Solid);
+                line(p.X1, p.Y2, p.X1, p.Y1, p.Paint, Line_style::Solid);
             }
             break;
         }

@@ -13,7 +13,7 @@ enum class Primitive_kind : uint8_t { Line, Filled_rectangle, Outlined_rectangle
 
 struct Primitive {
     float X1, Y1, X2, Y2;
-    Colour Couleur;
+    Colour Paint;
     Primitive_kind Kind;
     Line_style Style;
     friend bool operator==(const Primitive &, const Primitive &) = default;

@@ -12,11 +12,11 @@ namespace tamvik {
 struct Fake_midi_output : Midi_output, Midi_devices {
     enum class Kind { Open, Close, Message };
     struct Record {
-        int32_t Temps = 0;
-        Kind Quoi = Kind::Message;
+        int32_t Time_ms = 0;
+        Kind What = Kind::Message;
         uint32_t Message = 0;
-        bool Ouvert = false; // the device was open when the message was sent
-        std::string Id;      // the device it went to
+        bool Was_open = false; // the device was open when the message was sent
+        std::string Id;        // the device it went to
     };
     explicit Fake_midi_output(Clock &clock) : Clock_(clock) {}
 
@@ -25,22 +25,22 @@ struct Fake_midi_output : Midi_output, Midi_devices {
     std::string Refusal;            // non-empty: every open fails with this reason
     std::vector<Midi_device> Ports; // listed after the built-in synthesizer
     std::string Chosen;             // the device the last Output() call named
-    bool Ouvert = false;
+    bool Is_open = false;
 
     Midi_result Open() override {
-        Journal.push_back({Clock_.Multimedia_ms(), Kind::Open, 0, Ouvert, Chosen});
+        Journal.push_back({Clock_.Multimedia_ms(), Kind::Open, 0, Is_open, Chosen});
         if (!Refusal.empty())
             return {1, Refusal};
-        Ouvert = true;
+        Is_open = true;
         return {};
     }
     Midi_result Close() override {
-        Journal.push_back({Clock_.Multimedia_ms(), Kind::Close, 0, Ouvert, Chosen});
-        Ouvert = false;
+        Journal.push_back({Clock_.Multimedia_ms(), Kind::Close, 0, Is_open, Chosen});
+        Is_open = false;
         return {};
     }
     void Send(uint32_t message) override {
-        Journal.push_back({Clock_.Multimedia_ms(), Kind::Message, message, Ouvert, Chosen});
+        Journal.push_back({Clock_.Multimedia_ms(), Kind::Message, message, Is_open, Chosen});
     }
     std::vector<Midi_device> List() override {
         std::vector<Midi_device> all{{"", "Built-in synthesizer"}};
@@ -56,7 +56,7 @@ struct Fake_midi_output : Midi_output, Midi_devices {
     std::vector<Record> Heard() const {
         std::vector<Record> out;
         for (const Record &r : Journal)
-            if (r.Quoi == Kind::Message && r.Ouvert)
+            if (r.What == Kind::Message && r.Was_open)
                 out.push_back(r);
         return out;
     }

@@ -12,12 +12,12 @@ namespace tamvik {
 struct Fake_page_surface : Page_surface {
     struct Line_call {
         double X1, Y1, X2, Y2, Width;
-        Colour Couleur;
+        Colour Paint;
         Line_style Style;
     };
     struct Rectangle_call {
         double X1, Y1, X2, Y2;
-        Colour Couleur;
+        Colour Paint;
     };
     struct Text_call {
         double X, Y, Points;

@@ -12,7 +12,7 @@ struct Fake_surface : Surface {
     struct Call {
         Kind What;
         double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
-        Colour Couleur;
+        Colour Paint;
         Line_style Style = Line_style::Solid;
     };
 

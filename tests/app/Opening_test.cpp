@@ -149,8 +149,7 @@ TEST_F(Opening, a_resume_file_shows_its_roll_with_the_holes_done_before_its_resu
     size_t done = 0;
     for (const Display_list &strip : Form.Drawing().Panneaux)
         for (const Primitive &item : strip.Items())
-            done +=
-                item.Kind == Primitive_kind::Filled_rectangle && item.Couleur == Done_hole_colour;
+            done += item.Kind == Primitive_kind::Filled_rectangle && item.Paint == Done_hole_colour;
     EXPECT_EQ(done, 6u);
 }
 
@@ -198,7 +197,7 @@ TEST_F(Opening, a_resume_point_outside_the_piece_is_refused_and_nothing_is_punch
     Choose({song});
     const auto holes = Form.Generation().List_GC_Finale.size();
     const struct {
-        double Temps;
+        double Time;
         bool Converted; // the piece is opened, but generates nothing
         const char *Says;
     } cases[] = {
@@ -208,17 +207,17 @@ TEST_F(Opening, a_resume_point_outside_the_piece_is_refused_and_nothing_is_punch
     };
     for (const auto &c : cases) {
         Arrange::Forget_messages(Form);
-        Write_old_resume(song, c.Temps, 40.5, "33", Locale.Separator);
+        Write_old_resume(song, c.Time, 40.5, "33", Locale.Separator);
         Choose({song + ".rep"});
-        EXPECT_TRUE(Said(c.Says)) << c.Temps << ": " << Form.Messages().Text;
-        EXPECT_FALSE(Said("Ready to punch")) << c.Temps;
+        EXPECT_TRUE(Said(c.Says)) << c.Time << ": " << Form.Messages().Text;
+        EXPECT_FALSE(Said("Ready to punch")) << c.Time;
         EXPECT_EQ(Form.Piece().Fichier_midi, song);
-        EXPECT_EQ(Form.Piece().Reprise, c.Converted) << c.Temps;
-        EXPECT_EQ(Form.Generation().Punch_button_enabled, !c.Converted) << c.Temps;
+        EXPECT_EQ(Form.Piece().Reprise, c.Converted) << c.Time;
+        EXPECT_EQ(Form.Generation().Punch_button_enabled, !c.Converted) << c.Time;
         // A refused resume file leaves the piece as it was; a refused generation leaves no roll.
-        EXPECT_EQ(Form.Generation().List_GC_Finale.size(), c.Converted ? 0u : holes) << c.Temps;
-        EXPECT_EQ(Form.View().Roll_end > 0, !c.Converted) << c.Temps; // nothing stays drawn
-        EXPECT_FALSE(fs::exists(Form.Temp_folder() + "song.mid_between marks.gcode")) << c.Temps;
+        EXPECT_EQ(Form.Generation().List_GC_Finale.size(), c.Converted ? 0u : holes) << c.Time;
+        EXPECT_EQ(Form.View().Roll_end > 0, !c.Converted) << c.Time; // nothing stays drawn
+        EXPECT_FALSE(fs::exists(Form.Temp_folder() + "song.mid_between marks.gcode")) << c.Time;
         Choose({song}); // back to the plain piece
     }
 }

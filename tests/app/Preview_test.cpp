@@ -43,11 +43,11 @@ TEST_F(Preview, the_key_p_plays_the_piece_and_the_stop_button_ends_it) {
     ASSERT_EQ(heard.size(), 2u);
     EXPECT_EQ(heard[0].Message, Message_program(79, 0));
     EXPECT_EQ(heard[1].Message, Message_note_on(0, 60, 127));
-    EXPECT_FALSE(Midi.Ouvert);
+    EXPECT_FALSE(Midi.Is_open);
     EXPECT_EQ(shown, 1);                    // the window is told the playback ended
     EXPECT_EQ(Form.View().Facteur_zoom, 3); // and the zoom is given back
     Form.Stop_button_Click();               // no playback: the playback branch does nothing
-    EXPECT_EQ(Midi.Journal.back().Quoi, Fake_midi_output::Kind::Close);
+    EXPECT_EQ(Midi.Journal.back().What, Fake_midi_output::Kind::Close);
 }
 
 TEST_F(Preview, an_open_or_another_play_during_a_playback_runs_outside_it) {
@@ -71,7 +71,7 @@ TEST_F(Preview, an_open_or_another_play_during_a_playback_runs_outside_it) {
               std::string::npos);
     const auto heard = Midi.Heard();
     ASSERT_EQ(heard.size(), 5u); // the second play was ignored, the first went on to the end
-    EXPECT_EQ(heard[4].Temps - heard[0].Temps, 1000);
+    EXPECT_EQ(heard[4].Time_ms - heard[0].Time_ms, 1000);
 }
 
 TEST_F(Preview,
@@ -123,15 +123,15 @@ TEST_F(Preview, the_chosen_output_is_kept_in_the_store_and_closed_at_shutdown) {
     Form.Play_piece_Click();
     ASSERT_TRUE(Until_the_end());
     EXPECT_EQ(Midi.Chosen, "USB MIDI:Port 1");
-    EXPECT_TRUE(Midi.Ouvert); // the list simply ended: the output stays open
+    EXPECT_TRUE(Midi.Is_open); // the list simply ended: the output stays open
     Form.Choose_midi_output("");
-    EXPECT_FALSE(Midi.Ouvert); // the previous output is closed when another is chosen
+    EXPECT_FALSE(Midi.Is_open); // the previous output is closed when another is chosen
     Form.Play_piece_Click();
     ASSERT_TRUE(Until_the_end());
     EXPECT_EQ(Midi.Chosen, "");
-    EXPECT_TRUE(Midi.Ouvert);
+    EXPECT_TRUE(Midi.Is_open);
     Form.Quit_Click();
-    EXPECT_FALSE(Midi.Ouvert);
+    EXPECT_FALSE(Midi.Is_open);
     EXPECT_EQ(Written(Midi_output_key), "");
 }
 
@@ -142,7 +142,7 @@ TEST_F(Preview, quitting_during_a_playback_ends_it_at_once) {
     Form.Play_piece_Click();
     ASSERT_TRUE(Until_the_end());
     EXPECT_EQ(Clock.Now - start, 10);
-    EXPECT_FALSE(Midi.Ouvert);
+    EXPECT_FALSE(Midi.Is_open);
 }
 
 } // namespace

@@ -51,8 +51,7 @@ struct Punching : tamvik::testing::Form1_fixture {
         size_t count = 0;
         for (const Display_list &strip : Form.Drawing().Panneaux)
             for (const Primitive &p : strip.Items())
-                count +=
-                    p.Kind == Primitive_kind::Filled_rectangle && p.Couleur == Done_hole_colour;
+                count += p.Kind == Primitive_kind::Filled_rectangle && p.Paint == Done_hole_colour;
         return count;
     }
 };

@@ -211,10 +211,10 @@ TEST_F(Scan_window, reads_a_book_beside_the_working_window_and_marks_its_damaged
     const QImage shown = picture->grab().toImage();
     ASSERT_LT(marks[0].x(), shown.width());
     EXPECT_TRUE(Colour_near(shown, marks[0] + QPointF(Demi_cote_marque_livre * scale, 0),
-                            Couleur_trou_abime));
+                            Damaged_hole_colour));
     EXPECT_TRUE(Colour_near(shown, marks[0] + QPointF(3 * scale, 0), Hole_colour));
     EXPECT_TRUE(Colour_near(shown, marks[1] + QPointF(Demi_cote_marque_livre * scale, 0),
-                            Couleur_hors_piste));
+                            Off_track_colour));
 }
 
 TEST_F(Scan_window, the_corners_clicked_and_dragged_on_a_photo_give_the_scan_its_edges) {

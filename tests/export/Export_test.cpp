@@ -157,7 +157,7 @@ TEST(Draw_page, each_page_shows_its_stretch_of_holes_folds_marks_title_and_numbe
     auto lines_at = [](const Fake_page_surface &page, double y, Colour colour) {
         int n = 0;
         for (const auto &l : page.Lines)
-            n += l.Y1 == y && l.Y2 == y && l.Couleur == colour;
+            n += l.Y1 == y && l.Y2 == y && l.Paint == colour;
         return n;
     };
     const Colour blue{0, 0, 255}, red{220, 0, 0};

@@ -43,13 +43,13 @@ struct Playback : ::testing::Test {
     int Count(Kind kind) const {
         int n = 0;
         for (const auto &r : Midi.Journal)
-            n += r.Quoi == kind;
+            n += r.What == kind;
         return n;
     }
 };
 
 struct Expected {
-    int64_t Temps; // ms after the first message heard
+    int64_t Time_ms; // ms after the first message heard
     uint32_t Message;
 };
 
@@ -73,7 +73,7 @@ TEST_P(Playback_marks, sends_each_item_after_the_gap_from_the_previous_one) {
     std::vector<Expected> expected = c.Heard;
     if (c.Closed_at_end)
         for (int note = 0; note < 128; ++note)
-            expected.push_back({expected.back().Temps, Message_note_off(0, note)});
+            expected.push_back({expected.back().Time_ms, Message_note_off(0, note)});
     const auto heard = Midi.Heard();
     ASSERT_EQ(heard.size(), expected.size());
     for (size_t i = 0; i < heard.size(); ++i) {
@@ -81,19 +81,19 @@ TEST_P(Playback_marks, sends_each_item_after_the_gap_from_the_previous_one) {
         if (i == 0)
             continue;
         // The gap of the list, measured on the multimedia clock from the previous message.
-        const int64_t gap = heard[i].Temps - heard[i - 1].Temps;
-        const int64_t nominal = expected[i].Temps - expected[i - 1].Temps;
+        const int64_t gap = heard[i].Time_ms - heard[i - 1].Time_ms;
+        const int64_t nominal = expected[i].Time_ms - expected[i - 1].Time_ms;
         EXPECT_EQ(gap, nominal) << i;
     }
-    EXPECT_EQ(Midi.Journal.back().Quoi == Kind::Close, c.Closed_at_end);
-    EXPECT_EQ(Midi.Ouvert, !c.Closed_at_end);
+    EXPECT_EQ(Midi.Journal.back().What == Kind::Close, c.Closed_at_end);
+    EXPECT_EQ(Midi.Is_open, !c.Closed_at_end);
 
     // Rendering to a file sends the same messages at the list's own times.
     const auto plan = Messages_playback(Liste, c.Debut, c.Fin);
     ASSERT_EQ(plan.size(), expected.size());
     for (size_t i = 0; i < plan.size(); ++i) {
         EXPECT_EQ(plan[i].Message, expected[i].Message) << i;
-        EXPECT_EQ(plan[i].Time_ms, expected[i].Temps) << i;
+        EXPECT_EQ(plan[i].Time_ms, expected[i].Time_ms) << i;
     }
     EXPECT_FALSE(V.Lecture_en_cours);
     EXPECT_FALSE(Etat.Timer2_enabled);
@@ -132,7 +132,7 @@ TEST_F(Playback, without_an_end_mark_a_piece_longer_than_500_s_plays_to_its_end)
     const auto heard = Midi.Heard();
     ASSERT_FALSE(heard.empty());
     EXPECT_EQ(heard.back().Message, Message_note_off(0, 64));
-    EXPECT_EQ(heard.back().Temps - heard.front().Temps, 600500);
+    EXPECT_EQ(heard.back().Time_ms - heard.front().Time_ms, 600500);
 }
 
 TEST_F(Playback, zooms_to_4_28_and_scrolls_to_the_first_played_event) {
@@ -158,12 +158,12 @@ TEST_F(Playback, stop_during_a_long_note_closes_at_once_and_ends_the_playback_at
         // Init_Midi's close, Stop's close at once, the playback's close after its 128 note offs.
         std::vector<int32_t> closes;
         for (const auto &r : Midi.Journal)
-            if (r.Quoi == Kind::Close)
-                closes.push_back(r.Temps - start);
+            if (r.What == Kind::Close)
+                closes.push_back(r.Time_ms - start);
         ASSERT_EQ(closes.size(), 3u);
         EXPECT_EQ(closes[1], stop_at);
         EXPECT_EQ(closes[2], stop_at);
-        EXPECT_EQ(Midi.Journal.back().Quoi, Kind::Close);
+        EXPECT_EQ(Midi.Journal.back().What, Kind::Close);
         EXPECT_EQ(Count(Kind::Message), 2 + 128);
         EXPECT_TRUE(Etat.Arret_lecture);
         EXPECT_FALSE(Etat.Timer2_enabled);
@@ -218,7 +218,7 @@ TEST_F(Playback, a_gap_of_more_than_32767_ms_is_waited_in_full) {
         const auto heard = Midi.Heard();
         ASSERT_EQ(heard.size(), 3u);
         EXPECT_EQ(Etat.Ecart_evenement, 40000);
-        EXPECT_EQ(int64_t(uint32_t(heard[2].Temps) - uint32_t(heard[1].Temps)), 40000) << now;
+        EXPECT_EQ(int64_t(uint32_t(heard[2].Time_ms) - uint32_t(heard[1].Time_ms)), 40000) << now;
     }
 }
 

@@ -16,12 +16,12 @@ namespace {
 // Every Outlined_rectangle drawn, by its centre and colour.
 struct Square {
     double x, y;
-    Colour Couleur;
+    Colour Paint;
 };
 std::vector<Square> Squares(const Fake_surface &surface) {
     std::vector<Square> out;
     for (const Fake_surface::Call &c : surface.Of_kind(Fake_surface::Kind::Outlined_rectangle))
-        out.push_back({(c.X1 + c.X2) / 2, (c.Y1 + c.Y2) / 2, c.Couleur});
+        out.push_back({(c.X1 + c.X2) / 2, (c.Y1 + c.Y2) / 2, c.Paint});
     return out;
 }
 
@@ -61,7 +61,7 @@ TEST(Book_marks, a_damaged_holes_mark_is_drawn_on_that_hole_at_every_zoom_and_sc
                 for (const Square &s : drawn) {
                     EXPECT_NEAR(s.x, x, 1e-6);
                     EXPECT_NEAR(s.y, y, 1e-6);
-                    EXPECT_EQ(s.Couleur, Couleur_trou_abime);
+                    EXPECT_EQ(s.Paint, Damaged_hole_colour);
                 }
             }
         EXPECT_EQ(i, f.Holes.size());
@@ -88,10 +88,10 @@ TEST(Book_marks, the_window_draws_the_marks_it_shows_and_none_off_the_roll) {
     ASSERT_EQ(drawn.size(), 4u);
     EXPECT_NEAR(drawn[0].x, 180, 1e-9);
     EXPECT_NEAR(drawn[0].y, 400 - 3.0 * 10, 1e-9);
-    EXPECT_EQ(drawn[0].Couleur, Couleur_trou_abime);
+    EXPECT_EQ(drawn[0].Paint, Damaged_hole_colour);
     EXPECT_NEAR(drawn[2].x, 720, 1e-9);
     EXPECT_NEAR(drawn[2].y, 400 - 3.0 * 70, 1e-9);
-    EXPECT_EQ(drawn[2].Couleur, Couleur_hors_piste);
+    EXPECT_EQ(drawn[2].Paint, Off_track_colour);
     // A window that shows only the second mark draws only it; one that ends before the
     // first square's edge draws none.
     Fake_surface part;

@@ -82,10 +82,10 @@ TEST(Dessine_carton, places_a_hole_and_the_first_travel_line_for_each_machine_an
         EXPECT_NEAR(fills[0].Y1, c.Y1, 1e-9);
         EXPECT_NEAR(fills[0].X2, c.X2, 1e-9);
         EXPECT_NEAR(fills[0].Y2, c.Y2, 1e-9);
-        EXPECT_EQ(fills[0].Couleur, Hole_colour);
+        EXPECT_EQ(fills[0].Paint, Hole_colour);
         const auto outline = f.Strips[0].Of_kind(Kind::Outlined_rectangle);
         ASSERT_EQ(outline.size(), 1u);
-        EXPECT_EQ(outline[0].Couleur, Contour_colour);
+        EXPECT_EQ(outline[0].Paint, Contour_colour);
         EXPECT_NEAR(outline[0].X2, c.X2, 1e-9);
         const auto travel = f.Lines(1, Travel_colour);
         ASSERT_EQ(travel.size(), 1u);
@@ -109,7 +109,7 @@ TEST(Dessine_carton, strip_length_follows_the_zoom_and_an_empty_list_only_clears
         for (const Fake_surface &strip : f.Strips) {
             ASSERT_EQ(strip.Calls.size(), 1u);
             EXPECT_EQ(strip.Calls[0].What, Kind::Clear);
-            EXPECT_EQ(strip.Calls[0].Couleur, Background_colour);
+            EXPECT_EQ(strip.Calls[0].Paint, Background_colour);
         }
         for (int k = 2; k <= 5; ++k)
             EXPECT_EQ(f.View.Debut_panneau[static_cast<std::size_t>(k)], 0.0);
@@ -163,7 +163,7 @@ TEST(Dessine_carton, hole_colour_follows_the_marks) {
         f.Piece.Marque_fin = c.Fin;
         f.Holes = {{c.s, 0, c.s + 100, true}};
         f.Draw();
-        EXPECT_EQ(f.Fills(1).at(0).Couleur, c.Expected) << c.Debut << " " << c.Fin << " " << c.s;
+        EXPECT_EQ(f.Fills(1).at(0).Paint, c.Expected) << c.Debut << " " << c.Fin << " " << c.s;
     }
 }
 
@@ -198,7 +198,7 @@ TEST(Dessine_carton, a_resume_piece_is_all_white_without_marks) {
     f.Holes = {{0, 0, 100, true}, {2000, 1, 2100, true}};
     f.Draw();
     for (const auto &fill : f.Fills(1))
-        EXPECT_EQ(fill.Couleur, White_hole_colour);
+        EXPECT_EQ(fill.Paint, White_hole_colour);
     EXPECT_TRUE(f.Lines(1, Mark_colour).empty());
 }
 
@@ -212,10 +212,10 @@ TEST(Dessine_carton,
     f.Draw();
     const auto fills = f.Fills(1);
     ASSERT_EQ(fills.size(), 4u);
-    EXPECT_EQ(fills[0].Couleur, Done_hole_colour);
-    EXPECT_EQ(fills[1].Couleur, Done_hole_colour);
-    EXPECT_EQ(fills[2].Couleur, Hole_colour);
-    EXPECT_EQ(fills[3].Couleur, Hole_colour);
+    EXPECT_EQ(fills[0].Paint, Done_hole_colour);
+    EXPECT_EQ(fills[1].Paint, Done_hole_colour);
+    EXPECT_EQ(fills[2].Paint, Hole_colour);
+    EXPECT_EQ(fills[3].Paint, Hole_colour);
     const auto marks = f.Lines(1, Mark_colour);
     ASSERT_EQ(marks.size(), 1u);
     EXPECT_EQ(marks[0].Style, Line_style::Dotted);
@@ -230,9 +230,9 @@ TEST(Dessine_carton, a_running_job_shows_its_done_holes) {
     f.Draw();
     const auto fills = f.Fills(1);
     ASSERT_EQ(fills.size(), 3u);
-    EXPECT_EQ(fills[0].Couleur, Done_hole_colour);
-    EXPECT_EQ(fills[1].Couleur, Done_hole_colour);
-    EXPECT_EQ(fills[2].Couleur, Hole_colour);
+    EXPECT_EQ(fills[0].Paint, Done_hole_colour);
+    EXPECT_EQ(fills[1].Paint, Done_hole_colour);
+    EXPECT_EQ(fills[2].Paint, Hole_colour);
 }
 
 TEST(Dessine_carton, a_roll_longer_than_five_nominal_strips_is_drawn_whole_at_any_zoom) {
@@ -253,7 +253,7 @@ TEST(Dessine_carton, a_roll_longer_than_five_nominal_strips_is_drawn_whole_at_an
         Draw_band(f.Dessin, f.View, band);
         std::vector<double> starts;
         for (const auto &c : band.Of_kind(Kind::Filled_rectangle))
-            if (c.Couleur == Hole_colour)
+            if (c.Paint == Hole_colour)
                 starts.push_back(c.X1);
         ASSERT_EQ(starts.size(), f.Holes.size()); // every hole, none cut off
         for (std::size_t h = 0; h < f.Holes.size(); h += 37)

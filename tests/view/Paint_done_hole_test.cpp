@@ -15,7 +15,7 @@ namespace {
 std::vector<Primitive> Fills(const Display_list &strip, Colour colour) {
     std::vector<Primitive> out;
     for (const Primitive &p : strip.Items())
-        if (p.Kind == Primitive_kind::Filled_rectangle && p.Couleur == colour)
+        if (p.Kind == Primitive_kind::Filled_rectangle && p.Paint == colour)
             out.push_back(p);
     return out;
 }

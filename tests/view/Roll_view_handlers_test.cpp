@@ -65,7 +65,7 @@ TEST(Picture_MouseDown,
     ctx.Hooks.Generate_marks = [&] {
         ++generations;
         // the redraw came first and already shows the new mark: the first hole is outside
-        EXPECT_EQ(f.Dessin.Panneaux[0].Items()[0].Couleur, White_hole_colour);
+        EXPECT_EQ(f.Dessin.Panneaux[0].Items()[0].Paint, White_hole_colour);
     };
     Picture_MouseDown(ctx, 1, Mouse_button::Gauche, false, 150); // 50 mm: 833 ms
     EXPECT_EQ(generations, 1);
@@ -90,7 +90,7 @@ TEST(Clear_marks, clears_both_marks_redraws_and_writes_the_whole_roll_again) {
     ctx.Hooks.Generate_marks = [&] {
         ++generations;
         EXPECT_FALSE(f.Piece.Has_marks()); // the generation writes the whole-piece file
-        EXPECT_EQ(f.Dessin.Panneaux[0].Items()[0].Couleur, Hole_colour); // redrawn first
+        EXPECT_EQ(f.Dessin.Panneaux[0].Items()[0].Paint, Hole_colour); // redrawn first
     };
     View_key(ctx, Delete_key);
     EXPECT_EQ(generations, 1);
@@ -340,7 +340,7 @@ TEST(Zoom, strips_join_without_gap_or_overlap_after_every_command) {
         Draw_band(f.Dessin, f.View, band);
         std::vector<double> starts;
         for (const auto &c : band.Of_kind(Fake_surface::Kind::Filled_rectangle))
-            if (c.Couleur == Hole_colour) {
+            if (c.Paint == Hole_colour) {
                 starts.push_back(c.X1);
             }
         ASSERT_EQ(starts.size(), f.Holes.size());

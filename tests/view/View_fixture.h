@@ -78,7 +78,7 @@ struct View_fixture {
         std::vector<Fake_surface::Call> out;
         for (const auto &c :
              Strips[static_cast<std::size_t>(k - 1)].Of_kind(Fake_surface::Kind::Line))
-            if (c.Couleur == colour)
+            if (c.Paint == colour)
                 out.push_back(c);
         return out;
     }

@@ -280,13 +280,13 @@ TEST(Roll_view_widget, the_books_marks_are_painted_at_their_place_while_their_pi
         return QPoint(int(centre.x() + Demi_cote_marque_livre), int(centre.y()));
     };
     QImage shown = widget.Roll_picture()->grab().toImage();
-    EXPECT_EQ(Pixel(shown, edge(points[0]).x(), edge(points[0]).y()), Couleur_trou_abime);
-    EXPECT_EQ(Pixel(shown, edge(points[1]).x(), edge(points[1]).y()), Couleur_hors_piste);
+    EXPECT_EQ(Pixel(shown, edge(points[0]).x(), edge(points[0]).y()), Damaged_hole_colour);
+    EXPECT_EQ(Pixel(shown, edge(points[1]).x(), edge(points[1]).y()), Off_track_colour);
     // Another piece open: the book's marks are not its own.
     f.Piece.Fichier_midi = "/books/other.mid";
     EXPECT_TRUE(widget.Book_mark_points().empty());
     shown = widget.Roll_picture()->grab().toImage();
-    EXPECT_NE(Pixel(shown, edge(points[0]).x(), edge(points[0]).y()), Couleur_trou_abime);
+    EXPECT_NE(Pixel(shown, edge(points[0]).x(), edge(points[0]).y()), Damaged_hole_colour);
 }
 
 int main(int argc, char **argv) {
