@@ -15,7 +15,7 @@ Fold_marks::Fold_marks(Job_state &job, Serial_link &link, const Reglages &record
                        Generation_state &generation, std::string &punch_button_caption,
                        Dialogs &boxes, Message_sink &messages, User_locale &locale)
     : J_(job), Link_(link), Record_(record), Generation_(generation),
-      Caption_(punch_button_caption), Boites_(boxes), Messages_(messages), Locale_(locale) {}
+      Caption_(punch_button_caption), Dialogs_(boxes), Messages_(messages), Locale_(locale) {}
 
 double Fold_marks::Fold_length() const {
     double value = 0;
@@ -40,7 +40,7 @@ Fold_marks::Values Fold_marks::Read_values() const {
 
 void Fold_marks::Mark_folds_Click() {
     if (Fold_length() == 0) {
-        Boites_.Message_box(std::string(Tr(Message_folds_not_defined)) + "\r\n");
+        Dialogs_.Message_box(std::string(Tr(Message_folds_not_defined)) + "\r\n");
         return;
     }
     Caption_ = Caption_folds;
@@ -114,7 +114,7 @@ Task<Job_outcome> Fold_marks::Termine(bool tool_off) {
 
 Task<Job_outcome> Fold_marks::Plis_direct() {
     if (!Link_.State().Connecte) {
-        Boites_.Message_box(std::string(Tr(Message_folds_not_connected)) + "\r\n");
+        Dialogs_.Message_box(std::string(Tr(Message_folds_not_connected)) + "\r\n");
         co_return Job_outcome::Refuse;
     }
     End_ = Job_outcome::Finished;

@@ -52,7 +52,7 @@ class Fold_marks {
     const Reglages &Record_;
     Generation_state &Generation_;
     std::string &Caption_;
-    Dialogs &Boites_;
+    Dialogs &Dialogs_;
     Message_sink &Messages_;
     User_locale &Locale_;
     Job_outcome End_ = Job_outcome::Finished;

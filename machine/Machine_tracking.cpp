@@ -49,32 +49,32 @@ bool Machine_tracking::Is_report(const Reply_counts &count) {
     Reports_ = count.Reports;
     if (count.Banners != Banners_ || count.State.empty() || count.State.starts_with("Alarm"))
         return false;
-    Capacite_ = std::max(Capacite_, count.Planner_free);
+    Capacity_ = std::max(Capacity_, count.Planner_free);
     const size_t answered = static_cast<size_t>(
         std::upper_bound(Sent_.begin(), Sent_.end(), count.Answered_reports,
-                         [](int64_t n, const Envoyee &e) { return n < e.Numero; }) -
+                         [](int64_t n, const Sent_line &e) { return n < e.Number; }) -
         Sent_.begin());
     size_t finies;
     if (count.State == "Idle") {
         finies = answered;
     } else if (count.Planner_free >= 0) {
         // The blocks still planned, and the one the steppers may still be running.
-        int held = Capacite_ - count.Planner_free + 1;
+        int held = Capacity_ - count.Planner_free + 1;
         finies = answered;
         while (finies > 0 && held > 0)
-            if (Sent_[--finies].Bloc)
+            if (Sent_[--finies].Takes_block)
                 --held;
     } else {
         return false;
     }
-    if (finies <= Finies_)
+    if (finies <= Finished_)
         return false;
-    Finies_ = finies;
+    Finished_ = finies;
     return true;
 }
 
 int32_t Machine_tracking::Premiere_non_finie(int32_t suivante) const {
-    return Finies_ < Sent_.size() ? Sent_[Finies_].Index : suivante;
+    return Finished_ < Sent_.size() ? Sent_[Finished_].Index : suivante;
 }
 
 } // namespace tamvik

@@ -25,14 +25,14 @@ class Machine_tracking {
     int32_t Premiere_non_finie(int32_t suivante) const;
 
   private:
-    struct Envoyee {
-        int64_t Numero;
+    struct Sent_line {
+        int64_t Number;
         int32_t Index;
-        bool Bloc; // the line surely takes a planner block: a move of some length
+        bool Takes_block; // the line surely takes a planner block: a move of some length
     };
-    std::vector<Envoyee> Sent_;
-    size_t Finies_ = 0;   // entries of Sent_ surely finished
-    int Capacite_ = -1;   // the planner's blocks, the most free blocks a report showed
+    std::vector<Sent_line> Sent_;
+    size_t Finished_ = 0; // entries of Sent_ surely finished
+    int Capacity_ = -1;   // the planner's blocks, the most free blocks a report showed
     int64_t Reports_ = 0; // reports taken
     int64_t Banners_ = 0;
     double Position_[3] = {0, 0, 0};

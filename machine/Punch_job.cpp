@@ -150,11 +150,11 @@ Task<Job_outcome> Punch_job::Envoi_fichier() {
     const Generation_state &gen = I_.Generation;
     const double V = gen.Parameters.Vitesse_carton;
     const bool laser = I_.Record.Is_laser();
-    Y_bas_ = piece.Marque_debut * V / 1000;
+    Y_low_ = piece.Marque_debut * V / 1000;
     // Without an end mark nothing limits the roll, however long the piece.
-    Y_haut_ = piece.Has_end_mark() ? piece.Marque_fin * V / 1000
+    Y_high_ = piece.Has_end_mark() ? piece.Marque_fin * V / 1000
                                    : std::numeric_limits<double>::infinity();
-    Y_debut_ = laser ? Y_bas_ : Y_bas_ + I_.Record.L_poincon.Number() / 2;
+    Y_debut_ = laser ? Y_low_ : Y_low_ + I_.Record.L_poincon.Number() / 2;
 
     J_.Lines.clear();
     uint64_t lu = 0;
@@ -212,7 +212,7 @@ Task<Job_outcome> Punch_job::Envoi_fichier() {
     } else {
         for (const std::string &ligne : J_.Lines) {
             const double y = Valeur_Y(ligne);
-            if (Y_bas_ <= y && y < Y_haut_ && Is_hole_start(ligne))
+            if (Y_low_ <= y && y < Y_high_ && Is_hole_start(ligne))
                 ++J_.Trous_restants;
         }
     }
@@ -362,7 +362,7 @@ std::string Punch_job::Line_to_send(const std::string &ligne) {
     if (Is_origin(ligne)) {
         Z_punch_ = -1;
         return "G92 X" + Coordinate_text(I_.Generation.Parameters.Origine_X) + " Y" +
-               Coordinate_text(I_.Piece.Reprise ? Y_debut_ : Y_bas_) + " Z-1";
+               Coordinate_text(I_.Piece.Reprise ? Y_debut_ : Y_low_) + " Z-1";
     }
     // Each stroke goes towards the side the punch is not on, so that every hole sent is
     // struck even when the strokes of skipped holes were left out.
@@ -385,7 +385,7 @@ Task<bool> Punch_job::Real_line(size_t i) {
             }
             J_.Ligne_dans_plage = J_.Reprise_trouvee;
         } else {
-            J_.Ligne_dans_plage = Y_bas_ <= J_.Y_ligne && J_.Y_ligne < Y_haut_;
+            J_.Ligne_dans_plage = Y_low_ <= J_.Y_ligne && J_.Y_ligne < Y_high_;
         }
     }
     if (Is_tool_off(ligne))
@@ -449,8 +449,8 @@ Task<void> Punch_job::Line_simulated(size_t i) {
             J_.Reprise_trouvee = true;
         show = J_.Reprise_trouvee;
     } else {
-        show = Y_bas_ <= J_.Y_ligne && J_.Y_ligne < Y_haut_;
-        if (J_.Y_ligne > Y_haut_)
+        show = Y_low_ <= J_.Y_ligne && J_.Y_ligne < Y_high_;
+        if (J_.Y_ligne > Y_high_)
             J_.Fin_demandee = true;
     }
     J_.Ligne_dans_plage = show;
@@ -480,7 +480,7 @@ Task<bool> Punch_job::Fin_de_ligne(size_t i) {
             co_return true;
         }
     }
-    if (J_.Y_ligne > Y_haut_ + 100) { // 100 mm past the end mark: the stretch is done
+    if (J_.Y_ligne > Y_high_ + 100) { // 100 mm past the end mark: the stretch is done
         Ask_stop(false);
         co_await Tool_cut(); // after the moves still queued
         Books_.Painting_end();

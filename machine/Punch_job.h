@@ -162,7 +162,7 @@ class Punch_job {
     Job_bookkeeping Books_;
 
     // Values of the running job.
-    double Y_bas_ = 0, Y_haut_ = 0, Y_debut_ = 0;
+    double Y_low_ = 0, Y_high_ = 0, Y_debut_ = 0;
     int32_t Oks_recus_ = 0;
     bool Saut_permis_ = false; // lines outside the marks may be skipped
     int Z_punch_ = -1;         // the side the punch stands on
