@@ -195,7 +195,7 @@ std::optional<QPointF> Roll_view_widget::Head_mark() const {
     if (!place)
         return std::nullopt;
     const double scale = Image->Scale();
-    const double x = Context->View.Strip_left[static_cast<std::size_t>(place->Panneau)] + place->x;
+    const double x = Context->View.Strip_left[static_cast<std::size_t>(place->Strip)] + place->x;
     return QPointF(x * scale, place->y * scale);
 }
 

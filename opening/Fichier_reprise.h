@@ -24,7 +24,7 @@ struct Resume_read {
     double Reprise_temps = 0.0; // the earlier file's resume time and X
     double Reprise_X = 0.0;
     std::string Fourchette;
-    Resume_point Point; // Point.Trou is -1 for the earlier file
+    Resume_point Point; // Point.Hole is -1 for the earlier file
 };
 
 // True when a chosen file is a resume file: its name ends exactly in lower-case "rep".

@@ -17,7 +17,7 @@ namespace tamvik {
 // once.
 const std::vector<std::string_view> &Fingerprint_keys();
 
-// The roll the job punches now, as its resume file keeps it (Trou is left at -1).
+// The roll the job punches now, as its resume file keeps it (Hole is left at -1).
 Resume_point Roll_fingerprint(const Reglages &record, const Scale_record &scale,
                               const Generation_state &generation, const Piece_state &piece);
 

@@ -12,7 +12,7 @@ std::optional<Window_point> Book_mark_place(const Roll_view &view, const Roll_so
     const std::optional<Head_place> place = Head_on_roll(view, in.Scale, mark.X, Y);
     if (!place)
         return std::nullopt;
-    return Window_point{view.Strip_left[static_cast<size_t>(place->Panneau)] + place->x, place->y};
+    return Window_point{view.Strip_left[static_cast<size_t>(place->Strip)] + place->x, place->y};
 }
 
 void Dessine_marques_livre(const Roll_view &view, const Roll_sources &in,

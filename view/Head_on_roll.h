@@ -11,7 +11,7 @@ namespace tamvik {
 
 // A point on strip k (1..5), in that strip's drawing units as the holes are drawn.
 struct Head_place {
-    int Panneau;
+    int Strip;
     double x, y;
 };
 

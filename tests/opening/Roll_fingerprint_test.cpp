@@ -91,8 +91,8 @@ TEST(Roll_fingerprint, the_same_roll_passes_and_every_change_is_named) {
 TEST(Roll_fingerprint, a_resume_hole_outside_the_roll_or_its_stretch_is_refused) {
     Roll roll;
     const struct {
-        int32_t Trou, Nb_holes;
-        double Debut, Fin;
+        int32_t Hole_index, Nb_holes;
+        double Start, End;
         const char *Says; // nullptr: the resume fits
     } cases[] = {
         {2, 3, 0, Marque_fin_unset, nullptr},
@@ -104,15 +104,15 @@ TEST(Roll_fingerprint, a_resume_hole_outside_the_roll_or_its_stretch_is_refused)
         {2, 3, 0, 900, "its resume hole 2 starts at 900 ms, outside its line \"Stretch 0 900\""},
     };
     for (const auto &c : cases) {
-        roll.Piece.Marque_debut = c.Debut;
-        roll.Piece.Marque_fin = c.Fin;
+        roll.Piece.Marque_debut = c.Start;
+        roll.Piece.Marque_fin = c.End;
         Resume_point stopped = roll.Fingerprint();
-        stopped.Hole = c.Trou;
+        stopped.Hole = c.Hole_index;
         stopped.Nb_holes = c.Nb_holes;
         const std::string why =
             Roll_difference(stopped, roll.Fingerprint(), roll.State.List_GC_Finale, "x.rep");
         if (!c.Says)
-            EXPECT_EQ(why, "") << c.Trou;
+            EXPECT_EQ(why, "") << c.Hole_index;
         else
             EXPECT_NE(why.find(c.Says), std::string::npos) << why;
     }

@@ -39,7 +39,7 @@ Work_point Tool_at(const View_fixture &f, const Final_hole &hole) {
 // Every hole's filled rectangle and the strip it was drawn on, in the order of the holes
 // (the strips are filled one after the other).
 struct Drawn_hole {
-    int Panneau;
+    int Strip;
     Fake_surface::Call Fill;
 };
 std::vector<Drawn_hole> Drawn_holes(const View_fixture &f) {
@@ -65,7 +65,7 @@ TEST(Head_on_roll, the_tool_on_a_hole_is_placed_on_that_hole_on_its_strip_at_eve
             f.Draw();
             const std::vector<Drawn_hole> drawn = Drawn_holes(f);
             ASSERT_EQ(drawn.size(), f.Holes.size());
-            EXPECT_EQ(drawn.back().Panneau, zoom == 1 ? 1 : zoom == 3 ? 3 : 5);
+            EXPECT_EQ(drawn.back().Strip, zoom == 1 ? 1 : zoom == 3 ? 3 : 5);
             const double P = 1234; // any scroll position
             Place_strips(f.View, P);
             for (size_t i = 0; i < f.Holes.size(); ++i) {
@@ -73,11 +73,11 @@ TEST(Head_on_roll, the_tool_on_a_hole_is_placed_on_that_hole_on_its_strip_at_eve
                 const auto place = Head_on_roll(f.View, f.Scale, tool.X, tool.Y);
                 ASSERT_TRUE(place) << i;
                 const Fake_surface::Call &r = drawn[i].Fill;
-                EXPECT_EQ(place->Panneau, drawn[i].Panneau) << i;
+                EXPECT_EQ(place->Strip, drawn[i].Strip) << i;
                 EXPECT_NEAR(place->x, punch ? (r.X1 + r.X2) / 2 : r.X1, 1e-6) << i;
                 EXPECT_NEAR(place->y, punch ? (r.Y1 + r.Y2) / 2 : r.Y1, 1e-6) << i;
                 // In the window the strips join: the head is where the band puts Y.
-                const double in_window = f.View.Strip_left[size_t(place->Panneau)] + place->x;
+                const double in_window = f.View.Strip_left[size_t(place->Strip)] + place->x;
                 EXPECT_NEAR(in_window, zoom * tool.Y - P, 1e-6) << i;
             }
         }
@@ -91,14 +91,14 @@ TEST(Head_on_roll, a_jobs_painting_does_not_move_the_head) {
     const Work_point far = Tool_at(f, f.Holes[190]); // 11.4 m along: on strip 3
     const auto before = Head_on_roll(f.View, f.Scale, far.X, far.Y);
     ASSERT_TRUE(before);
-    EXPECT_EQ(before->Panneau, 3);
+    EXPECT_EQ(before->Strip, 3);
     f.Job_actif = f.Punch_en_cours = true;
     Job_start_view(ctx); // the strip starts are rebuilt as the job paints
     for (size_t i = 0; i < 20; ++i)
         Paint_done_hole(ctx, f.Holes[i]);
     const auto during = Head_on_roll(f.View, f.Scale, far.X, far.Y);
     ASSERT_TRUE(during);
-    EXPECT_EQ(during->Panneau, before->Panneau);
+    EXPECT_EQ(during->Strip, before->Strip);
     EXPECT_DOUBLE_EQ(during->x, before->x);
     EXPECT_DOUBLE_EQ(during->y, before->y);
 }
@@ -130,7 +130,7 @@ TEST(Head_on_roll, on_the_rolls_edges_it_is_placed_and_off_them_it_is_not) {
         const auto place = Head_on_roll(f.View, f.Scale, c.X, c.Y);
         ASSERT_EQ(place.has_value(), c.On);
         if (c.On) {
-            EXPECT_EQ(place->Panneau, 1);
+            EXPECT_EQ(place->Strip, 1);
             EXPECT_NEAR(place->x, c.x, 1e-9);
             EXPECT_NEAR(place->y, c.y, 1e-9);
         }
