@@ -15,10 +15,10 @@ constexpr Paper Paper_table[] = {{"A4", 210.0, 297.0}, {"Letter", 215.9, 279.4}}
 
 constexpr Colour Black{0, 0, 0};
 constexpr Colour Grey{150, 150, 150};
-constexpr Colour Bleu{0, 0, 255};
-constexpr Colour Rouge{220, 0, 0};
+constexpr Colour Blue{0, 0, 255};
+constexpr Colour Red{220, 0, 0};
 
-constexpr double Trait_bord = 0.3;       // the roll's edges
+constexpr double Edge_line = 0.3;        // the roll's edges
 constexpr double Axis_line = 0.1;        // a track axis
 constexpr double Fold_line_width = 0.25; // a fold line
 constexpr double Marker_line = 0.2;
@@ -34,10 +34,10 @@ std::string Millimetres(double mm) {
 // A cross just outside each edge of the roll at Y: the marks of two pages meet on them.
 void Markers(const Page_layout &l, const Roll_geometry &roll, double y, Page_surface &s) {
     for (double x : {l.Left - Cross - 1, l.Left + roll.Width + Cross + 1}) {
-        s.Line(x - Cross, y, x + Cross, y, Marker_line, Rouge, Line_style::Solid);
-        s.Line(x, y - Cross, x, y + Cross, Marker_line, Rouge, Line_style::Solid);
+        s.Line(x - Cross, y, x + Cross, y, Marker_line, Red, Line_style::Solid);
+        s.Line(x, y - Cross, x, y + Cross, Marker_line, Red, Line_style::Solid);
     }
-    s.Line(l.Left, y, l.Left + roll.Width, y, Marker_line, Rouge, Line_style::Dotted);
+    s.Line(l.Left, y, l.Left + roll.Width, y, Marker_line, Red, Line_style::Dotted);
 }
 
 } // namespace
@@ -77,10 +77,10 @@ std::optional<Page_layout> Page_cuts(const Roll_geometry &roll, const Paper &pap
     l.Left = (l.Page_width - roll.Width) / 2;
     l.Top = Page_margin + Page_banner;
     l.Useful_length = l.Page_height - 2 * Page_margin - Page_banner - Page_footer;
-    const double pas = l.Useful_length - Pages_overlap;
-    for (double debut = 0;; debut += pas) {
-        l.Starts.push_back(debut);
-        if (debut + l.Useful_length >= roll.Length)
+    const double step = l.Useful_length - Pages_overlap;
+    for (double start = 0;; start += step) {
+        l.Starts.push_back(start);
+        if (start + l.Useful_length >= roll.Length)
             break;
     }
     return l;
@@ -88,50 +88,50 @@ std::optional<Page_layout> Page_cuts(const Roll_geometry &roll, const Paper &pap
 
 void Draw_page(const Roll_geometry &roll, const Page_layout &l, int page, Page_surface &s) {
     const auto index = static_cast<std::size_t>(page);
-    const double debut = l.Starts[index];
-    const double fin = std::min(debut + l.Useful_length, roll.Length);
+    const double start = l.Starts[index];
+    const double end = std::min(start + l.Useful_length, roll.Length);
     const bool derniere = index + 1 == l.Starts.size();
-    auto y_page = [&](double y) { return l.Top + (y - debut); };
-    const double left = l.Left, droite = l.Left + roll.Width;
+    auto y_page = [&](double y) { return l.Top + (y - start); };
+    const double left = l.Left, right = l.Left + roll.Width;
 
     s.Text(
         Page_margin, Page_margin + 4, Title_points,
         roll.Title + "    " +
             Fill(Tr("Page %1 of %2"), std::to_string(page + 1), std::to_string(l.Starts.size())));
     s.Text(Page_margin, Page_margin + 9, Points_note,
-           Fill(Tr("Print at 100 % (actual size). Roll from %1 to %2 of %3."), Millimetres(debut),
-                Millimetres(fin), Millimetres(roll.Length)));
+           Fill(Tr("Print at 100 % (actual size). Roll from %1 to %2 of %3."), Millimetres(start),
+                Millimetres(end), Millimetres(roll.Length)));
 
-    s.Line(left, y_page(debut), left, y_page(fin), Trait_bord, Black, Line_style::Solid);
-    s.Line(droite, y_page(debut), droite, y_page(fin), Trait_bord, Black, Line_style::Solid);
+    s.Line(left, y_page(start), left, y_page(end), Edge_line, Black, Line_style::Solid);
+    s.Line(right, y_page(start), right, y_page(end), Edge_line, Black, Line_style::Solid);
     if (page == 0)
-        s.Line(left, y_page(0), droite, y_page(0), Trait_bord, Black, Line_style::Solid);
+        s.Line(left, y_page(0), right, y_page(0), Edge_line, Black, Line_style::Solid);
     if (derniere)
-        s.Line(left, y_page(fin), droite, y_page(fin), Trait_bord, Black, Line_style::Solid);
+        s.Line(left, y_page(end), right, y_page(end), Edge_line, Black, Line_style::Solid);
     for (double x : roll.Axes)
-        s.Line(left + x, y_page(debut), left + x, y_page(fin), Axis_line, Grey, Line_style::Solid);
+        s.Line(left + x, y_page(start), left + x, y_page(end), Axis_line, Grey, Line_style::Solid);
     // Each hole's part inside this page's stretch.
     for (const Rectangle_mm &r : roll.Whole_holes) {
-        const double y1 = std::max(r.Y1, debut), y2 = std::min(r.Y2, fin);
+        const double y1 = std::max(r.Y1, start), y2 = std::min(r.Y2, end);
         if (y2 > y1)
             s.Filled_rectangle(left + r.X1, y_page(y1), left + r.X2, y_page(y2), Black);
     }
     for (double y : roll.Plis)
-        if (y >= debut && y <= fin) {
-            s.Line(left, y_page(y), droite, y_page(y), Fold_line_width, Bleu, Line_style::Dotted);
+        if (y >= start && y <= end) {
+            s.Line(left, y_page(y), right, y_page(y), Fold_line_width, Blue, Line_style::Dotted);
             // TRANSLATORS: beside a fold line on the printed roll
-            s.Text(droite + 2 * Cross + 2, y_page(y) - 1, Points_note, Tr("fold"));
+            s.Text(right + 2 * Cross + 2, y_page(y) - 1, Points_note, Tr("fold"));
         }
     // Where the previous page ended and where the next one begins: tape the pages there.
     if (page > 0) {
-        Markers(l, roll, y_page(debut + Pages_overlap), s);
-        s.Text(droite + 2 * Cross + 2, y_page(debut + Pages_overlap) + 3, Points_note,
+        Markers(l, roll, y_page(start + Pages_overlap), s);
+        s.Text(right + 2 * Cross + 2, y_page(start + Pages_overlap) + 3, Points_note,
                Fill(Tr("page %1 ends"), std::to_string(page)));
     }
     if (!derniere) {
-        const double suivante = l.Starts[index + 1];
-        Markers(l, roll, y_page(suivante), s);
-        s.Text(droite + 2 * Cross + 2, y_page(suivante) - 1, Points_note,
+        const double next_start = l.Starts[index + 1];
+        Markers(l, roll, y_page(next_start), s);
+        s.Text(right + 2 * Cross + 2, y_page(next_start) - 1, Points_note,
                Fill(Tr("page %1 begins"), std::to_string(page + 2)));
     }
 
