@@ -71,7 +71,7 @@ class Roll_view_widget::Picture : public QWidget {
         const QRect area = event->rect();
         const double x0 = std::floor(area.left() / scale),
                      x1 = std::ceil((area.right() + 1.0) / scale);
-        Draw_window(ctx->Dessin, ctx->View, surface, x0, x1);
+        Draw_window(ctx->Drawing, ctx->View, surface, x0, x1);
         Dessine_marques_livre(ctx->View, ctx->Sources, Owner.Shown_marks(), surface, x0, x1);
         if (const std::optional<QPointF> head = Owner.Head_mark();
             head && area.intersects(Head_area(*head)))

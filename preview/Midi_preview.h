@@ -79,7 +79,7 @@ void Close_midi(Preview_context &ctx);
 // The items a playback goes through: from the first at or after the start mark to the
 // one that reaches the end mark (included); Per_mark when that end mark stops it.
 struct Playback_range {
-    std::size_t Begin = 0, End = 0; // items [Debut, Fin) are played
+    std::size_t Begin = 0, End = 0; // items [Begin, End) are played
     bool Per_mark = false;
 };
 Playback_range Range_played(const std::vector<Play_event> &Liste_play, double Marque_debut,

@@ -27,7 +27,7 @@ void Paint_done_hole(Roll_view_context &ctx, const Final_hole &hole) {
         if (Y2 > next)
             next = Y2;
     }
-    Surface &strip = *ctx.Dessin.Surfaces()[static_cast<size_t>(k - 1)];
+    Surface &strip = *ctx.Drawing.Surfaces()[static_cast<size_t>(k - 1)];
     const Hole_rectangle r =
         Hole_rectangle_of(view, strip, view.Debut_panneau[static_cast<size_t>(k)], hole.Start, Y2,
                           hole.Piste, in, valeurs);

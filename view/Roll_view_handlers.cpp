@@ -79,7 +79,7 @@ Task<void> Glide(Roll_view_context &ctx, int32_t V, uint32_t numero) {
 } // namespace
 
 void Redessine(Roll_view_context &ctx) {
-    Dessine_carton(ctx.View, ctx.Dessin.Surfaces(), ctx.Sources);
+    Dessine_carton(ctx.View, ctx.Drawing.Surfaces(), ctx.Sources);
     ctx.View.Scroll_value = std::min(ctx.View.Scroll_value, Scroll_max(ctx.View));
     if (ctx.Hooks.Panneaux_deplaces)
         ctx.Hooks.Panneaux_deplaces();

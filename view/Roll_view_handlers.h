@@ -28,7 +28,7 @@ struct Roll_view_hooks {
 // Everything the handlers read and change; the main window builds it once over its fields.
 struct Roll_view_context {
     Roll_view &View;
-    Roll_drawing &Dessin;
+    Roll_drawing &Drawing;
     Roll_sources Sources;
     Piece_state &Piece;           // the marks are written here
     const bool &Job_actif;        // a punch job runs: scrolling glides

@@ -245,12 +245,12 @@ TEST(Dessine_carton, a_roll_longer_than_five_nominal_strips_is_drawn_whole_at_an
             const int32_t s = Round_to_int32(mm * 1000 / 60.0);
             f.Holes.push_back({s, int16_t(mm / 500 % 29), s + 1000, true});
         }
-        Dessine_carton(f.View, f.Dessin.Surfaces(), f.Sources());
+        Dessine_carton(f.View, f.Drawing.Surfaces(), f.Sources());
         const double end = Mm_on_roll(f.Holes.back().End, 60);
         EXPECT_DOUBLE_EQ(f.View.Roll_end, end);
         EXPECT_DOUBLE_EQ(Band_length(f.View), zoom * end);
         Fake_surface band(400);
-        Draw_band(f.Dessin, f.View, band);
+        Draw_band(f.Drawing, f.View, band);
         std::vector<double> starts;
         for (const auto &c : band.Of_kind(Kind::Filled_rectangle))
             if (c.Paint == Hole_colour)

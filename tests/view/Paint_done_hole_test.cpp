@@ -33,7 +33,7 @@ TEST(Paint_done_hole, paints_each_hole_where_the_redraw_puts_it_and_scrolls_alon
     const auto strip_starts = f.View.Debut_panneau;
     std::array<std::vector<Primitive>, 5> drawn;
     for (size_t k = 0; k < 5; ++k)
-        drawn[k] = Fills(f.Dessin.Panneaux[k], Hole_colour);
+        drawn[k] = Fills(f.Drawing.Panneaux[k], Hole_colour);
 
     f.Job_actif = true;
     Set_scroll(ctx, 500);
@@ -47,7 +47,7 @@ TEST(Paint_done_hole, paints_each_hole_where_the_redraw_puts_it_and_scrolls_alon
     }
     EXPECT_EQ(f.View.Debut_panneau, strip_starts);
     for (size_t k = 0; k < 5; ++k) {
-        const std::vector<Primitive> done = Fills(f.Dessin.Panneaux[k], Done_hole_colour);
+        const std::vector<Primitive> done = Fills(f.Drawing.Panneaux[k], Done_hole_colour);
         ASSERT_EQ(done.size(), drawn[k].size()) << "strip " << k + 1;
         for (size_t h = 0; h < done.size(); ++h)
             EXPECT_TRUE(done[h].X1 == drawn[k][h].X1 && done[h].Y1 == drawn[k][h].Y1 &&

@@ -65,7 +65,7 @@ TEST(Picture_MouseDown,
     ctx.Hooks.Generate_marks = [&] {
         ++generations;
         // the redraw came first and already shows the new mark: the first hole is outside
-        EXPECT_EQ(f.Dessin.Panneaux[0].Items()[0].Paint, White_hole_colour);
+        EXPECT_EQ(f.Drawing.Panneaux[0].Items()[0].Paint, White_hole_colour);
     };
     Picture_MouseDown(ctx, 1, Mouse_button::Gauche, false, 150); // 50 mm: 833 ms
     EXPECT_EQ(generations, 1);
@@ -90,7 +90,7 @@ TEST(Clear_marks, clears_both_marks_redraws_and_writes_the_whole_roll_again) {
     ctx.Hooks.Generate_marks = [&] {
         ++generations;
         EXPECT_FALSE(f.Piece.Has_marks()); // the generation writes the whole-piece file
-        EXPECT_EQ(f.Dessin.Panneaux[0].Items()[0].Paint, Hole_colour); // redrawn first
+        EXPECT_EQ(f.Drawing.Panneaux[0].Items()[0].Paint, Hole_colour); // redrawn first
     };
     View_key(ctx, Delete_key);
     EXPECT_EQ(generations, 1);
@@ -263,12 +263,12 @@ TEST(Zoom, in_keeps_the_roll_place_and_stops_at_the_largest_zoom_saying_so_once)
         Zoom_in_Click(ctx);
     EXPECT_EQ(f.View.Scroll_value, 2400); // still the same place at the left edge
     EXPECT_EQ(f.Messages.Text, "");
-    f.Dessin.Panneaux[0].Clear(Colour{1, 2, 3});
+    f.Drawing.Panneaux[0].Clear(Colour{1, 2, 3});
     for (int press = 0; press < 3; ++press)
         Zoom_in_Click(ctx);
     EXPECT_EQ(f.View.Facteur_zoom, 24);
     EXPECT_EQ(f.View.Scroll_value, 2400);
-    EXPECT_EQ(f.Dessin.Panneaux[0].Background(), Background_colour); // redrawn all the same
+    EXPECT_EQ(f.Drawing.Panneaux[0].Background(), Background_colour); // redrawn all the same
     EXPECT_EQ(seen.Values.back(), 2400);
     const std::string largest = "The view cannot zoom in further: 24 is its largest zoom\r\n";
     EXPECT_EQ(f.Messages.Text, largest); // once, however often it was pressed
@@ -337,7 +337,7 @@ TEST(Zoom, strips_join_without_gap_or_overlap_after_every_command) {
             }
         }
         Fake_surface band(400);
-        Draw_band(f.Dessin, f.View, band);
+        Draw_band(f.Drawing, f.View, band);
         std::vector<double> starts;
         for (const auto &c : band.Of_kind(Fake_surface::Kind::Filled_rectangle))
             if (c.Paint == Hole_colour) {

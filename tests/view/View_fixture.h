@@ -26,7 +26,7 @@ struct View_fixture {
     bool Lecture_en_cours = false;
     Fake_locale Locale;
     Roll_view View;
-    Roll_drawing Dessin;
+    Roll_drawing Drawing;
     std::array<Fake_surface, 5> Strips;
     Fake_clock Clock;
     Wait_loop Loop{Clock};
@@ -65,7 +65,7 @@ struct View_fixture {
     void Draw() { Dessine_carton(View, Fakes(), Sources()); }
 
     Roll_view_context Context() {
-        return {View,   Dessin,   Sources(), Piece, Job_actif, Lecture_en_cours,
+        return {View,   Drawing,  Sources(), Piece, Job_actif, Lecture_en_cours,
                 Locale, Messages, Clock,     Loop,  {}};
     }
 

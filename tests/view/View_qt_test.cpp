@@ -47,13 +47,13 @@ bool Travel_near(const QImage &image, int x, double y) {
 TEST(Qt_surface, a_window_of_the_roll_shows_holes_background_and_travel_in_their_colours) {
     View_fixture f;
     Two_holes(f);
-    Dessine_carton(f.View, f.Dessin.Surfaces(), f.Sources());
+    Dessine_carton(f.View, f.Drawing.Surfaces(), f.Sources());
     Place_strips(f.View, 0);
     QImage image(1200, Picture_height, QImage::Format_RGB32);
     {
         QPainter painter(&image);
         Qt_surface surface(painter, image.width(), image.height());
-        Draw_window(f.Dessin, f.View, surface, 0, image.width());
+        Draw_window(f.Drawing, f.View, surface, 0, image.width());
     }
     EXPECT_EQ(Pixel(image, 300, 356), Hole_colour);      // inside the first hole
     EXPECT_EQ(Pixel(image, 180, 352), Contour_colour);   // its outline
@@ -65,12 +65,12 @@ TEST(Qt_surface, a_window_of_the_roll_shows_holes_background_and_travel_in_their
 TEST(Qt_surface, the_band_as_a_png_file) {
     View_fixture f;
     Two_holes(f);
-    Dessine_carton(f.View, f.Dessin.Surfaces(), f.Sources());
+    Dessine_carton(f.View, f.Drawing.Surfaces(), f.Sources());
     const auto path = std::filesystem::temp_directory_path() / "tamvik_view_band.png";
     std::string message;
     const int width = int(Band_length(f.View)) + 1;
     ASSERT_TRUE(Write_png(
-        width, Picture_height, [&](Surface &s) { Draw_band(f.Dessin, f.View, s); }, path.string(),
+        width, Picture_height, [&](Surface &s) { Draw_band(f.Drawing, f.View, s); }, path.string(),
         message))
         << message;
     const QImage image(QString::fromStdString(path.string()));
