@@ -87,7 +87,7 @@ int32_t Job_bookkeeping::Index_before_resume() const {
 }
 
 void Job_bookkeeping::Machine_ready(const std::string &reglages) {
-    Tracking_.Debut(Link_.State().Reponses);
+    Tracking_.Begin_job(Link_.State().Reponses);
     Motion_reports_at_start_ = Link_.State().Reponses.Reports_in_motion;
     Banners_at_start_ = Link_.State().Reponses.Banners;
     Overloads_.reset();

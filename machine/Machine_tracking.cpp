@@ -14,14 +14,14 @@ constexpr double Zero_length_mm = 0.05;
 constexpr char Axes[3] = {'X', 'Y', 'Z'};
 } // namespace
 
-void Machine_tracking::Debut(const Reply_counts &count) {
+void Machine_tracking::Begin_job(const Reply_counts &count) {
     *this = Machine_tracking{};
     Reports_ = count.Reports;
     Banners_ = count.Banners;
 }
 
-void Machine_tracking::Written(int64_t numero, int32_t index, std::string_view line) {
-    bool bloc = false;
+void Machine_tracking::Written(int64_t number, int32_t index, std::string_view line) {
+    bool takes_block = false;
     if (Is_origin_set(line)) {
         std::fill(std::begin(Known_), std::end(Known_), false);
     } else if (Is_origin(line) || line.starts_with("G0") || line.starts_with("G1")) {
@@ -34,13 +34,14 @@ void Machine_tracking::Written(int64_t numero, int32_t index, std::string_view l
             if (!Known_[a])
                 inconnue = true;
             else if (!origin && std::abs(*value - Position_[a]) >= Zero_length_mm)
-                bloc = true;
+                takes_block = true;
             Position_[a] = *value;
             Known_[a] = true;
         }
-        bloc = bloc && !inconnue; // from an unknown place the move may be of no length
+        takes_block =
+            takes_block && !inconnue; // from an unknown place the move may be of no length
     }
-    Sent_.push_back({numero, index, bloc});
+    Sent_.push_back({number, index, takes_block});
 }
 
 bool Machine_tracking::Is_report(const Reply_counts &count) {

@@ -14,9 +14,9 @@ namespace tamvik {
 class Machine_tracking {
   public:
     // A job starts, after its reset: the reports of an earlier Grbl session no longer count.
-    void Debut(const Reply_counts &count);
-    // Line `index` of the job was written as line `numero` of the link.
-    void Written(int64_t numero, int32_t index, std::string_view line);
+    void Begin_job(const Reply_counts &count);
+    // Line `index` of the job was written as line `number` of the link.
+    void Written(int64_t number, int32_t index, std::string_view line);
     // Takes the last status report, unless it was already taken or comes from an alarm or
     // after a reset (Grbl has flushed its planner then); true when more lines are finished.
     bool Is_report(const Reply_counts &count);
